@@ -1,0 +1,23 @@
+# Shared build settings for every Morvane target.
+
+set(MORVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+function(morvane_set_warnings target)
+    target_compile_options(${target} PRIVATE ${MORVANE_WARNINGS})
+endfunction()
+
+# morvane_add_test(NAME <name> SOURCES <files...> [LIBRARIES <libs...>] [ENVIRONMENT <VAR=value...>])
+# Builds one GoogleTest executable and registers its tests with CTest, one CTest entry per test.
+function(morvane_add_test)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    morvane_set_warnings(${ARG_NAME})
+    set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+    target_compile_definitions(${ARG_NAME} PRIVATE
+        MORVANE_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
+        MORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${ARG_NAME}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
