@@ -1,0 +1,162 @@
+// morvane-search: the catalogue search from the command line. Writes DIR/result.html exactly as
+// the Search dialog does and prints the final match count.
+
+#include "cli/consolehost.h"
+#include "engine/datafolder.h"
+#include "engine/failure.h"
+#include "engine/scope.h"
+#include "engine/searchrun.h"
+#include "engine/searchtext.h"
+#include "engine/version.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace morvane;
+
+enum ExitCode {
+    kSuccess = 0,
+    kUsage = 1,
+    kFileNotFound = 2,
+    kFileAlreadyOpen = 3,
+    kOtherFileFailure = 4,
+    kMalformedLine = 5,
+};
+
+constexpr std::string_view kUsageText =
+    "Usage: morvane-search [--data DIR] SCOPE TEXT\n"
+    "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
+    "and writes the result page DIR/result.html.\n"
+    "\n"
+    "SCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"
+    "TEXT needs at least 3 characters.\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR   search the catalogue in DIR\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 bad arguments, 2 file not found, 3 file already open,\n"
+    "4 other file failure, 5 damaged page line.\n";
+
+struct Arguments {
+    std::string dataFolder;
+    std::string scope;
+    std::string text;
+};
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "morvane-search: %s\n%.*s", message.c_str(), static_cast<int>(kUsageText.size()),
+                 kUsageText.data());
+    return kUsage;
+}
+
+// Parses the command line; on --help, --version or an error, `exitCode` is set and the result empty.
+std::optional<Arguments> parseArguments(const std::vector<std::string_view>& args, int& exitCode)
+{
+    Arguments parsed;
+    std::vector<std::string_view> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help") {
+            std::fputs(kUsageText.data(), stdout);
+            exitCode = kSuccess;
+            return std::nullopt;
+        } else if (arg == "--version") {
+            std::printf("morvane-search %s\n", kVersionText);
+            exitCode = kSuccess;
+            return std::nullopt;
+        } else if (arg == "--data" && i + 1 < args.size()) {
+            parsed.dataFolder = args[++i];
+        } else if (arg.starts_with("--data=")) {
+            parsed.dataFolder = arg.substr(7);
+        } else {
+            exitCode = usageError("unknown option '" + std::string(arg) + "'");
+            return std::nullopt;
+        }
+    }
+    if (positional.size() != 2) {
+        exitCode = usageError("expected SCOPE and TEXT");
+        return std::nullopt;
+    }
+    parsed.scope = positional[0];
+    parsed.text = positional[1];
+    if (parsed.dataFolder.empty()) {
+        parsed.dataFolder = defaultDataFolder();
+    }
+    return parsed;
+}
+
+int exitCodeFor(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::FileNotFound:
+        return kFileNotFound;
+    case FailureKind::FileAlreadyOpen:
+        return kFileAlreadyOpen;
+    case FailureKind::MalformedLine:
+        return kMalformedLine;
+    case FailureKind::BadFileMode:
+    case FailureKind::ReadPastEnd:
+    case FailureKind::OtherFileFailure:
+        return kOtherFileFailure;
+    }
+    return kOtherFileFailure;
+}
+
+int search(const Arguments& arguments)
+{
+    const std::optional<ScopeKind> scope = scopeNamed(arguments.scope);
+    if (!scope) {
+        return usageError("unknown scope '" + arguments.scope + "'");
+    }
+    if (!scopeAvailable(*scope)) {
+        std::fprintf(stderr, "morvane-search: the scope '%s' is not available yet\n", arguments.scope.c_str());
+        return kUsage;
+    }
+    std::optional<SearchText> text = encodeSearchText(arguments.text);
+    if (!text) {
+        std::fputs("morvane-search: TEXT is not valid UTF-8\n", stderr);
+        return kUsage;
+    }
+    if (countCharacters(arguments.text) < kMinimumSearchLength) {
+        std::fprintf(stderr, "%s\n", kTooShortMessage.data());
+        return kUsage;
+    }
+
+    ConsoleHost host(isatty(STDERR_FILENO) == 1);
+    SearchRun run(*scope, arguments.dataFolder, std::move(*text), host);
+    const RunOutcome outcome = run.execute();
+    host.endProgressLine();
+    if (outcome.end == RunEnd::Failed) {
+        std::fprintf(stderr, "%s\n", describeFailure(*outcome.failure).c_str());
+        return exitCodeFor(outcome.failure->kind);
+    }
+    std::printf("%s\n", host.matchText().c_str());
+    return kSuccess;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    int exitCode = kSuccess;
+    const std::optional<Arguments> arguments = parseArguments(args, exitCode);
+    if (!arguments) {
+        return exitCode;
+    }
+    return search(*arguments);
+}

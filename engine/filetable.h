@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/failure.h"
+#include "engine/textfile.h"
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace morvane {
+
+// The files open during one search run, all named relative to the data folder. A file is
+// recognised by its identity (device and inode), so the same file cannot be opened twice under
+// two names, such as a file list line naming the result page or the list itself.
+class FileTable final {
+public:
+    explicit FileTable(std::string dataFolder);
+    ~FileTable();
+    FileTable(const FileTable&) = delete;
+    FileTable& operator=(const FileTable&) = delete;
+
+    const std::string& dataFolder() const { return dataFolder_; }
+
+    Expected<InputFile*> openForReading(const std::string& name);
+
+    // Creates the file, or empties it when it exists.
+    Expected<OutputFile*> openForWriting(const std::string& name);
+
+    void close(const InputFile* file);
+    Status close(OutputFile* file);
+
+    // Closes every open file, writing out what is pending; the first failure is returned.
+    Status closeAll();
+
+    // Names of the open files, in the order they were opened.
+    std::vector<std::string> openNames() const;
+
+private:
+    struct Entry;
+
+    std::string pathOf(const std::string& name) const;
+    bool isOpen(dev_t device, ino_t inode) const;
+
+    std::string dataFolder_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace morvane

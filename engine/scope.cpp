@@ -1,0 +1,43 @@
+#include "engine/scope.h"
+
+#include "engine/bandscope.h"
+
+#include <algorithm>
+
+namespace morvane {
+
+const ScopeInfo& scopeInfo(ScopeKind kind)
+{
+    return *std::find_if(kScopes.begin(), kScopes.end(), [&](const ScopeInfo& info) { return info.kind == kind; });
+}
+
+std::optional<ScopeKind> scopeNamed(std::string_view command)
+{
+    const auto* found = std::find_if(kScopes.begin(), kScopes.end(),
+                                     [&](const ScopeInfo& info) { return info.command == command; });
+    if (found == kScopes.end()) {
+        return std::nullopt;
+    }
+    return found->kind;
+}
+
+bool scopeAvailable(ScopeKind kind)
+{
+    return kind == ScopeKind::BandNames;
+}
+
+std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
+{
+    switch (kind) {
+    case ScopeKind::BandNames:
+        return std::make_unique<BandScope>(text, tally);
+    case ScopeKind::PersonnelListings:
+    case ScopeKind::Discographies:
+    case ScopeKind::Compilations:
+    case ScopeKind::AllText:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace morvane

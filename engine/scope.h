@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/matcher.h"
+#include "engine/textfile.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace morvane {
+
+class MatchTally;
+struct SearchText;
+
+enum class ScopeKind { BandNames, PersonnelListings, Discographies, Compilations, AllText };
+
+// When a scope reads its next file list line: before giving the window its turn, or after.
+enum class ListOrder { ReadThenYield, YieldThenRead };
+
+struct ScopeInfo {
+    ScopeKind kind;
+    std::string_view command;    // the scope's name on the command line
+    std::string_view listFile;   // the file list, in the data folder
+    std::string_view pageFolder; // prefix of every page named by the list, relative to the data folder
+    int pageTotal;               // progress runs against this many pages; the list is never counted
+    ListOrder listOrder;
+};
+
+inline constexpr std::array<ScopeInfo, 5> kScopes = {{
+    {ScopeKind::BandNames, "band-names", "bandfilelist.txt", "", 26, ListOrder::ReadThenYield},
+    {ScopeKind::PersonnelListings, "personnel", "mainfilelist.txt", "", 329, ListOrder::YieldThenRead},
+    {ScopeKind::Discographies, "discographies", "mainfilelist.txt", "", 329, ListOrder::YieldThenRead},
+    {ScopeKind::Compilations, "compilations", "compfilelist.txt", "comps/", 375, ListOrder::YieldThenRead},
+    {ScopeKind::AllText, "all-text", "mainfilelist.txt", "", 329, ListOrder::YieldThenRead},
+}};
+
+const ScopeInfo& scopeInfo(ScopeKind kind);
+std::optional<ScopeKind> scopeNamed(std::string_view command);
+
+// One line of a catalogue page, with its folded form and its number on the page (from 1).
+struct PageLine : FoldedText {
+    long number = 0;
+};
+
+// A page line that breaks the markup: a marker without the closing text that must follow it.
+struct LineFault {
+    std::string_view missingText;
+};
+using LineVerdict = std::optional<LineFault>;
+
+// What one search scope adds to a run: the head of its result page, its rule for each page line,
+// and the rest of the page once the last page is read.
+class ScopeRule {
+public:
+    virtual ~ScopeRule() = default;
+
+    virtual void writeHead(LineSink& page) = 0;
+    virtual void startPage(std::string_view listLine) = 0;
+    virtual LineVerdict examine(const PageLine& line, LineSink& page) = 0;
+    virtual void writeTail(LineSink& page) = 0;
+};
+
+// Whether the scope can run yet; the ones still being built answer false.
+bool scopeAvailable(ScopeKind kind);
+
+// The rule of `kind` for one run; empty while that scope is not available.
+std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally);
+
+} // namespace morvane

@@ -1,0 +1,170 @@
+#include "engine/searchrun.h"
+
+#include "engine/textcase.h"
+
+namespace morvane {
+
+SearchRun::SearchRun(ScopeKind scope, std::string dataFolder, SearchText text, SearchHost& host)
+    : SearchRun(
+          scopeInfo(scope),
+          [scope](const SearchText& searchText, MatchTally& tally) { return makeScopeRule(scope, searchText, tally); },
+          std::move(dataFolder), std::move(text), host)
+{
+}
+
+SearchRun::SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::string dataFolder, SearchText text,
+                     SearchHost& host)
+    : scope_(scope),
+      text_(std::move(text)),
+      host_(host),
+      tally_(host),
+      rule_(makeRule(text_, tally_)),
+      files_(std::move(dataFolder))
+{
+}
+
+RunOutcome SearchRun::execute()
+{
+    auto list = files_.openForReading(std::string(scope_.listFile));
+    if (!list) {
+        return failed(list.failure());
+    }
+    auto result = files_.openForWriting(std::string(kResultPage));
+    if (!result) {
+        return failed(result.failure());
+    }
+    result_ = *result;
+    rule_->writeHead(*result_);
+
+    host_.setProgressValue(0);
+    host_.setProgressVisible(true);
+    host_.setPercentText("0%");
+    host_.setPercentVisible(true);
+    host_.repaintPercent();
+    host_.setMatchText(matchCountText(0));
+    host_.setMatchVisible(true);
+
+    InputFile& listFile = **list;
+    int pageStep = 1;
+    while (!listFile.atEnd()) {
+        std::string_view listLine;
+        if (scope_.listOrder == ListOrder::ReadThenYield) {
+            auto line = listFile.readLine();
+            if (!line) {
+                return failed(line.failure());
+            }
+            listLine = *line;
+        }
+        if (Status status = result_->flush()) {
+            return failed(*status);
+        }
+        if (const Turn turn = giveWindowItsTurn(); turn != Turn::Continue) {
+            return ended(turn == Turn::Cancelled ? RunEnd::Cancelled : RunEnd::DialogClosed);
+        }
+        if (scope_.listOrder == ListOrder::YieldThenRead) {
+            auto line = listFile.readLine();
+            if (!line) {
+                return failed(line.failure());
+            }
+            listLine = *line;
+        }
+        if (Status status = searchPage(listLine)) {
+            return failed(*status);
+        }
+        if (pageStep != scope_.pageTotal) {
+            ++pageStep;
+        }
+        showProgress(pageStep);
+    }
+
+    rule_->writeTail(*result_);
+    result_ = nullptr;
+    if (Status status = files_.closeAll()) {
+        return failed(*status);
+    }
+    host_.finish();
+    return ended(RunEnd::Completed);
+}
+
+void SearchRun::closeAllFiles()
+{
+    closedFromOutside_ = true;
+    result_ = nullptr;
+    (void)files_.closeAll();
+}
+
+SearchRun::Turn SearchRun::giveWindowItsTurn()
+{
+    host_.yield();
+    if (!host_.stillShown()) {
+        host_.clearSearchRunning();
+        (void)files_.closeAll();
+        return Turn::DialogClosed;
+    }
+    if (!host_.searchRunning()) {
+        (void)files_.closeAll();
+        host_.reset();
+        return Turn::Cancelled;
+    }
+    if (closedFromOutside_) {
+        // Cancelled and already reset by the press that closed our files; a newer search has
+        // taken over the window since, so leave it alone.
+        return Turn::Cancelled;
+    }
+    return Turn::Continue;
+}
+
+Status SearchRun::searchPage(std::string_view listLine)
+{
+    const std::string name = std::string(scope_.pageFolder) + std::string(listLine);
+    auto page = files_.openForReading(name);
+    if (!page) {
+        return page.failure();
+    }
+    rule_->startPage(listLine);
+
+    const std::string_view contents = (*page)->contents();
+    folded_.resize(contents.size());
+    foldInto(contents, folded_.data());
+    const std::string_view folded = folded_;
+
+    LineSplitter lines(contents);
+    PageLine line;
+    while (!lines.atEnd()) {
+        const std::size_t start = lines.position();
+        line.raw = lines.next();
+        line.folded = folded.substr(start, line.raw.size());
+        ++line.number;
+        if (const LineVerdict fault = rule_->examine(line, *result_)) {
+            files_.close(*page);
+            return Failure{.kind = FailureKind::MalformedLine,
+                           .file = name,
+                           .line = line.number,
+                           .missingText = std::string(fault->missingText)};
+        }
+    }
+    files_.close(*page);
+    return std::nullopt;
+}
+
+void SearchRun::showProgress(int pageStep)
+{
+    host_.setProgressValue(static_cast<float>(pageStep) / static_cast<float>(scope_.pageTotal) * 100.0f);
+    host_.setPercentText(std::to_string(pageStep * 100 / scope_.pageTotal) + "%");
+    host_.setPercentVisible(true);
+    host_.repaintPercent();
+}
+
+RunOutcome SearchRun::failed(Failure failure)
+{
+    result_ = nullptr;
+    (void)files_.closeAll();
+    return RunOutcome{.end = RunEnd::Failed, .failure = std::move(failure), .matches = tally_.recorded()};
+}
+
+RunOutcome SearchRun::ended(RunEnd end)
+{
+    return RunOutcome{.end = end, .failure = std::nullopt, .matches = tally_.recorded()};
+}
+
+} // namespace morvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/failure.h"
+#include "engine/linesplitter.h"
+
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// Receives the lines of a result page; each line gets its CR LF from the sink.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void writeLine(std::string_view line) = 0;
+};
+
+// A text file read whole when it is opened, then handed out line by line or as one buffer.
+class InputFile final {
+public:
+    InputFile(std::string name, std::string contents);
+
+    const std::string& name() const { return name_; }
+    std::string_view contents() const { return contents_; }
+    bool atEnd() const { return lines_.atEnd(); }
+    Expected<std::string_view> readLine();
+
+private:
+    std::string name_;
+    std::string contents_;
+    LineSplitter lines_;
+};
+
+// A text file written line by line with CR LF line ends. Lines are gathered in memory and written
+// out by flush(); a failed write is kept and reported by the next flush().
+class OutputFile final : public LineSink {
+public:
+    OutputFile(std::string name, int descriptor);
+    ~OutputFile() override;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    const std::string& name() const { return name_; }
+    void writeLine(std::string_view line) override;
+    Status flush();
+    Status close();
+
+private:
+    static constexpr std::size_t kFlushThreshold = 1 << 16;
+
+    Status writePending();
+
+    std::string name_;
+    int descriptor_;
+    std::string pending_;
+    Status failure_;
+};
+
+} // namespace morvane
