@@ -6,17 +6,19 @@ function(morvane_set_warnings target)
     target_compile_options(${target} PRIVATE ${MORVANE_WARNINGS})
 endfunction()
 
-# morvane_add_test(NAME <name> SOURCES <files...> [LIBRARIES <libs...>] [ENVIRONMENT <VAR=value...>])
+# morvane_add_test(NAME <name> SOURCES <files...> [LIBRARIES <libs...>] [ENVIRONMENT <VAR=value...>]
+#                  [OWN_MAIN])
 # Builds one GoogleTest executable and registers its tests with CTest, one CTest entry per test.
+# OWN_MAIN: the sources bring their own main() (the Qt tests do, to create the application first).
 function(morvane_add_test)
-    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     morvane_set_warnings(${ARG_NAME})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
-    target_compile_definitions(${ARG_NAME} PRIVATE
-        MORVANE_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
-        MORVANE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    if(NOT ARG_OWN_MAIN)
+        target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
+    endif()
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")

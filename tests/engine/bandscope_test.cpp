@@ -1,0 +1,93 @@
+#include "engine/searchrun.h"
+
+#include "tests/support/golden.h"
+#include "tests/support/recordinghost.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using testing::golden;
+using testing::RecordingHost;
+using testing::sameBytes;
+using testing::TempCatalogue;
+
+struct BandCase {
+    const char* name;
+    const char* typed;
+    const char* goldenPage;
+    std::int64_t matches;
+};
+
+const BandCase kBandCases[] = {
+    {"text in the link address only", "ban", "band-ban.html", 2},
+    {"plain space finds a non-breaking space", "arden vale", "band-arden-vale.html", 1},
+    {"capital non-breaking space is not cleaned", "argo nine", "band-argo-nine.html", 0},
+    {"typed non-breaking space in other case", "ARGO&nbsp;NINE", "band-argo-nbsp.html", 1},
+    {"superscript runs into the name", "altar2", "band-altar2.html", 1},
+    {"text of the bullet marker finds every entry in page order", "blob", "band-blob.html", 6},
+    {"markup in the search text is shown as typed", "<b>\"x\"", "band-markup.html", 0},
+};
+
+TEST(BandScope, searchWritesTheExpectedResultPage)
+{
+    for (const BandCase& c : kBandCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        RecordingHost host;
+        SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText(c.typed), host);
+        const RunOutcome outcome = run.execute();
+        EXPECT_EQ(outcome.end, RunEnd::Completed);
+        EXPECT_EQ(outcome.matches, c.matches);
+        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+        EXPECT_EQ(host.calls.back(), "finish");
+    }
+}
+
+TEST(BandScope, matchCountLabelFollowsEveryMatch)
+{
+    TempCatalogue catalogue("band");
+    RecordingHost host;
+    SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("blob"), host);
+    ASSERT_EQ(run.execute().end, RunEnd::Completed);
+    EXPECT_EQ(host.callsStartingWith("matches "),
+              (std::vector<std::string>{"matches 0 Matches Found", "matches show", "matches 1 Match Found",
+                                        "matches show", "matches 2 Matches Found", "matches show",
+                                        "matches 3 Matches Found", "matches show", "matches 4 Matches Found",
+                                        "matches show", "matches 5 Matches Found", "matches show",
+                                        "matches 6 Matches Found", "matches show"}));
+}
+
+TEST(BandScope, oneEntryLineIsOneMatchHoweverOftenItHoldsTheText)
+{
+    TempCatalogue catalogue;
+    catalogue.write("bandfilelist.txt", "a.html\r\n");
+    catalogue.write("a.html", "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"band.html#band\">Band</a>\r\n");
+    RecordingHost host;
+    SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("band"), host);
+    EXPECT_EQ(run.execute().matches, 1);
+}
+
+TEST(BandScope, cancelledRunLeavesOnlyTheHead)
+{
+    TempCatalogue catalogue("band");
+    RecordingHost host;
+    SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("blob"), host);
+    host.onYield = [&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            host.running = false;
+            run.closeAllFiles();
+        }
+    };
+    const RunOutcome outcome = run.execute();
+    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
+    EXPECT_EQ(outcome.matches, 4);
+    const std::string head = golden("band-blob.html").substr(0, catalogue.read("result.html").size());
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), head));
+    EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 20);
+}
+
+} // namespace
+} // namespace morvane

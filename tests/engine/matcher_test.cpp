@@ -1,0 +1,123 @@
+#include "engine/matcher.h"
+#include "engine/textcase.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace morvane {
+namespace {
+
+// Keeps a folded copy alive beside the text it describes.
+struct Text {
+    explicit Text(std::string_view raw) : raw(raw), foldedCopy(folded(raw)) {}
+    FoldedText view() const { return {raw, foldedCopy}; }
+    std::string raw;
+    std::string foldedCopy;
+};
+
+struct ContainsCase {
+    const char* name;
+    const char* text;
+    const char* needle;
+    bool contains;
+    std::size_t last;
+};
+
+const ContainsCase kContainsCases[] = {
+    {"same case", "<a name=\"x\">", "<a name=", true, 0},
+    {"other case", "<A NAME=\"x\">", "<a name=", true, 0},
+    {"mixed case needle", "<td width=300>", "<TD WIDTH=300>", true, 0},
+    {"absent", "<a href=\"x\">", "<a name=", false, kNotFound},
+    {"last of two", "<TD>1</TD><TD>2</TD>", "<td>", true, 10},
+    {"overlapping occurrences", "aaaa", "aa", true, 2},
+    {"needle longer than text", "ab", "abc", false, kNotFound},
+    {"accented capitals fold", "MOT\xD6RHEAD", "mot\xF6rhead", true, 0},
+    {"sharp s is no capital", "STRA\xDF" "E", "stra\xFF" "e", false, kNotFound},
+    {"multiplication sign is no capital", "3\xD7" "4", "3\xF7" "4", false, kNotFound},
+    {"lone LF is an ordinary byte", "one\ntwo", "E\nT", true, 2},
+};
+
+TEST(Matcher, containsAndFindLast_ignoreLetterCase)
+{
+    for (const ContainsCase& c : kContainsCases) {
+        SCOPED_TRACE(c.name);
+        const Text text(c.text);
+        const Needle needle(c.needle);
+        EXPECT_EQ(contains(text.view(), needle), c.contains);
+        EXPECT_EQ(findLast(text.view(), needle), c.last);
+        EXPECT_EQ(containsIgnoringCase(c.text, needle), c.contains);
+    }
+}
+
+struct CutCase {
+    const char* name;
+    const char* text;
+    const char* marker;
+    std::size_t skip;
+    const char* closing;
+    std::optional<std::string_view> value;
+};
+
+const CutCase kCutCases[] = {
+    {"anchor name", "<a name=\"blue\"></a>", "<a name=", 1, "\">", "blue"},
+    {"anchor runs to the last closing text", "<a name=\"blue\"><a href=\"x\">", "<a name=", 1, "\">",
+     "blue\"><a href=\"x"},
+    {"anchor without a quote loses its first character", "<a name=blue\">", "<a name=", 1, "\">", "lue"},
+    {"last marker counts", "<TD>1968</TD><TD>1969</TD>", "<TD>", 0, "<", "1969"},
+    {"closing case is ignored", "<h3>Name</B></FONT></H3>", "<h3>", 0, "</b></font></h3>", "Name"},
+    {"value keeps its own case", "<td width=300>First Light</td>", "<TD WIDTH=300>", 0, "<", "First Light"},
+    {"cell followed by tags keeps all but the last", "<TD WIDTH=150>Bass</TD></TR>", "<TD WIDTH=150>", 0, "<",
+     "Bass</TD>"},
+    {"empty value", "<TD WIDTH=250></TD>", "<TD WIDTH=250>", 0, "<", ""},
+    {"closing text missing", "<TD WIDTH=250>Name", "<TD WIDTH=250>", 0, "<", std::nullopt},
+    {"closing text only before the marker", "</b><h3>Name", "<h3>", 0, "</b>", std::nullopt},
+    {"marker at the very end", "text <TD>", "<TD>", 0, "<", std::nullopt},
+    {"skip beyond the end", "<a name=", "<a name=", 1, "\">", std::nullopt},
+    {"marker absent", "plain text", "<TD>", 0, "<", std::nullopt},
+};
+
+TEST(Matcher, cut_takesTheTextBetweenLastMarkerAndLastClosingText)
+{
+    for (const CutCase& c : kCutCases) {
+        SCOPED_TRACE(c.name);
+        const Text text(c.text);
+        EXPECT_EQ(cut(text.view(), Needle(c.marker), c.skip, Needle(c.closing)), c.value);
+    }
+}
+
+TEST(Matcher, restAfter_runsToTheEndOfTheLine)
+{
+    const Text text("<LI><A HREF=\"../a.html\">A</A> <LI><A HREF=\"../b.html\">B</A> - Two");
+    EXPECT_EQ(restAfter(text.view(), Needle("<li><a href=\"../"), 0), "b.html\">B</A> - Two");
+    EXPECT_EQ(restAfter(text.view(), Needle("<li><b>"), 0), "");
+    EXPECT_EQ(restAfter(Text("<LI><B>").view(), Needle("<LI><B>"), 0), "");
+}
+
+struct ReplaceCase {
+    const char* name;
+    const char* text;
+    const char* from;
+    const char* to;
+    const char* expected;
+};
+
+const ReplaceCase kReplaceCases[] = {
+    {"every occurrence", "A&nbsp;B&nbsp;C", "&nbsp;", " ", "A B C"},
+    {"exact case only", "A&NBSP;B&nbsp;C", "&nbsp;", " ", "A&NBSP;B C"},
+    {"removal", "Name<SUP>2</SUP>", "<SUP>", "", "Name2</SUP>"},
+    {"adjacent occurrences", "xxxx", "xx", "y", "yy"},
+    {"absent", "plain", "<SUP>", "", "plain"},
+    {"replacement is not searched again", "aa", "a", "aa", "aaaa"},
+};
+
+TEST(Matcher, replacedAll_replacesFromLeftToRight)
+{
+    for (const ReplaceCase& c : kReplaceCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replacedAll(c.text, c.from, c.to), c.expected);
+    }
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvane::testing {
+
+// A catalogue data folder of its own for one test, removed when the test ends.
+class TempCatalogue final {
+public:
+    TempCatalogue();
+    // Starts as a copy of tests/fixtures/<fixture>.
+    explicit TempCatalogue(std::string_view fixture);
+    ~TempCatalogue();
+    TempCatalogue(const TempCatalogue&) = delete;
+    TempCatalogue& operator=(const TempCatalogue&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    std::string path(std::string_view name) const;
+
+    // Writes `bytes` exactly as given (creating folders on the way).
+    void write(std::string_view name, std::string_view bytes) const;
+    void makeFolder(std::string_view name) const;
+    void remove(std::string_view name) const;
+    std::string read(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+    // The lines joined with CR LF, each line ended.
+    static std::string crlf(std::initializer_list<std::string_view> lines);
+
+private:
+    std::string folder_;
+};
+
+// The bytes of a file; fails the current test when it cannot be read.
+std::string readBytes(const std::string& path);
+
+// tests/<relative>, in the source tree.
+std::string sourcePath(std::string_view relative);
+
+} // namespace morvane::testing
