@@ -6,6 +6,13 @@ function(morvane_set_warnings target)
     target_compile_options(${target} PRIVATE ${MORVANE_WARNINGS})
 endfunction()
 
+# For targets built on Qt: moc, and no silent conversions between bytes and text, since the
+# catalogue is Windows-1252 and the desktop speaks UTF-16.
+function(morvane_use_qt target)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
+endfunction()
+
 # morvane_add_test(NAME <name> SOURCES <files...> [LIBRARIES <libs...>] [ENVIRONMENT <VAR=value...>]
 #                  [OWN_MAIN])
 # Builds one GoogleTest executable and registers its tests with CTest, one CTest entry per test.

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace morvane {
+
+// The window that shows the result page of a finished search.
+class ResultViewer {
+public:
+    virtual ~ResultViewer() = default;
+
+    // Shows the page at `resultPage` (a file path) in the frame "mainFrame" of the page shown, and
+    // brings the window to the front.
+    virtual void showResult(const QString& resultPage) = 0;
+};
+
+} // namespace morvane
