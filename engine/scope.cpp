@@ -1,6 +1,8 @@
 #include "engine/scope.h"
 
+#include "engine/alltextscope.h"
 #include "engine/bandscope.h"
+#include "engine/compilationscope.h"
 
 #include <algorithm>
 
@@ -23,7 +25,16 @@ std::optional<ScopeKind> scopeNamed(std::string_view command)
 
 bool scopeAvailable(ScopeKind kind)
 {
-    return kind == ScopeKind::BandNames;
+    switch (kind) {
+    case ScopeKind::BandNames:
+    case ScopeKind::Compilations:
+    case ScopeKind::AllText:
+        return true;
+    case ScopeKind::PersonnelListings:
+    case ScopeKind::Discographies:
+        return false;
+    }
+    return false;
 }
 
 std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
@@ -31,10 +42,12 @@ std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text,
     switch (kind) {
     case ScopeKind::BandNames:
         return std::make_unique<BandScope>(text, tally);
+    case ScopeKind::Compilations:
+        return std::make_unique<CompilationScope>(text, tally);
+    case ScopeKind::AllText:
+        return std::make_unique<AllTextScope>(text, tally);
     case ScopeKind::PersonnelListings:
     case ScopeKind::Discographies:
-    case ScopeKind::Compilations:
-    case ScopeKind::AllText:
         return nullptr;
     }
     return nullptr;
