@@ -150,6 +150,8 @@ std::string BandStory::fill(std::string_view pattern, std::span<const Field> fie
 
 std::string BandStory::origins(const Band& band)
 {
+    const auto oldLead = random_.pick(words::leadWords());
+    const auto oldNoun = random_.pick(words::pluralNouns());
     const std::array<Field, 11> fields{{
         {"band", bandNameHtml(band)},
         {"town", escapeHtml(band.town)},
@@ -161,7 +163,7 @@ std::string BandStory::origins(const Band& band)
         {"i1", instrumentOf(band, 1)},
         {"club", std::string(random_.pick(words::clubs()))},
         {"style", band.style},
-        {"old", std::string(random_.pick(words::leadWords())) + " " + std::string(random_.pick(words::pluralNouns()))},
+        {"old", std::string(oldLead) + " " + std::string(oldNoun)},
     }};
     return fill(random_.pick(originTemplates), fields);
 }

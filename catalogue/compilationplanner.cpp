@@ -93,8 +93,9 @@ std::string CompilationPlanner::subtitle()
 {
     const int from = random_.between(1962, 1972);
     const int to = from + random_.between(2, 5);
-    return capitalised(random_.pick(words::styles())) + " from " + std::string(random_.pick(words::regions())) + " "
-        + std::to_string(from) + "-" + std::to_string(to);
+    const auto style = random_.pick(words::styles());
+    const auto region = random_.pick(words::regions());
+    return capitalised(style) + " from " + std::string(region) + " " + std::to_string(from) + "-" + std::to_string(to);
 }
 
 Track CompilationPlanner::inventTrack()

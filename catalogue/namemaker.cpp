@@ -61,6 +61,12 @@ std::string_view NameMaker::wordFor(const WordsByLetter& table, char letter,
     return candidates.empty() ? random_.pick(fallback) : random_.pick(candidates);
 }
 
+std::string NameMaker::followedBy(std::string first, std::span<const std::string_view> seconds)
+{
+    const auto second = random_.pick(seconds);
+    return joined(first, second);
+}
+
 std::string NameMaker::leadWord(char letter)
 {
     if (!hasWordFor(leadWords_, letter)) {
@@ -101,29 +107,27 @@ InventedBandName NameMaker::bandName(char letter)
 {
     const auto roll = random_.below(100);
     if (roll < 32) {
-        return {joined(leadWord(letter), random_.pick(words::pluralNouns())), {}};
+        return {followedBy(leadWord(letter), words::pluralNouns()), {}};
     }
     if (roll < 47) {
-        return {joined(leadWord(letter), random_.pick(words::singularNouns())), {}};
+        return {followedBy(leadWord(letter), words::singularNouns()), {}};
     }
     if (roll < 55) {
         return {inventedWord(letter), {}};
     }
     if (roll < 61) {
-        return {joined(inventedWord(letter), random_.pick(words::groupWords())), {}};
+        return {followedBy(inventedWord(letter), words::groupWords()), {}};
     }
     if (roll < 68) {
-        return {joined(joined(leadWord(letter), random_.pick(words::singularNouns())),
-                       random_.pick(words::groupWords())),
-                {}};
+        return {followedBy(followedBy(leadWord(letter), words::singularNouns()), words::groupWords()), {}};
     }
     if (roll < 75 && hasWordFor(firstNames_, letter)) {
-        const auto leader = joined(wordFor(firstNames_, letter, words::firstNames()), random_.pick(words::surnames()));
+        const auto leader = followedBy(std::string(wordFor(firstNames_, letter, words::firstNames())), words::surnames());
         const std::string_view linkWord = random_.chance(50) ? " & the " : " and the ";
         return {leader + std::string(linkWord) + std::string(random_.pick(words::pluralNouns())), {}};
     }
     if (roll < 82 && hasWordFor(surnames_, letter)) {
-        return {joined(wordFor(surnames_, letter, words::surnames()), random_.pick(words::groupWords())), {}};
+        return {followedBy(std::string(wordFor(surnames_, letter, words::surnames())), words::groupWords()), {}};
     }
     if (roll < 88 && hasWordFor(pluralNouns_, letter)) {
         return {std::string(wordFor(pluralNouns_, letter, words::pluralNouns())), {}};
@@ -133,9 +137,9 @@ InventedBandName NameMaker::bandName(char letter)
         return {std::move(word), random_.chance(70) ? "2" : "3"};
     }
     if (hasWordFor(firstNames_, letter)) {
-        return {joined(wordFor(firstNames_, letter, words::firstNames()), random_.pick(words::surnames())), {}};
+        return {followedBy(std::string(wordFor(firstNames_, letter, words::firstNames())), words::surnames()), {}};
     }
-    return {joined(inventedWord(letter), random_.pick(words::pluralNouns())), {}};
+    return {followedBy(inventedWord(letter), words::pluralNouns()), {}};
 }
 
 std::string NameMaker::personName()
@@ -162,32 +166,32 @@ std::string NameMaker::songTitle()
 {
     const auto roll = random_.below(100);
     if (roll < 45) {
-        return joined(random_.pick(words::songOpenings()), random_.pick(words::songObjects()));
+        return followedBy(std::string(random_.pick(words::songOpenings())), words::songObjects());
     }
     if (roll < 65) {
-        return joined(random_.pick(words::leadWords()), random_.pick(words::singularNouns()));
+        return followedBy(std::string(random_.pick(words::leadWords())), words::singularNouns());
     }
     if (roll < 85) {
         return std::string(random_.pick(words::songPhrases()));
     }
     if (roll < 93) {
-        return joined(random_.chance(50) ? "Lady" : "Mister", random_.pick(words::leadWords()));
+        return followedBy(random_.chance(50) ? "Lady" : "Mister", words::leadWords());
     }
-    return "The " + joined(random_.pick(words::leadWords()), random_.pick(words::singularNouns()));
+    return "The " + followedBy(std::string(random_.pick(words::leadWords())), words::singularNouns());
 }
 
 std::string NameMaker::albumTitle()
 {
     const auto roll = random_.below(100);
     if (roll < 35) {
-        return joined(random_.pick(words::leadWords()), random_.pick(words::singularNouns()));
+        return followedBy(std::string(random_.pick(words::leadWords())), words::singularNouns());
     }
     if (roll < 50) {
-        return "The " + joined(random_.pick(words::leadWords()), random_.pick(words::singularNouns()));
+        return "The " + followedBy(std::string(random_.pick(words::leadWords())), words::singularNouns());
     }
     if (roll < 65) {
-        return std::string(random_.pick(words::singularNouns())) + " of the "
-            + std::string(random_.pick(words::pluralNouns()));
+        const auto subject = random_.pick(words::singularNouns());
+        return std::string(subject) + " of the " + std::string(random_.pick(words::pluralNouns()));
     }
     if (roll < 73) {
         return "Songs from " + std::string(random_.pick(words::towns()));
@@ -210,8 +214,7 @@ std::string NameMaker::retrospectiveTitle(int fromYear, int toYear)
 std::string NameMaker::seriesName()
 {
     const auto lead = random_.pick(words::leadWords());
-    return random_.chance(50) ? joined(lead, random_.pick(words::singularNouns()))
-                              : joined(lead, random_.pick(words::pluralNouns()));
+    return followedBy(std::string(lead), random_.chance(50) ? words::singularNouns() : words::pluralNouns());
 }
 
 std::string NameMaker::catalogueNumber(const words::Label& label, bool longPlayer)

@@ -38,6 +38,9 @@ private:
     std::string_view wordFor(const WordsByLetter& table, char letter, std::span<const std::string_view> fallback);
     bool hasWordFor(const WordsByLetter& table, char letter) const;
     std::string inventedWord(char letter);
+    // `first`, a space and a word drawn from `seconds`. Passing one draw in and making the other here
+    // keeps their order fixed: compilers evaluate a call's arguments in different orders.
+    std::string followedBy(std::string first, std::span<const std::string_view> seconds);
     std::string leadWord(char letter);
 
     Random& random_;

@@ -6,7 +6,9 @@
 namespace morvane {
 
 // A small seeded generator (splitmix64). The catalogue must come out byte for byte the same with every
-// compiler and standard library, which the std:: distributions do not promise.
+// compiler and standard library, which the std:: distributions do not promise. For the same reason
+// no expression may hold two draws whose order the language leaves open (two arguments of one call,
+// two operands of +): compilers evaluate them in different orders.
 class Random final {
 public:
     explicit Random(std::uint64_t seed);
