@@ -1,8 +1,12 @@
-// The same arguments give the same bytes; another seed gives another catalogue.
+// The same arguments give the same bytes, on every compiler; another seed gives another catalogue.
 
 #include "generatedcatalogue.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
 
 namespace morvane::test {
 namespace {
@@ -38,6 +42,26 @@ TEST(CatalogueDeterminism, anotherSeedChangesEveryPageButNotThePageNames)
         for (const auto& page : pages) {
             EXPECT_NE(first.bytes(page), second.bytes(page)) << page;
         }
+    }
+}
+
+// Pages that depend on every number drawn before them: the last compilation is invented after all
+// bands, line-ups, records and histories. They pin the bytes for every compiler and library. After a
+// deliberate change to what the generator writes, copy these pages from a fresh `make-catalogue OUT_DIR`
+// into tests/catalogue/golden.
+TEST(CatalogueDeterminism, theDefaultCatalogueMatchesTheCommittedPagesByteForByte)
+{
+    constexpr std::array<std::pair<const char*, const char*>, 3> goldenPages{{
+        {"index_x.html", "index_x.html"},
+        {"x01.html", "x01.html"},
+        {"comps/comp375.html", "comp375.html"},
+    }};
+    for (const auto& [page, golden] : goldenPages) {
+        SCOPED_TRACE(page);
+        std::ifstream in(std::string(MORVANE_TEST_SOURCE_DIR) + "/catalogue/golden/" + golden, std::ios::binary);
+        ASSERT_TRUE(in.good());
+        const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(defaultCatalogue().bytes(page), expected);
     }
 }
 
