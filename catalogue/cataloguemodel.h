@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,7 +76,6 @@ struct Compilation {
 };
 
 struct Catalogue {
-    std::uint64_t seed = 0;
     int scale = 1;
     std::vector<Band> bands;
     std::vector<MainPage> mainPages;

@@ -62,7 +62,6 @@ CataloguePlanner::CataloguePlanner(std::uint64_t seed, int scale)
     , names_(random_)
     , scale_(scale)
 {
-    catalogue_.seed = seed;
     catalogue_.scale = scale;
 }
 

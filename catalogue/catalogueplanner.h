@@ -19,7 +19,6 @@ public:
 
     Catalogue plan();
 
-    static constexpr std::size_t indexPagesPerScale = 26;
     static constexpr std::size_t mainPagesPerScale = 329;
     static constexpr std::size_t compilationsPerScale = 375;
 

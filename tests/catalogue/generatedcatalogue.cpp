@@ -36,10 +36,10 @@ std::string folded(std::string_view text)
 } // namespace
 
 GeneratedCatalogue::GeneratedCatalogue(std::string options)
-    : run_(run(options + " '" + scratch_.path().string() + "'"))
 {
-    if (run_.exitCode != 0) {
-        throw std::runtime_error("make-catalogue failed: " + run_.output);
+    const auto generated = run(options + " '" + scratch_.path().string() + "'");
+    if (generated.exitCode != 0) {
+        throw std::runtime_error("make-catalogue failed: " + generated.output);
     }
 }
 

@@ -37,7 +37,6 @@ public:
 
 private:
     ScratchFolder scratch_;
-    GeneratorRun run_;
 };
 
 // The default catalogue, generated once per test program.
