@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -87,7 +88,6 @@ SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, SearchRunFa
     createControls();
     arrangeTabOrder();
     fitToControls();
-    connect(this, &QDialog::finished, this, &SearchDialog::handleClosed);
 }
 
 SearchDialog* SearchDialog::showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
@@ -212,6 +212,16 @@ void SearchDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+void SearchDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // The window system hides a window it minimises; every other hide closes the dialog.
+    if (!event->spontaneous()) {
+        closed_ = true;
+        unloadWhenIdle();
+    }
+}
+
 void SearchDialog::handleStartSearch()
 {
     if (SearchRunning) {
@@ -231,11 +241,6 @@ void SearchDialog::handleStartSearch()
     runSearch(chosenScope());
 }
 
-void SearchDialog::handleClosed()
-{
-    closed_ = true;
-    unloadWhenIdle();
-}
 
 void SearchDialog::pressCancel()
 {

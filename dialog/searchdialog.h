@@ -19,6 +19,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QHideEvent;
 class QKeyEvent;
 class QLabel;
 class QProgressBar;
@@ -37,9 +38,9 @@ using SearchRunFactory = std::function<std::unique_ptr<SearchRun>(ScopeKind scop
 // runs the search with progress, match count and Cancel, reports a failure in its status line, and
 // hands the finished result page to the viewer.
 //
-// The dialog is modeless and unloads itself once closed: it deletes itself as soon as no search
-// runs inside it (at once when it is at rest, else when the search has noticed the close and
-// unwound). So never delete it, nor its parent, while it may be searching; close it instead, and
+// The dialog is modeless and unloads itself once closed (closed, rejected or hidden by the
+// program): it deletes itself as soon as no search runs inside it (at once when it is at rest,
+// else when the search has noticed the close and unwound). So never delete it, nor its parent, while it may be searching; close it instead, and
 // open it through showDialog(), which makes a fresh one when the last one was closed.
 class SearchDialog final : public QDialog, private SearchHost {
     Q_OBJECT
@@ -65,10 +66,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void handleStartSearch();
-    void handleClosed();
 
 private:
     void createControls();
