@@ -40,8 +40,9 @@ using SearchRunFactory = std::function<std::unique_ptr<SearchRun>(ScopeKind scop
 //
 // The dialog is modeless and unloads itself once closed (closed, rejected or hidden by the
 // program): it deletes itself as soon as no search runs inside it (at once when it is at rest,
-// else when the search has noticed the close and unwound). So never delete it, nor its parent, while it may be searching; close it instead, and
-// open it through showDialog(), which makes a fresh one when the last one was closed.
+// else when the search has noticed the close and unwound). So never delete it, nor its parent,
+// while it may be searching; close it instead, and open it through showDialog(), which makes a
+// fresh one when the last one was closed.
 class SearchDialog final : public QDialog, private SearchHost {
     Q_OBJECT
 

@@ -23,6 +23,12 @@
 #include <ostream>
 #include <vector>
 
+// Found by argument lookup, so failed checks on texts print them readably.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace morvane {
 namespace {
 
@@ -31,9 +37,9 @@ using testing::golden;
 using testing::sameBytes;
 using testing::TempCatalogue;
 
-std::ostream& operator<<(std::ostream& out, const QString& text)
+std::string printed(const QString& text)
 {
-    return out << '"' << text.toStdString() << '"';
+    return ::testing::PrintToString(text);
 }
 
 class RecordingViewer final : public ResultViewer {
@@ -95,10 +101,10 @@ struct Look {
 
 void PrintTo(const Look& look, std::ostream* out)
 {
-    *out << "{button " << look.button << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
+    *out << "{button " << printed(look.button) << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
          << (look.boxEnabled ? "enabled" : "disabled") << ", status ";
     if (look.status) {
-        *out << *look.status;
+        *out << printed(*look.status);
     } else {
         *out << "hidden";
     }
@@ -346,7 +352,7 @@ struct Progress {
 
 std::ostream& operator<<(std::ostream& out, const Progress& progress)
 {
-    return out << progress.value << " " << progress.percent << " " << progress.matches;
+    return out << progress.value << " " << printed(progress.percent) << " " << printed(progress.matches);
 }
 
 TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
@@ -698,11 +704,12 @@ TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)
     catalogue.write("two.html", "fine\r\nstill fine\r\na <cut>value\r\n");
     static constexpr ScopeInfo kCuttingScope{ScopeKind::Discographies, "cutting", "list.txt", "", 4,
                                              ListOrder::YieldThenRead};
-    DialogDriver driver(catalogue.folder(), [](ScopeKind, const std::string& folder, SearchText text, SearchHost& host) {
-        return std::make_unique<SearchRun>(
-            kCuttingScope, [](const SearchText&, MatchTally&) { return std::make_unique<BrokenCutRule>(); }, folder,
-            std::move(text), host);
-    });
+    const auto makeBrokenCutRule = [](const SearchText&, MatchTally&) { return std::make_unique<BrokenCutRule>(); };
+    DialogDriver driver(catalogue.folder(),
+                        [makeBrokenCutRule](ScopeKind, const std::string& folder, SearchText text, SearchHost& host) {
+                            return std::make_unique<SearchRun>(kCuttingScope, makeBrokenCutRule, folder,
+                                                               std::move(text), host);
+                        });
     driver.search(u"value"_s);
 
     EXPECT_EQ(driver.look(),
