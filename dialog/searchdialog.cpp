@@ -241,7 +241,6 @@ void SearchDialog::handleStartSearch()
     runSearch(chosenScope());
 }
 
-
 void SearchDialog::pressCancel()
 {
     SearchRunning = false;
