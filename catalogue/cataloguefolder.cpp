@@ -1,7 +1,7 @@
 #include "cataloguefolder.h"
 
 #include "textfile.h"
-#include "windows1252.h"
+#include "engine/windows1252.h"
 
 #include <fstream>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
+#include "engine/windows1252.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -53,11 +54,10 @@ const QString kStartCaption = u"Start Search"_s;
 const QString kCancelCaption = u"Cancel"_s;
 const QString kSearchingCaption = u"Searching..."_s;
 
-// The engine's words are Windows-1252 bytes, since file names in them come from file lists; the
-// fixed words are plain ASCII. Latin-1 reads the two alike outside 0x80-0x9F.
+// The engine's words are Windows-1252 bytes, since file names in them come from file lists.
 QString fromEngine(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromStdString(decodeWindows1252(text));
 }
 
 std::string utf8Of(const QString& text)
