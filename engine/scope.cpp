@@ -1,6 +1,7 @@
 #include "engine/scope.h"
 
 #include "engine/bandscope.h"
+#include "engine/personnelscope.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ std::optional<ScopeKind> scopeNamed(std::string_view command)
 
 bool scopeAvailable(ScopeKind kind)
 {
-    return kind == ScopeKind::BandNames;
+    return kind == ScopeKind::BandNames || kind == ScopeKind::PersonnelListings;
 }
 
 std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
@@ -32,6 +33,7 @@ std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text,
     case ScopeKind::BandNames:
         return std::make_unique<BandScope>(text, tally);
     case ScopeKind::PersonnelListings:
+        return std::make_unique<PersonnelScope>(text, tally);
     case ScopeKind::Discographies:
     case ScopeKind::Compilations:
     case ScopeKind::AllText:
