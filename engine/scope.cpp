@@ -1,6 +1,7 @@
 #include "engine/scope.h"
 
 #include "engine/bandscope.h"
+#include "engine/discographyscope.h"
 #include "engine/personnelscope.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ std::optional<ScopeKind> scopeNamed(std::string_view command)
 
 bool scopeAvailable(ScopeKind kind)
 {
-    return kind == ScopeKind::BandNames || kind == ScopeKind::PersonnelListings;
+    return kind == ScopeKind::BandNames || kind == ScopeKind::PersonnelListings || kind == ScopeKind::Discographies;
 }
 
 std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
@@ -35,6 +36,7 @@ std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text,
     case ScopeKind::PersonnelListings:
         return std::make_unique<PersonnelScope>(text, tally);
     case ScopeKind::Discographies:
+        return std::make_unique<DiscographyScope>(text, tally);
     case ScopeKind::Compilations:
     case ScopeKind::AllText:
         return nullptr;
