@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -25,6 +25,12 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+# Search speed against reading the pages once with grep, at catalogue scales 1 and 10; writes
+# bench/results.md. Then the matching helpers' throughput.
+bench: build
+	$(BUILD_DIR)/bench/scope_bench --build $(BUILD_DIR) --out bench/results.md
+	$(BUILD_DIR)/bench/matching_bench
 
 clean:
 	rm -rf $(BUILD_DIR)

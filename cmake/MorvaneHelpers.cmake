@@ -26,7 +26,10 @@ function(morvane_add_test)
     if(NOT ARG_OWN_MAIN)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     endif()
+    # Qt tests list themselves only once the application can start, so they are listed when the
+    # tests run rather than at build time.
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
 endfunction()
