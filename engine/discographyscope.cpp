@@ -10,6 +10,7 @@ namespace morvane {
 namespace {
 
 // The first cell of a discography row names the kind of record; any of these opens a table.
+constexpr std::string_view kRecordTypeCell = "<TD WIDTH=50><B>";
 constexpr std::string_view kRecordTypes[] = {
     "<TD WIDTH=50><B>ALBUM",
     "<TD WIDTH=50><B>45",
@@ -33,6 +34,7 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
       searchText_(text.match),
+      recordTypeCell_(kRecordTypeCell),
       recordTypes_(std::begin(kRecordTypes), std::end(kRecordTypes)),
       cellEnd_("<"),
       rowEnd_("</TR>"),
@@ -77,6 +79,10 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
 
 bool DiscographyScope::opensDiscography(const PageLine& line) const
 {
+    // Every record type starts with the same cell, so most lines are settled by one test.
+    if (!contains(line, recordTypeCell_)) {
+        return false;
+    }
     return std::any_of(recordTypes_.begin(), recordTypes_.end(),
                        [&](const Needle& marker) { return contains(line, marker); });
 }

@@ -46,6 +46,7 @@ private:
     const SearchText& text_;
     MatchTally& tally_;
     Needle searchText_;
+    Needle recordTypeCell_;
     std::vector<Needle> recordTypes_;
     Needle cellEnd_;
     Needle rowEnd_;
