@@ -166,6 +166,8 @@ protected:
     void checkEverySortOrder(const QUrl& url, const Lines& staticList, const std::vector<SortCase>& cases)
     {
         ASSERT_TRUE(load(url));
+        ASSERT_EQ(runJs(QStringLiteral("document.querySelectorAll('img[src=\"blob.gif\"]').length")).toInt(),
+                  static_cast<int>(staticList.size()));
         for (const SortCase& c : cases) {
             SCOPED_TRACE(c.caption);
             EXPECT_EQ(splitLines(text(kListedLines)), staticList);
@@ -173,6 +175,7 @@ protected:
             const std::string summary = text(kSummary);
             EXPECT_NE(summary.find(c.caption), std::string::npos) << summary;
             EXPECT_EQ(splitLines(text(kListedLines)), c.lines);
+            EXPECT_EQ(runJs(QStringLiteral("document.querySelectorAll('img[src=\"blob.gif\"]').length")).toInt(), 0);
             ASSERT_TRUE(pressBack());
             EXPECT_EQ(runJs(QStringLiteral("document.forms.length")).toInt(), 1);
             EXPECT_EQ(page()->url(), url);
