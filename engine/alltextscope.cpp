@@ -76,11 +76,7 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
 
 void AllTextScope::writeTail(LineSink& page)
 {
-    ResultPage result(page, kAllTextPage, text_.display);
-    if (!tally_.anyMatch()) {
-        result.writeNoMatch();
-    }
-    result.writeClosing();
+    ResultPage(page, kAllTextPage, text_.display).writeEnd(tally_.anyMatch());
 }
 
 } // namespace morvane

@@ -76,11 +76,7 @@ void CompilationScope::writeRows(const PageLine& line, LineSink& page)
 
 void CompilationScope::writeTail(LineSink& page)
 {
-    ResultPage result(page, kCompilationsPage, text_.display);
-    if (!tally_.anyMatch()) {
-        result.writeNoMatch();
-    }
-    result.writeClosing();
+    ResultPage(page, kCompilationsPage, text_.display).writeEnd(tally_.anyMatch());
 }
 
 } // namespace morvane

@@ -54,10 +54,6 @@ bool containsIgnoringCase(std::string_view text, const Needle& needle)
     return contains(FoldedText{text, foldedText}, needle);
 }
 
-} // namespace morvane
-
-namespace morvane {
-
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to)
 {
     std::string result;

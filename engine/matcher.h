@@ -49,10 +49,6 @@ std::string_view restAfter(const FoldedText& text, const Needle& marker, std::si
 // Convenience for texts that are not folded yet; folds a copy of `text`.
 bool containsIgnoringCase(std::string_view text, const Needle& needle);
 
-} // namespace morvane
-
-namespace morvane {
-
 // `text` with every occurrence of `from` replaced by `to`, from left to right, comparing exactly.
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to);
 
