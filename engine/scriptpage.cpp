@@ -104,10 +104,7 @@ void ScriptPage::writeRest(std::span<const ScriptMatch> matches, bool anyMatch)
     if (matches.size() >= kMatchesForSortForm) {
         writeSortForm();
     }
-    if (!anyMatch) {
-        page_.writeNoMatch();
-    }
-    page_.writeClosing();
+    page_.writeEnd(anyMatch);
 }
 
 void ScriptPage::writeResultLines(std::span<const ScriptMatch> matches)
