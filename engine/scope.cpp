@@ -3,6 +3,8 @@
 #include "engine/alltextscope.h"
 #include "engine/bandscope.h"
 #include "engine/compilationscope.h"
+#include "engine/discographyscope.h"
+#include "engine/personnelscope.h"
 
 #include <algorithm>
 
@@ -27,12 +29,11 @@ bool scopeAvailable(ScopeKind kind)
 {
     switch (kind) {
     case ScopeKind::BandNames:
+    case ScopeKind::PersonnelListings:
+    case ScopeKind::Discographies:
     case ScopeKind::Compilations:
     case ScopeKind::AllText:
         return true;
-    case ScopeKind::PersonnelListings:
-    case ScopeKind::Discographies:
-        return false;
     }
     return false;
 }
@@ -47,8 +48,9 @@ std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text,
     case ScopeKind::AllText:
         return std::make_unique<AllTextScope>(text, tally);
     case ScopeKind::PersonnelListings:
+        return std::make_unique<PersonnelScope>(text, tally);
     case ScopeKind::Discographies:
-        return nullptr;
+        return std::make_unique<DiscographyScope>(text, tally);
     }
     return nullptr;
 }
