@@ -2,7 +2,9 @@
 
 #include "engine/matcher.h"
 #include "engine/scope.h"
+#include "engine/sectiontracker.h"
 
+#include <array>
 #include <string>
 
 namespace morvane {
@@ -21,20 +23,18 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
+    std::span<const Needle* const> triggers() const override { return triggers_; }
 
 private:
     const SearchText& text_;
     MatchTally& tally_;
     Needle searchText_;
-    Needle anchorMarker_;
-    Needle anchorEnd_;
-    Needle headingMarker_;
-    Needle headingEnd_;
-    std::string listLine_;
     // Link and heading of the last section seen in the run; a page without an anchor or heading
     // of its own goes on using them.
-    std::string sectionLink_;
-    std::string sectionHeading_;
+    SectionTracker section_;
+    // The heading as the rows show it: in bold once the heading line itself matched.
+    std::string shownHeading_;
+    std::array<const Needle*, 3> triggers_;
     bool inSection_ = false;
 };
 

@@ -22,7 +22,8 @@ BandScope::BandScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
       searchText_(text.match),
-      entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">")
+      entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">"),
+      triggers_{&entryMarker_}
 {
 }
 

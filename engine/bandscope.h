@@ -3,6 +3,7 @@
 #include "engine/matcher.h"
 #include "engine/scope.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,15 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
+    std::span<const Needle* const> triggers() const override { return triggers_; }
 
 private:
     const SearchText& text_;
     MatchTally& tally_;
     Needle searchText_;
     Needle entryMarker_;
+    // Only entry lines count; the search text is looked for once the entry is cleaned.
+    std::array<const Needle*, 1> triggers_;
     std::vector<std::string> rows_;
 };
 

@@ -24,7 +24,8 @@ CompilationScope::CompilationScope(const SearchText& text, MatchTally& tally)
       titleMarker_(kTitleMarker),
       titleEnd_(kTitleEnd),
       linkItem_(kLinkItem),
-      boldItem_(kBoldItem)
+      boldItem_(kBoldItem),
+      triggers_{&titleMarker_, &searchText_}
 {
 }
 

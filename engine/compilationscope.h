@@ -3,6 +3,7 @@
 #include "engine/matcher.h"
 #include "engine/scope.h"
 
+#include <array>
 #include <string>
 
 namespace morvane {
@@ -21,6 +22,7 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
+    std::span<const Needle* const> triggers() const override { return triggers_; }
 
 private:
     void writeRows(const PageLine& line, LineSink& page);
@@ -32,6 +34,8 @@ private:
     Needle titleEnd_;
     Needle linkItem_;
     Needle boldItem_;
+    // A title line or a match: nothing else changes anything.
+    std::array<const Needle*, 2> triggers_;
     std::string listLine_;
     // Cut from the last title line read and kept, across pages too, until a match writes it.
     std::string pendingTitle_;

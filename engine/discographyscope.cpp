@@ -42,7 +42,9 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
       // A bold title cell is a table's caption row, never a record's title.
       cells_{{{Needle("<TD WIDTH=300>"), Needle("<TD WIDTH=300><B>"), true},
               {Needle("<TD WIDTH=250>"), std::nullopt, true},
-              {Needle("<TD>"), std::nullopt, false}}}
+              {Needle("<TD>"), std::nullopt, false}}},
+      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[0].marker,
+                &cells_[1].marker, &cells_[2].marker, &rowEnd_, &tableEnd_}
 {
 }
 
@@ -58,7 +60,7 @@ void DiscographyScope::startPage(std::string_view listLine)
 
 LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
 {
-    if (LineVerdict fault = section_.follow(line)) {
+    if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
     if (opensDiscography(line)) {

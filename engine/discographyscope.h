@@ -26,6 +26,7 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
+    std::span<const Needle* const> triggers() const override { return triggers_; }
 
 private:
     // A cell line of a record row, and what was last cut from one.
@@ -53,6 +54,8 @@ private:
     Needle tableEnd_;
     std::array<Cell, 3> cells_; // title, label, year
     SectionTracker section_;
+    // Every rule starts from one of these; the record-type cell starts every record type.
+    std::array<const Needle*, 8> triggers_;
     bool inDiscography_ = false;
     bool rowMatch_ = false;
     std::vector<ScriptMatch> matches_;

@@ -49,7 +49,9 @@ PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
       nameCell_("<TD WIDTH=250>"),
       instrumentCell_("<TD WIDTH=150>"),
       cellEnd_("<"),
-      tableEnd_("</table")
+      tableEnd_("</table"),
+      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &nameCell_, &instrumentCell_, &tableEnd_,
+                &searchText_}
 {
 }
 
@@ -65,7 +67,7 @@ void PersonnelScope::startPage(std::string_view listLine)
 
 LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
 {
-    if (LineVerdict fault = section_.follow(line)) {
+    if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
     if (contains(line, header_)) {

@@ -5,6 +5,7 @@
 #include "engine/scriptpage.h"
 #include "engine/sectiontracker.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
+    std::span<const Needle* const> triggers() const override { return triggers_; }
 
 private:
     LineVerdict examinePersonnelRow(const PageLine& line);
@@ -39,6 +41,8 @@ private:
     Needle cellEnd_;
     Needle tableEnd_;
     SectionTracker section_;
+    // Every rule starts from one of these; the header holds the name cell's marker.
+    std::array<const Needle*, 6> triggers_;
     bool inPersonnel_ = false;
     bool namePending_ = false;
     std::string pendingName_;

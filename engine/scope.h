@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace morvane {
@@ -38,10 +39,8 @@ inline constexpr std::array<ScopeInfo, 5> kScopes = {{
 const ScopeInfo& scopeInfo(ScopeKind kind);
 std::optional<ScopeKind> scopeNamed(std::string_view command);
 
-// One line of a catalogue page, with its folded form and its number on the page (from 1).
-struct PageLine : FoldedText {
-    long number = 0;
-};
+// One line of a catalogue page, with its folded form.
+using PageLine = FoldedText;
 
 // A page line that breaks the markup: a marker without the closing text that must follow it.
 struct LineFault {
@@ -53,12 +52,20 @@ using LineVerdict = std::optional<LineFault>;
 // and the rest of the page once the last page is read.
 class ScopeRule {
 public:
+    ScopeRule() = default;
     virtual ~ScopeRule() = default;
+    // A rule's triggers point into the rule itself.
+    ScopeRule(const ScopeRule&) = delete;
+    ScopeRule& operator=(const ScopeRule&) = delete;
 
     virtual void writeHead(LineSink& page) = 0;
     virtual void startPage(std::string_view listLine) = 0;
     virtual LineVerdict examine(const PageLine& line, LineSink& page) = 0;
     virtual void writeTail(LineSink& page) = 0;
+
+    // Texts of which every line that can change anything holds at least one: the rule is then
+    // shown only such lines. Empty when the rule wants to see every line.
+    virtual std::span<const Needle* const> triggers() const { return {}; }
 };
 
 // Whether the scope can run yet; the ones still being built answer false.

@@ -128,23 +128,34 @@ Status SearchRun::searchPage(std::string_view listLine)
     foldInto(contents, folded_.data());
     const std::string_view folded = folded_;
 
-    LineSplitter lines(contents);
-    PageLine line;
-    while (!lines.atEnd()) {
-        const std::size_t start = lines.position();
-        line.raw = lines.next();
-        line.folded = folded.substr(start, line.raw.size());
-        ++line.number;
+    const auto examineLine = [&](std::size_t start, std::size_t length) -> Status {
+        const PageLine line{contents.substr(start, length), folded.substr(start, length)};
         if (const LineVerdict fault = rule_->examine(line, *result_)) {
-            files_.close(*page);
             return Failure{.kind = FailureKind::MalformedLine,
                            .file = name,
-                           .line = line.number,
+                           .line = lineNumberAt(contents, start),
                            .missingText = std::string(fault->missingText)};
+        }
+        return std::nullopt;
+    };
+
+    Status status;
+    const std::span<const Needle* const> triggers = rule_->triggers();
+    if (triggers.empty()) {
+        LineSplitter lines(contents);
+        while (!status && !lines.atEnd()) {
+            const std::size_t start = lines.position();
+            status = examineLine(start, lines.next().size());
+        }
+    } else {
+        hitLines_.reset(folded, triggers);
+        HitLines::Line hit{};
+        while (!status && hitLines_.next(hit)) {
+            status = examineLine(hit.start, hit.end - hit.start);
         }
     }
     files_.close(*page);
-    return std::nullopt;
+    return status;
 }
 
 void SearchRun::showProgress(int pageStep)

@@ -2,6 +2,7 @@
 
 #include "engine/failure.h"
 #include "engine/filetable.h"
+#include "engine/hitlines.h"
 #include "engine/matchtally.h"
 #include "engine/scope.h"
 #include "engine/searchhost.h"
@@ -65,6 +66,7 @@ private:
     OutputFile* result_ = nullptr;
     bool closedFromOutside_ = false;
     std::string folded_;
+    HitLines hitLines_;
 };
 
 } // namespace morvane

@@ -15,24 +15,27 @@ void SectionTracker::startPage(std::string_view listLine)
     listLine_ = listLine;
 }
 
-LineVerdict SectionTracker::follow(const PageLine& line)
+SectionTracker::Step SectionTracker::follow(const PageLine& line)
 {
+    Step step;
     if (contains(line, anchor_)) {
         // The character after the marker is the opening quote of the anchor name.
         const auto name = cut(line, anchor_, 1, anchorEnd_);
         if (!name) {
-            return LineFault{anchorEnd_.text()};
+            return {LineFault{anchorEnd_.text()}};
         }
         link_ = listLine_ + "#" + std::string(*name);
+        step.anchor = true;
     }
     if (contains(line, headingMarker_)) {
         const auto name = cut(line, headingMarker_, 0, headingEnd_);
         if (!name) {
-            return LineFault{headingEnd_.text()};
+            return {LineFault{headingEnd_.text()}};
         }
         heading_ = *name;
+        step.heading = true;
     }
-    return std::nullopt;
+    return step;
 }
 
 std::string SectionTracker::linkedHeading(std::string_view link, std::string_view heading)

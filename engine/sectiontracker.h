@@ -17,8 +17,19 @@ public:
 
     void startPage(std::string_view listLine);
 
+    // What one line brought: a fault when a marker is not closed, else which markers it held.
+    struct Step {
+        LineVerdict fault;
+        bool anchor = false;
+        bool heading = false;
+    };
+
     // Takes the anchor and then the heading from `line`, where it holds them.
-    LineVerdict follow(const PageLine& line);
+    Step follow(const PageLine& line);
+
+    // The markers it follows, for a scope's triggers.
+    const Needle& anchorMarker() const { return anchor_; }
+    const Needle& headingMarker() const { return headingMarker_; }
 
     const std::string& link() const { return link_; }
     const std::string& heading() const { return heading_; }

@@ -34,7 +34,7 @@ public:
             tally_.markAnyMatch();
             tally_.announce();
             tally_.advance();
-            page.writeLine("row " + listLine_ + ":" + std::to_string(line.number) + " " + std::string(line.raw));
+            page.writeLine("row " + listLine_ + " " + std::string(line.raw));
         }
         return std::nullopt;
     }
@@ -103,7 +103,7 @@ TEST_F(SearchRunTest, completedRun_reportsToTheHostInOrder)
                               "yield", "shown? yes", "running? yes",
                               "progress 100.0000", "percent 100%", "percent show", "percent repaint",
                               "finish"}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html:1 a hit", "row one.html:3 HIT again", "tail"}));
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html a hit", "row one.html HIT again", "tail"}));
 }
 
 TEST_F(SearchRunTest, progressRunsOnePageAheadAndStopsAtTheTotal)
@@ -150,7 +150,7 @@ TEST_F(SearchRunTest, lastListLineWithoutLineEndIsStillSearched)
     catalogue.write("pages/one.html", "x\r\n");
     catalogue.write("pages/two.html", "hit\r\n");
     EXPECT_EQ(run().matches, 1);
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row two.html:1 hit", "tail"}));
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row two.html hit", "tail"}));
 }
 
 TEST_F(SearchRunTest, pageWithLoneLineFeedsIsOneLine)
@@ -171,7 +171,7 @@ TEST_F(SearchRunTest, cancelDuringTheYield_endsThroughTheResetPathWithRowsSoFar)
     EXPECT_EQ(outcome.matches, 1);
     const std::vector<std::string> lastCalls(host.calls.end() - 4, host.calls.end());
     EXPECT_EQ(lastCalls, (std::vector<std::string>{"yield", "shown? yes", "running? no", "reset"}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html:1 hit"}));
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html hit"}));
 }
 
 TEST_F(SearchRunTest, dialogClosedDuringTheYield_clearsTheFlagAndTouchesNothingElse)
@@ -185,7 +185,7 @@ TEST_F(SearchRunTest, dialogClosedDuringTheYield_clearsTheFlagAndTouchesNothingE
     EXPECT_FALSE(host.running);
     const std::vector<std::string> lastCalls(host.calls.end() - 3, host.calls.end());
     EXPECT_EQ(lastCalls, (std::vector<std::string>{"yield", "shown? no", "clear running"}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html:1 hit"}));
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html hit"}));
 }
 
 TEST_F(SearchRunTest, filesClosedByANewerSearch_endQuietly)
@@ -216,7 +216,7 @@ std::error_code errorCode(int value)
     return std::error_code(value, std::generic_category());
 }
 
-const std::string kHeadAndFirstRow = TempCatalogue::crlf({"head", "row one.html:1 hit"});
+const std::string kHeadAndFirstRow = TempCatalogue::crlf({"head", "row one.html hit"});
 
 const RunFailureCase kRunFailureCases[] = {
     {"missing page", "one.html\r\nmissing.html\r\n",

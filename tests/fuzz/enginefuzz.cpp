@@ -1,6 +1,7 @@
 // Fuzzes every search scope over a small catalogue made from the input, and checks what must hold
 // for any catalogue: a run ends one way only; a completed run leaves a whole page, head to end; a
-// failed one names its kind; scopes that write one row per match count exactly their rows.
+// failed one names its kind; scopes that write one row per match count exactly their rows; and a
+// rule shown only the lines that hold its triggers ends exactly as one shown every line.
 //
 // Input: byte 0 varies the file lists, byte 1 the length of the search text that follows it; the
 // rest is up to four pages, separated by NUL bytes. A dictionary of the markers (markers.dict)
@@ -224,11 +225,51 @@ void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t ma
     }
 }
 
+// A scope's rule shown every page line, for comparison with the rule shown only its triggers' lines.
+class EveryLine final : public ScopeRule {
+public:
+    explicit EveryLine(std::unique_ptr<ScopeRule> rule) : rule_(std::move(rule)) {}
+
+    void writeHead(LineSink& page) override { rule_->writeHead(page); }
+    void startPage(std::string_view listLine) override { rule_->startPage(listLine); }
+    LineVerdict examine(const PageLine& line, LineSink& page) override { return rule_->examine(line, page); }
+    void writeTail(LineSink& page) override { rule_->writeTail(page); }
+
+private:
+    std::unique_ptr<ScopeRule> rule_;
+};
+
+struct Ending {
+    RunOutcome outcome;
+    std::string page;
+};
+
+Ending runEveryLine(ScopeKind scope, const SearchText& text)
+{
+    CountingHost host;
+    SearchRun run(
+        scopeInfo(scope),
+        [scope](const SearchText& searchText, MatchTally& tally) {
+            return std::make_unique<EveryLine>(makeScopeRule(scope, searchText, tally));
+        },
+        workFolder(), text, host);
+    Ending ending{run.execute(), {}};
+    ending.page = readFile(workFolder() + "/" + std::string(SearchRun::kResultPage));
+    return ending;
+}
+
 void fuzzScope(ScopeKind scope, const SearchText& text)
 {
+    const Ending everyLine = runEveryLine(scope, text);
+
     CountingHost host;
     SearchRun run(scope, workFolder(), text, host);
     const RunOutcome outcome = run.execute();
+    require(outcome.end == everyLine.outcome.end && outcome.matches == everyLine.outcome.matches
+                && outcome.failure == everyLine.outcome.failure,
+            "the triggers' lines end the run as every line does");
+    require(readFile(workFolder() + "/" + std::string(SearchRun::kResultPage)) == everyLine.page,
+            "the triggers' lines write the page every line writes");
     require(host.resets == 0 && host.cleared == 0, "nothing cancels or closes");
     switch (outcome.end) {
     case RunEnd::Completed:
