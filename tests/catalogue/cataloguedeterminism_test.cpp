@@ -1,15 +1,24 @@
 // The same arguments give the same bytes, on every compiler; another seed gives another catalogue.
 
-#include "generatedcatalogue.h"
+#include "tests/catalogue/generatedcatalogue.h"
+#include "tests/support/golden.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
 
-namespace morvane::test {
+namespace morvane {
 namespace {
+
+using testing::defaultCatalogue;
+using testing::GeneratedCatalogue;
+using testing::readBytes;
+using testing::sameBytes;
+using testing::sourcePath;
 
 std::string firstDifference(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
 {
@@ -24,8 +33,8 @@ std::string firstDifference(const std::map<std::string, std::string>& a, const s
 
 TEST(CatalogueDeterminism, theSameSeedGivesTheSameBytes)
 {
-    const auto first = GeneratedCatalogue("--seed 42").everyFile();
-    const auto second = GeneratedCatalogue("--seed 42").everyFile();
+    const auto first = GeneratedCatalogue({"--seed", "42"}).everyFile();
+    const auto second = GeneratedCatalogue({"--seed", "42"}).everyFile();
 
     EXPECT_EQ(firstDifference(first, second), "");
     EXPECT_GE(first.size(), 26u + 329u + 375u);
@@ -33,8 +42,8 @@ TEST(CatalogueDeterminism, theSameSeedGivesTheSameBytes)
 
 TEST(CatalogueDeterminism, anotherSeedChangesEveryPageButNotThePageNames)
 {
-    const GeneratedCatalogue first("--seed 42");
-    const GeneratedCatalogue second("--seed 43");
+    const GeneratedCatalogue first({"--seed", "42"});
+    const GeneratedCatalogue second({"--seed", "43"});
 
     EXPECT_EQ(first.mainPages(), second.mainPages());
     EXPECT_EQ(first.compilationPages(), second.compilationPages());
@@ -58,12 +67,11 @@ TEST(CatalogueDeterminism, theDefaultCatalogueMatchesTheCommittedPagesByteForByt
     }};
     for (const auto& [page, golden] : goldenPages) {
         SCOPED_TRACE(page);
-        std::ifstream in(std::string(MORVANE_TEST_SOURCE_DIR) + "/catalogue/golden/" + golden, std::ios::binary);
-        ASSERT_TRUE(in.good());
-        const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(defaultCatalogue().bytes(page), expected);
+        const std::string expected = readBytes(sourcePath("catalogue/golden/" + std::string(golden)));
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(sameBytes(defaultCatalogue().bytes(page), expected));
     }
 }
 
 } // namespace
-} // namespace morvane::test
+} // namespace morvane

@@ -1,18 +1,24 @@
 // The data folder as a whole: the file lists and the pages they name, line ends and code page, the
 // pictures, the start page, and writing a folder again.
 
-#include "generatedcatalogue.h"
+#include "tests/catalogue/generatedcatalogue.h"
+#include "tests/support/process.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
-namespace morvane::test {
+namespace morvane {
 namespace {
+
+using testing::defaultCatalogue;
+using testing::GeneratedCatalogue;
+using testing::runProgram;
 
 struct ListCase {
     const char* list;
@@ -37,7 +43,7 @@ class CatalogueListsAtScale : public ::testing::TestWithParam<int> {
 TEST_P(CatalogueListsAtScale, everyListLineNamesAnExistingPage_countsGrowWithTheScale)
 {
     const int scale = GetParam();
-    const GeneratedCatalogue catalogue("--scale " + std::to_string(scale));
+    const GeneratedCatalogue catalogue({"--scale", std::to_string(scale)});
     for (const auto& listCase : listCases) {
         SCOPED_TRACE(listCase.list);
         const auto lines = catalogue.lines(listCase.list);
@@ -200,17 +206,16 @@ TEST(CataloguePages, everyPageUsesTheStyleSheet)
 TEST(CatalogueRegeneration, writingTheFolderAgainKeepsTheResultPageOfASearch)
 {
     const GeneratedCatalogue catalogue;
-    const auto resultPage = catalogue.folder() / "result.html";
     const std::string searchResult = "<HTML>left by a search</HTML>\r\n";
-    std::ofstream(resultPage, std::ios::binary) << searchResult;
+    catalogue.dataFolder().write("result.html", searchResult);
     const auto before = catalogue.bytes("a01.html");
 
-    const auto again = GeneratedCatalogue::run("'" + catalogue.folder().string() + "'");
+    const auto again = runProgram("make-catalogue", {catalogue.dataFolder().folder()});
 
-    EXPECT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_EQ(catalogue.bytes("result.html"), searchResult);
     EXPECT_EQ(catalogue.bytes("a01.html"), before);
 }
 
 } // namespace
-} // namespace morvane::test
+} // namespace morvane

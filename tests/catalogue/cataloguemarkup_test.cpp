@@ -1,80 +1,79 @@
 // The markup the search scopes read: marker lines with their closing texts, the band sections and
 // their tables, the index entries, the compilation items, and links that lead where they say.
 
-#include "generatedcatalogue.h"
+#include "tests/catalogue/generatedcatalogue.h"
+
+#include "engine/linesplitter.h"
+#include "engine/matcher.h"
+#include "engine/textcase.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
-namespace morvane::test {
+namespace morvane {
 namespace {
 
-constexpr std::string_view bullet = R"(<img src="blob.gif" width="10" height="10">)";
-constexpr std::string_view headingMarker = R"(<h3 align="left"><font face="Verdana, Arial, Helvetica, sans-serif"><b>)";
-constexpr std::string_view personnelHeader = "<TD WIDTH=250><B>Personnel";
+using testing::defaultCatalogue;
 
-constexpr std::array<std::string_view, 12> recordTypeMarkers{
-    "<TD WIDTH=50><B>ALBUM",
-    "<TD WIDTH=50><B>45",
-    "<TD WIDTH=50><B>CD",
-    "<TD WIDTH=50><B>EP",
-    "<TD WIDTH=50><B>12\"",
-    "<TD WIDTH=50><B>Unreleased Demos/Acetates",
-    "<TD WIDTH=50><B>10\"",
-    "<TD WIDTH=50><B>Acetate",
-    "<TD WIDTH=50><B>RETROSPECTIVE ",
-    "<TD WIDTH=50><B>Special Juke Box Disc",
-    "<TD WIDTH=50><B>MINI ALBUM",
-    "<TD WIDTH=50><B>Reissue",
+constexpr std::string_view bullet = R"(<img src="blob.gif" width="10" height="10">)";
+const Needle anchorMarker("<a name=");
+const Needle headingMarker(R"(<h3 align="left"><font face="Verdana, Arial, Helvetica, sans-serif"><b>)");
+const Needle personnelHeader("<TD WIDTH=250><B>Personnel");
+const Needle titleCell("<TD WIDTH=300>");
+const Needle labelOrNameCell("<TD WIDTH=250>");
+const Needle instrumentCell("<TD WIDTH=150>");
+const Needle yearCell("<TD>");
+const Needle tableEnd("</table");
+const Needle compilationTitle("<Title>");
+const Needle cellEnd("<");
+
+const std::array<Needle, 12> recordTypeMarkers{
+    Needle("<TD WIDTH=50><B>ALBUM"),
+    Needle("<TD WIDTH=50><B>45"),
+    Needle("<TD WIDTH=50><B>CD"),
+    Needle("<TD WIDTH=50><B>EP"),
+    Needle("<TD WIDTH=50><B>12\""),
+    Needle("<TD WIDTH=50><B>Unreleased Demos/Acetates"),
+    Needle("<TD WIDTH=50><B>10\""),
+    Needle("<TD WIDTH=50><B>Acetate"),
+    Needle("<TD WIDTH=50><B>RETROSPECTIVE "),
+    Needle("<TD WIDTH=50><B>Special Juke Box Disc"),
+    Needle("<TD WIDTH=50><B>MINI ALBUM"),
+    Needle("<TD WIDTH=50><B>Reissue"),
 };
 
 // A scope cuts a value from a fixed number of characters after the last occurrence of its marker up
 // to the last occurrence of a closing text in the rest of the line; without that text the run fails.
 struct CutRule {
     std::string_view name;
-    std::string_view marker;
+    Needle marker;
     std::size_t skip;
-    std::string_view closing;
+    Needle closing;
 };
 
-struct Cut {
-    bool markerLine = false;
-    bool closed = false;
-    std::string value;
-};
-
-Cut cut(const std::string& line, const CutRule& rule)
-{
-    Cut result;
-    const auto position = findLastIgnoringCase(line, rule.marker);
-    if (position == std::string::npos) {
-        return result;
-    }
-    result.markerLine = true;
-    const auto start = position + rule.marker.size() + rule.skip;
-    const std::string rest = start <= line.size() ? line.substr(start) : std::string();
-    const auto end = findLastIgnoringCase(rest, rule.closing);
-    if (end != std::string::npos) {
-        result.closed = true;
-        result.value = rest.substr(0, end);
-    }
-    return result;
-}
-
-constexpr std::array<CutRule, 6> mainPageRules{{
-    {"anchor", "<a name=", 1, "\">"},
-    {"heading", headingMarker, 0, "</b></font></h3>"},
-    {"title cell", "<TD WIDTH=300>", 0, "<"},
-    {"label or name cell", "<TD WIDTH=250>", 0, "<"},
-    {"instrument cell", "<TD WIDTH=150>", 0, "<"},
-    {"year cell", "<TD>", 0, "<"},
+const std::array<CutRule, 6> mainPageRules{{
+    {"anchor", anchorMarker, 1, Needle("\">")},
+    {"heading", headingMarker, 0, Needle("</b></font></h3>")},
+    {"title cell", titleCell, 0, cellEnd},
+    {"label or name cell", labelOrNameCell, 0, cellEnd},
+    {"instrument cell", instrumentCell, 0, cellEnd},
+    {"year cell", yearCell, 0, cellEnd},
 }};
 
-constexpr std::array<CutRule, 1> compilationRules{{{"title", "<Title>", 0, "<"}}};
+const std::array<CutRule, 1> compilationRules{{{"title", compilationTitle, 0, cellEnd}}};
+
+std::optional<std::string_view> cutBy(const FoldedText& line, const CutRule& rule)
+{
+    return cut(line, rule.marker, rule.skip, rule.closing);
+}
 
 template <std::size_t count>
 void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, const std::array<CutRule, count>& rules)
@@ -84,16 +83,18 @@ void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, const st
     for (const auto& page : pages) {
         const auto lines = catalogue.lines(page);
         for (std::size_t number = 0; number < lines.size(); ++number) {
+            const std::string foldedLine = folded(lines[number]);
+            const FoldedText line{lines[number], foldedLine};
             for (const auto& rule : rules) {
-                const auto result = cut(lines[number], rule);
-                if (!result.markerLine) {
+                if (!contains(line, rule.marker)) {
                     continue;
                 }
                 ++markerLines[rule.name];
-                ASSERT_TRUE(result.closed) << rule.name << " without its closing text: " << page << " line "
-                                           << number + 1 << ": " << lines[number];
-                ASSERT_FALSE(result.value.empty()) << rule.name << " with an empty value: " << page << " line "
-                                                   << number + 1;
+                const auto value = cutBy(line, rule);
+                ASSERT_TRUE(value.has_value()) << rule.name << " without its closing text: " << page << " line "
+                                               << number + 1 << ": " << lines[number];
+                ASSERT_FALSE(value->empty()) << rule.name << " with an empty value: " << page << " line "
+                                             << number + 1;
             }
         }
     }
@@ -124,10 +125,10 @@ struct Section {
     int years = 0;
 };
 
-std::optional<std::size_t> recordTypeOf(const std::string& line)
+std::optional<std::size_t> recordTypeOf(const FoldedText& line)
 {
     for (std::size_t type = 0; type < recordTypeMarkers.size(); ++type) {
-        if (containsIgnoringCase(line, recordTypeMarkers[type])) {
+        if (contains(line, recordTypeMarkers[type])) {
             return type;
         }
     }
@@ -141,23 +142,25 @@ void readSections(const std::string& page, std::vector<Section>& sections, std::
     bool inPersonnel = false;
     bool inDiscography = false;
     bool afterNameRow = false;
-    for (const auto& line : defaultCatalogue().lines(page)) {
-        if (containsIgnoringCase(line, "<a name=")) {
+    for (const auto& rawLine : defaultCatalogue().lines(page)) {
+        const std::string foldedLine = folded(rawLine);
+        const FoldedText line{rawLine, foldedLine};
+        if (contains(line, anchorMarker)) {
             sections.push_back({page});
         }
         if (sections.empty()) {
             continue;
         }
         auto& section = sections.back();
-        section.heading = section.heading || containsIgnoringCase(line, headingMarker);
+        section.heading = section.heading || contains(line, headingMarker);
         if (afterNameRow) {
-            section.instruments += containsIgnoringCase(line, "<TD WIDTH=150>");
+            section.instruments += contains(line, instrumentCell);
         }
         afterNameRow = false;
-        if (containsIgnoringCase(line, personnelHeader)) {
+        if (contains(line, personnelHeader)) {
             inPersonnel = true;
             ++section.personnelTables;
-        } else if (inPersonnel && containsIgnoringCase(line, "<TD WIDTH=250>")) {
+        } else if (inPersonnel && contains(line, labelOrNameCell)) {
             ++section.people;
             afterNameRow = true;
         }
@@ -167,11 +170,11 @@ void readSections(const std::string& page, std::vector<Section>& sections, std::
             recordTypes.insert(*type);
         }
         if (inDiscography) {
-            section.titles += containsIgnoringCase(line, "<TD WIDTH=300>");
-            section.labels += containsIgnoringCase(line, "<TD WIDTH=250>");
-            section.years += containsIgnoringCase(line, "<TD>");
+            section.titles += contains(line, titleCell);
+            section.labels += contains(line, labelOrNameCell);
+            section.years += contains(line, yearCell);
         }
-        if (containsIgnoringCase(line, "</table")) {
+        if (contains(line, tableEnd)) {
             inPersonnel = false;
             inDiscography = false;
         }
@@ -211,7 +214,7 @@ TEST(CatalogueMarkup, eachAnchorLineIsFollowedByItsHeadingLine)
     for (const auto& page : defaultCatalogue().mainPages()) {
         const auto lines = defaultCatalogue().lines(page);
         for (std::size_t number = 0; number < lines.size(); ++number) {
-            if (containsIgnoringCase(lines[number], "<a name=")) {
+            if (containsIgnoringCase(lines[number], anchorMarker)) {
                 ASSERT_LT(number + 1, lines.size());
                 EXPECT_TRUE(containsIgnoringCase(lines[number + 1], headingMarker)) << page << " line " << number + 2;
             }
@@ -219,10 +222,10 @@ TEST(CatalogueMarkup, eachAnchorLineIsFollowedByItsHeadingLine)
     }
 }
 
-std::string anchorOf(const std::string& line)
+std::string anchorOf(std::string_view line)
 {
-    const auto value = cut(line, mainPageRules[0]);
-    return value.closed ? value.value : std::string();
+    const std::string foldedLine = folded(line);
+    return std::string(cutBy(FoldedText{line, foldedLine}, mainPageRules[0]).value_or(""));
 }
 
 TEST(CatalogueIndex, everyEntryLineCarriesTheBulletAndEveryBandHasOneEntry)
@@ -262,7 +265,7 @@ TEST(CatalogueIndex, everyEntryLineCarriesTheBulletAndEveryBandHasOneEntry)
     std::multiset<std::string> sections;
     for (const auto& page : catalogue.mainPages()) {
         for (const auto& line : catalogue.lines(page)) {
-            if (containsIgnoringCase(line, "<a name=")) {
+            if (containsIgnoringCase(line, anchorMarker)) {
                 sections.insert(page + "#" + anchorOf(line));
             }
         }
@@ -282,7 +285,7 @@ TEST(CatalogueCompilations, everyPageHasOneTitleAndLinkedAndBoldItems)
         std::size_t titleLines = 0;
         std::size_t items = 0;
         for (const auto& line : catalogue.lines(page)) {
-            titleLines += containsIgnoringCase(line, "<Title>");
+            titleLines += containsIgnoringCase(line, compilationTitle);
             if (!line.starts_with("<LI>")) {
                 continue;
             }
@@ -303,11 +306,8 @@ TEST(CatalogueCompilations, everyPageHasOneTitleAndLinkedAndBoldItems)
 std::vector<std::string> linksOf(const std::string& bytes)
 {
     std::vector<std::string> links;
-    std::string folded = bytes;
-    for (char& c : folded) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    for (auto at = folded.find("href=\""); at != std::string::npos; at = folded.find("href=\"", at + 1)) {
+    const std::string foldedBytes = folded(bytes);
+    for (auto at = foldedBytes.find("href=\""); at != std::string::npos; at = foldedBytes.find("href=\"", at + 1)) {
         const auto start = at + 6;
         links.push_back(bytes.substr(start, bytes.find('"', start) - start));
     }
@@ -317,8 +317,9 @@ std::vector<std::string> linksOf(const std::string& bytes)
 std::set<std::string> anchorsOf(const std::string& bytes)
 {
     std::set<std::string> anchors;
-    for (const auto& line : splitLines(bytes)) {
-        if (containsIgnoringCase(line, "<a name=")) {
+    for (LineSplitter lines(bytes); !lines.atEnd();) {
+        const std::string_view line = lines.next();
+        if (containsIgnoringCase(line, anchorMarker)) {
             anchors.insert(anchorOf(line));
         }
     }
@@ -356,4 +357,4 @@ TEST(CatalogueLinks, everyLinkLeadsToAnExistingPageAndEveryAnchorExistsOnIt)
 }
 
 } // namespace
-} // namespace morvane::test
+} // namespace morvane

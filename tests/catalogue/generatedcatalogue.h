@@ -1,29 +1,22 @@
 #pragma once
 
-#include "scratchfolder.h"
+#include "tests/support/tempcatalogue.h"
 
-#include <filesystem>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace morvane::test {
+namespace morvane::testing {
 
-struct GeneratorRun {
-    int exitCode = -1;
-    std::string output; // standard output and standard error together
-};
-
-// Runs the built make-catalogue and reads what it wrote, with the catalogue's own line rule.
+// Runs the built make-catalogue into a temporary folder and reads back what it wrote, with the
+// catalogue's own line rule.
 class GeneratedCatalogue final {
 public:
-    // Generates into a scratch folder; `options` go before the folder on the command line.
-    explicit GeneratedCatalogue(std::string options = {});
+    // `options` go before the folder on the command line.
+    explicit GeneratedCatalogue(const std::vector<std::string>& options = {});
 
-    static GeneratorRun run(const std::string& arguments);
-
-    const std::filesystem::path& folder() const;
+    const TempCatalogue& dataFolder() const;
+    // A file, not a folder: a list line naming a folder names no page.
     bool exists(const std::string& relativePath) const;
     std::string bytes(const std::string& relativePath) const;
     std::vector<std::string> lines(const std::string& relativePath) const;
@@ -36,17 +29,10 @@ public:
     std::vector<std::string> compilationPages() const; // "comps/comp001.html"
 
 private:
-    ScratchFolder scratch_;
+    TempCatalogue folder_;
 };
 
 // The default catalogue, generated once per test program.
 const GeneratedCatalogue& defaultCatalogue();
 
-// A line ends at CR, and an LF right after it goes with it; a lone LF stays inside the line.
-std::vector<std::string> splitLines(std::string_view bytes);
-
-// Letter case ignored for A to Z, as the search scopes compare.
-std::size_t findLastIgnoringCase(std::string_view text, std::string_view needle);
-bool containsIgnoringCase(std::string_view text, std::string_view needle);
-
-} // namespace morvane::test
+} // namespace morvane::testing
