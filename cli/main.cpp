@@ -122,10 +122,6 @@ int search(const Arguments& arguments)
     if (!scope) {
         return usageError("unknown scope '" + arguments.scope + "'");
     }
-    if (!scopeAvailable(*scope)) {
-        std::fprintf(stderr, "morvane-search: the scope '%s' is not available yet\n", arguments.scope.c_str());
-        return kUsage;
-    }
     std::optional<SearchText> text = encodeSearchText(arguments.text);
     if (!text) {
         std::fputs("morvane-search: TEXT is not valid UTF-8\n", stderr);

@@ -105,9 +105,6 @@ SearchDialog* SearchDialog::showDialog(QPointer<SearchDialog>& held, ResultViewe
 std::unique_ptr<SearchRun> SearchDialog::engineRun(ScopeKind scope, const std::string& dataFolder, SearchText text,
                                                    SearchHost& host)
 {
-    if (!scopeAvailable(scope)) {
-        return nullptr;
-    }
     return std::make_unique<SearchRun>(scope, dataFolder, std::move(text), host);
 }
 
@@ -300,10 +297,6 @@ void SearchDialog::runSearch(const ScopeOption& option)
 {
     const std::unique_ptr<SearchRun> run =
         makeRun_(option.scope, QFile::encodeName(dataFolder_).toStdString(), searchTextOf(SearchString), *this);
-    if (!run) {
-        showScopeNotAvailable(option);
-        return;
-    }
     SearchRun* const interrupted = std::exchange(activeRun_, run.get());
     ++runsInside_;
     const RunOutcome outcome = run->execute();
@@ -313,14 +306,6 @@ void SearchDialog::runSearch(const ScopeOption& option)
     }
     activeRun_ = interrupted;
     unloadWhenIdle();
-}
-
-void SearchDialog::showScopeNotAvailable(const ScopeOption& option)
-{
-    SearchRunning = false;
-    runResetPath();
-    lblSearching->setText(u"The %1 search is not available yet."_s.arg(QString::fromLatin1(option.caption)));
-    lblSearching->show();
 }
 
 void SearchDialog::reportFailure(const Failure& failure)

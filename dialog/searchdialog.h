@@ -30,7 +30,7 @@ namespace morvane {
 
 struct ScopeOption;
 
-// Makes the run of one search in `scope`; empty while that scope cannot run yet.
+// Makes the run of one search in `scope`.
 using SearchRunFactory = std::function<std::unique_ptr<SearchRun>(ScopeKind scope, const std::string& dataFolder,
                                                                    SearchText text, SearchHost& host)>;
 
@@ -88,7 +88,6 @@ private:
     void setButtonCancels(bool cancels);
     const ScopeOption& chosenScope() const;
     void runSearch(const ScopeOption& option);
-    void showScopeNotAvailable(const ScopeOption& option);
     void reportFailure(const Failure& failure);
     void runResetPath(const std::optional<QString>& failureMessage = std::nullopt);
     void closeEveryOpenFile();

@@ -25,19 +25,6 @@ std::optional<ScopeKind> scopeNamed(std::string_view command)
     return found->kind;
 }
 
-bool scopeAvailable(ScopeKind kind)
-{
-    switch (kind) {
-    case ScopeKind::BandNames:
-    case ScopeKind::PersonnelListings:
-    case ScopeKind::Discographies:
-    case ScopeKind::Compilations:
-    case ScopeKind::AllText:
-        return true;
-    }
-    return false;
-}
-
 std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
 {
     switch (kind) {

@@ -68,10 +68,7 @@ public:
     virtual std::span<const Needle* const> triggers() const { return {}; }
 };
 
-// Whether the scope can run yet; the ones still being built answer false.
-bool scopeAvailable(ScopeKind kind);
-
-// The rule of `kind` for one run; empty while that scope is not available.
+// The rule of `kind` for one run.
 std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally);
 
 } // namespace morvane

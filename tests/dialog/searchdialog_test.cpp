@@ -737,9 +737,9 @@ const OptionCase kOptionCases[] = {
 // Records the scope of every run asked for and runs none.
 SearchRunFactory recordScopes(std::vector<ScopeKind>& asked)
 {
-    return [&asked](ScopeKind scope, const std::string&, SearchText, SearchHost&) {
+    return [&asked](ScopeKind scope, const std::string& dataFolder, SearchText text, SearchHost& host) {
         asked.push_back(scope);
-        return std::unique_ptr<SearchRun>();
+        return std::make_unique<SearchRun>(scope, dataFolder, std::move(text), host);
     };
 }
 
@@ -767,27 +767,6 @@ TEST(SearchDialogScope, noOptionSelected_choosesAllText)
     }
     driver.search(u"ban"_s);
     EXPECT_EQ(asked, std::vector<ScopeKind>{ScopeKind::AllText});
-}
-
-TEST(SearchDialogScope, scopeNotAvailableYet_isNamedAndTheDialogRests)
-{
-    TempCatalogue catalogue("band");
-    int unavailable = 0;
-    for (const OptionCase& c : kOptionCases) {
-        if (scopeAvailable(c.scope)) {
-            continue;
-        }
-        SCOPED_TRACE(c.option);
-        ++unavailable;
-        DialogDriver driver(catalogue.folder());
-        driver.option(c.option)->click();
-        driver.search(u"ban"_s);
-        EXPECT_EQ(driver.look(), atRest(u"The "_s + c.caption + u" search is not available yet."_s));
-        EXPECT_TRUE(driver.viewer.shown.empty());
-    }
-    if (unavailable == 0) {
-        GTEST_SKIP() << "every scope is available";
-    }
 }
 
 struct RecentCase {

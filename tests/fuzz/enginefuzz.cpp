@@ -312,9 +312,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeCatalogue(pages, flags);
     const SearchText text{typed, typed};
     for (const ScopeInfo& scope : kScopes) {
-        if (scopeAvailable(scope.kind)) {
-            fuzzScope(scope.kind, text);
-        }
+        fuzzScope(scope.kind, text);
     }
     return 0;
 }
