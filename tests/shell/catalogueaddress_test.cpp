@@ -1,5 +1,6 @@
 #include "shell/catalogueaddress.h"
 
+#include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
 
 #include <QFile>
