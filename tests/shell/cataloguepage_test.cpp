@@ -5,7 +5,6 @@
 #include "tests/shell/webwait.h"
 
 #include <QSignalSpy>
-#include <QTest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -90,7 +89,7 @@ TEST_F(CataloguePageTest, navigationInsideAFrame_isBusyUntilTheFrameHasLoaded)
 
     web.replies.release();
     ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isBusy(); }, kWebWaitMs));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     ASSERT_GE(busy.size(), 2);
     EXPECT_EQ(busy.first().first().toBool(), true);
     EXPECT_EQ(busy.last().first().toBool(), false);
@@ -101,7 +100,7 @@ TEST_F(CataloguePageTest, linkIntoAFrameAndJumpsWithinIt_endIdle)
     ASSERT_TRUE(loadFrameset());
     testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('result').click(); true"));
     ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isBusy(); }, kWebWaitMs));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
 
     // Back to the welcome page at one of its anchors, then to the anchor again: the second is a
     // jump within the document, with no load to report.
@@ -110,7 +109,7 @@ TEST_F(CataloguePageTest, linkIntoAFrameAndJumpsWithinIt_endIdle)
     testing::runJs(page, QStringLiteral("window.frames['mainFrame'].location.hash = ''; true"));
     testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
     ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isBusy(); }, kWebWaitMs));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
 }
 
 TEST_F(CataloguePageTest, frameNavigationReplacedByAnother_endsIdleOnceTheOtherHasLoaded)
@@ -123,7 +122,7 @@ TEST_F(CataloguePageTest, frameNavigationReplacedByAnother_endsIdleOnceTheOtherH
 
     openInMainFrame("a.html");
     ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("a.html")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isBusy(); }, kWebWaitMs));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     web.replies.release();
     EXPECT_EQ(testing::frameLocation(page, QStringLiteral("mainFrame")), TestCatalogue::url("a.html"));
 }

@@ -51,18 +51,24 @@ QVariant runJs(QWebEnginePage* page, const QString& script)
     return answer->value;
 }
 
-::testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script)
+::testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what)
 {
     const QDeadlineTimer deadline(kWebWaitMs);
-    while (!deadline.hasExpired()) {
-        if (runJs(page, script).toBool()) {
-            return ::testing::AssertionSuccess();
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return ::testing::AssertionFailure() << "never came: " << what;
         }
         QEventLoop pause;
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    return ::testing::AssertionFailure() << "never true: " << script.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script)
+{
+    const std::string what = script.toStdString();
+    return waitUntil([&] { return runJs(page, script).toBool(); }, what.c_str());
 }
 
 QString frameLocation(QWebEnginePage* page, const QString& frameName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ inline constexpr int kWebWaitMs = 20000;
 // Waits until the spy has recorded a signal, counting one that came before the wait began (for
 // instance while a script ran).
 ::testing::AssertionResult received(QSignalSpy& spy);
+
+// Waits until `condition` holds, letting events run meanwhile.
+::testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what);
 
 // Runs `script` in the page's top frame and answers its value; fails the test if no answer comes.
 QVariant runJs(QWebEnginePage* page, const QString& script);
