@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench fuzz fuzz-short test-asan clean
 
 all: build
 
@@ -26,5 +26,40 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
+# Search speed against reading the pages once with grep, at catalogue scales 1 and 10; writes
+# bench/results.md. Then the matching helpers' throughput.
+bench: build
+	$(BUILD_DIR)/bench/scope_bench --build $(BUILD_DIR) --out bench/results.md
+	$(BUILD_DIR)/bench/matching_bench
+
+# The fuzz target over every search scope, built with clang and the fuzzer's sanitizers.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_RUNS ?= 20000
+FUZZ_ARGS = -dict=tests/fuzz/markers.dict $(FUZZ_DIR)/corpus tests/fuzz/seeds
+
+$(FUZZ_DIR)/engine_fuzz: deps FORCE
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_BUILD_FUZZ=ON \
+		-DMORVANE_BUILD_GUI=OFF -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_DIR) --target engine_fuzz
+	mkdir -p $(FUZZ_DIR)/corpus
+
+fuzz: $(FUZZ_DIR)/engine_fuzz
+	$(FUZZ_DIR)/engine_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_ARGS)
+
+fuzz-short: $(FUZZ_DIR)/engine_fuzz
+	$(FUZZ_DIR)/engine_fuzz -runs=$(FUZZ_RUNS) -seed=1 $(FUZZ_ARGS)
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_DIR ?= build-asan
+
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=address,undefined \
+		-DMORVANE_BUILD_BENCHMARKS=OFF
+	cmake --build $(ASAN_DIR) --parallel $(JOBS)
+	ctest --test-dir $(ASAN_DIR) --output-on-failure --parallel $(JOBS)
+
+FORCE:
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR)

@@ -55,10 +55,7 @@ void BandScope::writeTail(LineSink& page)
     for (const std::string& row : rows_) {
         result.writeRow(row);
     }
-    if (!tally_.anyMatch()) {
-        result.writeNoMatch();
-    }
-    result.writeClosing();
+    result.writeEnd(tally_.anyMatch());
 }
 
 } // namespace morvane

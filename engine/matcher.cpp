@@ -2,8 +2,53 @@
 
 #include "engine/textcase.h"
 
+#include <array>
+#include <cstring>
+
 namespace morvane {
 namespace {
+
+// How common each byte is in folded catalogue pages, roughly: running English text inside HTML
+// markup. Higher is more common; only the order matters.
+constexpr std::array<unsigned char, 256> makeByteCommonness()
+{
+    std::array<unsigned char, 256> commonness{};
+    for (auto& value : commonness) {
+        value = 40;
+    }
+    for (int c = 0x20; c < 0x7F; ++c) {
+        commonness[static_cast<std::size_t>(c)] = 60;
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        commonness[static_cast<std::size_t>(c)] = 130;
+    }
+    // English letters by frequency, then the bytes of markup and line ends.
+    constexpr std::string_view kByFrequency = " etaoinsrhldcumfpgwybvkxjqz";
+    for (std::size_t i = 0; i < kByFrequency.size(); ++i) {
+        commonness[static_cast<unsigned char>(kByFrequency[i])] = static_cast<unsigned char>(250 - 6 * i);
+    }
+    for (const char c : std::string_view("<>/\"=")) {
+        commonness[static_cast<unsigned char>(c)] = 238;
+    }
+    for (const char c : std::string_view("\r\n,.")) {
+        commonness[static_cast<unsigned char>(c)] = 150;
+    }
+    return commonness;
+}
+
+constexpr std::array<unsigned char, 256> kByteCommonness = makeByteCommonness();
+
+std::size_t rarestByteOffset(std::string_view folded)
+{
+    std::size_t rarest = 0;
+    for (std::size_t i = 1; i < folded.size(); ++i) {
+        if (kByteCommonness[static_cast<unsigned char>(folded[i])]
+            < kByteCommonness[static_cast<unsigned char>(folded[rarest])]) {
+            rarest = i;
+        }
+    }
+    return rarest;
+}
 
 FoldedText tailAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
 {
@@ -20,11 +65,42 @@ FoldedText tailAfter(const FoldedText& text, const Needle& marker, std::size_t s
 
 } // namespace
 
-Needle::Needle(std::string_view text) : text_(text), folded_(morvane::folded(text)) {}
+Needle::Needle(std::string_view text)
+    : text_(text), folded_(morvane::folded(text)), rareOffset_(rarestByteOffset(folded_))
+{
+}
+
+std::size_t Needle::findIn(std::string_view foldedText, std::size_t from) const
+{
+    const std::size_t size = folded_.size();
+    if (from > foldedText.size() || foldedText.size() - from < size) {
+        return kNotFound;
+    }
+    if (size == 0) {
+        return from;
+    }
+    const char* const text = foldedText.data();
+    const char rare = folded_[rareOffset_];
+    // The rare byte of a candidate lies in [first, last]: the needle must fit around it.
+    const char* candidate = text + from + rareOffset_;
+    const char* const last = text + foldedText.size() - (size - rareOffset_);
+    while (candidate <= last) {
+        const void* found = std::memchr(candidate, rare, static_cast<std::size_t>(last - candidate) + 1);
+        if (found == nullptr) {
+            return kNotFound;
+        }
+        const char* const start = static_cast<const char*>(found) - rareOffset_;
+        if (std::memcmp(start, folded_.data(), size) == 0) {
+            return static_cast<std::size_t>(start - text);
+        }
+        candidate = static_cast<const char*>(found) + 1;
+    }
+    return kNotFound;
+}
 
 bool contains(const FoldedText& text, const Needle& needle)
 {
-    return text.folded.find(needle.folded()) != std::string_view::npos;
+    return needle.findIn(text.folded) != kNotFound;
 }
 
 std::size_t findLast(const FoldedText& text, const Needle& needle)
@@ -53,10 +129,6 @@ bool containsIgnoringCase(std::string_view text, const Needle& needle)
     const std::string foldedText = folded(text);
     return contains(FoldedText{text, foldedText}, needle);
 }
-
-} // namespace morvane
-
-namespace morvane {
 
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to)
 {

@@ -7,6 +7,8 @@
 
 namespace morvane {
 
+inline constexpr std::size_t kNotFound = std::string_view::npos;
+
 // A text to look for, folded once so that every test against it ignores letter case.
 class Needle final {
 public:
@@ -16,9 +18,14 @@ public:
     std::string_view folded() const { return folded_; }
     std::size_t size() const { return folded_.size(); }
 
+    // Position of the first occurrence in folded text at or after `from`, or kNotFound.
+    std::size_t findIn(std::string_view foldedText, std::size_t from = 0) const;
+
 private:
     std::string text_;
     std::string folded_;
+    // Candidates are found by the needle's least common byte in catalogue pages, then compared.
+    std::size_t rareOffset_ = 0;
 };
 
 // A text together with its folded form (same length, same positions). Matching runs on the folded
@@ -27,8 +34,6 @@ struct FoldedText {
     std::string_view raw;
     std::string_view folded;
 };
-
-inline constexpr std::size_t kNotFound = std::string_view::npos;
 
 // Does `text` hold `needle` anywhere, ignoring letter case?
 bool contains(const FoldedText& text, const Needle& needle);
@@ -48,10 +53,6 @@ std::string_view restAfter(const FoldedText& text, const Needle& marker, std::si
 
 // Convenience for texts that are not folded yet; folds a copy of `text`.
 bool containsIgnoringCase(std::string_view text, const Needle& needle);
-
-} // namespace morvane
-
-namespace morvane {
 
 // `text` with every occurrence of `from` replaced by `to`, from left to right, comparing exactly.
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to);

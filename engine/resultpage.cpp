@@ -93,4 +93,12 @@ void ResultPage::writeClosing()
     }
 }
 
+void ResultPage::writeEnd(bool anyMatch)
+{
+    if (!anyMatch) {
+        writeNoMatch();
+    }
+    writeClosing();
+}
+
 } // namespace morvane

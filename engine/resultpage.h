@@ -56,6 +56,8 @@ public:
     void writeRow(std::string_view row);
     void writeNoMatch();
     void writeClosing();
+    // The apology when nothing matched, then the closing lines.
+    void writeEnd(bool anyMatch);
 
 private:
     LineSink& out_;

@@ -1,6 +1,10 @@
 #include "engine/scope.h"
 
+#include "engine/alltextscope.h"
 #include "engine/bandscope.h"
+#include "engine/compilationscope.h"
+#include "engine/discographyscope.h"
+#include "engine/personnelscope.h"
 
 #include <algorithm>
 
@@ -23,7 +27,15 @@ std::optional<ScopeKind> scopeNamed(std::string_view command)
 
 bool scopeAvailable(ScopeKind kind)
 {
-    return kind == ScopeKind::BandNames;
+    switch (kind) {
+    case ScopeKind::BandNames:
+    case ScopeKind::PersonnelListings:
+    case ScopeKind::Discographies:
+    case ScopeKind::Compilations:
+    case ScopeKind::AllText:
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
@@ -31,11 +43,14 @@ std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text,
     switch (kind) {
     case ScopeKind::BandNames:
         return std::make_unique<BandScope>(text, tally);
-    case ScopeKind::PersonnelListings:
-    case ScopeKind::Discographies:
     case ScopeKind::Compilations:
+        return std::make_unique<CompilationScope>(text, tally);
     case ScopeKind::AllText:
-        return nullptr;
+        return std::make_unique<AllTextScope>(text, tally);
+    case ScopeKind::PersonnelListings:
+        return std::make_unique<PersonnelScope>(text, tally);
+    case ScopeKind::Discographies:
+        return std::make_unique<DiscographyScope>(text, tally);
     }
     return nullptr;
 }

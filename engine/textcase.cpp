@@ -1,25 +1,22 @@
 #include "engine/textcase.h"
 
 namespace morvane {
-namespace {
 
-constexpr std::array<unsigned char, 256> makeFoldTable()
-{
-    std::array<unsigned char, 256> table{};
-    for (std::size_t c = 0; c < table.size(); ++c) {
-        table[c] = foldByte(static_cast<unsigned char>(c));
-    }
-    return table;
-}
-
-constexpr std::array<unsigned char, 256> kFoldTable = makeFoldTable();
-
-} // namespace
-
+// The same folding as foldByte, in arithmetic without branches or table look-ups, so that the
+// compiler turns the loop into vector code: whole pages are folded with it.
 void foldInto(std::string_view text, char* out)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        out[i] = static_cast<char>(kFoldTable[static_cast<unsigned char>(text[i])]);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    auto* folded = reinterpret_cast<unsigned char*>(out);
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = in[i];
+        const unsigned char asciiCapital = static_cast<unsigned char>(c - 'A') < 26;
+        const unsigned char latinCapital = (static_cast<unsigned char>(c - 0xC0) < 31) & (c != 0xD7);
+        const unsigned char caronOrLigature = (c == 0x8A) | (c == 0x8C) | (c == 0x8E);
+        const unsigned char yDiaeresis = c == 0x9F;
+        folded[i] = static_cast<unsigned char>(c + ((asciiCapital | latinCapital) << 5) + (caronOrLigature << 4)
+                                               + yDiaeresis * 0x60);
     }
 }
 

@@ -20,14 +20,31 @@ ProcessResult search(const TempCatalogue& catalogue, const std::string& scope, c
     return runProgram("morvane-search", {"--data", catalogue.folder(), scope, text});
 }
 
+struct ScopeCase {
+    const char* scope;
+    const char* fixture;
+    const char* text;
+    const char* goldenPage;
+    const char* printed;
+};
+
+const ScopeCase kScopeCases[] = {
+    {"band-names", "band", "ban", "band-ban.html", "2 Matches Found\n"},
+    {"compilations", "compilations", "sample", "compilations-sample.html", "1 Match Found\n"},
+    {"all-text", "all-text", "town", "all-text-town.html", "2 Matches Found\n"},
+};
+
 TEST(MorvaneSearch, writesTheResultPageAndPrintsTheFinalCount)
 {
-    TempCatalogue catalogue("band");
-    const ProcessResult result = search(catalogue, "band-names", "ban");
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "2 Matches Found\n");
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
+    for (const ScopeCase& c : kScopeCases) {
+        SCOPED_TRACE(c.scope);
+        TempCatalogue catalogue(c.fixture);
+        const ProcessResult result = search(catalogue, c.scope, c.text);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.out, c.printed);
+        EXPECT_EQ(result.err, "");
+        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+    }
 }
 
 TEST(MorvaneSearch, printsTheCountLabelForNoneAndForOne)

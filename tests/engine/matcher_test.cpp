@@ -121,3 +121,41 @@ TEST(Matcher, replacedAll_replacesFromLeftToRight)
 
 } // namespace
 } // namespace morvane
+
+namespace morvane {
+namespace {
+
+struct FindInCase {
+    const char* name;
+    const char* text; // folded already
+    const char* needle;
+    std::size_t from;
+    std::size_t found;
+};
+
+const FindInCase kFindInCases[] = {
+    {"at the start", "<a name=x", "<a name=", 0, 0},
+    {"at the very end", "text <a name=", "<a name=", 0, 5},
+    {"second occurrence from past the first", "qz qz", "qz", 1, 3},
+    {"from exactly at an occurrence", "qz qz", "qz", 3, 3},
+    {"needle longer than the rest", "abc", "bcd", 1, kNotFound},
+    {"from beyond the end", "abc", "a", 4, kNotFound},
+    {"rare byte first in the needle", "xxzebra", "zebra", 0, 2},
+    {"rare byte last in the needle", "the quiz", "quiz", 0, 4},
+    {"candidate rare byte too near the start", "zaaz", "az", 0, 2},
+    {"repeated rare byte", "jjjjk", "jjk", 0, 2},
+    {"absent", "<td>1969</td>", "<th>", 0, kNotFound},
+    {"empty text", "", "a", 0, kNotFound},
+};
+
+TEST(Matcher, findIn_findsTheFirstOccurrenceFromAPosition)
+{
+    for (const FindInCase& c : kFindInCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Needle(c.needle).findIn(c.text, c.from), c.found);
+        EXPECT_EQ(Needle(c.needle).findIn(c.text, c.from), std::string_view(c.text).find(c.needle, c.from));
+    }
+}
+
+} // namespace
+} // namespace morvane

@@ -65,3 +65,24 @@ TEST(TextCase, folded_keepsLengthAndFoldsEveryByte)
 
 } // namespace
 } // namespace morvane
+
+namespace morvane {
+namespace {
+
+TEST(TextCase, foldInto_agreesWithFoldByteOnEveryByte)
+{
+    std::string everyByte;
+    for (int repeat = 0; repeat < 3; ++repeat) { // long enough for the vector loop and its tail
+        for (int c = 0; c < 256; ++c) {
+            everyByte.push_back(static_cast<char>(c));
+        }
+    }
+    std::string out(everyByte.size(), '\0');
+    foldInto(everyByte, out.data());
+    for (std::size_t i = 0; i < everyByte.size(); ++i) {
+        EXPECT_EQ(static_cast<unsigned char>(out[i]), foldByte(static_cast<unsigned char>(everyByte[i]))) << i;
+    }
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+struct Band;
+struct MainPage;
+
+// Plain text made safe for a page: "&", "<" and ">" become entities. Double quotes stay as they are,
+// because the personnel tables show nicknames in them.
+std::string escapeHtml(std::string_view text);
+
+// The band's name as a page shows it, with a superscript where it has one.
+std::string bandNameHtml(const Band& band);
+
+// "a01.html#amberlanterns", seen from the data folder.
+std::string sectionAddress(const Band& band, const MainPage& page);
+
+// A link to the band's section, from a page in the data folder.
+std::string bandLink(const Band& band, const MainPage& page);
+
+} // namespace morvane

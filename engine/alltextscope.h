@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/matcher.h"
+#include "engine/scope.h"
+
+#include <string>
+
+namespace morvane {
+
+class MatchTally;
+struct SearchText;
+
+// Finds the search text in the band sections of the main pages. A section starts at its anchor
+// and its text at the section heading; every matching line there gets a row linking to the
+// section under its heading, written as it is found.
+class AllTextScope final : public ScopeRule {
+public:
+    AllTextScope(const SearchText& text, MatchTally& tally);
+
+    void writeHead(LineSink& page) override;
+    void startPage(std::string_view listLine) override;
+    LineVerdict examine(const PageLine& line, LineSink& page) override;
+    void writeTail(LineSink& page) override;
+
+private:
+    const SearchText& text_;
+    MatchTally& tally_;
+    Needle searchText_;
+    Needle anchorMarker_;
+    Needle anchorEnd_;
+    Needle headingMarker_;
+    Needle headingEnd_;
+    std::string listLine_;
+    // Link and heading of the last section seen in the run; a page without an anchor or heading
+    // of its own goes on using them.
+    std::string sectionLink_;
+    std::string sectionHeading_;
+    bool inSection_ = false;
+};
+
+} // namespace morvane

@@ -1,0 +1,82 @@
+#include "engine/compilationscope.h"
+
+#include "engine/matchtally.h"
+#include "engine/resultpage.h"
+#include "engine/searchtext.h"
+
+namespace morvane {
+namespace {
+
+constexpr std::string_view kTitleMarker = "<Title>";
+constexpr std::string_view kTitleEnd = "<";
+constexpr std::string_view kLinkItem = "<LI><A HREF=\"../";
+constexpr std::string_view kBoldItem = "<LI><B>";
+
+// "<LI>" is dropped from a bold item; the row begins with the bold tag as the page spells it.
+constexpr std::size_t kListItemTagLength = 4;
+
+} // namespace
+
+CompilationScope::CompilationScope(const SearchText& text, MatchTally& tally)
+    : text_(text),
+      tally_(tally),
+      searchText_(text.match),
+      titleMarker_(kTitleMarker),
+      titleEnd_(kTitleEnd),
+      linkItem_(kLinkItem),
+      boldItem_(kBoldItem)
+{
+}
+
+void CompilationScope::writeHead(LineSink& page)
+{
+    ResultPage(page, kCompilationsPage, text_.display).writeHead();
+}
+
+void CompilationScope::startPage(std::string_view listLine)
+{
+    listLine_ = listLine;
+}
+
+LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
+{
+    if (contains(line, titleMarker_)) {
+        const std::optional<std::string_view> title = cut(line, titleMarker_, 0, titleEnd_);
+        if (!title) {
+            return LineFault{kTitleEnd};
+        }
+        pendingTitle_ = *title;
+    }
+    if (!contains(line, searchText_)) {
+        return std::nullopt;
+    }
+    tally_.markAnyMatch();
+    tally_.announce();
+    tally_.advance();
+    writeRows(line, page);
+    return std::nullopt;
+}
+
+void CompilationScope::writeRows(const PageLine& line, LineSink& page)
+{
+    ResultPage result(page, kCompilationsPage, text_.display);
+    if (!pendingTitle_.empty()) {
+        result.writeRow("<P><a href=\"comps/" + listLine_ + "\"><font size=\"+1\">" + pendingTitle_ +
+                        "</font></a><BR>");
+        pendingTitle_.clear();
+    }
+    // The page's "../" belongs to the marker, so the link target is relative to the data folder,
+    // where the result page lies.
+    if (contains(line, linkItem_)) {
+        result.writeRow("<a href=\"" + std::string(restAfter(line, linkItem_, 0)) + "<BR>");
+    } else if (contains(line, boldItem_)) {
+        result.writeRow(std::string(line.raw.substr(findLast(line, boldItem_) + kListItemTagLength)) + "<BR>");
+    }
+}
+
+void CompilationScope::writeTail(LineSink& page)
+{
+    ResultPage(page, kCompilationsPage, text_.display).writeEnd(tally_.anyMatch());
+}
+
+} // namespace morvane

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/matcher.h"
+#include "engine/scope.h"
+#include "engine/scriptpage.h"
+#include "engine/sectiontracker.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+class MatchTally;
+struct SearchText;
+
+// Finds records in the discography tables of the main catalogue pages: a table row whose title or
+// label line holds the search text is listed at its row end, once title, label and year are known.
+// A row that holds the text but cannot be listed leaves its mark for the next row that can.
+class DiscographyScope final : public ScopeRule {
+public:
+    DiscographyScope(const SearchText& text, MatchTally& tally);
+
+    void writeHead(LineSink& page) override;
+    void startPage(std::string_view listLine) override;
+    LineVerdict examine(const PageLine& line, LineSink& page) override;
+    void writeTail(LineSink& page) override;
+
+private:
+    // A cell line of a record row, and what was last cut from one.
+    struct Cell {
+        Needle marker;
+        std::optional<Needle> unless; // a line that also holds this is not taken
+        bool searched;                // whether the search text counts in this cell's line
+        std::string value{};
+    };
+
+    bool opensDiscography(const PageLine& line) const;
+    LineVerdict examineRecordRow(const PageLine& line);
+    bool takesCell(const PageLine& line, const Cell& cell) const;
+    bool rowComplete() const;
+    void list();
+    void clearRecord();
+
+    const SearchText& text_;
+    MatchTally& tally_;
+    Needle searchText_;
+    Needle recordTypeCell_;
+    std::vector<Needle> recordTypes_;
+    Needle cellEnd_;
+    Needle rowEnd_;
+    Needle tableEnd_;
+    std::array<Cell, 3> cells_; // title, label, year
+    SectionTracker section_;
+    bool inDiscography_ = false;
+    bool rowMatch_ = false;
+    std::vector<ScriptMatch> matches_;
+};
+
+} // namespace morvane

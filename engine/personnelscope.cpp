@@ -1,0 +1,133 @@
+#include "engine/personnelscope.h"
+
+#include "engine/matchtally.h"
+#include "engine/personnelpage.h"
+#include "engine/searchtext.h"
+
+namespace morvane {
+namespace {
+
+// Double quotes would break the row's markup and the script's strings; the catalogue's names and
+// band names take apostrophes in their place. Exact comparison.
+std::string withApostrophes(std::string_view text)
+{
+    return replacedAll(text, "\"", "'");
+}
+
+// A name cell may open with the bracket of a bracketed note; only that one character goes.
+std::string cleanedName(std::string_view cell)
+{
+    std::string name = withApostrophes(cell);
+    if (name.starts_with('(')) {
+        name.erase(0, 1);
+    }
+    return name;
+}
+
+struct SplitName {
+    std::string first;
+    std::string last;
+};
+
+// At the last space: every earlier word belongs to the first name.
+SplitName splitAtLastSpace(const std::string& name)
+{
+    const std::size_t space = name.rfind(' ');
+    if (space == std::string::npos) {
+        return {name, ""};
+    }
+    return {name.substr(0, space), name.substr(space + 1)};
+}
+
+} // namespace
+
+PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
+    : text_(text),
+      tally_(tally),
+      searchText_(text.match),
+      header_("<TD WIDTH=250><B>Personnel"),
+      nameCell_("<TD WIDTH=250>"),
+      instrumentCell_("<TD WIDTH=150>"),
+      cellEnd_("<"),
+      tableEnd_("</table")
+{
+}
+
+void PersonnelScope::writeHead(LineSink& page)
+{
+    ScriptPage(page, kPersonnelPageLayout, text_).writeHead();
+}
+
+void PersonnelScope::startPage(std::string_view listLine)
+{
+    section_.startPage(listLine);
+}
+
+LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
+{
+    if (LineVerdict fault = section_.follow(line)) {
+        return fault;
+    }
+    if (contains(line, header_)) {
+        inPersonnel_ = true;
+    }
+    if (inPersonnel_) {
+        if (LineVerdict fault = examinePersonnelRow(line)) {
+            return fault;
+        }
+    }
+    if (contains(line, tableEnd_)) {
+        inPersonnel_ = false;
+    }
+    return std::nullopt;
+}
+
+// The name row, then the instrument row, tested on the same line: a line that holds both cells is
+// a whole match.
+LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
+{
+    if (contains(line, searchText_)) {
+        // Seen inside a personnel table is enough to spare the page its apology, match or not.
+        tally_.markAnyMatch();
+        if (contains(line, nameCell_)) {
+            const auto name = cut(line, nameCell_, 0, cellEnd_);
+            if (!name) {
+                return LineFault{cellEnd_.text()};
+            }
+            pendingName_ = cleanedName(*name);
+            namePending_ = true;
+        }
+    }
+    if (namePending_ && contains(line, instrumentCell_)) {
+        const auto instrument = cut(line, instrumentCell_, 0, cellEnd_);
+        if (!instrument) {
+            return LineFault{cellEnd_.text()};
+        }
+        record(*instrument);
+    }
+    return std::nullopt;
+}
+
+void PersonnelScope::record(std::string_view instrument)
+{
+    const std::string heading = withApostrophes(section_.heading());
+    ScriptMatch match;
+    match.row = SectionTracker::linkedHeading(section_.link(), heading);
+    if (!pendingName_.empty()) {
+        match.row += " - " + pendingName_ + " - " + std::string(instrument) + "<BR>";
+    }
+    SplitName name = splitAtLastSpace(pendingName_);
+    match.values = {section_.link(), heading, std::move(name.first), std::move(name.last), std::string(instrument)};
+    matches_.push_back(std::move(match));
+    tally_.announce();
+    tally_.advance();
+    pendingName_.clear();
+    namePending_ = false;
+}
+
+void PersonnelScope::writeTail(LineSink& page)
+{
+    ScriptPage(page, kPersonnelPageLayout, text_).writeRest(matches_, tally_.anyMatch());
+}
+
+} // namespace morvane

@@ -1,0 +1,162 @@
+#include "engine/scriptpage.h"
+
+#include "engine/searchtext.h"
+
+namespace morvane {
+namespace {
+
+// The sort form is offered only when there is something worth re-sorting.
+constexpr std::size_t kMatchesForSortForm = 6;
+
+// The start of sortIt(), up to the sorted view's logo line.
+constexpr std::string_view kSortFunctionStart[] = {
+    R"js(function sortIt(form){)js",
+    R"js(var resultstring="")js",
+    R"js(sortedresult = new Array(2))js",
+    R"js(resultstring = "<HEAD><LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"standard.css\" TITLE=\"standard\"></HEAD><BODY  BGCOLOR=\"#FFFFFF\" link=\"#006666\" text=\"#663300\" vlink=\"#CC33FF\">")js",
+};
+
+// The sorted view's heading tables, after its logo line, up to the opening quote of the search text
+// in its summary.
+constexpr std::string_view kSortedViewHeadings[] = {
+    R"js(resultstring += "<H2><font face=\"Arial, Helvetica, Verdana, sans-serif\" color=\"#CC9933\">Search Results</font></H2></CENTER>")js",
+    R"js(resultstring += "<P><table width=\"90%\" border=\"0\" cellspacing=\"5\" cellpadding=\"5\"><tr><td width=\"10%\">&nbsp;</td>")js",
+    R"js(resultstring += "<td colspan=\"3\"><HR SIZE=\"4\"></td></tr></TABLE>")js",
+    R"js(resultstring += "<P><table width=\"90%\" border=\"0\" cellspacing=\"5\" cellpadding=\"5\"><tr><td width=\"10%\">&nbsp;</td>")js",
+    R"js(resultstring += "<td colspan=\"3\"><b><font face=\"Arial, Helvetica, Verdana, sans-serif\" color=\"#CC9933\">Search Results for \"")js",
+};
+
+constexpr std::string_view kSortLoopStart = R"js(for (var i=0; i<form.sortby.length; i++) {)js";
+
+constexpr std::string_view kSortFunctionEnd[] = {
+    R"js(})js",
+    R"js(document.write(resultstring);)js",
+    R"js(document.close())js",
+    R"js(})js",
+    R"js(</script>)js",
+};
+
+void appendScriptString(std::string& out, std::string_view value)
+{
+    out += '"';
+    out += scriptStringEscaped(value);
+    out += '"';
+}
+
+} // namespace
+
+std::string scriptStringEscaped(std::string_view value)
+{
+    std::string escaped;
+    escaped.reserve(value.size());
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '"':
+            escaped += "\\\"";
+            break;
+        case '<':
+            escaped += "\\x3C";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+ScriptPage::ScriptPage(LineSink& out, const ScriptPageLayout& layout, const SearchText& text)
+    : out_(out), layout_(layout), text_(text), page_(out, layout.page, text.display)
+{
+}
+
+void ScriptPage::writeHead()
+{
+    page_.writeTitle();
+    page_.writeStyleSheet();
+    out_.writeLine(R"(<script language="JavaScript">)");
+    std::string constructor = "function result(";
+    for (std::size_t i = 0; i < kScriptFields; ++i) {
+        constructor += (i == 0 ? "" : ", ") + std::string(layout_.fields[i]);
+    }
+    out_.writeLine(constructor + ") {");
+    for (const std::string_view field : layout_.fields) {
+        out_.writeLine(" this." + std::string(field) + " = " + std::string(field));
+    }
+    out_.writeLine("}");
+    out_.writeLine("results = new Array(2)");
+}
+
+void ScriptPage::writeRest(std::span<const ScriptMatch> matches, bool anyMatch)
+{
+    writeResultLines(matches);
+    writeSortFunction();
+    page_.writeHeadEnd();
+    page_.writeBodyHead();
+    for (const ScriptMatch& match : matches) {
+        page_.writeRow(match.row);
+    }
+    if (matches.size() >= kMatchesForSortForm) {
+        writeSortForm();
+    }
+    page_.writeEnd(anyMatch);
+}
+
+void ScriptPage::writeResultLines(std::span<const ScriptMatch> matches)
+{
+    for (std::size_t index = 0; index < matches.size(); ++index) {
+        std::string line = "results[" + std::to_string(index) + "] = new result(";
+        for (std::size_t i = 0; i < kScriptFields; ++i) {
+            if (i > 0) {
+                line += ", ";
+            }
+            appendScriptString(line, matches[index].values[i]);
+        }
+        out_.writeLine(line + ")");
+    }
+}
+
+void ScriptPage::writeSortFunction()
+{
+    for (const std::string_view line : kSortFunctionStart) {
+        out_.writeLine(line);
+    }
+    out_.writeLine(R"js(resultstring += "<CENTER><P><A HREF=\"morvane.html\" target=\"_top\"><IMG SRC=\"morvane.jpg\" WIDTH=\"149\" HEIGHT=\"180\" BORDER=\"0\" ALT=\")js" +
+                   std::string(kProductName) + R"js( - Main Page\"></A>")js");
+    for (const std::string_view line : kSortedViewHeadings) {
+        out_.writeLine(line);
+    }
+    // The search text ends up in the sorted view's markup, so it is written as the summary shows it.
+    out_.writeLine("resultstring += \"" + scriptStringEscaped(text_.display) + "\\\" in:- " +
+                   std::string(layout_.scopeName) +
+                   R"js(</font></b><P><font face=\"Arial, Helvetica, sans - serif\" size=\"-1\">Results sorted by")js");
+    out_.writeLine(kSortLoopStart);
+    for (const std::string_view line : layout_.sortBranches) {
+        out_.writeLine(line);
+    }
+    for (const std::string_view line : kSortFunctionEnd) {
+        out_.writeLine(line);
+    }
+}
+
+void ScriptPage::writeSortForm()
+{
+    out_.writeLine(R"(<HR SIZE="4">)");
+    out_.writeLine("<FORM>");
+    out_.writeLine("<P>Sort results by:");
+    for (const SortOption& option : layout_.options) {
+        const bool first = &option == &layout_.options.front();
+        out_.writeLine(R"(<INPUT TYPE="radio" VALUE=")" + std::string(option.value) + R"(" NAME="sortby")" +
+                       (first ? " CHECKED>" : ">") + std::string(option.label));
+    }
+    out_.writeLine(R"html(<P><INPUT TYPE="button" NAME="sortresults" VALUE="Sort Results" onClick="sortIt(this.form)">)html");
+    out_.writeLine(R"(<HR SIZE="4">)");
+    out_.writeLine("</FORM>");
+}
+
+} // namespace morvane

@@ -1,0 +1,44 @@
+#include "engine/sectiontracker.h"
+
+namespace morvane {
+
+SectionTracker::SectionTracker()
+    : anchor_("<a name="),
+      anchorEnd_("\">"),
+      headingMarker_("<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>"),
+      headingEnd_("</b></font></h3>")
+{
+}
+
+void SectionTracker::startPage(std::string_view listLine)
+{
+    listLine_ = listLine;
+}
+
+LineVerdict SectionTracker::follow(const PageLine& line)
+{
+    if (contains(line, anchor_)) {
+        // The character after the marker is the opening quote of the anchor name.
+        const auto name = cut(line, anchor_, 1, anchorEnd_);
+        if (!name) {
+            return LineFault{anchorEnd_.text()};
+        }
+        link_ = listLine_ + "#" + std::string(*name);
+    }
+    if (contains(line, headingMarker_)) {
+        const auto name = cut(line, headingMarker_, 0, headingEnd_);
+        if (!name) {
+            return LineFault{headingEnd_.text()};
+        }
+        heading_ = *name;
+    }
+    return std::nullopt;
+}
+
+std::string SectionTracker::linkedHeading(std::string_view link, std::string_view heading)
+{
+    return "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"" + std::string(link) + "\">" +
+           std::string(heading) + "</a>";
+}
+
+} // namespace morvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/matcher.h"
+#include "engine/scope.h"
+
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// Follows the band sections of the main catalogue pages: the link to the last section anchor read
+// (list line, "#", anchor name) and the band name of the last section heading read. Neither is
+// reset when a new page begins, so a page without anchors of its own goes on under the last band.
+class SectionTracker final {
+public:
+    SectionTracker();
+
+    void startPage(std::string_view listLine);
+
+    // Takes the anchor and then the heading from `line`, where it holds them.
+    LineVerdict follow(const PageLine& line);
+
+    const std::string& link() const { return link_; }
+    const std::string& heading() const { return heading_; }
+
+    // The start of a match's row in the static list: the bullet and the band name linked to its
+    // section.
+    static std::string linkedHeading(std::string_view link, std::string_view heading);
+
+private:
+    Needle anchor_;
+    Needle anchorEnd_;
+    Needle headingMarker_;
+    Needle headingEnd_;
+    std::string listLine_;
+    std::string link_;
+    std::string heading_;
+};
+
+} // namespace morvane

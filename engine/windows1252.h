@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// The catalogue's code page, Windows-1252, against Unicode and UTF-8.
+
+// The byte of `c` in the code page, or empty when the code page lacks it.
+std::optional<unsigned char> windows1252Byte(char32_t c);
+
+// The character a byte of the code page stands for.
+char32_t windows1252Character(unsigned char byte);
+
+// Decodes the UTF-8 character at `position`, moving past it; empty on invalid UTF-8.
+std::optional<char32_t> decodeUtf8At(std::string_view text, std::size_t& position);
+
+void appendUtf8(std::string& out, char32_t c);
+
+// The UTF-8 text in the code page; empty when it is not valid UTF-8 or holds a character the code
+// page lacks.
+std::optional<std::string> encodeWindows1252(std::string_view utf8);
+
+// Text of the code page as UTF-8.
+std::string decodeWindows1252(std::string_view bytes);
+
+} // namespace morvane

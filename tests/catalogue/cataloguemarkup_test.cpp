@@ -1,0 +1,359 @@
+// The markup the search scopes read: marker lines with their closing texts, the band sections and
+// their tables, the index entries, the compilation items, and links that lead where they say.
+
+#include "generatedcatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace morvane::test {
+namespace {
+
+constexpr std::string_view bullet = R"(<img src="blob.gif" width="10" height="10">)";
+constexpr std::string_view headingMarker = R"(<h3 align="left"><font face="Verdana, Arial, Helvetica, sans-serif"><b>)";
+constexpr std::string_view personnelHeader = "<TD WIDTH=250><B>Personnel";
+
+constexpr std::array<std::string_view, 12> recordTypeMarkers{
+    "<TD WIDTH=50><B>ALBUM",
+    "<TD WIDTH=50><B>45",
+    "<TD WIDTH=50><B>CD",
+    "<TD WIDTH=50><B>EP",
+    "<TD WIDTH=50><B>12\"",
+    "<TD WIDTH=50><B>Unreleased Demos/Acetates",
+    "<TD WIDTH=50><B>10\"",
+    "<TD WIDTH=50><B>Acetate",
+    "<TD WIDTH=50><B>RETROSPECTIVE ",
+    "<TD WIDTH=50><B>Special Juke Box Disc",
+    "<TD WIDTH=50><B>MINI ALBUM",
+    "<TD WIDTH=50><B>Reissue",
+};
+
+// A scope cuts a value from a fixed number of characters after the last occurrence of its marker up
+// to the last occurrence of a closing text in the rest of the line; without that text the run fails.
+struct CutRule {
+    std::string_view name;
+    std::string_view marker;
+    std::size_t skip;
+    std::string_view closing;
+};
+
+struct Cut {
+    bool markerLine = false;
+    bool closed = false;
+    std::string value;
+};
+
+Cut cut(const std::string& line, const CutRule& rule)
+{
+    Cut result;
+    const auto position = findLastIgnoringCase(line, rule.marker);
+    if (position == std::string::npos) {
+        return result;
+    }
+    result.markerLine = true;
+    const auto start = position + rule.marker.size() + rule.skip;
+    const std::string rest = start <= line.size() ? line.substr(start) : std::string();
+    const auto end = findLastIgnoringCase(rest, rule.closing);
+    if (end != std::string::npos) {
+        result.closed = true;
+        result.value = rest.substr(0, end);
+    }
+    return result;
+}
+
+constexpr std::array<CutRule, 6> mainPageRules{{
+    {"anchor", "<a name=", 1, "\">"},
+    {"heading", headingMarker, 0, "</b></font></h3>"},
+    {"title cell", "<TD WIDTH=300>", 0, "<"},
+    {"label or name cell", "<TD WIDTH=250>", 0, "<"},
+    {"instrument cell", "<TD WIDTH=150>", 0, "<"},
+    {"year cell", "<TD>", 0, "<"},
+}};
+
+constexpr std::array<CutRule, 1> compilationRules{{{"title", "<Title>", 0, "<"}}};
+
+template <std::size_t count>
+void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, const std::array<CutRule, count>& rules)
+{
+    const auto& catalogue = defaultCatalogue();
+    std::map<std::string_view, std::size_t> markerLines;
+    for (const auto& page : pages) {
+        const auto lines = catalogue.lines(page);
+        for (std::size_t number = 0; number < lines.size(); ++number) {
+            for (const auto& rule : rules) {
+                const auto result = cut(lines[number], rule);
+                if (!result.markerLine) {
+                    continue;
+                }
+                ++markerLines[rule.name];
+                ASSERT_TRUE(result.closed) << rule.name << " without its closing text: " << page << " line "
+                                           << number + 1 << ": " << lines[number];
+                ASSERT_FALSE(result.value.empty()) << rule.name << " with an empty value: " << page << " line "
+                                                   << number + 1;
+            }
+        }
+    }
+    for (const auto& rule : rules) {
+        EXPECT_GT(markerLines[rule.name], 0u) << "no " << rule.name << " line at all";
+    }
+}
+
+TEST(CatalogueMarkup, everyMarkerLineOfTheMainPagesCarriesItsClosingText)
+{
+    expectEveryMarkerLineClosed(defaultCatalogue().mainPages(), mainPageRules);
+}
+
+TEST(CatalogueMarkup, everyTitleLineOfTheCompilationPagesCarriesItsClosingText)
+{
+    expectEveryMarkerLineClosed(defaultCatalogue().compilationPages(), compilationRules);
+}
+
+struct Section {
+    std::string page;
+    bool heading = false;
+    int personnelTables = 0;
+    int people = 0;
+    int instruments = 0;
+    int records = 0;
+    int titles = 0;
+    int labels = 0;
+    int years = 0;
+};
+
+std::optional<std::size_t> recordTypeOf(const std::string& line)
+{
+    for (std::size_t type = 0; type < recordTypeMarkers.size(); ++type) {
+        if (containsIgnoringCase(line, recordTypeMarkers[type])) {
+            return type;
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads a main page the way the personnel and discography scopes do: tables are entered by their
+// header or record-type lines and left at "</table".
+void readSections(const std::string& page, std::vector<Section>& sections, std::set<std::size_t>& recordTypes)
+{
+    bool inPersonnel = false;
+    bool inDiscography = false;
+    bool afterNameRow = false;
+    for (const auto& line : defaultCatalogue().lines(page)) {
+        if (containsIgnoringCase(line, "<a name=")) {
+            sections.push_back({page});
+        }
+        if (sections.empty()) {
+            continue;
+        }
+        auto& section = sections.back();
+        section.heading = section.heading || containsIgnoringCase(line, headingMarker);
+        if (afterNameRow) {
+            section.instruments += containsIgnoringCase(line, "<TD WIDTH=150>");
+        }
+        afterNameRow = false;
+        if (containsIgnoringCase(line, personnelHeader)) {
+            inPersonnel = true;
+            ++section.personnelTables;
+        } else if (inPersonnel && containsIgnoringCase(line, "<TD WIDTH=250>")) {
+            ++section.people;
+            afterNameRow = true;
+        }
+        if (const auto type = recordTypeOf(line)) {
+            inDiscography = true;
+            ++section.records;
+            recordTypes.insert(*type);
+        }
+        if (inDiscography) {
+            section.titles += containsIgnoringCase(line, "<TD WIDTH=300>");
+            section.labels += containsIgnoringCase(line, "<TD WIDTH=250>");
+            section.years += containsIgnoringCase(line, "<TD>");
+        }
+        if (containsIgnoringCase(line, "</table")) {
+            inPersonnel = false;
+            inDiscography = false;
+        }
+    }
+}
+
+TEST(CatalogueMarkup, mainPagesHoldSixToTenSectionsWithALineUpAndADiscography)
+{
+    std::set<std::size_t> recordTypes;
+    std::size_t sectionCount = 0;
+    for (const auto& page : defaultCatalogue().mainPages()) {
+        std::vector<Section> sections;
+        readSections(page, sections, recordTypes);
+        SCOPED_TRACE(page);
+        EXPECT_GE(sections.size(), 6u);
+        EXPECT_LE(sections.size(), 10u);
+        sectionCount += sections.size();
+        for (const auto& section : sections) {
+            EXPECT_TRUE(section.heading);
+            EXPECT_EQ(section.personnelTables, 1);
+            EXPECT_GE(section.people, 3);
+            EXPECT_LE(section.people, 8);
+            EXPECT_EQ(section.instruments, section.people) << "a name row not followed by its instrument row";
+            EXPECT_GE(section.records, 3);
+            EXPECT_LE(section.records, 12);
+            EXPECT_EQ(section.titles, section.records);
+            EXPECT_EQ(section.labels, section.records);
+            EXPECT_EQ(section.years, section.records);
+        }
+    }
+    EXPECT_GE(sectionCount, 329u * 6u);
+    EXPECT_EQ(recordTypes.size(), recordTypeMarkers.size()) << "some record types never occur";
+}
+
+TEST(CatalogueMarkup, eachAnchorLineIsFollowedByItsHeadingLine)
+{
+    for (const auto& page : defaultCatalogue().mainPages()) {
+        const auto lines = defaultCatalogue().lines(page);
+        for (std::size_t number = 0; number < lines.size(); ++number) {
+            if (containsIgnoringCase(lines[number], "<a name=")) {
+                ASSERT_LT(number + 1, lines.size());
+                EXPECT_TRUE(containsIgnoringCase(lines[number + 1], headingMarker)) << page << " line " << number + 2;
+            }
+        }
+    }
+}
+
+std::string anchorOf(const std::string& line)
+{
+    const auto value = cut(line, mainPageRules[0]);
+    return value.closed ? value.value : std::string();
+}
+
+TEST(CatalogueIndex, everyEntryLineCarriesTheBulletAndEveryBandHasOneEntry)
+{
+    const auto& catalogue = defaultCatalogue();
+    std::multiset<std::string> entries;
+    std::size_t withNonBreakingSpace = 0;
+    std::size_t withSuperscript = 0;
+    std::set<char> letters;
+    for (const auto& page : catalogue.indexPages()) {
+        SCOPED_TRACE(page);
+        std::size_t otherLines = 0;
+        for (const auto& line : catalogue.lines(page)) {
+            const auto link = line.find(".html#");
+            if (!line.starts_with(bullet)) {
+                ++otherLines;
+                EXPECT_EQ(link, std::string::npos) << "a section link without the bullet: " << line;
+                continue;
+            }
+            ASSERT_NE(link, std::string::npos) << line;
+            const auto start = line.find("href=\"") + 6;
+            const auto target = line.substr(start, line.find('"', start) - start);
+            entries.insert(target);
+            const auto nameStart = line.find('>', start) + 1;
+            const char initial = line[nameStart];
+            EXPECT_EQ(initial, static_cast<char>(target.front() - 'a' + 'A')) << "filed under the wrong letter: " << line;
+            letters.insert(initial);
+            withNonBreakingSpace += line.find("&nbsp;") != std::string::npos;
+            withSuperscript += line.find("<SUP>") != std::string::npos && line.find("</SUP>") != std::string::npos;
+        }
+        EXPECT_GT(otherLines, 0u) << "an index page has headings and navigation too";
+    }
+    EXPECT_EQ(letters.size(), 26u);
+    EXPECT_GT(withNonBreakingSpace, 0u);
+    EXPECT_GT(withSuperscript, 0u);
+
+    std::multiset<std::string> sections;
+    for (const auto& page : catalogue.mainPages()) {
+        for (const auto& line : catalogue.lines(page)) {
+            if (containsIgnoringCase(line, "<a name=")) {
+                sections.insert(page + "#" + anchorOf(line));
+            }
+        }
+    }
+    EXPECT_EQ(entries, sections);
+    EXPECT_EQ(std::set<std::string>(sections.begin(), sections.end()).size(), sections.size())
+        << "two sections share an anchor";
+}
+
+TEST(CatalogueCompilations, everyPageHasOneTitleAndLinkedAndBoldItems)
+{
+    const auto& catalogue = defaultCatalogue();
+    std::size_t linkedItems = 0;
+    std::size_t boldItems = 0;
+    for (const auto& page : catalogue.compilationPages()) {
+        SCOPED_TRACE(page);
+        std::size_t titleLines = 0;
+        std::size_t items = 0;
+        for (const auto& line : catalogue.lines(page)) {
+            titleLines += containsIgnoringCase(line, "<Title>");
+            if (!line.starts_with("<LI>")) {
+                continue;
+            }
+            ++items;
+            const bool linked = line.starts_with("<LI><A HREF=\"../") && line.find("</A> - ") != std::string::npos;
+            const bool bold = line.starts_with("<LI><B>") && line.find("</B> - ") != std::string::npos;
+            EXPECT_TRUE(linked || bold) << line;
+            linkedItems += linked;
+            boldItems += bold;
+        }
+        EXPECT_EQ(titleLines, 1u);
+        EXPECT_GE(items, 12u);
+    }
+    EXPECT_GT(linkedItems, 0u);
+    EXPECT_GT(boldItems, 0u);
+}
+
+std::vector<std::string> linksOf(const std::string& bytes)
+{
+    std::vector<std::string> links;
+    std::string folded = bytes;
+    for (char& c : folded) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (auto at = folded.find("href=\""); at != std::string::npos; at = folded.find("href=\"", at + 1)) {
+        const auto start = at + 6;
+        links.push_back(bytes.substr(start, bytes.find('"', start) - start));
+    }
+    return links;
+}
+
+std::set<std::string> anchorsOf(const std::string& bytes)
+{
+    std::set<std::string> anchors;
+    for (const auto& line : splitLines(bytes)) {
+        if (containsIgnoringCase(line, "<a name=")) {
+            anchors.insert(anchorOf(line));
+        }
+    }
+    return anchors;
+}
+
+TEST(CatalogueLinks, everyLinkLeadsToAnExistingPageAndEveryAnchorExistsOnIt)
+{
+    const auto files = defaultCatalogue().everyFile();
+    std::map<std::string, std::set<std::string>> anchorsByPage;
+    std::size_t sectionLinks = 0;
+    for (const auto& [page, bytes] : files) {
+        if (!page.ends_with(".html")) {
+            continue;
+        }
+        const auto folder = std::filesystem::path(page).parent_path();
+        for (const auto& link : linksOf(bytes)) {
+            const auto hash = link.find('#');
+            const auto file = link.substr(0, hash);
+            const auto target = file.empty() ? page : (folder / file).lexically_normal().generic_string();
+            const auto found = files.find(target);
+            ASSERT_NE(found, files.end()) << page << " links to a missing page: " << link;
+            if (hash == std::string::npos) {
+                continue;
+            }
+            if (!anchorsByPage.contains(target)) {
+                anchorsByPage[target] = anchorsOf(found->second);
+            }
+            ASSERT_TRUE(anchorsByPage[target].contains(link.substr(hash + 1)))
+                << page << " links to a missing anchor: " << link;
+            ++sectionLinks;
+        }
+    }
+    EXPECT_GT(sectionLinks, 2000u);
+}
+
+} // namespace
+} // namespace morvane::test

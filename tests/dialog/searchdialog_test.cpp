@@ -1,0 +1,847 @@
+#include "dialog/searchdialog.h"
+
+#include "engine/matcher.h"
+#include "engine/matchtally.h"
+
+#include "tests/support/golden.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+// Found by argument lookup, so failed checks on texts print them readably.
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace morvane {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::golden;
+using testing::sameBytes;
+using testing::TempCatalogue;
+
+std::string printed(const QString& text)
+{
+    return ::testing::PrintToString(text);
+}
+
+class RecordingViewer final : public ResultViewer {
+public:
+    std::vector<QString> shown;
+    std::function<void()> onShow;
+
+    void showResult(const QString& resultPage) override
+    {
+        shown.push_back(resultPage);
+        if (onShow) {
+            onShow();
+        }
+    }
+};
+
+// Runs `step` inside each yield of a search from now on, numbered from 1: the reader's clicks and
+// keys arrive there while a search gives the window its turn.
+class DuringYields final : public QObject {
+public:
+    explicit DuringYields(std::function<void(int yieldNumber)> step) : step_(std::move(step)) { postNext(); }
+
+    int count() const { return count_; }
+
+private:
+    void postNext()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                step_(++count_);
+                postNext();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void(int)> step_;
+    int count_ = 0;
+};
+
+void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the reader sees of the dialog's state, the columns of its state table.
+struct Look {
+    QString button;
+    bool frameEnabled = true;
+    bool boxEnabled = true;
+    std::optional<QString> status; // lblSearching, when shown
+    bool progressShown = false;
+    bool percentShown = false;
+    bool matchesShown = false;
+    bool searchRunning = false;
+
+    friend bool operator==(const Look&, const Look&) = default;
+};
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << "{button " << printed(look.button) << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
+         << (look.boxEnabled ? "enabled" : "disabled") << ", status ";
+    if (look.status) {
+        *out << printed(*look.status);
+    } else {
+        *out << "hidden";
+    }
+    *out << ", progress " << look.progressShown << ", percent " << look.percentShown << ", matches "
+         << look.matchesShown << ", running " << look.searchRunning << "}";
+}
+
+Look atRest(std::optional<QString> status = std::nullopt)
+{
+    return Look{.button = u"Start Search"_s, .status = std::move(status)};
+}
+
+Look searching()
+{
+    return Look{.button = u"Cancel"_s,
+                .frameEnabled = false,
+                .boxEnabled = false,
+                .status = u"Searching..."_s,
+                .progressShown = true,
+                .percentShown = true,
+                .matchesShown = true,
+                .searchRunning = true};
+}
+
+// The progress bar, percent and count are left as the failed run had them.
+Look failedReported(const QString& message, bool progressShown)
+{
+    return Look{.button = u"Cancel"_s,
+                .status = message,
+                .progressShown = progressShown,
+                .percentShown = progressShown,
+                .matchesShown = progressShown,
+                .searchRunning = true};
+}
+
+const QString kTooShort = u"Search string must be greater than 2 characters."_s;
+
+// One Search dialog on screen with a viewer that records what it is asked to show.
+class DialogDriver final {
+public:
+    explicit DialogDriver(const std::string& dataFolder, SearchRunFactory makeRun = &SearchDialog::engineRun)
+        : dataFolder_(QString::fromStdString(dataFolder))
+    {
+        dialog = new SearchDialog(viewer, dataFolder_, std::move(makeRun));
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    }
+    ~DialogDriver()
+    {
+        delete dialog.data();
+        flushDeferredDeletes();
+    }
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    template <class Control>
+    Control* control(const char* name) const
+    {
+        auto* found = dialog->findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QPushButton* button() const { return control<QPushButton>("cmdStartSearch"); }
+    QComboBox* box() const { return control<QComboBox>("cboSearchText"); }
+    QRadioButton* option(const char* name) const { return control<QRadioButton>(name); }
+    QString text(const char* label) const { return control<QLabel>(label)->text(); }
+    QString resultPage() const { return dataFolder_ + u"/result.html"_s; }
+
+    // Types into the box as the reader does, with the keyboard focus in it.
+    void type(const QString& text) const
+    {
+        box()->setFocus();
+        box()->lineEdit()->clear();
+        QTest::keyClicks(box()->lineEdit(), text);
+    }
+    void press() const { QTest::mouseClick(button(), Qt::LeftButton); }
+    void search(const QString& text) const
+    {
+        type(text);
+        press();
+    }
+
+    QStringList recentSearches() const
+    {
+        QStringList entries;
+        for (int i = 0; i < box()->count(); ++i) {
+            entries << box()->itemText(i);
+        }
+        return entries;
+    }
+
+    Look look() const
+    {
+        const auto* status = control<QLabel>("lblSearching");
+        return Look{.button = button()->text(),
+                    .frameEnabled = control<QGroupBox>("Frame1")->isEnabled(),
+                    .boxEnabled = box()->isEnabled(),
+                    .status = status->isHidden() ? std::nullopt : std::optional<QString>(status->text()),
+                    .progressShown = !control<QProgressBar>("ProgressBar1")->isHidden(),
+                    .percentShown = !control<QLabel>("lblComplete")->isHidden(),
+                    .matchesShown = !control<QLabel>("lblResult")->isHidden(),
+                    .searchRunning = dialog->isSearchRunning()};
+    }
+
+    RecordingViewer viewer;
+    QPointer<SearchDialog> dialog;
+
+private:
+    QString dataFolder_;
+};
+
+// The head of the band-name result page: what a search leaves when it ends before the last page.
+std::string headOf(const std::string& page)
+{
+    std::size_t end = 0;
+    for (int line = 0; line < 20; ++line) {
+        end = page.find("\r\n", end) + 2;
+    }
+    return page.substr(0, end);
+}
+
+struct ControlCase {
+    const char* name;
+    const char* kind;
+    const char* parent;
+    QString caption;
+    QRect twips;
+    bool shown;
+};
+
+QString captionOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->text();
+    }
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+        return frame->title();
+    }
+    if (const auto* box = qobject_cast<const QComboBox*>(control)) {
+        return box->currentText();
+    }
+    return {};
+}
+
+const ControlCase kControls[] = {
+    {"Label1", "QLabel", "frmSearch", u"Enter Search Text"_s, {360, 360, 2175, 375}, true},
+    {"cboSearchText", "QComboBox", "frmSearch", u""_s, {3000, 360, 4560, 315}, true},
+    {"lblSearching", "QLabel", "frmSearch", u"Searching..."_s, {3000, 1080, 4575, 255}, false},
+    {"ProgressBar1", "QProgressBar", "frmSearch", u""_s, {3000, 1440, 4575, 255}, false},
+    {"lblComplete", "QLabel", "frmSearch", u"0%"_s, {3000, 1800, 615, 255}, false},
+    {"lblResult", "QLabel", "frmSearch", u"0 Matches found"_s, {3000, 2280, 2535, 375}, false},
+    {"cmdStartSearch", "QPushButton", "frmSearch", u"Start Search"_s, {5880, 2640, 1695, 495}, true},
+    {"Frame1", "QGroupBox", "frmSearch", u"Type"_s, {360, 960, 2415, 2175}, true},
+    {"optBandNames", "QRadioButton", "Frame1", u"Band Names"_s, {360, 360, 1815, 255}, true},
+    {"optPersonnelListings", "QRadioButton", "Frame1", u"Personnel Listings"_s, {360, 720, 1815, 255}, true},
+    {"optDiscographies", "QRadioButton", "Frame1", u"Discographies"_s, {360, 1080, 1695, 255}, true},
+    {"optCompilations", "QRadioButton", "Frame1", u"Compilations"_s, {360, 1440, 1695, 255}, true},
+    {"optAllText", "QRadioButton", "Frame1", u"All Text"_s, {360, 1800, 1815, 255}, true},
+};
+
+TEST(SearchDialogControls, newDialog_showsEachControlWithItsKindCaptionAndPlace)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    for (const ControlCase& c : kControls) {
+        SCOPED_TRACE(c.name);
+        const auto* control = driver.control<QWidget>(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->inherits(c.kind));
+        EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+        EXPECT_EQ(captionOf(control), c.caption);
+        const QRect& t = c.twips;
+        EXPECT_EQ(control->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15));
+        EXPECT_EQ(!control->isHidden(), c.shown);
+    }
+}
+
+TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsControls)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    EXPECT_EQ(driver.dialog->objectName(), u"frmSearch"_s);
+    EXPECT_EQ(driver.dialog->windowTitle(), u"Search"_s);
+    EXPECT_FALSE(driver.dialog->isModal());
+    // The button's right and bottom edges and the frame's bottom lie 360 twips inside the window.
+    EXPECT_EQ(driver.dialog->size(), QSize((5880 + 1695 + 360) / 15, (2640 + 495 + 360) / 15));
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_TRUE(driver.box()->isEditable());
+    EXPECT_TRUE(driver.recentSearches().isEmpty());
+    EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->value(), 0);
+    for (const char* name : {"optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations",
+                             "optAllText"}) {
+        EXPECT_EQ(driver.option(name)->isChecked(), name == std::string_view("optBandNames")) << name;
+    }
+}
+
+TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOptions)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    QStringList chain;
+    QWidget* widget = driver.dialog;
+    while ((widget = widget->nextInFocusChain()) != driver.dialog) {
+        if (!widget->objectName().isEmpty()) {
+            chain << widget->objectName();
+        }
+    }
+    EXPECT_EQ(chain, (QStringList{u"Label1"_s, u"cboSearchText"_s, u"cmdStartSearch"_s, u"Frame1"_s,
+                                  u"optBandNames"_s, u"optPersonnelListings"_s, u"optDiscographies"_s,
+                                  u"optCompilations"_s, u"optAllText"_s, u"ProgressBar1"_s, u"lblSearching"_s,
+                                  u"lblComplete"_s, u"lblResult"_s}));
+}
+
+TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    std::vector<Look> duringRun;
+    const DuringYields reader([&](int) { duringRun.push_back(driver.look()); });
+    driver.search(u"ban"_s);
+
+    EXPECT_EQ(reader.count(), 2);
+    EXPECT_EQ(duringRun, (std::vector<Look>{searching(), searching()}));
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
+    EXPECT_EQ(driver.dialog->searchString(), u"ban"_s);
+    EXPECT_EQ(driver.text("lblComplete"), u"0%"_s);
+    EXPECT_EQ(driver.text("lblResult"), u"0 Matches Found"_s);
+    EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->value(), 0);
+}
+
+// The progress bar's value and the two labels beside it.
+struct Progress {
+    int value;
+    QString percent;
+    QString matches;
+    friend bool operator==(const Progress&, const Progress&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Progress& progress)
+{
+    return out << progress.value << " " << printed(progress.percent) << " " << printed(progress.matches);
+}
+
+TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("bandfilelist.txt", "a.html\r\nb.html\r\nb.html\r\n");
+    DialogDriver driver(catalogue.folder());
+    std::vector<Progress> seen;
+    const DuringYields reader([&](int) {
+        seen.push_back({driver.control<QProgressBar>("ProgressBar1")->value(), driver.text("lblComplete"),
+                        driver.text("lblResult")});
+    });
+    driver.search(u"ban"_s);
+
+    // One page ahead against 26 pages: 2/26 and 3/26 in hundredths of a percent.
+    EXPECT_EQ(seen, (std::vector<Progress>{{0, u"0%"_s, u"0 Matches Found"_s},
+                                           {769, u"7%"_s, u"1 Match Found"_s},
+                                           {1154, u"11%"_s, u"2 Matches Found"_s}}));
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
+    EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
+}
+
+TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsReferences)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const QString typed = u"Zo\u00EB \u0141\u00F3d\u017A"_s;
+    driver.box()->setEditText(typed);
+    driver.press();
+
+    EXPECT_EQ(driver.dialog->searchString(), typed);
+    EXPECT_EQ(driver.recentSearches(), QStringList{typed});
+    EXPECT_NE(catalogue.read("result.html").find("Search Results for \"Zo\xEB &#321;\xF3" "d&#378;\" in:- Band Names"),
+              std::string::npos);
+}
+
+struct TooShortCase {
+    const char* name;
+    const char* typed;
+    bool starts;
+};
+
+const TooShortCase kTooShortCases[] = {
+    {"two letters", "ab", false},
+    {"an empty box", "", false},
+    {"two letters and a space", "ab ", true},
+    {"three spaces", "   ", true},
+};
+
+TEST(SearchDialogRun, textOfFewerThanThreeCharacters_isRefusedWithTheMessage)
+{
+    for (const TooShortCase& c : kTooShortCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(catalogue.folder());
+        const QString typed = QString::fromLatin1(c.typed);
+        driver.search(typed);
+        if (c.starts) {
+            EXPECT_EQ(driver.look(), atRest());
+            EXPECT_EQ(driver.viewer.shown.size(), 1u);
+            EXPECT_EQ(driver.recentSearches(), QStringList{typed});
+        } else {
+            EXPECT_EQ(driver.look(), atRest(kTooShort));
+            EXPECT_EQ(driver.dialog->focusWidget(), driver.box());
+            EXPECT_TRUE(driver.viewer.shown.empty());
+            EXPECT_FALSE(catalogue.exists("result.html"));
+            EXPECT_TRUE(driver.recentSearches().isEmpty());
+        }
+    }
+}
+
+TEST(SearchDialogRun, tooShortMessage_staysUntilTheNextSearch)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    driver.search(u"ab"_s);
+    driver.type(u"abc"_s);
+    EXPECT_EQ(driver.look(), atRest(kTooShort));
+    driver.press();
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+}
+
+TEST(SearchDialogCancel, cancelPressedInsideTheYield_restsAndLeavesThePageUnshown)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    std::optional<Look> afterCancel;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            driver.press();
+            afterCancel = driver.look();
+        }
+    });
+    driver.search(u"ban"_s);
+
+    EXPECT_EQ(reader.count(), 2);
+    EXPECT_EQ(afterCancel, atRest());
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_TRUE(driver.viewer.shown.empty());
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
+    // The hidden labels keep their last words until the next search sets them afresh.
+    EXPECT_EQ(driver.text("lblComplete"), u"7%"_s);
+    EXPECT_EQ(driver.text("lblResult"), u"1 Match Found"_s);
+
+    driver.press();
+    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
+}
+
+TEST(SearchDialogCancel, escapeWhileTheButtonReadsCancel_pressesIt)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    std::optional<Look> afterEscape;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 1) {
+            QTest::keyClick(driver.dialog->focusWidget(), Qt::Key_Escape);
+            afterEscape = driver.look();
+        }
+    });
+    driver.search(u"ban"_s);
+
+    EXPECT_EQ(afterEscape, atRest());
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_TRUE(driver.viewer.shown.empty());
+}
+
+TEST(SearchDialogCancel, escapeAfterAFailure_completesTheReset)
+{
+    TempCatalogue catalogue("band");
+    catalogue.remove("bandfilelist.txt");
+    DialogDriver driver(catalogue.folder());
+    driver.search(u"ban"_s);
+    ASSERT_EQ(driver.look(), failedReported(u"File not found. Please reinstall program"_s, false));
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(driver.look(), atRest());
+}
+
+TEST(SearchDialogCancel, escapeOnceTheButtonReadsStartSearch_neitherSearchesNorCloses)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    driver.search(u"ban"_s);
+    ASSERT_EQ(driver.viewer.shown.size(), 1u);
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(driver.button(), Qt::Key_Escape);
+    EXPECT_TRUE(driver.dialog->isVisible());
+    EXPECT_FALSE(driver.dialog->isClosed());
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+}
+
+TEST(SearchDialogCancel, cancelAndANewSearchInOneYield_runTheNewSearchToItsEnd)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            driver.press();
+            driver.search(u"arden vale"_s);
+        }
+    });
+    driver.search(u"ban"_s);
+
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-arden-vale.html")));
+    EXPECT_EQ(driver.recentSearches(), (QStringList{u"arden vale"_s, u"ban"_s}));
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(SearchDialog&)> close;
+};
+
+const CloseCase kCloseCases[] = {
+    {"closed", [](SearchDialog& dialog) { dialog.close(); }},
+    {"rejected", [](SearchDialog& dialog) { dialog.reject(); }},
+    {"hidden", [](SearchDialog& dialog) { dialog.hide(); }},
+};
+
+TEST(SearchDialogClose, closedDuringTheYield_endsTheSearchUntouchedAndUnloadsAfterIt)
+{
+    for (const CloseCase& c : kCloseCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(catalogue.folder());
+        const QPointer<SearchDialog> first = driver.dialog;
+        const DuringYields reader([&](int yieldNumber) {
+            if (yieldNumber == 2) {
+                c.close(*first);
+            }
+        });
+        driver.search(u"ban"_s);
+
+        ASSERT_TRUE(first) << "deleted while its search was still running";
+        EXPECT_TRUE(first->isClosed());
+        Look untouched = searching();
+        untouched.searchRunning = false;
+        EXPECT_EQ(driver.look(), untouched);
+        EXPECT_TRUE(driver.viewer.shown.empty());
+        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
+
+        flushDeferredDeletes();
+        EXPECT_FALSE(first);
+        const SearchDialog* fresh =
+            SearchDialog::showDialog(driver.dialog, driver.viewer, QString::fromStdString(catalogue.folder()));
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_TRUE(fresh->isVisible());
+        EXPECT_EQ(driver.look(), atRest());
+        EXPECT_TRUE(driver.recentSearches().isEmpty());
+    }
+}
+
+TEST(SearchDialogClose, closedWhileTheResultIsShown_unloadsOnceTheSearchHasEnded)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const QPointer<SearchDialog> dialog = driver.dialog;
+    // The viewer handles pending events while it shows the page, and the reader's close arrives
+    // among them, the way a click on the window frame does.
+    driver.viewer.onShow = [&] {
+        QMetaObject::invokeMethod(dialog, &QDialog::close, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    driver.search(u"ban"_s);
+
+    ASSERT_TRUE(dialog) << "deleted while its search was still running";
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+    EXPECT_EQ(driver.look(), atRest());
+    flushDeferredDeletes();
+    EXPECT_FALSE(dialog);
+}
+
+TEST(SearchDialogClose, showDialog_bringsBackAnOpenDialogAndReplacesAClosedOne)
+{
+    TempCatalogue catalogue("band");
+    const QString folder = QString::fromStdString(catalogue.folder());
+    RecordingViewer viewer;
+    QPointer<SearchDialog> held;
+    SearchDialog* first = SearchDialog::showDialog(held, viewer, folder);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(SearchDialog::showDialog(held, viewer, folder), first);
+
+    const QPointer<SearchDialog> closed = first;
+    first->close();
+    flushDeferredDeletes();
+    EXPECT_FALSE(closed);
+    SearchDialog* second = SearchDialog::showDialog(held, viewer, folder);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(second->isSearchRunning());
+    delete second;
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<std::string(const TempCatalogue&)> breakCatalogue; // returns the data folder to search
+    QString message;
+    bool progressShown; // the run had shown its progress when it failed
+};
+
+std::function<std::string(const TempCatalogue&)> withList(std::string list)
+{
+    return [list](const TempCatalogue& catalogue) {
+        catalogue.write("bandfilelist.txt", list);
+        return catalogue.folder();
+    };
+}
+
+const FailureCase kFailureCases[] = {
+    {"missing file list",
+     [](const TempCatalogue& catalogue) {
+         catalogue.remove("bandfilelist.txt");
+         return catalogue.folder();
+     },
+     u"File not found. Please reinstall program"_s, false},
+    {"missing page", withList("a.html\r\nmissing.html\r\n"), u"File not found. Please reinstall program"_s, true},
+    {"list line naming the result page", withList("a.html\r\nresult.html\r\n"),
+     u"File already open. Please reinstall program"_s, true},
+    {"list line naming the list itself", withList("bandfilelist.txt\r\n"),
+     u"File already open. Please reinstall program"_s, true},
+    {"blank list line", withList("a.html\r\n\r\nb.html\r\n"),
+     u"Cannot read the catalogue folder itself (an empty line in the file list): it is a folder, not a file."_s, true},
+    {"list line naming a folder",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeFolder("older");
+         catalogue.write("bandfilelist.txt", "a.html\r\nolder\r\n");
+         return catalogue.folder();
+     },
+     u"Cannot read \"older\": it is a folder, not a file."_s, true},
+    {"result page that cannot be written",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeFolder("result.html");
+         return catalogue.folder();
+     },
+     u"Cannot write \"result.html\": it is a folder, not a file."_s, false},
+    {"missing data folder", [](const TempCatalogue& catalogue) { return catalogue.path("gone"); },
+     u"Cannot read \"bandfilelist.txt\": its folder does not exist."_s, false},
+};
+
+TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfterSearches)
+{
+    for (const FailureCase& c : kFailureCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(c.breakCatalogue(catalogue));
+        const Look failed = failedReported(c.message, c.progressShown);
+
+        driver.search(u"ban"_s);
+        EXPECT_EQ(driver.look(), failed);
+        EXPECT_TRUE(driver.viewer.shown.empty());
+
+        driver.press();
+        EXPECT_EQ(driver.look(), atRest());
+
+        driver.press();
+        EXPECT_EQ(driver.look(), failed);
+        EXPECT_TRUE(driver.viewer.shown.empty());
+        EXPECT_EQ(driver.recentSearches(), QStringList{u"ban"_s});
+    }
+}
+
+// A scope that cuts a value out of every line holding "<cut>" and finds its closing text missing.
+class BrokenCutRule final : public ScopeRule {
+public:
+    void writeHead(LineSink& page) override { page.writeLine("head"); }
+    void startPage(std::string_view) override {}
+    LineVerdict examine(const PageLine& line, LineSink&) override
+    {
+        return contains(line, marker_) ? LineVerdict(LineFault{"</cut>"}) : std::nullopt;
+    }
+    void writeTail(LineSink& page) override { page.writeLine("tail"); }
+
+private:
+    Needle marker_{"<cut>"};
+};
+
+TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)
+{
+    TempCatalogue catalogue;
+    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("one.html", "fine\r\n");
+    catalogue.write("two.html", "fine\r\nstill fine\r\na <cut>value\r\n");
+    static constexpr ScopeInfo kCuttingScope{ScopeKind::Discographies, "cutting", "list.txt", "", 4,
+                                             ListOrder::YieldThenRead};
+    const auto makeBrokenCutRule = [](const SearchText&, MatchTally&) { return std::make_unique<BrokenCutRule>(); };
+    DialogDriver driver(catalogue.folder(),
+                        [makeBrokenCutRule](ScopeKind, const std::string& folder, SearchText text, SearchHost& host) {
+                            return std::make_unique<SearchRun>(kCuttingScope, makeBrokenCutRule, folder,
+                                                               std::move(text), host);
+                        });
+    driver.search(u"value"_s);
+
+    EXPECT_EQ(driver.look(),
+              failedReported(u"The page \"two.html\" is damaged at line 3: the closing text \"</cut>\" is missing."_s,
+                             true));
+    EXPECT_EQ(catalogue.read("result.html"), TempCatalogue::crlf({"head"}));
+    driver.press();
+    EXPECT_EQ(driver.look(), atRest());
+}
+
+struct OptionCase {
+    const char* option;
+    QString caption;
+    ScopeKind scope;
+};
+
+const OptionCase kOptionCases[] = {
+    {"optBandNames", u"Band Names"_s, ScopeKind::BandNames},
+    {"optPersonnelListings", u"Personnel Listings"_s, ScopeKind::PersonnelListings},
+    {"optDiscographies", u"Discographies"_s, ScopeKind::Discographies},
+    {"optCompilations", u"Compilations"_s, ScopeKind::Compilations},
+    {"optAllText", u"All Text"_s, ScopeKind::AllText},
+};
+
+// Records the scope of every run asked for and runs none.
+SearchRunFactory recordScopes(std::vector<ScopeKind>& asked)
+{
+    return [&asked](ScopeKind scope, const std::string&, SearchText, SearchHost&) {
+        asked.push_back(scope);
+        return std::unique_ptr<SearchRun>();
+    };
+}
+
+TEST(SearchDialogScope, selectedOption_choosesItsScope)
+{
+    TempCatalogue catalogue("band");
+    for (const OptionCase& c : kOptionCases) {
+        SCOPED_TRACE(c.option);
+        std::vector<ScopeKind> asked;
+        DialogDriver driver(catalogue.folder(), recordScopes(asked));
+        driver.option(c.option)->click();
+        driver.search(u"ban"_s);
+        EXPECT_EQ(asked, std::vector<ScopeKind>{c.scope});
+    }
+}
+
+TEST(SearchDialogScope, noOptionSelected_choosesAllText)
+{
+    TempCatalogue catalogue("band");
+    std::vector<ScopeKind> asked;
+    DialogDriver driver(catalogue.folder(), recordScopes(asked));
+    for (const OptionCase& c : kOptionCases) {
+        driver.option(c.option)->setAutoExclusive(false);
+        driver.option(c.option)->setChecked(false);
+    }
+    driver.search(u"ban"_s);
+    EXPECT_EQ(asked, std::vector<ScopeKind>{ScopeKind::AllText});
+}
+
+TEST(SearchDialogScope, scopeNotAvailableYet_isNamedAndTheDialogRests)
+{
+    TempCatalogue catalogue("band");
+    int unavailable = 0;
+    for (const OptionCase& c : kOptionCases) {
+        if (scopeAvailable(c.scope)) {
+            continue;
+        }
+        SCOPED_TRACE(c.option);
+        ++unavailable;
+        DialogDriver driver(catalogue.folder());
+        driver.option(c.option)->click();
+        driver.search(u"ban"_s);
+        EXPECT_EQ(driver.look(), atRest(u"The "_s + c.caption + u" search is not available yet."_s));
+        EXPECT_TRUE(driver.viewer.shown.empty());
+    }
+    if (unavailable == 0) {
+        GTEST_SKIP() << "every scope is available";
+    }
+}
+
+struct RecentCase {
+    const char* name;
+    QStringList searches;
+    QStringList expected;
+};
+
+QStringList numbered(int from, int to)
+{
+    QStringList texts;
+    for (int i = from; from <= to ? i <= to : i >= to; i += from <= to ? 1 : -1) {
+        texts << u"text %1"_s.arg(i);
+    }
+    return texts;
+}
+
+const RecentCase kRecentCases[] = {
+    {"nine searches keep the eight newest, newest first", numbered(1, 9), numbered(9, 2)},
+    {"a text among the first seven stays where it is", numbered(1, 9) + QStringList{u"text 3"_s, u"text 8"_s},
+     numbered(9, 2)},
+    {"the eighth text moves to the top", numbered(1, 9) + QStringList{u"text 2"_s},
+     QStringList{u"text 2"_s} + numbered(9, 3)},
+    {"texts that differ in case are two entries", {u"Arden Vale"_s, u"arden vale"_s},
+     {u"arden vale"_s, u"Arden Vale"_s}},
+    {"the start of an earlier text is searched as typed", {u"bandit"_s, u"ban"_s}, {u"ban"_s, u"bandit"_s}},
+};
+
+TEST(SearchDialogRecent, recentSearches_keepTheNewestEightWithoutRepeatingTheFirstSeven)
+{
+    TempCatalogue catalogue("band");
+    for (const RecentCase& c : kRecentCases) {
+        SCOPED_TRACE(c.name);
+        DialogDriver driver(catalogue.folder());
+        for (const QString& text : c.searches) {
+            driver.search(text);
+            EXPECT_EQ(driver.box()->currentText(), text);
+        }
+        EXPECT_EQ(driver.recentSearches(), c.expected);
+        EXPECT_EQ(driver.viewer.shown.size(), static_cast<std::size_t>(c.searches.size()));
+    }
+}
+
+TEST(SearchDialogRecent, enterInTheBox_pressesTheButtonAndAddsNothingOfItsOwn)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    for (const QString& text : numbered(1, 9)) {
+        driver.type(text);
+        QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Return);
+    }
+    EXPECT_EQ(driver.viewer.shown.size(), 9u);
+    EXPECT_EQ(driver.recentSearches(), numbered(9, 2));
+}
+
+} // namespace
+} // namespace morvane

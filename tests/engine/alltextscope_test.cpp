@@ -1,0 +1,157 @@
+#include "engine/searchrun.h"
+
+#include "tests/engine/streamedpage.h"
+#include "tests/support/golden.h"
+#include "tests/support/recordinghost.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using testing::golden;
+using testing::ListedPage;
+using testing::RecordingHost;
+using testing::rowsOf;
+using testing::sameBytes;
+using testing::TempCatalogue;
+using testing::writeListedPages;
+
+std::string heading(std::string_view text)
+{
+    return "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>" + std::string(text) +
+           "</b></font></h3>";
+}
+
+struct SampleBandCase {
+    const char* typed;
+    const char* goldenPage;
+    std::int64_t matches;
+};
+
+const SampleBandCase kSampleBandCases[] = {
+    {"town", "all-text-town.html", 2},
+    {"band", "all-text-band.html", 1},
+};
+
+TEST(AllTextScope, sampleBandSectionWritesARowPerMatchingLine)
+{
+    for (const SampleBandCase& c : kSampleBandCases) {
+        SCOPED_TRACE(c.typed);
+        TempCatalogue catalogue("all-text");
+        RecordingHost host;
+        SearchRun run(ScopeKind::AllText, catalogue.folder(), *encodeSearchText(c.typed), host);
+        const RunOutcome outcome = run.execute();
+        EXPECT_EQ(outcome.end, RunEnd::Completed);
+        EXPECT_EQ(outcome.matches, c.matches);
+        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+        EXPECT_EQ(host.calls.back(), "finish");
+    }
+}
+
+struct AllTextCase {
+    const char* name;
+    const char* typed;
+    std::vector<ListedPage> pages;
+    std::string rows; // what stands between the head and the closing lines
+    std::int64_t matches;
+};
+
+const AllTextCase kAllTextCases[] = {
+    {"lines before the first heading of a page never match",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<p>town</p>", "<a name=\"s\"></a>", "<p>town</p>", heading("S"),
+                                      "<p>town</p>"})}},
+     TempCatalogue::crlf({"<a href=\"p.html#s\">S</a><BR>"}),
+     1},
+    {"lines between an anchor and the next heading never match",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<p>town</p>", "<a name=\"two\"></a>",
+                                      "<p>town</p>", heading("Two"), "<p>town</p>"})}},
+     TempCatalogue::crlf({"<a href=\"p.html#one\">One</a><BR>", "<a href=\"p.html#two\">Two</a><BR>"}),
+     2},
+    {"an anchor line never matches",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<a name=\"town\"></a>"})}},
+     TempCatalogue::crlf({"<P>Sorry no match found."}),
+     0},
+    {"an anchor line that also holds a heading matches; its name runs to the heading's last quoted tag",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<a name=\"x\"></a>" + heading("Town Name")})}},
+     TempCatalogue::crlf({"<a href=\"p.html#x\"></a><h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, "
+                          "sans-serif\"><B>Town Name</B></a><BR>"}),
+     1},
+    {"a matching heading stays bold for its section; the next heading is plain again",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("Town Band"), "<p>town</p>",
+                                      "<a name=\"two\"></a>", heading("Other"), "<p>town</p>"})}},
+     TempCatalogue::crlf({"<a href=\"p.html#one\"><B>Town Band</B></a><BR>",
+                          "<a href=\"p.html#one\"><B>Town Band</B></a><BR>", "<a href=\"p.html#two\">Other</a><BR>"}),
+     3},
+    {"the text of the heading marker matches every heading line",
+     "Verdana",
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<p>text</p>", "<a name=\"two\"></a>",
+                                      heading("Two")})}},
+     TempCatalogue::crlf({"<a href=\"p.html#one\"><B>One</B></a><BR>", "<a href=\"p.html#two\"><B>Two</B></a><BR>"}),
+     2},
+    {"a heading without an anchor on its page links to the last anchor of the run",
+     "town",
+     {{"one.html", TempCatalogue::crlf({"<a name=\"first\"></a>", heading("First")})},
+      {"two.html", TempCatalogue::crlf({heading("Second"), "<p>town</p>"})}},
+     TempCatalogue::crlf({"<a href=\"one.html#first\">Second</a><BR>"}),
+     1},
+    {"a heading before any anchor of the run links to nothing",
+     "town",
+     {{"p.html", TempCatalogue::crlf({heading("Lonely"), "<p>town</p>"})}},
+     TempCatalogue::crlf({"<a href=\"\">Lonely</a><BR>"}),
+     1},
+    {"every page starts outside a section",
+     "town",
+     {{"one.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One")})},
+      {"two.html", TempCatalogue::crlf({"<p>town</p>"})}},
+     TempCatalogue::crlf({"<P>Sorry no match found."}),
+     0},
+    {"an anchor without a quote loses its first character",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<a name=sample></a><span class=\"x\">", heading("S"), "<p>town</p>"})}},
+     TempCatalogue::crlf({"<a href=\"p.html#ample></a><span class=\"x\">S</a><BR>"}),
+     1},
+    {"markers in any case",
+     "town",
+     {{"p.html", TempCatalogue::crlf({"<A NAME=\"Up\"></A>",
+                                      "<H3 ALIGN=\"LEFT\"><FONT FACE=\"VERDANA, ARIAL, HELVETICA, SANS-SERIF\"><B>"
+                                      "Upper</B></FONT></H3>",
+                                      "<P>TOWN</P>"})}},
+     TempCatalogue::crlf({"<a href=\"p.html#Up\">Upper</a><BR>"}),
+     1},
+};
+
+TEST(AllTextScope, lineRuleWritesTheExpectedRows)
+{
+    for (const AllTextCase& c : kAllTextCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue;
+        writeListedPages(catalogue, ScopeKind::AllText, c.pages);
+        RecordingHost host;
+        SearchRun run(ScopeKind::AllText, catalogue.folder(), *encodeSearchText(c.typed), host);
+        const RunOutcome outcome = run.execute();
+        EXPECT_EQ(outcome.end, RunEnd::Completed);
+        EXPECT_EQ(outcome.matches, c.matches);
+        EXPECT_TRUE(sameBytes(rowsOf(catalogue.read("result.html")), c.rows));
+    }
+}
+
+TEST(AllTextScope, everyMatchSetsTheCountLabel)
+{
+    TempCatalogue catalogue("all-text");
+    RecordingHost host;
+    SearchRun run(ScopeKind::AllText, catalogue.folder(), *encodeSearchText("town"), host);
+    ASSERT_EQ(run.execute().end, RunEnd::Completed);
+    EXPECT_EQ(host.callsStartingWith("matches "),
+              (std::vector<std::string>{"matches 0 Matches Found", "matches show", "matches 1 Match Found",
+                                        "matches show", "matches 2 Matches Found", "matches show"}));
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,321 @@
+#include "engine/searchrun.h"
+
+#include "tests/engine/scriptscoperun.h"
+#include "tests/support/golden.h"
+#include "tests/support/process.h"
+#include "tests/support/recordinghost.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace morvane {
+namespace {
+
+using testing::anchorLine;
+using testing::golden;
+using testing::headingLine;
+using testing::kBullet;
+using testing::RecordingHost;
+using testing::runOverPages;
+using testing::sameBytes;
+using testing::ScriptScopeRun;
+using testing::TempCatalogue;
+
+using Lines = std::vector<std::string>;
+
+std::string typeCell(std::string_view type)
+{
+    return "<TD WIDTH=50><B>" + std::string(type) + "</B></TD>";
+}
+
+std::string titleCell(std::string_view title)
+{
+    return "<TD WIDTH=300>" + std::string(title) + "</TD>";
+}
+
+std::string labelCell(std::string_view label)
+{
+    return "<TD WIDTH=250>" + std::string(label) + "</TD>";
+}
+
+std::string yearCell(std::string_view year)
+{
+    return "<TD>" + std::string(year) + "</TD>";
+}
+
+// A table row of one record, its cells in the catalogue's order.
+Lines record(std::string_view type, std::string_view title, std::string_view label, std::string_view year)
+{
+    return {"<TR>", typeCell(type), titleCell(title), labelCell(label), yearCell(year), "</TR>"};
+}
+
+Lines joined(std::initializer_list<Lines> parts)
+{
+    Lines lines;
+    for (const Lines& part : parts) {
+        lines.insert(lines.end(), part.begin(), part.end());
+    }
+    return lines;
+}
+
+const Lines kBand = {anchorLine("a"), headingLine("Band"), "<TABLE>"};
+
+std::string row(std::string_view link, std::string_view band, std::string_view record)
+{
+    return std::string(kBullet) + "<a href=\"" + std::string(link) + "\">" + std::string(band) + "</a> - " +
+           std::string(record) + "<BR>";
+}
+
+struct GoldenCase {
+    const char* name;
+    const char* fixture;
+    const char* list; // the file list; empty for the fixture's own
+    const char* typed;
+    const char* goldenPage;
+    std::int64_t matches;
+};
+
+const GoldenCase kGoldenCases[] = {
+    {"text in the title lists the record", "discography-example", "", "light", "discography-light.html", 1},
+    {"text in the cell markup lists every complete row", "discography-example", "", "width",
+     "discography-width.html", 1},
+    {"the year and the record type are not searched", "discography-example", "", "1968", "discography-1968.html",
+     0},
+    {"six records bring the sort form", "discography", "", "moon", "discography-moon-six.html", 6},
+    {"five records have no sort form", "discography", "d1.html\r\nd2.html\r\n", "moon",
+     "discography-moon-five.html", 5},
+};
+
+TEST(DiscographyScope, searchWritesTheExpectedResultPage)
+{
+    for (const GoldenCase& c : kGoldenCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue(c.fixture);
+        if (*c.list != '\0') {
+            catalogue.write("mainfilelist.txt", c.list);
+        }
+        RecordingHost host;
+        SearchRun run(ScopeKind::Discographies, catalogue.folder(), *encodeSearchText(c.typed), host);
+        const RunOutcome outcome = run.execute();
+        EXPECT_EQ(outcome.end, RunEnd::Completed);
+        EXPECT_EQ(outcome.matches, c.matches);
+        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+        EXPECT_EQ(host.callsStartingWith("matches ").size(), static_cast<std::size_t>(2 + 2 * c.matches));
+        EXPECT_EQ(host.calls.back(), "finish");
+    }
+}
+
+struct LineCase {
+    const char* name;
+    std::vector<Lines> pages;
+    const char* typed;
+    Lines resultLines; // the script's result lines, as written
+    Lines rows;        // the static list
+};
+
+const LineCase kLineCases[] = {
+    {"a bold title cell is not taken, a bold label cell is",
+     {joined({kBand, {"<TR>", typeCell("ALBUM"), titleCell("Plain"), "<TD WIDTH=300><B>Bold</B></TD>",
+                      "<TD WIDTH=250><B>Label</B></TD>", yearCell("1970"), "</TR>"}})},
+     "label",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Plain", "\x3CB>Label\x3C/B>", "1970"))js"},
+     {row("p1.html#a", "Band", "Plain <B>Label</B> 1970")}},
+    {"the text in a bold title cell does not count",
+     {joined({kBand, {"<TR>", typeCell("ALBUM"), titleCell("Plain"), "<TD WIDTH=300><B>Bold</B></TD>",
+                      labelCell("Gull 1"), yearCell("1970"), "</TR>"}})},
+     "bold",
+     {},
+     {}},
+    {"an empty label leaves the row's mark for the next complete row, whatever its text",
+     {joined({kBand, record("ALBUM", "Moth Song", "", "1979"), record("45", "Other", "Gull 2", "1980")})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Other", "Gull 2", "1980"))js"},
+     {row("p1.html#a", "Band", "Other Gull 2 1980")}},
+    {"a row without a year takes the year of the unlisted row before it",
+     {joined({kBand, record("ALBUM", "Aster", "Gull 1", "1975"),
+              {"<TR>", typeCell("45"), titleCell("Moth"), labelCell("Gull 3"), "</TR>"}})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Moth", "Gull 3", "1975"))js"},
+     {row("p1.html#a", "Band", "Moth Gull 3 1975")}},
+    {"a listed row passes no year on",
+     {joined({kBand, record("ALBUM", "Moth One", "Gull 1", "1975"),
+              {"<TR>", typeCell("45"), titleCell("Moth Two"), labelCell("Gull 3"), "</TR>"}})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Moth One", "Gull 1", "1975"))js"},
+     {row("p1.html#a", "Band", "Moth One Gull 1 1975")}},
+    {"rows before any anchor have an empty link and band",
+     {joined({{"<TABLE>"}, record("ALBUM", "Moth", "Gull 1", "1975")})},
+     "moth",
+     {R"js(results[0] = new result("", "", "Moth", "Gull 1", "1975"))js"},
+     {row("", "", "Moth Gull 1 1975")}},
+    {"a page without an anchor lists under the last band of an earlier page",
+     {{anchorLine("x"), headingLine("Xeno")}, joined({{"<TABLE>"}, record("CD", "Moth", "Gull 1", "1975")})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#x", "Xeno", "Moth", "Gull 1", "1975"))js"},
+     {row("p1.html#x", "Xeno", "Moth Gull 1 1975")}},
+    {"a row end and a table end on one line list the row, then end the table",
+     {joined({kBand, {"<TR>", typeCell("ALBUM"), titleCell("Moth"), labelCell("Gull 1"), yearCell("1975"),
+                      "</TR></table>", "<TR>", titleCell("Moth Two"), labelCell("Gull 2"), yearCell("1976"), "</TR>"}})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Moth", "Gull 1", "1975"))js"},
+     {row("p1.html#a", "Band", "Moth Gull 1 1975")}},
+    {"a table end clears title, label and year but keeps the row's mark",
+     {joined({kBand, record("ALBUM", "Moth", "", "1990"),
+              {"</table>", "<TABLE>", "<TR>", typeCell("EP"), titleCell("Next"), labelCell("Gull 5"), "</TR>",
+               yearCell("1991"), "</TR>"}})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Next", "Gull 5", "1991"))js"},
+     {row("p1.html#a", "Band", "Next Gull 5 1991")}},
+    {"markers, cells and the search text match in any letter case",
+     {joined({kBand, {"<tr>", "<td width=50><b>album</b></td>", "<td width=300>Moth</td>", "<td width=250>Gull 1</td>",
+                      "<td>1975</td>", "</tr>", "</TABLE>", "<td width=300>Moth 2</td>", "<td width=250>Gull 2</td>",
+                      "<td>1976</td>", "</tr>"}})},
+     "MOTH",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Moth", "Gull 1", "1975"))js"},
+     {row("p1.html#a", "Band", "Moth Gull 1 1975")}},
+    {"tags after a cell stay in its value up to the line's last bracket",
+     {joined({kBand, {"<TR>", typeCell("ALBUM"), "<TD WIDTH=300>Moth</TD> <I>new</I>", "<TD WIDTH=250>Gull 1</TD></FONT>",
+                      yearCell("1999"), "</TR>"}})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Moth\x3C/TD> \x3CI>new", "Gull 1\x3C/TD>", "1999"))js"},
+     {row("p1.html#a", "Band", "Moth</TD> <I>new Gull 1</TD> 1999")}},
+    {"an anchor line with further tags runs the name to its last quote and bracket",
+     {joined({{"<a name=\"blue\"></a><a href=\"#top\">top</a>", headingLine("Blue Band")},
+              record("ALBUM", "Moth", "Gull 1", "1975")})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#blue\">\x3C/a>\x3Ca href=\"#top", "Blue Band", "Moth", "Gull 1", "1975"))js"},
+     {row("p1.html#blue\"></a><a href=\"#top", "Blue Band", "Moth Gull 1 1975")}},
+    {"quotes, backslashes and a script end tag in a title are escaped in the script only",
+     {joined({kBand, record("12\"", "Moth \"Live\" \\ </script>", "Gull 1", "1975")})},
+     "moth",
+     {R"js(results[0] = new result("p1.html#a", "Band", "Moth \"Live\" \\ \x3C/script>", "Gull 1", "1975"))js"},
+     {row("p1.html#a", "Band", "Moth \"Live\" \\ </script> Gull 1 1975")}},
+    {"the record-type line is not searched",
+     {joined({kBand, record("ALBUMS", "First Light", "Label 101", "1968")})},
+     "albums",
+     {},
+     {}},
+    {"cells outside a discography table are not read, broken or not",
+     {joined({kBand, {"<TR>", titleCell("Moth"), labelCell("Gull 1"), yearCell("1975"), "</TR>", "<TD WIDTH=300>Moth",
+                      "</TABLE>"}})},
+     "moth",
+     {},
+     {}},
+};
+
+TEST(DiscographyScope, lineRulesAndTheirState)
+{
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        const ScriptScopeRun run = runOverPages(ScopeKind::Discographies, c.pages, c.typed);
+        ASSERT_EQ(run.outcome.end, RunEnd::Completed);
+        EXPECT_EQ(run.resultLines(), c.resultLines);
+        EXPECT_EQ(run.rows(), c.rows);
+        EXPECT_EQ(run.apologises(), c.rows.empty());
+        EXPECT_EQ(run.outcome.matches, static_cast<std::int64_t>(c.rows.size()));
+    }
+}
+
+struct MarkerCase {
+    const char* typeLine;
+    bool opensTable;
+};
+
+const MarkerCase kMarkerCases[] = {
+    {"<TD WIDTH=50><B>ALBUM</B></TD>", true},
+    {"<TD WIDTH=50><B>45</B></TD>", true},
+    {"<TD WIDTH=50><B>CD</B></TD>", true},
+    {"<TD WIDTH=50><B>EP</B></TD>", true},
+    {"<TD WIDTH=50><B>12\" single</B></TD>", true},
+    {"<TD WIDTH=50><B>Unreleased Demos/Acetates</B></TD>", true},
+    {"<TD WIDTH=50><B>10\"</B></TD>", true},
+    {"<TD WIDTH=50><B>Acetate</B></TD>", true},
+    {"<TD WIDTH=50><B>RETROSPECTIVE </B></TD>", true},
+    {"<TD WIDTH=50><B>Special Juke Box Disc</B></TD>", true},
+    {"<TD WIDTH=50><B>MINI ALBUM</B></TD>", true},
+    {"<TD WIDTH=50><B>Reissue</B></TD>", true},
+    {"<TD WIDTH=50><B>RETROSPECTIVE</B></TD>", false},
+    {"<TD WIDTH=50><B>12 inch</B></TD>", false},
+    {"<TD WIDTH=50><B>LP</B></TD>", false},
+    {"<TD WIDTH=50>ALBUM</TD>", false},
+    {"<TD WIDTH=40><B>ALBUM</B></TD>", false},
+};
+
+TEST(DiscographyScope, onlyTheTwelveRecordTypesOpenATable)
+{
+    for (const MarkerCase& c : kMarkerCases) {
+        SCOPED_TRACE(c.typeLine);
+        const ScriptScopeRun run = runOverPages(
+            ScopeKind::Discographies,
+            {joined({kBand, {"<TR>", c.typeLine, titleCell("Moth"), labelCell("Gull 1"), yearCell("1975"), "</TR>"}})},
+            "moth");
+        ASSERT_EQ(run.outcome.end, RunEnd::Completed);
+        EXPECT_EQ(run.outcome.matches, c.opensTable ? 1 : 0);
+    }
+}
+
+struct FaultCase {
+    const char* name;
+    Lines page;
+    long line;
+    const char* missingText;
+};
+
+const FaultCase kFaultCases[] = {
+    {"anchor marker at the end of its line", {"<P>", "<a name="}, 2, "\">"},
+    {"heading without its closing tags", {anchorLine("a"), std::string(testing::kHeadingMarker) + "Band</b>"}, 2,
+     "</b></font></h3>"},
+    {"title cell without a bracket after it", {"<TR>", typeCell("ALBUM"), "<TD WIDTH=300>Moth"}, 3, "<"},
+    {"label cell without a bracket after it", {"<TR>", typeCell("ALBUM"), titleCell("Moth"), "<TD WIDTH=250>Gull"},
+     4, "<"},
+    {"year cell without a bracket after it", {"<TR>", typeCell("ALBUM"), titleCell("Moth"), "<TD>1975"}, 4, "<"},
+};
+
+TEST(DiscographyScope, malformedLineFailsTheRunWithPageAndLine)
+{
+    for (const FaultCase& c : kFaultCases) {
+        SCOPED_TRACE(c.name);
+        const ScriptScopeRun run = runOverPages(ScopeKind::Discographies, {{"<P>fine"}, c.page}, "moth");
+        ASSERT_EQ(run.outcome.end, RunEnd::Failed);
+        EXPECT_EQ(*run.outcome.failure, (Failure{.kind = FailureKind::MalformedLine,
+                                                 .file = "p2.html",
+                                                 .line = c.line,
+                                                 .missingText = c.missingText}));
+        EXPECT_EQ(std::count(run.page.begin(), run.page.end(), '\n'), 11);
+        EXPECT_TRUE(run.page.ends_with("results = new Array(2)\r\n"));
+    }
+}
+
+TEST(DiscographyScope, cancelledRunLeavesOnlyTheHead)
+{
+    TempCatalogue catalogue("discography");
+    RecordingHost host;
+    SearchRun run(ScopeKind::Discographies, catalogue.folder(), *encodeSearchText("moon"), host);
+    host.onYield = [&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            host.running = false;
+            run.closeAllFiles();
+        }
+    };
+    const RunOutcome outcome = run.execute();
+    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
+    EXPECT_EQ(outcome.matches, 3);
+    const std::string page = catalogue.read("result.html");
+    EXPECT_TRUE(sameBytes(page, golden("discography-moon-six.html").substr(0, page.size())));
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 11);
+}
+
+TEST(DiscographyScope, commandLineWritesTheSamePage)
+{
+    TempCatalogue catalogue("discography");
+    const testing::ProcessResult result =
+        testing::runProgram("morvane-search", {"--data", catalogue.folder(), "discographies", "moon"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "6 Matches Found\n");
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("discography-moon-six.html")));
+}
+
+} // namespace
+} // namespace morvane
