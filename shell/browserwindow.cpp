@@ -1,9 +1,9 @@
 #include "shell/browserwindow.h"
 
+#include "dialog/twips.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
 #include "shell/productname.h"
-#include "shell/twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -71,22 +71,22 @@ constexpr int kMargin = 50;
 
 int widthOf(const QWidget* widget)
 {
-    return twipsFromPixels(widget->width());
+    return widget->width() * kTwipsPerPixel;
 }
 
 int heightOf(const QWidget* widget)
 {
-    return twipsFromPixels(widget->height());
+    return widget->height() * kTwipsPerPixel;
 }
 
 int topOf(const QWidget* widget)
 {
-    return twipsFromPixels(widget->y());
+    return widget->y() * kTwipsPerPixel;
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width), pixelsFromTwips(height));
+    widget->setGeometry(rectFromTwips(left, top, width, height));
 }
 
 void setLeft(QWidget* widget, int left)

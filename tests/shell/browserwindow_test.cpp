@@ -157,7 +157,8 @@ TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnde
 {
     ASSERT_TRUE(showOnStartPage());
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
-    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html"), web.catalogue.path("morvane.html")}));
+    EXPECT_EQ(entriesOf(addressBox()),
+              (QStringList{TestCatalogue::url("morvane.html"), web.catalogue.path("morvane.html")}));
     EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html"));
     EXPECT_TRUE(splashTimer()->isActive());
     const QLabel* label = control<QLabel>("lblAddress");
@@ -284,7 +285,8 @@ TEST_F(BrowserWindowTest, showResult_onAPageWithoutTheFrame_showsTheResultInTheW
     window->showResult(web.catalogue.path("result.html"));
     ASSERT_TRUE(testing::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("result.html"));
-    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(), QStringLiteral("Result one"));
+    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
+              QStringLiteral("Result one"));
 }
 
 TEST_F(BrowserWindowTest, caption_readsWorkingWhileTheViewIsBusy_andMorvaneOnceIdle)
@@ -294,7 +296,8 @@ TEST_F(BrowserWindowTest, caption_readsWorkingWhileTheViewIsBusy_andMorvaneOnceI
     web.replies.hold(QStringLiteral("b.html"));
     typeAddress(web.catalogue.path("b.html"));
     ASSERT_TRUE(testing::received(held));
-    ASSERT_TRUE(testing::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); }, "the busy caption"));
+    ASSERT_TRUE(testing::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); },
+                                   "the busy caption"));
     EXPECT_TRUE(busyTimer()->isActive());
 
     web.replies.release();
@@ -346,7 +349,7 @@ TEST_F(BrowserWindowTest, resize_laysTheControlsOutFromTheWindowsEdges)
 
     // Too small for the margins: the sizes that would fall below zero are left as they were.
     window->resize(60, 50);
-    EXPECT_EQ(exit->x(), -17);
+    EXPECT_EQ(exit->x(), -16);
     EXPECT_EQ(addressBox()->width(), 53);
     EXPECT_EQ(view()->geometry(), QRect(3, 88, 53, 305));
 }

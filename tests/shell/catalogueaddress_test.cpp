@@ -52,8 +52,10 @@ TEST_F(CatalogueAddressTest, otherAddresses_goToTheWebViewAsTyped)
         {QStringLiteral("https://example.org/page"), QStringLiteral("https://example.org/page")},
         {QStringLiteral("example.org"), QStringLiteral("http://example.org")},
         {QStringLiteral("/etc/hostname"), QStringLiteral("file:///etc/hostname")},
-        {folder + QStringLiteral("/../outside.html"), QUrl::fromLocalFile(folder + QStringLiteral("/../outside.html")).toString()},
-        {folder + QStringLiteral("-twin/a.html"), QUrl::fromLocalFile(folder + QStringLiteral("-twin/a.html")).toString()},
+        {folder + QStringLiteral("/../outside.html"),
+         QUrl::fromLocalFile(folder + QStringLiteral("/../outside.html")).toString()},
+        {folder + QStringLiteral("-twin/a.html"),
+         QUrl::fromLocalFile(folder + QStringLiteral("-twin/a.html")).toString()},
         {folder, QUrl::fromLocalFile(folder).toString()},
     };
     for (const auto& row : cases) {

@@ -123,7 +123,8 @@ TEST_F(MainWindowTest, unload_closesEveryOtherWindowLastLoadedFirst_andEndsThePr
 
     main->unload();
     main->unload();
-    EXPECT_EQ(watch.closed, (QStringList{QStringLiteral("search"), QStringLiteral("splash"), QStringLiteral("browser")}));
+    EXPECT_EQ(watch.closed,
+              (QStringList{QStringLiteral("search"), QStringLiteral("splash"), QStringLiteral("browser")}));
     EXPECT_EQ(ended.size(), 1);
     EXPECT_EQ(windows.loaded(), QList<QPointer<QWidget>>{main.get()});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
