@@ -2,13 +2,11 @@
 
 #include "engine/version.h"
 #include "shell/productname.h"
+#include "shell/shellpictures.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace morvane {
@@ -16,25 +14,6 @@ namespace {
 
 const QString kReleaseDate = QStringLiteral("9th June 2003");
 constexpr QSize kCoverSize(139, 200);
-
-// Stands in for the cover picture until the drawn one is bundled with the program.
-QPixmap coverPicture()
-{
-    QPixmap cover(kCoverSize);
-    QPainter painter(&cover);
-    QLinearGradient shade(0, 0, 0, kCoverSize.height());
-    shade.setColorAt(0, QColor(0x2b, 0x3a, 0x55));
-    shade.setColorAt(1, QColor(0x8a, 0x4b, 0x2a));
-    painter.fillRect(cover.rect(), shade);
-    painter.setPen(QColor(0xf0, 0xe6, 0xd2));
-    painter.drawRect(cover.rect().adjusted(6, 6, -7, -7));
-    QFont title = painter.font();
-    title.setBold(true);
-    title.setPointSize(14);
-    painter.setFont(title);
-    painter.drawText(cover.rect(), Qt::AlignCenter, productName());
-    return cover;
-}
 
 QLabel* addLabel(QWidget* parent, QLayout* layout, const char* name, const QString& text)
 {
