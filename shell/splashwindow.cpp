@@ -77,7 +77,7 @@ void SplashWindow::createContents()
     row->addWidget(logo, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
 
-    setFixedSize(500, 236);
+    setFixedSize(520, 264);
 }
 
 } // namespace morvane
