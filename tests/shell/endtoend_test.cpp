@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QToolBar>
 #include <QWebEngineView>
@@ -43,6 +45,7 @@ public:
     }
 
     QString folder() const { return QFile::decodeName(QByteArray::fromStdString(copy_.folder())); }
+    const testing::TempCatalogue& files() const { return copy_; }
 
     // The first text in `page` that `pattern` captures.
     QString firstMatch(const char* page, const char* pattern) const
@@ -139,6 +142,26 @@ TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
     EXPECT_TRUE(sorted.contains(QStringLiteral("Results sorted by First Name"))) << sorted.toStdString();
     EXPECT_TRUE(sorted.contains(person)) << sorted.toStdString();
     EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+}
+
+TEST_F(EndToEndTest, closingTheBrowserDuringASearch_stopsTheSearchAndEndsTheProgram)
+{
+    QPointer<BrowserWindow> window = program->browserWindow();
+    QPointer<SearchDialog> dialog = program->searchDialog();
+    QSignalSpy ended(program.get(), &Application::ended);
+    catalogue.files().remove("result.html");
+    // The reader closes the window while the search gives the window system its turn.
+    QTimer::singleShot(0, window, [window] { window->close(); });
+
+    QTest::keyClicks(dialogControl<QComboBox>("cboSearchText")->lineEdit(), QStringLiteral("the"));
+    QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
+    EXPECT_EQ(ended.size(), 1);
+    ASSERT_TRUE(catalogue.files().exists("result.html")) << "the search had begun";
+    EXPECT_FALSE(catalogue.files().read("result.html").ends_with("</BODY></HTML>\r\n")) << "and stopped early";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(settings.stored(QStringLiteral("MainWidth")), QStringLiteral("6500"));
 }
 
 } // namespace
