@@ -20,8 +20,7 @@ build: deps configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 run: build
-	$(BUILD_DIR)/morvane-search band-names ban
-	@echo "Result page: $(BUILD_DIR)/orlentis/result.html"
+	$(BUILD_DIR)/morvane
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)

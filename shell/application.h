@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/catalogueaddress.h"
+#include "shell/catalogueschemehandler.h"
+#include "shell/windowregistry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace morvane {
+
+class BrowserWindow;
+class MainWindow;
+class SearchDialog;
+class SplashWindow;
+
+// The program as a whole: the web profile that serves the catalogue, the hidden main window, the
+// browser window, the splash and the Search dialog, with the list of loaded windows they share.
+class Application final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Application(const QString& dataFolder);
+    ~Application() override;
+
+    // Loads the hidden main window, shows the browser window on the catalogue's start page and
+    // puts the splash on top of it.
+    void start();
+
+    MainWindow& mainWindow() const;
+    BrowserWindow* browserWindow() const;
+    SplashWindow* splashWindow() const;
+    SearchDialog* searchDialog() const;
+
+signals:
+    // Every window is unloaded: the program is over.
+    void ended();
+
+private:
+    void openSearch();
+    void endSplash();
+    void endProgram();
+
+    CatalogueAddress addresses_;
+    CatalogueSchemeHandler schemeHandler_;
+    // Every page made from the profile is deleted before it (see the destructor).
+    std::unique_ptr<QWebEngineProfile> profile_;
+    WindowRegistry windows_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    QPointer<BrowserWindow> browser_;
+    QPointer<SplashWindow> splash_;
+    QPointer<SearchDialog> searchDialog_;
+};
+
+} // namespace morvane

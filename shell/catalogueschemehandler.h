@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/catalogueaddress.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QWebEngineUrlSchemeHandler>
+
+namespace morvane {
+
+// Serves the files of the catalogue's data folder to the web view under catalogue URLs, each with
+// a content type that names its encoding, Windows-1252, where the file is text.
+class CatalogueSchemeHandler final : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+
+public:
+    explicit CatalogueSchemeHandler(const CatalogueAddress& addresses, QObject* parent = nullptr);
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+    // The content type of a reply for the file named `fileName`, by its extension.
+    static QByteArray contentTypeFor(const QString& fileName);
+
+private:
+    const CatalogueAddress& addresses_;
+};
+
+} // namespace morvane

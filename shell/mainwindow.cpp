@@ -1,0 +1,79 @@
+#include "shell/mainwindow.h"
+
+#include "dialog/twips.h"
+#include "shell/productname.h"
+#include "shell/windowregistry.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace morvane {
+namespace {
+
+// A saved side may hold any number; on screen it is held to what a window can take.
+int pixelsFromSavedTwips(float twips)
+{
+    constexpr double kLargest = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp(std::round(static_cast<double>(twips) / kTwipsPerPixel), -kLargest, kLargest));
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowRegistry& windows, QWidget* parent)
+    : QMainWindow(parent)
+    , windows_(windows)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(productName());
+    menuBar()->addMenu(tr("&View"));
+    statusBar();
+}
+
+void MainWindow::load()
+{
+    geometry_ = WindowSettings::load();
+    applyGeometry();
+}
+
+void MainWindow::unload()
+{
+    // The windows it closes end the program through this window again; the first unload is the one.
+    if (unloading_) {
+        return;
+    }
+    unloading_ = true;
+    unloadOtherWindows();
+    if (!windowState().testFlag(Qt::WindowMinimized)) {
+        WindowSettings::save(geometry_);
+    }
+    emit unloaded();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+void MainWindow::unloadOtherWindows()
+{
+    const QList<QPointer<QWidget>> windows = windows_.loaded();
+    for (qsizetype position = windows.size() - 1; position >= 1; --position) {
+        if (windows[position]) {
+            windows_.unload(windows[position]);
+        }
+    }
+}
+
+void MainWindow::applyGeometry()
+{
+    setGeometry(pixelsFromSavedTwips(geometry_.left), pixelsFromSavedTwips(geometry_.top),
+                pixelsFromSavedTwips(geometry_.width), pixelsFromSavedTwips(geometry_.height));
+}
+
+} // namespace morvane

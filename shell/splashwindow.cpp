@@ -1,0 +1,83 @@
+#include "shell/splashwindow.h"
+
+#include "engine/version.h"
+#include "shell/productname.h"
+#include "shell/shellpictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace morvane {
+namespace {
+
+const QString kReleaseDate = QStringLiteral("9th June 2003");
+constexpr QSize kCoverSize(139, 200);
+
+QLabel* addLabel(QWidget* parent, QLayout* layout, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return label;
+}
+
+} // namespace
+
+SplashWindow::SplashWindow(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(productName());
+    createContents();
+}
+
+QString SplashWindow::versionCaption(int major, int minor, int patch)
+{
+    return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(patch);
+}
+
+void SplashWindow::createContents()
+{
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("fraMainFrame"));
+    frame->setFrameShape(QFrame::Box);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->addWidget(frame);
+
+    auto* logo = new QLabel(frame);
+    logo->setObjectName(QStringLiteral("picLogo"));
+    logo->setPixmap(coverPicture());
+    logo->setFixedSize(kCoverSize);
+
+    auto* texts = new QVBoxLayout;
+    QLabel* name = addLabel(frame, texts, "lblProductName", productName());
+    QFont nameFont = name->font();
+    nameFont.setPointSize(20);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    addLabel(frame, texts, "lblVersion", versionCaption(kVersionMajor, kVersionMinor, kVersionPatch));
+    addLabel(frame, texts, "lblDate", kReleaseDate);
+    texts->addStretch();
+    addLabel(frame, texts, "lblPurpose",
+             tr("A companion viewer for the catalogue of bands, their line-ups and their records."));
+    addLabel(frame, texts, "lblRights",
+             tr("The catalogue pages and pictures belong to their editors and are shown here for reading."));
+    addLabel(frame, texts, "lblNotice",
+             tr("Searching writes one page, the list of results, into the catalogue folder; nothing else is "
+                "changed."));
+
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(16);
+    row->addWidget(logo, 0, Qt::AlignTop);
+    row->addLayout(texts, 1);
+
+    setFixedSize(520, 264);
+}
+
+} // namespace morvane

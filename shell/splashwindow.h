@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace morvane {
+
+// The cover shown above the browser window while the catalogue's start page loads: the cover
+// picture, the product name, the version, the release date and three fixed notices.
+class SplashWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget* parent = nullptr);
+
+    // "Version " and the three numbers joined by ".".
+    static QString versionCaption(int major, int minor, int patch);
+
+private:
+    void createContents();
+};
+
+} // namespace morvane

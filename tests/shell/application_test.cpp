@@ -1,0 +1,193 @@
+#include "shell/application.h"
+
+#include "dialog/searchdialog.h"
+#include "shell/browserwindow.h"
+#include "shell/mainwindow.h"
+#include "shell/splashwindow.h"
+#include "tests/shell/qtprinting.h"
+#include "tests/shell/tempsettings.h"
+#include "tests/shell/testcatalogue.h"
+#include "tests/shell/webwait.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace morvane {
+namespace {
+
+using testing::TestCatalogue;
+
+// Notes, for every window of the program, each time it is shown and each time it is painted.
+class WindowEvents final : public QObject {
+public:
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->isWindow()
+            && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+            const QString what = event->type() == QEvent::Show ? QStringLiteral("show ") : QStringLiteral("paint ");
+            seen.append(what + watched->objectName());
+        }
+        return false;
+    }
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    BrowserWindow* browser() const { return program->browserWindow(); }
+    QWebEngineView* view() const { return browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")); }
+    QTimer* splashTimer() const { return browser()->findChild<QTimer*>(QStringLiteral("timTimer1")); }
+
+    ::testing::AssertionResult startPageShown() const
+    {
+        return testing::waitForFrame(view()->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
+    }
+
+    void clickButton(const char* key) const
+    {
+        auto* toolBar = browser()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QLatin1String(key))), Qt::LeftButton);
+    }
+
+    // Lets the windows closed so far unload.
+    static void unloadClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void expectDefaultsSaved() const
+    {
+        EXPECT_EQ(settings.stored(QStringLiteral("MainLeft")), QStringLiteral("1000"));
+        EXPECT_EQ(settings.stored(QStringLiteral("MainTop")), QStringLiteral("1000"));
+        EXPECT_EQ(settings.stored(QStringLiteral("MainWidth")), QStringLiteral("6500"));
+        EXPECT_EQ(settings.stored(QStringLiteral("MainHeight")), QStringLiteral("6500"));
+    }
+
+    testing::TempSettings settings;
+    TestCatalogue catalogue;
+    std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
+};
+
+TEST_F(ApplicationTest, start_showsTheBrowserOnTheStartPage_thenTheSplashPaintedOnTop_neverTheMainWindow)
+{
+    WindowEvents events;
+    qApp->installEventFilter(&events);
+    program->start();
+    const QStringList duringStart = events.seen;
+    ASSERT_TRUE(startPageShown());
+    qApp->removeEventFilter(&events);
+
+    const qsizetype browserShown = duringStart.indexOf(QStringLiteral("show frmBrowser"));
+    const qsizetype splashShown = duringStart.indexOf(QStringLiteral("show frmSplash"));
+    EXPECT_EQ(browserShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_GT(splashShown, browserShown) << "the splash is shown over the browser window";
+    // The offscreen platform paints a window as it shows it; the start routine paints the splash
+    // once more at once, as a desktop would not have painted it yet.
+    EXPECT_EQ(duringStart.mid(splashShown).count(QStringLiteral("paint frmSplash")), 2)
+        << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_FALSE(events.seen.join(QLatin1Char(',')).contains(QStringLiteral("MainWindow")));
+    EXPECT_FALSE(program->mainWindow().isVisible());
+    EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
+    EXPECT_EQ(browser()->startingAddress(), catalogue.path("morvane.html"));
+    EXPECT_EQ(view()->url().toString(), TestCatalogue::url("morvane.html"));
+    EXPECT_TRUE(program->splashWindow()->isVisible());
+}
+
+TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdleOne)
+{
+    program->start();
+    ASSERT_TRUE(startPageShown());
+    ASSERT_TRUE(testing::waitUntil([&] { return browser()->windowTitle() == QStringLiteral("Morvane"); },
+                                   "the idle caption"));
+    QPointer<SplashWindow> splash = program->splashWindow();
+    ASSERT_TRUE(splash && splash->isVisible()) << "loaded and idle, yet before the first tick";
+    ASSERT_TRUE(splashTimer()->isActive());
+    ASSERT_EQ(splashTimer()->interval(), 5000);
+
+    QSignalSpy tick(splashTimer(), &QTimer::timeout);
+    splashTimer()->setInterval(0);
+    ASSERT_TRUE(testing::received(tick));
+    EXPECT_FALSE(splash && splash->isVisible());
+    unloadClosedWindows();
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_FALSE(splashTimer()->isActive());
+    EXPECT_TRUE(browser()->isVisible());
+    EXPECT_FALSE(program->mainWindow().isVisible());
+}
+
+TEST_F(ApplicationTest, closingTheBrowser_closesTheSearchDialogAndTheSplash_savesTheSettings_andEnds)
+{
+    program->start();
+    ASSERT_TRUE(startPageShown());
+    clickButton("Search");
+    QPointer<SearchDialog> dialog = program->searchDialog();
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    QPointer<SplashWindow> splash = program->splashWindow();
+    QPointer<BrowserWindow> window = browser();
+    QSignalSpy ended(program.get(), &Application::ended);
+
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(dialog && dialog->isVisible());
+    EXPECT_FALSE(splash && splash->isVisible());
+    unloadClosedWindows();
+    EXPECT_TRUE(dialog.isNull() && splash.isNull() && window.isNull());
+    expectDefaultsSaved();
+    EXPECT_FALSE(program->mainWindow().isVisible());
+}
+
+TEST_F(ApplicationTest, exitButton_endsTheProgramTheSameWay)
+{
+    program->start();
+    ASSERT_TRUE(startPageShown());
+    QPointer<BrowserWindow> window = browser();
+    QSignalSpy ended(program.get(), &Application::ended);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
+    EXPECT_EQ(ended.size(), 1);
+    unloadClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(program->splashWindow() == nullptr);
+    expectDefaultsSaved();
+}
+
+TEST_F(ApplicationTest, search_opensOneSharedDialog_andAFreshOneOnceTheLastWasClosed)
+{
+    program->start();
+    clickButton("Search");
+    QPointer<SearchDialog> first = program->searchDialog();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isModal());
+    clickButton("Search");
+    EXPECT_EQ(program->searchDialog(), first.data());
+
+    first->close();
+    unloadClosedWindows();
+    ASSERT_TRUE(first.isNull());
+    clickButton("Search");
+    QPointer<SearchDialog> second = program->searchDialog();
+    ASSERT_TRUE(second && second->isVisible());
+
+    // The fresh dialog is one of the program's windows too, and closes with the others.
+    browser()->close();
+    EXPECT_FALSE(second && second->isVisible());
+}
+
+} // namespace
+} // namespace morvane

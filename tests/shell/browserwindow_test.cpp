@@ -1,0 +1,377 @@
+#include "shell/browserwindow.h"
+
+#include "shell/cataloguepage.h"
+#include "tests/shell/catalogueprofile.h"
+#include "tests/shell/qtprinting.h"
+#include "tests/shell/tempsettings.h"
+#include "tests/shell/webwait.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using testing::TestCatalogue;
+
+const QString kMainFrame = QStringLiteral("mainFrame");
+
+QStringList entriesOf(const QComboBox* box)
+{
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i) {
+        entries.append(box->itemText(i));
+    }
+    return entries;
+}
+
+class BrowserWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new BrowserWindow(web.profile(), web.addresses,
+                                   BrowserActions{[this] { ++searchesOpened; }, [this] { ++programEnds; },
+                                                  [this] { ++splashEnds; }});
+    }
+
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <typename Control>
+    Control* control(const char* name) const
+    {
+        auto* found = window->findChild<Control*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << "no control " << name;
+        return found;
+    }
+
+    QWebEngineView* view() const { return control<QWebEngineView>("brwWebBrowser"); }
+    CataloguePage* page() const { return qobject_cast<CataloguePage*>(view()->page()); }
+    QComboBox* addressBox() const { return control<QComboBox>("cboAddress"); }
+    QTimer* busyTimer() const { return control<QTimer>("timTimer"); }
+    QTimer* splashTimer() const { return control<QTimer>("timTimer1"); }
+    QString location() const { return view()->url().toString(); }
+
+    // Shows the window on `startingAddress` and waits for the page to load.
+    ::testing::AssertionResult showAt(const QString& startingAddress)
+    {
+        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+        window->setStartingAddress(startingAddress);
+        window->show();
+        return testing::received(finished);
+    }
+
+    ::testing::AssertionResult showOnStartPage()
+    {
+        ::testing::AssertionResult shown = showAt(web.catalogue.path("morvane.html"));
+        if (shown) {
+            shown = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html"));
+        }
+        return shown;
+    }
+
+    void typeAddress(const QString& text) const
+    {
+        QLineEdit* edit = addressBox()->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    ::testing::AssertionResult enterAddress(const QString& text) const
+    {
+        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+        typeAddress(text);
+        return testing::received(finished);
+    }
+
+    void clickButton(const char* key) const
+    {
+        auto* toolBar = control<QToolBar>("tbToolBar");
+        QAction* button = toolBar->findChild<QAction*>(QLatin1String(key));
+        ASSERT_NE(button, nullptr) << "no button " << key;
+        QTest::mouseClick(toolBar->widgetForAction(button), Qt::LeftButton);
+    }
+
+    ::testing::AssertionResult showResultPage()
+    {
+        window->showResult(web.catalogue.path("result.html"));
+        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
+    }
+
+    testing::TempSettings settings;
+    testing::CatalogueProfile web;
+    int searchesOpened = 0;
+    int programEnds = 0;
+    int splashEnds = 0;
+    QPointer<BrowserWindow> window;
+};
+
+TEST_F(BrowserWindowTest, controls_carryTheirNamesAndDesignSettings)
+{
+    EXPECT_EQ(window->objectName(), QStringLiteral("frmBrowser"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_NE(control<QWidget>("picAddress"), nullptr);
+    EXPECT_EQ(control<QLabel>("lblAddress")->text(), QStringLiteral("&Address:"));
+    EXPECT_EQ(control<QPushButton>("cmdExit")->text(), QStringLiteral("&Exit"));
+    EXPECT_TRUE(addressBox()->isEditable());
+    EXPECT_EQ(addressBox()->currentText(), QStringLiteral("Combo1"));
+    EXPECT_EQ(addressBox()->count(), 0);
+    EXPECT_EQ(busyTimer()->interval(), 5);
+    EXPECT_FALSE(busyTimer()->isActive());
+    EXPECT_EQ(splashTimer()->interval(), 5000);
+    EXPECT_EQ(page()->settings()->defaultTextEncoding(), QStringLiteral("windows-1252"));
+}
+
+TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHome_eachWithItsKeyAsTooltip)
+{
+    const QList<QAction*> buttons = control<QToolBar>("tbToolBar")->actions();
+    QStringList keys;
+    for (const QAction* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        keys.append(button->objectName());
+        EXPECT_EQ(button->toolTip(), button->objectName());
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Back"), QStringLiteral("Forward"), QStringLiteral("Search"),
+                                 QStringLiteral("Home")}));
+}
+
+TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnderItsLabel)
+{
+    ASSERT_TRUE(showOnStartPage());
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
+    EXPECT_EQ(entriesOf(addressBox()),
+              (QStringList{TestCatalogue::url("morvane.html"), web.catalogue.path("morvane.html")}));
+    EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html"));
+    EXPECT_TRUE(splashTimer()->isActive());
+    const QLabel* label = control<QLabel>("lblAddress");
+    EXPECT_EQ(addressBox()->pos(), QPoint(3, label->y() + label->height() + 1));
+}
+
+TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsStillDismissed)
+{
+    window->show();
+    EXPECT_TRUE(view()->url().isEmpty());
+    EXPECT_FALSE(busyTimer()->isActive());
+    EXPECT_EQ(addressBox()->currentText(), QStringLiteral("Combo1"));
+    ASSERT_TRUE(splashTimer()->isActive());
+
+    QSignalSpy tick(splashTimer(), &QTimer::timeout);
+    splashTimer()->setInterval(0);
+    ASSERT_TRUE(testing::received(tick));
+    EXPECT_EQ(splashEnds, 1);
+    EXPECT_FALSE(splashTimer()->isActive());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+}
+
+TEST_F(BrowserWindowTest, addressHistory_visitingABA_leavesAB)
+{
+    window->show();
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("a.html"), TestCatalogue::url("b.html")}));
+    EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("a.html"));
+}
+
+TEST_F(BrowserWindowTest, enter_navigatesToTheTypedText)
+{
+    window->show();
+    const struct {
+        QString typed;
+        QString location;
+    } cases[] = {
+        {web.catalogue.path("a.html"), TestCatalogue::url("a.html")},
+        {QUrl::fromLocalFile(web.catalogue.path("b.html")).toString(), TestCatalogue::url("b.html")},
+        {TestCatalogue::url("welcome.html"), TestCatalogue::url("welcome.html")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed.toStdString());
+        ASSERT_TRUE(enterAddress(row.typed));
+        EXPECT_EQ(location(), row.location);
+        EXPECT_EQ(addressBox()->currentText(), row.location);
+    }
+}
+
+TEST_F(BrowserWindowTest, entryTheHistoryJustSelected_doesNotNavigateAgain)
+{
+    window->show();
+    QSignalSpy started(page(), &QWebEnginePage::loadStarted);
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    ASSERT_EQ(addressBox()->currentIndex(), 0);
+    // Any navigation the selection had started would come before this one.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    EXPECT_EQ(started.size(), 2);
+    EXPECT_EQ(location(), TestCatalogue::url("b.html"));
+}
+
+TEST_F(BrowserWindowTest, choosingAnEntryOfTheList_navigatesThere)
+{
+    window->show();
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    QTest::keyClick(addressBox(), Qt::Key_Down);
+    ASSERT_TRUE(testing::received(finished));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("a.html"), TestCatalogue::url("b.html")}));
+}
+
+TEST_F(BrowserWindowTest, showResult_opensTheResultPageInTheFrameAndComesToTheFront)
+{
+    ASSERT_TRUE(showOnStartPage());
+    window->hide();
+    ASSERT_TRUE(showResultPage());
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
+    EXPECT_EQ(testing::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(busyTimer()->isActive());
+}
+
+TEST_F(BrowserWindowTest, showResultAgain_showsTheNewResultPage)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    web.catalogue.write("result.html", "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n");
+    window->showResult(web.catalogue.path("result.html"));
+    EXPECT_TRUE(testing::waitForJs(
+        page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
+}
+
+TEST_F(BrowserWindowTest, home_afterASearch_showsTheStartPageAgain)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    clickButton("Home");
+    EXPECT_TRUE(busyTimer()->isActive());
+    ASSERT_TRUE(testing::received(finished));
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+}
+
+TEST_F(BrowserWindowTest, backAndForward_walkThroughTheFramesHistory)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    clickButton("Back");
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    clickButton("Forward");
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
+}
+
+TEST_F(BrowserWindowTest, showResult_onAPageWithoutTheFrame_showsTheResultInTheWholeWindow)
+{
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    window->showResult(web.catalogue.path("result.html"));
+    ASSERT_TRUE(testing::received(finished));
+    EXPECT_EQ(location(), TestCatalogue::url("result.html"));
+    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
+              QStringLiteral("Result one"));
+}
+
+TEST_F(BrowserWindowTest, caption_readsWorkingWhileTheViewIsBusy_andMorvaneOnceIdle)
+{
+    ASSERT_TRUE(showOnStartPage());
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("b.html"));
+    typeAddress(web.catalogue.path("b.html"));
+    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testing::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); },
+                                   "the busy caption"));
+    EXPECT_TRUE(busyTimer()->isActive());
+
+    web.replies.release();
+    ASSERT_TRUE(testing::waitUntil([&] { return !busyTimer()->isActive(); }, "the busy timer's end"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_EQ(location(), TestCatalogue::url("b.html"));
+}
+
+TEST_F(BrowserWindowTest, splashTick_keepsTheSplashWhileTheStartPageLoads_andEndsItAtTheFirstIdleTick)
+{
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("welcome.html"));
+    window->setStartingAddress(web.catalogue.path("morvane.html"));
+    window->show();
+    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(splashTimer()->isActive());
+    ASSERT_EQ(splashTimer()->interval(), 5000);
+
+    QSignalSpy ticks(splashTimer(), &QTimer::timeout);
+    splashTimer()->setInterval(0);
+    ASSERT_TRUE(testing::received(ticks));
+    EXPECT_EQ(splashEnds, 0);
+    EXPECT_TRUE(splashTimer()->isActive());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Working..."));
+
+    web.replies.release();
+    ASSERT_TRUE(testing::waitUntil([&] { return splashEnds > 0; }, "the splash's end"));
+    EXPECT_EQ(splashEnds, 1);
+    EXPECT_FALSE(splashTimer()->isActive());
+    EXPECT_FALSE(page()->isBusy());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+}
+
+TEST_F(BrowserWindowTest, resize_laysTheControlsOutFromTheWindowsEdges)
+{
+    window->show();
+    auto* exit = control<QPushButton>("cmdExit");
+    // In pixels of 15 twips: Exit 1150 twips from the right edge; the address box and the web view
+    // 100 twips narrower than the window; the view ends 100 twips above the bottom.
+    window->resize(800, 600);
+    EXPECT_EQ(exit->x(), 723);
+    EXPECT_EQ(addressBox()->width(), 793);
+    EXPECT_EQ(view()->geometry(), QRect(3, 88, 793, 505));
+
+    window->resize(1000, 400);
+    EXPECT_EQ(exit->x(), 923);
+    EXPECT_EQ(addressBox()->width(), 993);
+    EXPECT_EQ(view()->geometry(), QRect(3, 88, 993, 305));
+
+    // Too small for the margins: the sizes that would fall below zero are left as they were.
+    window->resize(60, 50);
+    EXPECT_EQ(exit->x(), -16);
+    EXPECT_EQ(addressBox()->width(), 53);
+    EXPECT_EQ(view()->geometry(), QRect(3, 88, 53, 305));
+}
+
+TEST_F(BrowserWindowTest, exitButtonAndClosingTheWindow_bothEndTheProgram)
+{
+    window->show();
+    QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(programEnds, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "a closed browser window is unloaded";
+}
+
+TEST_F(BrowserWindowTest, searchButton_opensTheSearchDialog)
+{
+    window->show();
+    clickButton("Search");
+    EXPECT_EQ(searchesOpened, 1);
+    EXPECT_TRUE(busyTimer()->isActive());
+}
+
+} // namespace
+} // namespace morvane

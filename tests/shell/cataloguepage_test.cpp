@@ -1,0 +1,160 @@
+#include "shell/cataloguepage.h"
+
+#include "tests/shell/qtprinting.h"
+#include "tests/shell/catalogueprofile.h"
+#include "tests/shell/webwait.h"
+
+#include <QSignalSpy>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace morvane {
+namespace {
+
+using testing::kWebWaitMs;
+using testing::TestCatalogue;
+
+class CataloguePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.setPage(page);
+        page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    }
+
+    ::testing::AssertionResult load(const char* name)
+    {
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        page->load(QUrl(TestCatalogue::url(name)));
+        if (!testing::received(finished)) {
+            return ::testing::AssertionFailure() << name << " never finished loading";
+        }
+        if (!finished.first().first().toBool()) {
+            return ::testing::AssertionFailure() << name << " failed to load";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult loadFrameset()
+    {
+        ::testing::AssertionResult loaded = load("morvane.html");
+        if (loaded) {
+            loaded = testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
+        }
+        return loaded;
+    }
+
+    void openInMainFrame(const char* name)
+    {
+        testing::runJs(page, QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url(name)));
+    }
+
+    testing::CatalogueProfile web;
+    QWebEngineView view;
+    CataloguePage* page = new CataloguePage(&web.profile(), &view);
+};
+
+TEST_F(CataloguePageTest, pageLoadingAtTopLevel_isBusyUntilItHasLoaded)
+{
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("a.html"));
+    QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+    page->load(QUrl(TestCatalogue::url("a.html")));
+    ASSERT_TRUE(testing::received(held));
+    EXPECT_TRUE(page->isBusy());
+
+    web.replies.release();
+    ASSERT_TRUE(testing::received(finished));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_FALSE(page->isBusy());
+}
+
+TEST_F(CataloguePageTest, navigationInsideAFrame_isBusyUntilTheFrameHasLoaded)
+{
+    ASSERT_TRUE(loadFrameset());
+    ASSERT_FALSE(page->isBusy());
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy busy(page, &CataloguePage::busyChanged);
+    web.replies.hold(QStringLiteral("result.html"));
+
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::received(held));
+    EXPECT_TRUE(page->isBusy());
+    EXPECT_FALSE(page->isLoading()) << "the engine itself reports frame loads now; the frame count is not needed";
+
+    web.replies.release();
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    ASSERT_GE(busy.size(), 2);
+    EXPECT_EQ(busy.first().first().toBool(), true);
+    EXPECT_EQ(busy.last().first().toBool(), false);
+}
+
+TEST_F(CataloguePageTest, linkIntoAFrameAndJumpsWithinIt_endIdle)
+{
+    ASSERT_TRUE(loadFrameset());
+    testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('result').click(); true"));
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+
+    // Back to the welcome page at one of its anchors, then to the anchor again: the second is a
+    // jump within the document, with no load to report.
+    testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
+    testing::runJs(page, QStringLiteral("window.frames['mainFrame'].location.hash = ''; true"));
+    testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+}
+
+TEST_F(CataloguePageTest, frameNavigationReplacedByAnother_endsIdleOnceTheOtherHasLoaded)
+{
+    ASSERT_TRUE(loadFrameset());
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("result.html"));
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::received(held));
+
+    openInMainFrame("a.html");
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("a.html")));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    web.replies.release();
+    EXPECT_EQ(testing::frameLocation(page, QStringLiteral("mainFrame")), TestCatalogue::url("a.html"));
+}
+
+TEST_F(CataloguePageTest, renderProcessEnding_clearsTheFrameLoadItLeftUnfinished)
+{
+    ASSERT_TRUE(loadFrameset());
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("result.html"));
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(page->isBusy());
+
+    QSignalSpy terminated(page, &QWebEnginePage::renderProcessTerminated);
+    ASSERT_EQ(::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL), 0);
+    ASSERT_TRUE(testing::received(terminated));
+    EXPECT_FALSE(page->isBusy());
+}
+
+TEST_F(CataloguePageTest, pagesWithoutADeclaredEncoding_readAsWindows1252)
+{
+    const QString accented = QString::fromUtf8("\xC3\xA9\xC3\xB6\xC3\xB1"); // é ö ñ
+    ASSERT_TRUE(load("latin.html"));
+    EXPECT_EQ(testing::runJs(page, QStringLiteral("document.characterSet")).toString(), QStringLiteral("windows-1252"));
+    EXPECT_EQ(testing::runJs(page, QStringLiteral("document.body.innerText")).toString(), accented);
+
+    ASSERT_TRUE(loadFrameset());
+    openInMainFrame("latin.html");
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("latin.html")));
+    EXPECT_EQ(testing::runJs(page, QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString(),
+              accented);
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,168 @@
+// The program as the reader meets it, on the bundled catalogue: open Search from the toolbar, type,
+// start, and read the result page in the catalogue's frame.
+
+#include "dialog/searchdialog.h"
+#include "shell/application.h"
+#include "shell/browserwindow.h"
+#include "tests/shell/qtprinting.h"
+#include "tests/shell/tempsettings.h"
+#include "tests/shell/testcatalogue.h"
+#include "tests/shell/webwait.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace morvane {
+namespace {
+
+using testing::TestCatalogue;
+
+const QString kMainFrame = QStringLiteral("mainFrame");
+
+// A copy of the catalogue the build bundles, so a search can write its result page.
+class BundledCatalogue final {
+public:
+    BundledCatalogue()
+    {
+        std::filesystem::copy(std::string(MORVANE_BUILD_DIR) + "/orlentis", copy_.folder(),
+                              std::filesystem::copy_options::recursive);
+    }
+
+    QString folder() const { return QFile::decodeName(QByteArray::fromStdString(copy_.folder())); }
+    const testing::TempCatalogue& files() const { return copy_; }
+
+    // The first text in `page` that `pattern` captures.
+    QString firstMatch(const char* page, const char* pattern) const
+    {
+        const QString text = QString::fromLatin1(QByteArray::fromStdString(copy_.read(page)));
+        return QRegularExpression(QLatin1String(pattern)).match(text).captured(1);
+    }
+
+private:
+    testing::TempCatalogue copy_;
+};
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program->start();
+        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
+                          Qt::LeftButton);
+        ASSERT_NE(program->searchDialog(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWebEnginePage* page() const
+    {
+        return program->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+    }
+
+    template <typename Control>
+    Control* dialogControl(const char* name) const
+    {
+        return program->searchDialog()->findChild<Control*>(QLatin1String(name));
+    }
+
+    // Types `text` in the dialog, starts the search with the option `scope`, and waits for the
+    // result page in the frame.
+    ::testing::AssertionResult search(const char* scope, const QString& text) const
+    {
+        QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
+        QTest::keyClicks(dialogControl<QComboBox>("cboSearchText")->lineEdit(), text);
+        QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
+        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
+    }
+
+    QString frameText() const
+    {
+        return testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString();
+    }
+
+    testing::TempSettings settings;
+    BundledCatalogue catalogue;
+    std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
+};
+
+TEST_F(EndToEndTest, bandNameSearch_showsItsResultPageInTheCataloguesFrame)
+{
+    const QString band = catalogue.firstMatch("index_b.html", R"(<a href="b\d+\.html#[^"]+">([A-Za-z ]{3,})</a>)");
+    ASSERT_FALSE(band.isEmpty()) << "no band entry on index_b.html";
+
+    ASSERT_TRUE(search("optBandNames", band));
+    const QString shown = frameText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("in:- Band Names"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(band)) << shown.toStdString();
+    EXPECT_EQ(page()->url().toString(), TestCatalogue::url("morvane.html"));
+    EXPECT_EQ(dialogControl<QPushButton>("cmdStartSearch")->text(), QStringLiteral("Start Search"));
+}
+
+TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
+{
+    const QString person = catalogue.firstMatch("b01.html", R"(<TD WIDTH=250>[A-Za-z ]* ([A-Za-z]{4,})</TD>)");
+    ASSERT_FALSE(person.isEmpty()) << "no personnel entry on b01.html";
+
+    ASSERT_TRUE(search("optPersonnelListings", person));
+    const QString shown = frameText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("in:- Personnel Listings"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(person)) << shown.toStdString();
+
+    // Sorted by first name, as the reader picks it on the page and presses its button.
+    testing::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+                                          " form.sortby[1].checked = true; form.sortresults.click(); true"));
+    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+                                                          " var d = window.frames['mainFrame'].document;"
+                                                          " return d.forms.length === 0 && d.body !== null &&"
+                                                          " d.body.innerText.indexOf('Results sorted by') >= 0;"
+                                                          " })()")));
+    const QString sorted = frameText();
+    EXPECT_TRUE(sorted.contains(QStringLiteral("Results sorted by First Name"))) << sorted.toStdString();
+    EXPECT_TRUE(sorted.contains(person)) << sorted.toStdString();
+    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+}
+
+TEST_F(EndToEndTest, closingTheBrowserDuringASearch_stopsTheSearchAndEndsTheProgram)
+{
+    QPointer<BrowserWindow> window = program->browserWindow();
+    QPointer<SearchDialog> dialog = program->searchDialog();
+    QSignalSpy ended(program.get(), &Application::ended);
+    catalogue.files().remove("result.html");
+    // The reader closes the window while the search gives the window system its turn.
+    QTimer::singleShot(0, window, [window] { window->close(); });
+
+    QTest::keyClicks(dialogControl<QComboBox>("cboSearchText")->lineEdit(), QStringLiteral("the"));
+    QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
+    EXPECT_EQ(ended.size(), 1);
+    ASSERT_TRUE(catalogue.files().exists("result.html")) << "the search had begun";
+    EXPECT_FALSE(catalogue.files().read("result.html").ends_with("</BODY></HTML>\r\n")) << "and stopped early";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(settings.stored(QStringLiteral("MainWidth")), QStringLiteral("6500"));
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <ostream>
+
+// How the tests' failure messages show Qt values: as readable text rather than bytes.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QUrl& url, std::ostream* out)
+{
+    *out << url.toString().toStdString();
+}
