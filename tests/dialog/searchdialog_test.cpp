@@ -3,6 +3,8 @@
 #include "engine/matcher.h"
 #include "engine/matchtally.h"
 
+#include "tests/dialog/dialoglook.h"
+#include "tests/dialog/duringyields.h"
 #include "tests/support/golden.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -33,7 +35,14 @@ namespace morvane {
 namespace {
 
 using namespace Qt::StringLiterals;
+using testing::atRest;
+using testing::DialogLook;
+using testing::DuringYields;
+using testing::failedReported;
 using testing::golden;
+using testing::kTooShort;
+using testing::lookOf;
+using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
 
@@ -56,91 +65,10 @@ public:
     }
 };
 
-// Runs `step` inside each yield of a search from now on, numbered from 1: the reader's clicks and
-// keys arrive there while a search gives the window its turn.
-class DuringYields final : public QObject {
-public:
-    explicit DuringYields(std::function<void(int yieldNumber)> step) : step_(std::move(step)) { postNext(); }
-
-    int count() const { return count_; }
-
-private:
-    void postNext()
-    {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                step_(++count_);
-                postNext();
-            },
-            Qt::QueuedConnection);
-    }
-
-    std::function<void(int)> step_;
-    int count_ = 0;
-};
-
 void flushDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-
-// What the reader sees of the dialog's state, the columns of its state table.
-struct Look {
-    QString button;
-    bool frameEnabled = true;
-    bool boxEnabled = true;
-    std::optional<QString> status; // lblSearching, when shown
-    bool progressShown = false;
-    bool percentShown = false;
-    bool matchesShown = false;
-    bool searchRunning = false;
-
-    friend bool operator==(const Look&, const Look&) = default;
-};
-
-void PrintTo(const Look& look, std::ostream* out)
-{
-    *out << "{button " << printed(look.button) << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
-         << (look.boxEnabled ? "enabled" : "disabled") << ", status ";
-    if (look.status) {
-        *out << printed(*look.status);
-    } else {
-        *out << "hidden";
-    }
-    *out << ", progress " << look.progressShown << ", percent " << look.percentShown << ", matches "
-         << look.matchesShown << ", running " << look.searchRunning << "}";
-}
-
-Look atRest(std::optional<QString> status = std::nullopt)
-{
-    return Look{.button = u"Start Search"_s, .status = std::move(status)};
-}
-
-Look searching()
-{
-    return Look{.button = u"Cancel"_s,
-                .frameEnabled = false,
-                .boxEnabled = false,
-                .status = u"Searching..."_s,
-                .progressShown = true,
-                .percentShown = true,
-                .matchesShown = true,
-                .searchRunning = true};
-}
-
-// The progress bar, percent and count are left as the failed run had them.
-Look failedReported(const QString& message, bool progressShown)
-{
-    return Look{.button = u"Cancel"_s,
-                .status = message,
-                .progressShown = progressShown,
-                .percentShown = progressShown,
-                .matchesShown = progressShown,
-                .searchRunning = true};
-}
-
-const QString kTooShort = u"Search string must be greater than 2 characters."_s;
 
 // One Search dialog on screen with a viewer that records what it is asked to show.
 class DialogDriver final {
@@ -198,18 +126,7 @@ public:
         return entries;
     }
 
-    Look look() const
-    {
-        const auto* status = control<QLabel>("lblSearching");
-        return Look{.button = button()->text(),
-                    .frameEnabled = control<QGroupBox>("Frame1")->isEnabled(),
-                    .boxEnabled = box()->isEnabled(),
-                    .status = status->isHidden() ? std::nullopt : std::optional<QString>(status->text()),
-                    .progressShown = !control<QProgressBar>("ProgressBar1")->isHidden(),
-                    .percentShown = !control<QLabel>("lblComplete")->isHidden(),
-                    .matchesShown = !control<QLabel>("lblResult")->isHidden(),
-                    .searchRunning = dialog->isSearchRunning()};
-    }
+    DialogLook look() const { return lookOf(*dialog); }
 
     RecordingViewer viewer;
     QPointer<SearchDialog> dialog;
@@ -327,12 +244,12 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    std::vector<Look> duringRun;
+    std::vector<DialogLook> duringRun;
     const DuringYields reader([&](int) { duringRun.push_back(driver.look()); });
     driver.search(u"ban"_s);
 
     EXPECT_EQ(reader.count(), 2);
-    EXPECT_EQ(duringRun, (std::vector<Look>{searching(), searching()}));
+    EXPECT_EQ(duringRun, (std::vector<DialogLook>{searching(), searching()}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
@@ -441,7 +358,7 @@ TEST(SearchDialogCancel, cancelPressedInsideTheYield_restsAndLeavesThePageUnshow
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    std::optional<Look> afterCancel;
+    std::optional<DialogLook> afterCancel;
     const DuringYields reader([&](int yieldNumber) {
         if (yieldNumber == 2) {
             driver.press();
@@ -468,7 +385,7 @@ TEST(SearchDialogCancel, escapeWhileTheButtonReadsCancel_pressesIt)
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    std::optional<Look> afterEscape;
+    std::optional<DialogLook> afterEscape;
     const DuringYields reader([&](int yieldNumber) {
         if (yieldNumber == 1) {
             QTest::keyClick(driver.dialog->focusWidget(), Qt::Key_Escape);
@@ -552,7 +469,7 @@ TEST(SearchDialogClose, closedDuringTheYield_endsTheSearchUntouchedAndUnloadsAft
 
         ASSERT_TRUE(first) << "deleted while its search was still running";
         EXPECT_TRUE(first->isClosed());
-        Look untouched = searching();
+        DialogLook untouched = searching();
         untouched.searchRunning = false;
         EXPECT_EQ(driver.look(), untouched);
         EXPECT_TRUE(driver.viewer.shown.empty());
@@ -665,7 +582,7 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         SCOPED_TRACE(c.name);
         TempCatalogue catalogue("band");
         DialogDriver driver(c.breakCatalogue(catalogue));
-        const Look failed = failedReported(c.message, c.progressShown);
+        const DialogLook failed = failedReported(c.message, c.progressShown);
 
         driver.search(u"ban"_s);
         EXPECT_EQ(driver.look(), failed);

@@ -4,19 +4,17 @@
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
 #include "shell/browserwindow.h"
+#include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
-#include "tests/support/tempcatalogue.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -25,7 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace morvane {
@@ -34,29 +31,6 @@ namespace {
 using testing::TestCatalogue;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
-
-// A copy of the catalogue the build bundles, so a search can write its result page.
-class BundledCatalogue final {
-public:
-    BundledCatalogue()
-    {
-        std::filesystem::copy(std::string(MORVANE_BUILD_DIR) + "/orlentis", copy_.folder(),
-                              std::filesystem::copy_options::recursive);
-    }
-
-    QString folder() const { return QFile::decodeName(QByteArray::fromStdString(copy_.folder())); }
-    const testing::TempCatalogue& files() const { return copy_; }
-
-    // The first text in `page` that `pattern` captures.
-    QString firstMatch(const char* page, const char* pattern) const
-    {
-        const QString text = QString::fromLatin1(QByteArray::fromStdString(copy_.read(page)));
-        return QRegularExpression(QLatin1String(pattern)).match(text).captured(1);
-    }
-
-private:
-    testing::TempCatalogue copy_;
-};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -103,7 +77,7 @@ protected:
     }
 
     testing::TempSettings settings;
-    BundledCatalogue catalogue;
+    testing::BundledCatalogue catalogue;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
