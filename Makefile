@@ -37,7 +37,8 @@ FUZZ_SECONDS ?= 600
 FUZZ_RUNS ?= 20000
 FUZZ_ARGS = -dict=tests/fuzz/markers.dict $(FUZZ_DIR)/corpus tests/fuzz/seeds
 
-$(FUZZ_DIR)/engine_fuzz: deps FORCE
+$(FUZZ_DIR)/engine_fuzz: FORCE
+	@scripts/install-deps fuzz
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_BUILD_FUZZ=ON \
 		-DMORVANE_BUILD_GUI=OFF -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_DIR) --target engine_fuzz

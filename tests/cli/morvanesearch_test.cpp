@@ -30,6 +30,8 @@ struct ScopeCase {
 
 const ScopeCase kScopeCases[] = {
     {"band-names", "band", "ban", "band-ban.html", "2 Matches Found\n"},
+    {"personnel", "personnel", "bel", "personnel-bel-six.html", "6 Matches Found\n"},
+    {"discographies", "discography", "moon", "discography-moon-six.html", "6 Matches Found\n"},
     {"compilations", "compilations", "sample", "compilations-sample.html", "1 Match Found\n"},
     {"all-text", "all-text", "town", "all-text-town.html", "2 Matches Found\n"},
 };

@@ -2,7 +2,6 @@
 
 #include "tests/engine/scriptscoperun.h"
 #include "tests/support/golden.h"
-#include "tests/support/process.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -305,16 +304,6 @@ TEST(DiscographyScope, cancelledRunLeavesOnlyTheHead)
     const std::string page = catalogue.read("result.html");
     EXPECT_TRUE(sameBytes(page, golden("discography-moon-six.html").substr(0, page.size())));
     EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 11);
-}
-
-TEST(DiscographyScope, commandLineWritesTheSamePage)
-{
-    TempCatalogue catalogue("discography");
-    const testing::ProcessResult result =
-        testing::runProgram("morvane-search", {"--data", catalogue.folder(), "discographies", "moon"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "6 Matches Found\n");
-    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("discography-moon-six.html")));
 }
 
 } // namespace

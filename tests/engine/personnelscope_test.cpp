@@ -2,7 +2,6 @@
 
 #include "tests/engine/scriptscoperun.h"
 #include "tests/support/golden.h"
-#include "tests/support/process.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -316,16 +315,6 @@ TEST(PersonnelScope, cancelledRunLeavesOnlyTheHead)
     const std::string page = catalogue.read("result.html");
     EXPECT_TRUE(sameBytes(page, golden("personnel-bel-six.html").substr(0, page.size())));
     EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 11);
-}
-
-TEST(PersonnelScope, commandLineWritesTheSamePage)
-{
-    TempCatalogue catalogue("personnel");
-    const testing::ProcessResult result =
-        testing::runProgram("morvane-search", {"--data", catalogue.folder(), "personnel", "bel"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "6 Matches Found\n");
-    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("personnel-bel-six.html")));
 }
 
 } // namespace

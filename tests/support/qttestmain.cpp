@@ -40,6 +40,7 @@ void quietHeadlessNotes(QtMsgType type, const QMessageLogContext& context, const
         "Sandboxing disabled by user.",
         "No suitable graphics backend found",
         "This plugin does not support propagateSizeHints()",
+        "This plugin does not support raise()",
     };
     for (const char* text : expected) {
         if (message.trimmed() == QLatin1String(text)) {
