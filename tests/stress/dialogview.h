@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tests/dialog/dialoglook.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+namespace morvane {
+class SearchDialog;
+}
+
+namespace morvane::testing {
+
+// Everything the reader can read off the Search dialog: its look, the texts beside the progress
+// bar (kept while hidden), the search box with its recent searches, and the scope chosen.
+struct DialogView {
+    DialogLook look;
+    QString percent;
+    QString matches;
+    QString boxText;
+    QStringList recentSearches;
+    int option = 0; // position of the checked scope option, -1 when none is checked
+
+    friend bool operator==(const DialogView&, const DialogView&) = default;
+};
+
+void PrintTo(const DialogView& view, std::ostream* out);
+
+DialogView viewOf(const SearchDialog& dialog);
+
+// The scope options from top to bottom.
+inline constexpr int kScopeOptionCount = 5;
+const char* scopeOptionName(int option);
+
+} // namespace morvane::testing

@@ -1,0 +1,83 @@
+#include "tests/stress/referencesearches.h"
+
+#include "engine/failure.h"
+#include "engine/searchhost.h"
+#include "engine/searchrun.h"
+#include "engine/searchtext.h"
+#include "engine/windows1252.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace morvane::testing {
+namespace {
+
+QString fromEngine(std::string_view text)
+{
+    return QString::fromStdString(decodeWindows1252(text));
+}
+
+// Takes note of the progress texts and of the result page at each yield; no one ever presses Cancel
+// or closes the window.
+class ReferenceHost final : public SearchHost {
+public:
+    explicit ReferenceHost(std::string resultPage) : resultPage_(std::move(resultPage)) {}
+
+    ReferenceRun taken;
+
+    void setProgressValue(float) override {}
+    void setProgressVisible(bool visible) override { taken.progressShown = visible; }
+    void setPercentText(std::string_view text) override { taken.percent = fromEngine(text); }
+    void setPercentVisible(bool) override {}
+    void repaintPercent() override {}
+    void setMatchText(std::string_view text) override { taken.matches = fromEngine(text); }
+    void setMatchVisible(bool) override {}
+    void yield() override
+    {
+        taken.yields.push_back(YieldMoment{.pageBytes = static_cast<std::size_t>(std::filesystem::file_size(resultPage_)),
+                                           .percent = taken.percent.value_or(QString()),
+                                           .matches = taken.matches.value_or(QString())});
+    }
+    bool stillShown() override { return true; }
+    bool searchRunning() override { return true; }
+    void clearSearchRunning() override {}
+    void finish() override { taken.completed = true; }
+    void reset() override {}
+
+private:
+    std::string resultPage_;
+};
+
+} // namespace
+
+ReferenceSearches::ReferenceSearches(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+
+const ReferenceRun& ReferenceSearches::of(int damage, ScopeKind scope, const QString& typed)
+{
+    const auto key = std::make_tuple(damage, scope, typed);
+    auto found = runs_.find(key);
+    if (found == runs_.end()) {
+        found = runs_.emplace(key, run(scope, typed)).first;
+    }
+    return found->second;
+}
+
+ReferenceRun ReferenceSearches::run(ScopeKind scope, const QString& typed) const
+{
+    const std::string resultPage = dataFolder_ + "/" + std::string(SearchRun::kResultPage);
+    // A run that fails before it opens the result page leaves the one before; start from none to tell.
+    std::filesystem::remove(resultPage);
+    ReferenceHost host(resultPage);
+    SearchRun search(scope, dataFolder_, encodeSearchText(typed.toUtf8().toStdString()).value(), host);
+    const RunOutcome outcome = search.execute();
+    if (outcome.end == RunEnd::Failed) {
+        host.taken.failureMessage = fromEngine(describeFailure(*outcome.failure));
+    }
+    if (std::filesystem::exists(resultPage)) {
+        host.taken.page = readBytes(resultPage);
+    }
+    return std::move(host.taken);
+}
+
+} // namespace morvane::testing

@@ -1,0 +1,139 @@
+#include "tests/stress/stresscatalogue.h"
+
+#include <array>
+#include <string_view>
+
+namespace morvane::testing {
+namespace {
+
+enum class Harm { None, ReplaceListLine, RemoveFile, GarblePage };
+
+struct Damage {
+    const char* name;
+    Harm harm;
+    const char* file;        // the list or page harmed
+    std::size_t line;        // the list line replaced
+    const char* replacement; // what the list line then reads
+};
+
+constexpr std::array kDamages{
+    Damage{"the catalogue as bundled", Harm::None, "", 0, ""},
+    Damage{"a band list line names a missing page", Harm::ReplaceListLine, "bandfilelist.txt", 2, "missing.html"},
+    Damage{"a main list line names the result page", Harm::ReplaceListLine, "mainfilelist.txt", 5, "result.html"},
+    Damage{"the compilation list has a blank line", Harm::ReplaceListLine, "compfilelist.txt", 3, ""},
+    Damage{"the main list is missing", Harm::RemoveFile, "mainfilelist.txt", 0, ""},
+    Damage{"a band list line names a folder", Harm::ReplaceListLine, "bandfilelist.txt", 1, "comps"},
+    Damage{"a compilation line reaches the result page from its own folder", Harm::ReplaceListLine,
+           "compfilelist.txt", 4, "../result.html"},
+    Damage{"a main list line holds a lone LF", Harm::ReplaceListLine, "mainfilelist.txt", 2, "b01.html\nb02.html"},
+    Damage{"a band list line names the list itself", Harm::ReplaceListLine, "bandfilelist.txt", 4,
+           "bandfilelist.txt"},
+    Damage{"a main page is garbled", Harm::GarblePage, "b03.html", 0, ""},
+    Damage{"a band index page is garbled", Harm::GarblePage, "index_c.html", 0, ""},
+    Damage{"a compilation page is garbled", Harm::GarblePage, "comps/comp007.html", 0, ""},
+};
+
+std::vector<std::string> linesOf(const std::string& list)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = list.find("\r\n", start);
+        lines.push_back(list.substr(start, end - start));
+        start = end == std::string::npos ? list.size() : end + 2;
+    }
+    return lines;
+}
+
+std::string listWith(const std::string& list, std::size_t line, std::string_view replacement)
+{
+    std::vector<std::string> lines = linesOf(list);
+    lines.at(line) = replacement;
+    std::string joined;
+    for (const std::string& entry : lines) {
+        joined += entry + "\r\n";
+    }
+    return joined;
+}
+
+// Bytes and fragments of markup that the scopes' rules look for, cut and thrown in at random.
+constexpr std::array<std::string_view, 16> kSplinters{
+    "\r", "\n", "\r\n", "<TD", "</TD>", "<a name=\"", "\">", "<h3", "</b>", "<LI>", "<B>", "</A>", "<TR>", "&middot;",
+    std::string_view("\0", 1), "\xFF\xFE",
+};
+
+std::string garbled(std::string page, std::mt19937& random)
+{
+    for (int cut = 0; cut < 200 && !page.empty(); ++cut) {
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, page.size() - 1)(random);
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0:
+            page.erase(at, std::uniform_int_distribution<std::size_t>(1, 40)(random));
+            break;
+        case 1:
+            page[at] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
+            break;
+        default: {
+            page.insert(at, kSplinters[std::uniform_int_distribution<std::size_t>(0, kSplinters.size() - 1)(random)]);
+            break;
+        }
+        }
+    }
+    return page;
+}
+
+} // namespace
+
+StressCatalogue::StressCatalogue(std::mt19937& random)
+{
+    for (const Damage& damage : kDamages) {
+        garbled_.push_back(damage.harm == Harm::GarblePage ? garbled(program_.files().read(damage.file), random)
+                                                           : std::string());
+    }
+}
+
+int StressCatalogue::damageCount()
+{
+    return static_cast<int>(kDamages.size());
+}
+
+const char* StressCatalogue::damageName(int damage)
+{
+    return kDamages.at(static_cast<std::size_t>(damage)).name;
+}
+
+void StressCatalogue::apply(int damage)
+{
+    restore(kDamages.at(static_cast<std::size_t>(damage_)).file);
+    damage_ = damage;
+    const Damage& harm = kDamages.at(static_cast<std::size_t>(damage));
+    switch (harm.harm) {
+    case Harm::None:
+        break;
+    case Harm::ReplaceListLine:
+        write(harm.file, listWith(program_.files().read(harm.file), harm.line, harm.replacement));
+        break;
+    case Harm::RemoveFile:
+        program_.files().remove(harm.file);
+        reference_.files().remove(harm.file);
+        break;
+    case Harm::GarblePage:
+        write(harm.file, garbled_.at(static_cast<std::size_t>(damage)));
+        break;
+    }
+}
+
+void StressCatalogue::restore(const std::string& name) const
+{
+    if (!name.empty()) {
+        write(name, readBytes(BundledCatalogue::original() + "/" + name));
+    }
+}
+
+void StressCatalogue::write(const std::string& name, const std::string& bytes) const
+{
+    program_.files().write(name, bytes);
+    reference_.files().write(name, bytes);
+}
+
+} // namespace morvane::testing
