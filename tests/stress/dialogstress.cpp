@@ -53,6 +53,9 @@ const std::array<QString, 25> kTexts{
     QStringLiteral("Z\u00F6"),
 };
 
+// How many searches a reader starts one inside the yield of another, at most.
+constexpr int kDeepestNesting = 2;
+
 // The scope's name in the summary line of its result page, by option.
 const std::array<QString, kScopeOptionCount> kResultPageScopeNames{
     QStringLiteral("Band Names"),           QStringLiteral("Personnel Listings"), QStringLiteral("Discographies"),
@@ -256,10 +259,9 @@ DialogStress::YieldAction DialogStress::chooseYieldAction(int depth)
         return YieldAction::Exit;
     }
     if (exitDepth_ > depth) {
-        return YieldAction::CancelAndRestart;
+        return chance(50) ? YieldAction::CancelAndRestart : YieldAction::CloseAndReopen;
     }
-    constexpr int kDeepest = 2;
-    const int nests = depth < kDeepest ? 1 : 0;
+    const int nests = depth < kDeepestNesting ? 1 : 0;
     return drawWeighted(random_, {std::pair{YieldAction::None, 30},
                                   {YieldAction::Cancel, 15},
                                   {YieldAction::Escape, 8},
@@ -324,8 +326,9 @@ void DialogStress::closeAndReopen(int depth)
 {
     closeDialog();
     openSearch();
-    if (chance(60)) {
-        typeText(drawText());
+    const bool onTheWayToExit = exitDepth_ > depth;
+    if (onTheWayToExit || (depth < kDeepestNesting && chance(60))) {
+        typeText(onTheWayToExit ? drawSearchableText() : drawText());
         chooseOption(draw(kScopeOptionCount));
         pressButton(depth + 1);
     }
@@ -367,12 +370,18 @@ void DialogStress::damageCatalogue()
 
 void DialogStress::exitProgram()
 {
-    note("click Exit");
     if (model_.dialogOpen()) {
         closed_[model_.currentDialog()] = driver_.dialog();
     }
     model_.exit();
-    driver_.clickExit();
+    // The reader ends the program with Exit, or by closing the browser window.
+    if (chance(75)) {
+        note("click Exit");
+        driver_.clickExit();
+    } else {
+        note("close the browser window");
+        driver_.closeBrowser();
+    }
 }
 
 void DialogStress::searchToTheEndAndReadTheFrame()
@@ -421,8 +430,8 @@ void DialogStress::searchToTheEndAndReadTheFrame()
 
 void DialogStress::exitDuringASearch()
 {
-    // Exit in the first search, or in the one started anew inside its yield.
-    exitDepth_ = draw(2);
+    // Exit in the first search, or in one started anew inside a yield of the one before.
+    exitDepth_ = draw(3);
     typeText(drawSearchableText());
     chooseOption(draw(kScopeOptionCount));
     pressButton(0);

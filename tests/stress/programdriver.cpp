@@ -65,6 +65,11 @@ void ProgramDriver::clickToolBarSearch() const
                       Qt::LeftButton);
 }
 
+void ProgramDriver::closeBrowser() const
+{
+    browser()->close();
+}
+
 void ProgramDriver::clickExit() const
 {
     QTest::mouseClick(browser()->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);

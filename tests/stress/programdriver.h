@@ -48,6 +48,7 @@ public:
 
     void clickToolBarSearch() const;
     void clickExit() const;
+    void closeBrowser() const;
     // Replaces the search box's text, typed key by key.
     void typeKeys(const QString& text) const;
     void clickOption(int option) const;
