@@ -120,6 +120,8 @@ DialogStress::DialogStress(unsigned seed, int steps, bool verbose)
 void DialogStress::run()
 {
     ASSERT_TRUE(driver_.start());
+    // The splash would stay past the short runs; let it go at some moment of the run instead.
+    driver_.tickSplashTimerEvery(draw(400));
     for (int step = 1; step <= steps_; ++step) {
         stepNotes_.clear();
         takeStep();

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
@@ -56,6 +57,11 @@ SearchDialog* ProgramDriver::dialog() const
 QWebEnginePage* ProgramDriver::page() const
 {
     return browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+}
+
+void ProgramDriver::tickSplashTimerEvery(int milliseconds) const
+{
+    browser()->findChild<QTimer*>(QStringLiteral("timTimer1"))->setInterval(milliseconds);
 }
 
 void ProgramDriver::clickToolBarSearch() const

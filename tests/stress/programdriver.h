@@ -46,6 +46,9 @@ public:
     SearchDialog* dialog() const;
     QWebEnginePage* page() const;
 
+    // The splash goes at the first idle tick of its timer; ticking sooner ends it during the run.
+    void tickSplashTimerEvery(int milliseconds) const;
+
     void clickToolBarSearch() const;
     void clickExit() const;
     void closeBrowser() const;

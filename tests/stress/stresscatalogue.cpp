@@ -6,7 +6,7 @@
 namespace morvane::testing {
 namespace {
 
-enum class Harm { None, ReplaceListLine, RemoveFile, GarblePage };
+enum class Harm { None, ReplaceListLine, RemoveFile, Garble, Empty, LinesEndInCrAlone };
 
 struct Damage {
     const char* name;
@@ -28,9 +28,14 @@ constexpr std::array kDamages{
     Damage{"a main list line holds a lone LF", Harm::ReplaceListLine, "mainfilelist.txt", 2, "b01.html\nb02.html"},
     Damage{"a band list line names the list itself", Harm::ReplaceListLine, "bandfilelist.txt", 4,
            "bandfilelist.txt"},
-    Damage{"a main page is garbled", Harm::GarblePage, "b03.html", 0, ""},
-    Damage{"a band index page is garbled", Harm::GarblePage, "index_c.html", 0, ""},
-    Damage{"a compilation page is garbled", Harm::GarblePage, "comps/comp007.html", 0, ""},
+    Damage{"a main list line names the logo picture", Harm::ReplaceListLine, "mainfilelist.txt", 7, "morvane.jpg"},
+    Damage{"a main list line ends in a space", Harm::ReplaceListLine, "mainfilelist.txt", 1, "a02.html "},
+    Damage{"a main page is garbled", Harm::Garble, "b03.html", 0, ""},
+    Damage{"a band index page is garbled", Harm::Garble, "index_c.html", 0, ""},
+    Damage{"a compilation page is garbled", Harm::Garble, "comps/comp007.html", 0, ""},
+    Damage{"the compilation list is garbled", Harm::Garble, "compfilelist.txt", 0, ""},
+    Damage{"a main page is empty", Harm::Empty, "a04.html", 0, ""},
+    Damage{"the band list ends its lines in CR alone", Harm::LinesEndInCrAlone, "bandfilelist.txt", 0, ""},
 };
 
 std::vector<std::string> linesOf(const std::string& list)
@@ -82,13 +87,38 @@ std::string garbled(std::string page, std::mt19937& random)
     return page;
 }
 
+std::string linesEndingInCrAlone(std::string list)
+{
+    for (std::size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 1)) {
+        list.erase(at + 1, 1);
+    }
+    return list;
+}
+
+std::string damaged(const Damage& damage, const std::string& original, std::mt19937& random)
+{
+    switch (damage.harm) {
+    case Harm::ReplaceListLine:
+        return listWith(original, damage.line, damage.replacement);
+    case Harm::Garble:
+        return garbled(original, random);
+    case Harm::LinesEndInCrAlone:
+        return linesEndingInCrAlone(original);
+    case Harm::None:
+    case Harm::RemoveFile:
+    case Harm::Empty:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 StressCatalogue::StressCatalogue(std::mt19937& random)
 {
     for (const Damage& damage : kDamages) {
-        garbled_.push_back(damage.harm == Harm::GarblePage ? garbled(program_.files().read(damage.file), random)
-                                                           : std::string());
+        damaged_.push_back(damage.harm == Harm::None ? std::string()
+                                                     : damaged(damage, program_.files().read(damage.file), random));
     }
 }
 
@@ -107,20 +137,15 @@ void StressCatalogue::apply(int damage)
     restore(kDamages.at(static_cast<std::size_t>(damage_)).file);
     damage_ = damage;
     const Damage& harm = kDamages.at(static_cast<std::size_t>(damage));
-    switch (harm.harm) {
-    case Harm::None:
-        break;
-    case Harm::ReplaceListLine:
-        write(harm.file, listWith(program_.files().read(harm.file), harm.line, harm.replacement));
-        break;
-    case Harm::RemoveFile:
+    if (harm.harm == Harm::None) {
+        return;
+    }
+    if (harm.harm == Harm::RemoveFile) {
         program_.files().remove(harm.file);
         reference_.files().remove(harm.file);
-        break;
-    case Harm::GarblePage:
-        write(harm.file, garbled_.at(static_cast<std::size_t>(damage)));
-        break;
+        return;
     }
+    write(harm.file, damaged_.at(static_cast<std::size_t>(damage)));
 }
 
 void StressCatalogue::restore(const std::string& name) const

@@ -11,11 +11,12 @@
 namespace morvane::testing {
 
 // Two copies of the bundled catalogue, one the program searches and one for reference runs, with
-// the same damage done to both: a list line that names a missing page, the result page, a folder or
-// the list itself, a blank line, a missing list, or a page of garbled bytes.
+// the same damage done to both: a list line that names a missing page, the result page, a folder,
+// a picture or the list itself, a blank line, a missing list, a list or a page of garbled bytes, an
+// empty page, lines ended by CR alone.
 class StressCatalogue final {
 public:
-    // The garbled pages are drawn from `random`.
+    // The garbled bytes are drawn from `random`.
     explicit StressCatalogue(std::mt19937& random);
 
     QString programFolder() const { return program_.folder(); }
@@ -35,7 +36,7 @@ private:
 
     BundledCatalogue program_;
     BundledCatalogue reference_;
-    std::vector<std::string> garbled_;
+    std::vector<std::string> damaged_; // the harmed file's bytes, by damage
     int damage_ = 0;
 };
 
