@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -218,33 +219,7 @@ void DialogStress::pressButton(int depth)
         note("(too short)");
     }
     const std::optional<int> run = model_.press(catalogue_.damage());
-    if (run) {
-        const ReferenceRun& reference = model_.referenceOf(*run);
-        note(reference.completed ? "(searches to the end" : "(searches until: " + reference.failureMessage.toStdString());
-        note(std::to_string(reference.yields.size()) + " yields)");
-    }
-    std::optional<DuringYields> reader;
-    if (run) {
-        const auto yields = static_cast<int>(model_.referenceOf(*run).yields.size());
-        const YieldAction action = chooseYieldAction(depth);
-        const bool leadsToExit = exitDepth_ >= depth;
-        if (leadsToExit) {
-            ASSERT_GT(yields, 0) << "the final search gives the window its turn";
-        }
-        // Now and then the action is due after the last yield, and so never comes; not on the way to Exit.
-        const int due = 1 + draw(leadsToExit ? yields : yields + 2);
-        if (action != YieldAction::None) {
-            note("(at yield " + std::to_string(due) + ":");
-            reader.emplace([this, action, due, depth, run = *run](int yieldNumber) {
-                if (yieldNumber == due) {
-                    model_.yieldReached(run, yieldNumber);
-                    checkDialogInsideYield();
-                    actAtYield(action, depth);
-                    note(")");
-                }
-            });
-        }
-    }
+    const std::unique_ptr<DuringYields> reader = run ? actDuringTheRun(*run, depth) : nullptr;
     if (byEnter) {
         driver_.pressEnterInBox();
     } else {
@@ -253,6 +228,31 @@ void DialogStress::pressButton(int depth)
     if (run) {
         model_.runReturned(*run);
     }
+}
+
+std::unique_ptr<DuringYields> DialogStress::actDuringTheRun(int run, int depth)
+{
+    const ReferenceRun& reference = model_.referenceOf(run);
+    const auto yields = static_cast<int>(reference.yields.size());
+    note(reference.completed ? "(searches to the end," : "(searches until \"" + reference.failureMessage.toStdString() + "\",");
+    note(std::to_string(yields) + " yields)");
+    const YieldAction action = chooseYieldAction(depth);
+    if (action == YieldAction::None) {
+        return nullptr;
+    }
+    const bool leadsToExit = exitDepth_ >= depth;
+    EXPECT_TRUE(!leadsToExit || yields > 0) << "the final search gives the window its turn";
+    // Now and then the action is due after the last yield, and so never comes; not on the way to Exit.
+    const int due = 1 + draw(leadsToExit ? yields : yields + 2);
+    note("(at yield " + std::to_string(due) + ":");
+    return std::make_unique<DuringYields>([this, action, due, depth, run](int yieldNumber) {
+        if (yieldNumber == due) {
+            model_.yieldReached(run, yieldNumber);
+            checkDialogInsideYield();
+            actAtYield(action, depth);
+            note(")");
+        }
+    });
 }
 
 DialogStress::YieldAction DialogStress::chooseYieldAction(int depth)

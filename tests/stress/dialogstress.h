@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -18,6 +19,8 @@ class SearchDialog;
 }
 
 namespace morvane::testing {
+
+class DuringYields;
 
 // The whole program over a copy of the bundled catalogue, worked by a reader drawn from a seed:
 // typing, choosing scopes, starting searches and, inside their yields, pressing Cancel or Esc,
@@ -51,6 +54,8 @@ private:
     void typeText(const QString& text);
     void chooseOption(int option);
     void pressButton(int depth);
+    // What the reader does at one yield of the run, if anything.
+    std::unique_ptr<DuringYields> actDuringTheRun(int run, int depth);
     void escape();
     void closeDialog();
     void damageCatalogue();

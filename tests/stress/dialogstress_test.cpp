@@ -1,6 +1,7 @@
 // The Search dialog inside the whole program, worked by a reader drawn from a seed. The normal run
-// takes a few seeds of a few hundred steps; MORVANE_STRESS_SEEDS (how many), MORVANE_STRESS_FIRST_SEED
-// and MORVANE_STRESS_STEPS make it longer, or replay one seed; MORVANE_STRESS_VERBOSE=1 prints the
+// takes three seeds of a few hundred steps each, one in each of three lanes that CTest can run side
+// by side. For a longer run set MORVANE_STRESS_SEEDS (how many seeds, from MORVANE_STRESS_FIRST_SEED
+// on, dealt out to the lanes in turn) and MORVANE_STRESS_STEPS; MORVANE_STRESS_VERBOSE=1 prints the
 // steps as they are taken.
 
 #include "tests/stress/dialogstress.h"
@@ -9,14 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace morvane::testing {
 namespace {
 
-constexpr int kDefaultSeeds = 3;
+constexpr int kLanes = 3;
 constexpr int kDefaultSteps = 200;
 
 int fromEnvironment(const char* name, int fallback)
@@ -26,28 +25,22 @@ int fromEnvironment(const char* name, int fallback)
     return valid && value > 0 ? value : fallback;
 }
 
-std::vector<unsigned> seeds()
-{
-    const int first = fromEnvironment("MORVANE_STRESS_FIRST_SEED", 1);
-    std::vector<unsigned> all;
-    for (int seed = first; seed < first + fromEnvironment("MORVANE_STRESS_SEEDS", kDefaultSeeds); ++seed) {
-        all.push_back(static_cast<unsigned>(seed));
-    }
-    return all;
-}
-
-class ProgramStressTest : public ::testing::TestWithParam<unsigned> {};
+class ProgramStressTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ProgramStressTest, readerPressingAnythingAnytime_neverCrashesHangsOrLeavesAWrongPage)
 {
-    DialogStress stress(GetParam(), fromEnvironment("MORVANE_STRESS_STEPS", kDefaultSteps),
-                        qEnvironmentVariableIsSet("MORVANE_STRESS_VERBOSE"));
-    stress.run();
+    const int first = fromEnvironment("MORVANE_STRESS_FIRST_SEED", 1);
+    const int seeds = fromEnvironment("MORVANE_STRESS_SEEDS", kLanes);
+    const int steps = fromEnvironment("MORVANE_STRESS_STEPS", kDefaultSteps);
+    const bool verbose = qEnvironmentVariableIsSet("MORVANE_STRESS_VERBOSE");
+    for (int seed = first + GetParam() - 1; seed < first + seeds && !HasFailure(); seed += kLanes) {
+        DialogStress(static_cast<unsigned>(seed), steps, verbose).run();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ProgramStressTest, ::testing::ValuesIn(seeds()),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return "seed" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Lanes, ProgramStressTest, ::testing::Range(1, kLanes + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "lane" + std::to_string(info.param);
                          });
 
 } // namespace

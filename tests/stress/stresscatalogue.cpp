@@ -116,6 +116,9 @@ std::string damaged(const Damage& damage, const std::string& original, std::mt19
 
 StressCatalogue::StressCatalogue(std::mt19937& random)
 {
+    // A search in the bundled folder may have left its result page; start from the folder as built.
+    program_.files().remove("result.html");
+    reference_.files().remove("result.html");
     for (const Damage& damage : kDamages) {
         damaged_.push_back(damage.harm == Harm::None ? std::string()
                                                      : damaged(damage, program_.files().read(damage.file), random));
