@@ -329,6 +329,11 @@ void DialogStress::closeAndReopen(int depth)
     closeDialog();
     openSearch();
     const bool onTheWayToExit = exitDepth_ > depth;
+    if (onTheWayToExit && chance(30)) {
+        // Exit with the fresh dialog at rest and the closed one's search still in its yield.
+        exitProgram();
+        return;
+    }
     if (onTheWayToExit || (depth < kDeepestNesting && chance(60))) {
         typeText(onTheWayToExit ? drawSearchableText() : drawText());
         chooseOption(draw(kScopeOptionCount));
