@@ -1,12 +1,15 @@
 #include "shell/windowsettings.h"
 
+#include "dialog/twips.h"
 #include "shell/productname.h"
 
 #include <QSettings>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace morvane {
 namespace {
@@ -103,6 +106,12 @@ void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
     setNumber(settings, kBrowserHeightKey, state.height);
     settings.setValue(QLatin1String(kBrowserStateKey), QLatin1String(state.maximized ? kMaximizedState : kNormalState));
     setNumber(settings, kBrowserZoomKey, state.zoom);
+}
+
+int WindowSettings::pixelsOf(float twips)
+{
+    constexpr double kLargest = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp(std::round(static_cast<double>(twips) / kTwipsPerPixel), -kLargest, kLargest));
 }
 
 QString WindowSettings::textOf(float value)

@@ -54,6 +54,10 @@ public:
     static BrowserWindowState loadBrowserWindow();
     static void saveBrowserWindow(const BrowserWindowState& state);
 
+    // A saved length in twips as logical pixels. A saved side may hold any number; on screen it is
+    // held to what a window can take.
+    static int pixelsOf(float twips);
+
     // The text a number is saved as: the shortest decimal that reads back as the same number, so a
     // whole number has no fraction.
     static QString textOf(float value);

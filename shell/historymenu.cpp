@@ -1,0 +1,44 @@
+#include "shell/historymenu.h"
+
+#include <QWebEngineHistory>
+
+#include <algorithm>
+#include <utility>
+
+namespace morvane {
+
+HistoryMenu::HistoryMenu(Direction direction, QWebEngineHistory* history,
+                         std::function<void(const QWebEngineHistoryItem&)> choose, QWidget* parent)
+    : QMenu(parent)
+    , direction_(direction)
+    , history_(history)
+    , choose_(std::move(choose))
+{
+    setObjectName(direction == Direction::Back ? QStringLiteral("mnuBackHistory") : QStringLiteral("mnuForwardHistory"));
+    setAccessibleName(direction == Direction::Back ? tr("Pages back") : tr("Pages forward"));
+    connect(this, &QMenu::aboutToShow, this, &HistoryMenu::fill);
+}
+
+QString HistoryMenu::entryText(const QWebEngineHistoryItem& item)
+{
+    const QString text = item.title().isEmpty() ? item.url().toString() : item.title();
+    // A single '&' would mark a shortcut letter.
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+void HistoryMenu::fill()
+{
+    clear();
+    QList<QWebEngineHistoryItem> items = direction_ == Direction::Back ? history_->backItems(kMostEntries)
+                                                                       : history_->forwardItems(kMostEntries);
+    // The history lists the pages back from the oldest on.
+    if (direction_ == Direction::Back) {
+        std::reverse(items.begin(), items.end());
+    }
+    for (const QWebEngineHistoryItem& item : items) {
+        QAction* entry = addAction(entryText(item));
+        connect(entry, &QAction::triggered, this, [this, item] { choose_(item); });
+    }
+}
+
+} // namespace morvane
