@@ -50,6 +50,9 @@ void FindBar::createControls()
     nextButton_ = new QPushButton(tr("&Next"), this);
     nextButton_->setObjectName(QStringLiteral("cmdFindNext"));
     connect(nextButton_, &QPushButton::clicked, this, &FindBar::findNext);
+    // A click on either button leaves the keyboard in the text, where Enter goes on searching.
+    previousButton_->setFocusPolicy(Qt::TabFocus);
+    nextButton_->setFocusPolicy(Qt::TabFocus);
 
     matchesLabel_ = new QLabel(this);
     matchesLabel_->setObjectName(QStringLiteral("lblMatches"));
