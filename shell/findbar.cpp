@@ -39,7 +39,6 @@ void FindBar::createControls()
     findText_ = new QLineEdit(this);
     findText_->setObjectName(QStringLiteral("txtFind"));
     findText_->setAccessibleName(tr("Text to find"));
-    findText_->setClearButtonEnabled(true);
     findLabel_->setBuddy(findText_);
     findText_->installEventFilter(this);
     connect(findText_, &QLineEdit::textEdited, this, [this] { find(false); });
