@@ -14,8 +14,9 @@ HistoryMenu::HistoryMenu(Direction direction, QWebEngineHistory* history,
     , history_(history)
     , choose_(std::move(choose))
 {
-    setObjectName(direction == Direction::Back ? QStringLiteral("mnuBackHistory") : QStringLiteral("mnuForwardHistory"));
-    setAccessibleName(direction == Direction::Back ? tr("Pages back") : tr("Pages forward"));
+    const bool back = direction == Direction::Back;
+    setObjectName(back ? QStringLiteral("mnuBackHistory") : QStringLiteral("mnuForwardHistory"));
+    setAccessibleName(back ? tr("Pages back") : tr("Pages forward"));
     connect(this, &QMenu::aboutToShow, this, &HistoryMenu::fill);
 }
 

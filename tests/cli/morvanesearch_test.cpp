@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -109,29 +108,15 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
     }
 }
 
-// Runs morvane-search as a reader who may not write into `folder`: as that folder's owner when it has
-// no write permission, or, run as root (whom permissions do not stop), as the user "nobody".
-ProcessResult searchAsReader(const std::string& folder, const std::vector<std::string>& args)
-{
-    const std::string program = std::string(MORVANE_BUILD_DIR) + "/morvane-search";
-    std::vector<std::string> command = {"--data", folder};
-    command.insert(command.end(), args.begin(), args.end());
-    if (::geteuid() != 0) {
-        return testing::runExecutable(program, command);
-    }
-    std::vector<std::string> asNobody = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program};
-    asNobody.insert(asNobody.end(), command.begin(), command.end());
-    return testing::runExecutable("setpriv", asNobody);
-}
-
 TEST(MorvaneSearch, catalogueFolderNotWritable_saysSoAndNamesTheWayToAWritableCopy)
 {
     TempCatalogue catalogue("band");
     namespace fs = std::filesystem;
-    // Readable and open to everyone, writable by no one.
+    // Readable and open to everyone, writable by no one but root.
     fs::permissions(catalogue.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
                                             | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const ProcessResult result = searchAsReader(catalogue.folder(), {"band-names", "ban"});
+    const ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
+                                                      {"--data", catalogue.folder(), "band-names", "ban"});
     fs::permissions(catalogue.folder(), fs::perms::owner_all);
 
     EXPECT_EQ(result.exitCode, 4);

@@ -115,7 +115,8 @@ TEST_F(BrowserWindowTest, zoomKeysAndCtrlWheel_stepThePagesSize_withinItsBounds)
 
 QMenu* historyMenuOf(QToolBar* toolBar, const char* key)
 {
-    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(toolBar->findChild<QAction*>(QLatin1String(key))));
+    QAction* action = toolBar->findChild<QAction*>(QLatin1String(key));
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
     EXPECT_NE(button, nullptr) << key;
     EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
     return button->menu();
@@ -166,7 +167,8 @@ TEST_F(BrowserWindowTest, backAndForwardLists_offerThePagesEachWay_nearestFirst_
 
 TEST_F(BrowserWindowTest, historyListEntries_areTheTitles_orTheAddressesOfPagesWithout)
 {
-    web.catalogue.write("titled.html", "<HTML><HEAD><TITLE>Bands &amp; records</TITLE></HEAD><BODY>T</BODY></HTML>\r\n");
+    web.catalogue.write("titled.html",
+                        "<HTML><HEAD><TITLE>Bands &amp; records</TITLE></HEAD><BODY>T</BODY></HTML>\r\n");
     window->show();
     ASSERT_TRUE(enterAddress(web.catalogue.path("titled.html")));
     ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));

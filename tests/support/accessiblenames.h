@@ -17,7 +17,8 @@ inline bool isNamedThroughItsControl(const QWidget* widget, const QWidget* windo
     for (const QWidget* outer = widget->parentWidget(); outer != nullptr && outer != window;
          outer = outer->parentWidget()) {
         const auto* box = qobject_cast<const QComboBox*>(outer);
-        if ((box != nullptr && widget != static_cast<const QWidget*>(box->lineEdit())) || outer->inherits("QWebEngineView")) {
+        const bool insideABox = box != nullptr && widget != static_cast<const QWidget*>(box->lineEdit());
+        if (insideABox || outer->inherits("QWebEngineView")) {
             return true;
         }
     }

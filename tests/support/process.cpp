@@ -89,4 +89,14 @@ ProcessResult runExecutable(const std::string& path, const std::vector<std::stri
     return result;
 }
 
+ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args)
+{
+    if (::geteuid() != 0) {
+        return runExecutable(path, args);
+    }
+    std::vector<std::string> asNobody = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", path};
+    asNobody.insert(asNobody.end(), args.begin(), args.end());
+    return runExecutable("setpriv", asNobody);
+}
+
 } // namespace morvane::testing

@@ -22,4 +22,8 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
 ProcessResult runExecutable(const std::string& path, const std::vector<std::string>& args,
                             const EnvironmentChanges& environment = {});
 
+// Runs the program at `path` as a reader who owns none of the files: run as root, whom permissions
+// do not stop, as the user "nobody"; otherwise as the present user.
+ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args);
+
 } // namespace morvane::testing
