@@ -226,7 +226,7 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
     // The web view draws into a child widget that it replaces with every new drawing process; each
     // one's Ctrl+wheel zooms through the window's own steps, so the zoom is the one remembered.
     if (watched == view_ && event->type() == QEvent::ChildAdded) {
-        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        watchForZoomWheel(static_cast<QChildEvent*>(event)->child());
     } else if (watched->parent() == view_ && isZoomWheel(event)) {
         handleWheelZoom(static_cast<QWheelEvent*>(event));
         return true;
@@ -299,12 +299,19 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     view_->setPage(page_);
     view_->installEventFilter(this);
     for (QObject* child : view_->children()) {
-        child->installEventFilter(this);
+        watchForZoomWheel(child);
     }
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
     });
+}
+
+void BrowserWindow::watchForZoomWheel(QObject* viewChild)
+{
+    if (viewChild->isWidgetType()) {
+        viewChild->installEventFilter(this);
+    }
 }
 
 void BrowserWindow::createExitButton()

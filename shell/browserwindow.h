@@ -78,6 +78,7 @@ private:
     void createToolBar();
     void createAddressStrip();
     void createWebView(QWebEngineProfile& profile);
+    void watchForZoomWheel(QObject* viewChild);
     void createExitButton();
     void createTimers();
     void createHistoryMenus();

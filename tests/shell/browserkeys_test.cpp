@@ -76,13 +76,7 @@ TEST_F(BrowserWindowTest, zoomKeysAndCtrlWheel_stepThePagesSize_withinItsBounds)
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(activateWithFocusInThePage());
-    const auto ctrlWheel = [this](int notches) {
-        QWidget* surface = QApplication::focusWidget();
-        const QPointF inside(10, 10);
-        QWheelEvent wheel(inside, surface->mapToGlobal(inside), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
-                          Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(surface, &wheel);
-    };
+    const auto ctrlWheel = [this](int notches) { turnWheelWithCtrl(notches); };
     const struct {
         const char* name;
         std::function<void()> act;

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -116,6 +117,18 @@ protected:
     {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : window.data(), keys.key(), keys.keyboardModifiers());
+    }
+
+    // Turns the mouse wheel over the page with Ctrl held, by `notches` (away from the reader when
+    // more than 0); a 0 turns it by half a notch.
+    void turnWheelWithCtrl(int notches) const
+    {
+        QWidget* surface = view()->focusProxy();
+        const QPointF inside(10, 10);
+        const int turn = notches == 0 ? 60 : notches * 120;
+        QWheelEvent wheel(inside, surface->mapToGlobal(inside), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(surface, &wheel);
     }
 
     ::testing::AssertionResult busyTimerStopped() const

@@ -57,6 +57,9 @@ TEST_F(RenderRecoveryTest, drawingProcessEnded_loadsThePageAgainOnce)
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
     EXPECT_EQ(bodyText(), QStringLiteral("Page A"));
     EXPECT_TRUE(restedAtMorvane());
+    // The new process draws into a new surface, which zooms with Ctrl+wheel as the first did.
+    turnWheelWithCtrl(1);
+    EXPECT_NEAR(view()->zoomFactor(), 1.1, 0.001);
 }
 
 TEST_F(RenderRecoveryTest, endedAgainOnTheSamePage_showsThePlainMessageInItsPlace)
