@@ -184,8 +184,8 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createHistoryMenus();
     findBar_ = new FindBar(page_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
-    printer_ = new PagePrinter(view_, this);
-    connect(printer_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
+    pagePrinter_ = new PagePrinter(view_, this);
+    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
     connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
     recovery_ = new RenderRecovery(page_, this);
     connect(recovery_, &RenderRecovery::recovering, busyTimer_, qOverload<>(&QTimer::start));
@@ -211,7 +211,7 @@ void BrowserWindow::showResult(const QString& resultPage)
 
 void BrowserWindow::printPage(QPrinter& printer)
 {
-    printer_->print(printer);
+    pagePrinter_->print(printer);
 }
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
@@ -369,7 +369,6 @@ void BrowserWindow::createShortcuts()
     }
     // Esc belongs to the page and the address box except while the find bar is open.
     auto* closeFind = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &BrowserWindow::handleCloseFind);
-    closeFind->setObjectName(QStringLiteral("shortcutCloseFind"));
     closeFind->setEnabled(false);
     connect(findBar_, &FindBar::openedOrDismissed, closeFind, [this, closeFind] {
         closeFind->setEnabled(findBar_->isVisibleTo(this));
@@ -557,7 +556,7 @@ void BrowserWindow::handleCloseFind()
 
 void BrowserWindow::handlePrint()
 {
-    printer_->openPrintDialog(this);
+    pagePrinter_->openPrintDialog(this);
 }
 
 void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)

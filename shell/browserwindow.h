@@ -127,7 +127,7 @@ private:
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
     FindBar* findBar_ = nullptr;
-    PagePrinter* printer_ = nullptr;
+    PagePrinter* pagePrinter_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
 };
 

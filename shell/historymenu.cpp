@@ -6,6 +6,17 @@
 #include <utility>
 
 namespace morvane {
+namespace {
+
+// The text of an entry: the page's title, or its address when it has none.
+QString entryText(const QWebEngineHistoryItem& item)
+{
+    QString text = item.title().isEmpty() ? item.url().toString() : item.title();
+    // A single '&' would mark a shortcut letter.
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
 
 HistoryMenu::HistoryMenu(Direction direction, QWebEngineHistory* history,
                          std::function<void(const QWebEngineHistoryItem&)> choose, QWidget* parent)
@@ -18,13 +29,6 @@ HistoryMenu::HistoryMenu(Direction direction, QWebEngineHistory* history,
     setObjectName(back ? QStringLiteral("mnuBackHistory") : QStringLiteral("mnuForwardHistory"));
     setAccessibleName(back ? tr("Pages back") : tr("Pages forward"));
     connect(this, &QMenu::aboutToShow, this, &HistoryMenu::fill);
-}
-
-QString HistoryMenu::entryText(const QWebEngineHistoryItem& item)
-{
-    const QString text = item.title().isEmpty() ? item.url().toString() : item.title();
-    // A single '&' would mark a shortcut letter.
-    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 void HistoryMenu::fill()

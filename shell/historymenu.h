@@ -23,9 +23,6 @@ public:
     HistoryMenu(Direction direction, QWebEngineHistory* history,
                 std::function<void(const QWebEngineHistoryItem&)> choose, QWidget* parent = nullptr);
 
-    // The text of an entry: the page's title, or its address when it has none.
-    static QString entryText(const QWebEngineHistoryItem& item);
-
 private:
     void fill();
 

@@ -26,9 +26,6 @@ public:
     // Prints on `printer`, which must stay until finished() comes.
     void print(QPrinter& printer);
 
-    bool isPrinting() const { return printing_; }
-    QPrintDialog* printDialog() const { return dialog_; }
-
 signals:
     void finished(bool success);
 
