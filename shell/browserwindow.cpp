@@ -188,7 +188,10 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
     connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
     recovery_ = new RenderRecovery(page_, this);
-    connect(recovery_, &RenderRecovery::recovering, busyTimer_, qOverload<>(&QTimer::start));
+    connect(recovery_, &RenderRecovery::recovering, this, [this] {
+        page_->expectLoad();
+        busyTimer_->start();
+    });
     createShortcuts();
     nameForScreenReaders();
     restoreSavedState();
@@ -534,6 +537,7 @@ void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
 void BrowserWindow::handleReload()
 {
     busyTimer_->start();
+    page_->expectLoad();
     view_->reload();
 }
 
@@ -580,6 +584,7 @@ void BrowserWindow::navigate(const QString& address)
 {
     const QUrl url = addresses_.urlFor(address);
     if (url.isValid() && !url.isEmpty()) {
+        page_->expectLoad();
         view_->load(url);
     }
 }
@@ -588,9 +593,10 @@ void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
-                         [view = QPointer<QWebEngineView>(view_), url](const QVariant& frameFound) {
-                             if (view && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
-                                 view->load(url);
+                         [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {
+                             if (page && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
+                                 page->expectLoad();
+                                 page->load(url);
                              }
                          });
 }

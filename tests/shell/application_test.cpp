@@ -36,9 +36,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The type first: other events reach objects still being built, which cannot be cast yet.
+        if (event->type() != QEvent::Show && event->type() != QEvent::Paint) {
+            return false;
+        }
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->isWindow()
-            && (event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
+        if (widget != nullptr && widget->isWindow()) {
             const QString what = event->type() == QEvent::Show ? QStringLiteral("show ") : QStringLiteral("paint ");
             seen.append(what + watched->objectName());
         }

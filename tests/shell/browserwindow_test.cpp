@@ -206,6 +206,7 @@ TEST_F(BrowserWindowTest, caption_readsWorkingWhileTheViewIsBusy_andMorvaneOnceI
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("b.html"));
     typeAddress(web.catalogue.path("b.html"));
+    EXPECT_TRUE(page()->isBusy()) << "busy from the moment of the Enter, before the engine tells of the load";
     ASSERT_TRUE(testing::received(held));
     ASSERT_TRUE(testing::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));
