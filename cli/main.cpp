@@ -137,7 +137,7 @@ int search(const Arguments& arguments)
     const RunOutcome outcome = run.execute();
     host.endProgressLine();
     if (outcome.end == RunEnd::Failed) {
-        std::fprintf(stderr, "%s\n", describeFailure(*outcome.failure).c_str());
+        std::fprintf(stderr, "%s\n", describeFailure(*outcome.failure, arguments.dataFolder).c_str());
         return exitCodeFor(outcome.failure->kind);
     }
     std::printf("%s\n", host.matchText().c_str());

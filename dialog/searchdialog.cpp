@@ -11,6 +11,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,12 @@ constexpr int kProgressSteps = 10000;
 
 // Room left of and above the first controls, left again to the right of and below the last ones.
 constexpr int kMarginTwips = 360;
+
+// The status line's designed place; a longer message wraps onto the lines below, down to the button.
+constexpr QRect kStatusLinePlace = rectFromTwips(3000, 1080, 4575, 255);
+constexpr int kButtonTopTwips = 2640;
+// The frame of the options may grow to the right as far as the text box's left edge.
+constexpr int kSearchTextLeftTwips = 3000;
 
 const QString kStartCaption = u"Start Search"_s;
 const QString kCancelCaption = u"Cancel"_s;
@@ -129,7 +136,10 @@ void SearchDialog::createSearchTextControls()
     // typed nor completes it from the list.
     cboSearchText->setInsertPolicy(QComboBox::NoInsert);
     cboSearchText->setCompleter(nullptr);
-    cboSearchText->setGeometry(rectFromTwips(3000, 360, 4560, 315));
+    cboSearchText->setGeometry(rectFromTwips(kSearchTextLeftTwips, 360, 4560, 315));
+    // The label beside the box is no buddy of it, so the box and its text field carry the name.
+    cboSearchText->setAccessibleName(u"Search text"_s);
+    cboSearchText->lineEdit()->setAccessibleName(u"Search text"_s);
 }
 
 void SearchDialog::createButton()
@@ -153,6 +163,24 @@ void SearchDialog::createScopeFrame()
         scopeOptions_[i] = button;
     }
     scopeOptions_.front()->setChecked(true);
+    fitOptionCaptions();
+}
+
+void SearchDialog::fitOptionCaptions()
+{
+    // The designed widths were measured for another desktop's font: an option whose caption needs
+    // more grows to it, keeping its place, and the frame grows with it, up to the text box's left edge.
+    const int frameLimit = pixelsFromTwips(kSearchTextLeftTwips) - Frame1->x();
+    const int frameBorder = Frame1->width() - Frame1->contentsRect().right() - 1;
+    int frameWidth = Frame1->width();
+    for (QRadioButton* option : scopeOptions_) {
+        const int needed = std::min(option->sizeHint().width(), frameLimit - frameBorder - option->x());
+        if (needed > option->width()) {
+            option->resize(needed, option->height());
+        }
+        frameWidth = std::max(frameWidth, option->geometry().right() + 1 + frameBorder);
+    }
+    Frame1->resize(std::min(frameWidth, frameLimit), Frame1->height());
 }
 
 void SearchDialog::createStatusControls()
@@ -163,6 +191,7 @@ void SearchDialog::createStatusControls()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setGeometry(rectFromTwips(3000, 1440, 4575, 255));
+    ProgressBar1->setAccessibleName(u"Search progress"_s);
     ProgressBar1->hide();
 
     const auto createStatusLabel = [this](const QString& name, const QString& caption, QRect place) {
@@ -172,7 +201,11 @@ void SearchDialog::createStatusControls()
         label->hide();
         return label;
     };
-    lblSearching = createStatusLabel(u"lblSearching"_s, kSearchingCaption, rectFromTwips(3000, 1080, 4575, 255));
+    lblSearching = createStatusLabel(u"lblSearching"_s, kSearchingCaption, kStatusLinePlace);
+    lblSearching->setWordWrap(true);
+    lblSearching->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long message covers the progress below it, which it explains.
+    lblSearching->setAutoFillBackground(true);
     lblComplete = createStatusLabel(u"lblComplete"_s, u"0%"_s, rectFromTwips(3000, 1800, 615, 255));
     lblResult = createStatusLabel(u"lblResult"_s, u"0 Matches found"_s, rectFromTwips(3000, 2280, 2535, 375));
 }
@@ -246,16 +279,14 @@ void SearchDialog::pressCancel()
 
 void SearchDialog::showTooShortMessage()
 {
-    lblSearching->setText(fromEngine(kTooShortMessage));
-    lblSearching->show();
+    showStatus(fromEngine(kTooShortMessage));
     cboSearchText->setFocus();
     lblSearching->repaint();
 }
 
 void SearchDialog::showSearchingLook()
 {
-    lblSearching->setText(kSearchingCaption);
-    lblSearching->show();
+    showStatus(kSearchingCaption);
     lblSearching->repaint();
     Frame1->setEnabled(false);
 }
@@ -274,6 +305,17 @@ void SearchDialog::rememberSearch(const QString& text)
     cboSearchText->insertItem(0, text);
     // Changing the list may bring another entry into the box; it keeps showing what was searched.
     cboSearchText->setEditText(text);
+}
+
+void SearchDialog::showStatus(const QString& text)
+{
+    lblSearching->setText(text);
+    const int lowest = pixelsFromTwips(kButtonTopTwips) - kStatusLinePlace.y();
+    const int needed = std::clamp(lblSearching->heightForWidth(kStatusLinePlace.width()), kStatusLinePlace.height(),
+                                  std::max(lowest, kStatusLinePlace.height()));
+    lblSearching->setGeometry(kStatusLinePlace.x(), kStatusLinePlace.y(), kStatusLinePlace.width(), needed);
+    lblSearching->raise();
+    lblSearching->show();
 }
 
 void SearchDialog::setButtonCancels(bool cancels)
@@ -310,7 +352,7 @@ void SearchDialog::runSearch(const ScopeOption& option)
 
 void SearchDialog::reportFailure(const Failure& failure)
 {
-    runResetPath(fromEngine(describeFailure(failure)));
+    runResetPath(fromEngine(describeFailure(failure, QFile::encodeName(dataFolder_).toStdString())));
 }
 
 void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
@@ -320,8 +362,7 @@ void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
     closeEveryOpenFile();
     if (failureMessage) {
         // The button keeps reading "Cancel": the next press only completes the reset.
-        lblSearching->setText(*failureMessage);
-        lblSearching->show();
+        showStatus(*failureMessage);
         return;
     }
     lblSearching->hide();

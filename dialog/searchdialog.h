@@ -78,12 +78,14 @@ private:
     void createStatusControls();
     void createScopeFrame();
     void createButton();
+    void fitOptionCaptions();
     void arrangeTabOrder();
     void fitToControls();
 
     void pressCancel();
     void showTooShortMessage();
     void showSearchingLook();
+    void showStatus(const QString& text);
     void rememberSearch(const QString& text);
     void setButtonCancels(bool cancels);
     const ScopeOption& chosenScope() const;

@@ -31,6 +31,22 @@ std::string reasonFor(const std::error_code& cause)
     }
 }
 
+// A result page that may not be written: the reader can do nothing about the folder, only search
+// a copy of the catalogue somewhere else.
+bool isWriteRefused(const Failure& failure)
+{
+    const int reason = failure.cause.value();
+    return failure.access == FileAccess::Write && (reason == EACCES || reason == EPERM || reason == EROFS);
+}
+
+std::string describeWriteRefused(const Failure& failure, std::string_view dataFolder)
+{
+    const std::string folder = dataFolder.empty() ? std::string() : " " + quoted(std::string(dataFolder));
+    return "Cannot write the result page " + quoted(failure.file) + " into the catalogue folder" + folder + ": "
+        + reasonFor(failure.cause) + ". Copy the catalogue folder to a folder you can write to and start the "
+        "program with --data DIR, naming the copy.";
+}
+
 std::string describeFileFailure(const Failure& failure)
 {
     const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
@@ -48,7 +64,7 @@ std::string describeMalformedLine(const Failure& failure)
 
 } // namespace
 
-std::string describeFailure(const Failure& failure)
+std::string describeFailure(const Failure& failure, std::string_view dataFolder)
 {
     switch (failure.kind) {
     case FailureKind::FileNotFound:
@@ -60,7 +76,7 @@ std::string describeFailure(const Failure& failure)
     case FailureKind::ReadPastEnd:
         return "There is a problem with a file. Please reinstall program";
     case FailureKind::OtherFileFailure:
-        return describeFileFailure(failure);
+        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder) : describeFileFailure(failure);
     case FailureKind::MalformedLine:
         return describeMalformedLine(failure);
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -51,6 +52,7 @@ private:
 };
 
 // The words a reader sees for a failure, shared by the Search dialog and morvane-search.
-std::string describeFailure(const Failure& failure);
+// `dataFolder`, when given, is named where the words speak of the catalogue folder.
+std::string describeFailure(const Failure& failure, std::string_view dataFolder = {});
 
 } // namespace morvane

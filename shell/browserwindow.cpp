@@ -3,9 +3,15 @@
 #include "dialog/twips.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/findbar.h"
+#include "shell/historymenu.h"
+#include "shell/pageprinter.h"
 #include "shell/productname.h"
+#include "shell/renderrecovery.h"
+#include "shell/zoomsteps.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
@@ -16,15 +22,18 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace morvane {
@@ -53,7 +62,6 @@ const std::array kToolBarButtons{
 
 // The design of the window, in twips.
 constexpr int kInitialWidth = 12000;
-constexpr int kInitialHeight = 9000;
 constexpr int kToolBarHeight = 600;
 constexpr int kExitTop = 90;
 constexpr int kExitWidth = 1095;
@@ -124,6 +132,15 @@ bool isEnter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+bool isZoomWheel(const QEvent* event)
+{
+    return event->type() == QEvent::Wheel
+        && static_cast<const QWheelEvent*>(event)->modifiers().testFlag(Qt::ControlModifier);
+}
+
+// One notch of a mouse wheel; touchpads send smaller steps that add up to it.
+constexpr int kWheelNotch = 120;
+
 // Opens `url` in the frame named `name` wherever it sits in the page's frames, and answers false
 // when the page has no such frame (window.open would then open a window of its own).
 QString frameNavigationScript(const QUrl& url, const QString& frameName)
@@ -164,7 +181,20 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createWebView(profile);
     createExitButton();
     createTimers();
-    resize(pixelsFromTwips(kInitialWidth), pixelsFromTwips(kInitialHeight));
+    createHistoryMenus();
+    findBar_ = new FindBar(page_, this);
+    connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+    pagePrinter_ = new PagePrinter(view_, this);
+    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
+    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
+    recovery_ = new RenderRecovery(page_, this);
+    connect(recovery_, &RenderRecovery::recovering, this, [this] {
+        page_->expectLoad();
+        busyTimer_->start();
+    });
+    createShortcuts();
+    nameForScreenReaders();
+    restoreSavedState();
 }
 
 void BrowserWindow::setStartingAddress(const QString& address)
@@ -182,12 +212,26 @@ void BrowserWindow::showResult(const QString& resultPage)
     busyTimer_->stop();
 }
 
+void BrowserWindow::printPage(QPrinter& printer)
+{
+    pagePrinter_->print(printer);
+}
+
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter navigates to the typed text; the combo box must not act on it as well.
-    if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyPress
+    // Enter navigates to the typed text; the combo box must not act on it as well. The box holds the
+    // keyboard focus for its text field and hands keys on to it past any filter, so both are watched.
+    if ((watched == addressBox_ || watched == addressBox_->lineEdit()) && event->type() == QEvent::KeyPress
         && isEnter(static_cast<QKeyEvent*>(event))) {
         handleAddressChosen();
+        return true;
+    }
+    // The web view draws into a child widget that it replaces with every new drawing process; each
+    // one's Ctrl+wheel zooms through the window's own steps, so the zoom is the one remembered.
+    if (watched == view_ && event->type() == QEvent::ChildAdded) {
+        watchForZoomWheel(static_cast<QChildEvent*>(event)->child());
+    } else if (watched->parent() == view_ && isZoomWheel(event)) {
+        handleWheelZoom(static_cast<QWheelEvent*>(event));
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -211,6 +255,7 @@ void BrowserWindow::resizeEvent(QResizeEvent* event)
 void BrowserWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
+    WindowSettings::saveBrowserWindow(stateToSave());
     actions_.endProgram();
 }
 
@@ -223,10 +268,8 @@ void BrowserWindow::createToolBar()
         QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
         action->setObjectName(button.key);
         action->setToolTip(button.key);
-        action->setData(button.key);
+        connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
     }
-    connect(toolBar_, &QToolBar::actionTriggered, this,
-            [this](QAction* action) { handleButtonClick(action->data().toString()); });
 }
 
 void BrowserWindow::createAddressStrip()
@@ -245,6 +288,7 @@ void BrowserWindow::createAddressStrip()
     addressBox_->setEditText(QStringLiteral("Combo1"));
     placeTwips(addressBox_, 0, 0, kInitialWidth, kAddressBoxHeight);
     addressLabel_->setBuddy(addressBox_);
+    addressBox_->installEventFilter(this);
     addressBox_->lineEdit()->installEventFilter(this);
     connect(addressBox_, &QComboBox::activated, this, &BrowserWindow::handleAddressChosen);
 }
@@ -256,10 +300,21 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     view_->setPage(page_);
+    view_->installEventFilter(this);
+    for (QObject* child : view_->children()) {
+        watchForZoomWheel(child);
+    }
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
     });
+}
+
+void BrowserWindow::watchForZoomWheel(QObject* viewChild)
+{
+    if (viewChild->isWidgetType()) {
+        viewChild->installEventFilter(this);
+    }
 }
 
 void BrowserWindow::createExitButton()
@@ -282,6 +337,95 @@ void BrowserWindow::createTimers()
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
 }
 
+void BrowserWindow::createHistoryMenus()
+{
+    const auto attach = [this](const QString& key, HistoryMenu::Direction direction) {
+        auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(toolBar_->findChild<QAction*>(key)));
+        button->setMenu(new HistoryMenu(direction, view_->history(),
+                                        [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); },
+                                        this));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    attach(kBackKey, HistoryMenu::Direction::Back);
+    attach(kForwardKey, HistoryMenu::Direction::Forward);
+}
+
+void BrowserWindow::createShortcuts()
+{
+    const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_Left), [this] { handleButtonClick(kBackKey); }},
+        {QKeySequence(Qt::ALT | Qt::Key_Right), [this] { handleButtonClick(kForwardKey); }},
+        {QKeySequence(Qt::ALT | Qt::Key_Home), [this] { handleButtonClick(kHomeKey); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_K), [this] { handleButtonClick(kSearchKey); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
+        {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handlePrint(); }},
+        // Ctrl+= is Ctrl++ without Shift on most keyboards.
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { setZoom(ZoomSteps::smaller(zoom_)); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_0), [this] { setZoom(ZoomSteps::kNormal); }},
+    };
+    for (const auto& [keys, handler] : shortcuts) {
+        addShortcut(keys, handler);
+    }
+    // Esc belongs to the page and the address box except while the find bar is open.
+    auto* closeFind = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &BrowserWindow::handleCloseFind);
+    closeFind->setEnabled(false);
+    connect(findBar_, &FindBar::openedOrDismissed, closeFind, [this, closeFind] {
+        closeFind->setEnabled(findBar_->isVisibleTo(this));
+    });
+}
+
+void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<void()>& handler)
+{
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, handler);
+}
+
+void BrowserWindow::nameForScreenReaders()
+{
+    // Buttons, labels and the window are named by their captions; these controls have none.
+    toolBar_->setAccessibleName(tr("Toolbar"));
+    addressStrip_->setAccessibleName(tr("Address"));
+    addressBox_->setAccessibleName(tr("Address"));
+    addressBox_->lineEdit()->setAccessibleName(tr("Address"));
+    view_->setAccessibleName(tr("Catalogue page"));
+    if (auto* more = toolBar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(tr("More buttons"));
+    }
+}
+
+void BrowserWindow::restoreSavedState()
+{
+    const BrowserWindowState saved = WindowSettings::loadBrowserWindow();
+    const QSize size(WindowSettings::pixelsOf(saved.width), WindowSettings::pixelsOf(saved.height));
+    if (saved.left && saved.top) {
+        setGeometry(QRect(QPoint(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top)), size));
+    } else {
+        resize(size);
+    }
+    if (saved.maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    setZoom(saved.zoom);
+}
+
+BrowserWindowState BrowserWindow::stateToSave() const
+{
+    // The place and size the window has when it is not maximized, so it comes back to them.
+    const QRect normal = normalGeometry();
+    BrowserWindowState state;
+    state.left = static_cast<float>(normal.x() * kTwipsPerPixel);
+    state.top = static_cast<float>(normal.y() * kTwipsPerPixel);
+    state.width = static_cast<float>(normal.width() * kTwipsPerPixel);
+    state.height = static_cast<float>(normal.height() * kTwipsPerPixel);
+    state.maximized = windowState().testFlag(Qt::WindowMaximized);
+    state.zoom = zoom_;
+    return state;
+}
+
 void BrowserWindow::handleLoad()
 {
     toolBar_->repaint();
@@ -301,9 +445,16 @@ void BrowserWindow::layoutControls()
 {
     const int width = widthOf(this);
     const int height = heightOf(this);
-    // The toolbar and the address strip run along the top edge, as wide as the window.
+    // The toolbar and the address strip run along the top edge, as wide as the window; the find
+    // bar, while it is open, lies between them.
     placeTwips(toolBar_, 0, 0, width, kToolBarHeight);
-    placeTwips(addressStrip_, 0, kToolBarHeight, width, kStripHeight);
+    int stripTop = kToolBarHeight;
+    if (findBar_->isVisibleTo(this)) {
+        const int findBarHeight = findBar_->sizeHint().height() * kTwipsPerPixel;
+        placeTwips(findBar_, 0, kToolBarHeight, width, findBarHeight);
+        stripTop += findBarHeight;
+    }
+    placeTwips(addressStrip_, 0, stripTop, width, kStripHeight);
     placeTwips(exitButton_, width - kExitFromRight, kExitTop, kExitWidth, kExitHeight);
     exitButton_->raise();
     setWidth(addressBox_, width - 2 * kMargin);
@@ -377,10 +528,63 @@ void BrowserWindow::handleSplashTick()
     }
 }
 
+void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
+{
+    busyTimer_->start();
+    view_->history()->goToItem(item);
+}
+
+void BrowserWindow::handleReload()
+{
+    busyTimer_->start();
+    page_->expectLoad();
+    view_->reload();
+}
+
+void BrowserWindow::handleFocusAddress()
+{
+    addressBox_->setFocus(Qt::ShortcutFocusReason);
+    addressBox_->lineEdit()->selectAll();
+}
+
+void BrowserWindow::handleFind()
+{
+    findBar_->open();
+}
+
+void BrowserWindow::handleCloseFind()
+{
+    findBar_->dismiss();
+    view_->setFocus();
+}
+
+void BrowserWindow::handlePrint()
+{
+    pagePrinter_->openPrintDialog(this);
+}
+
+void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)
+{
+    wheelZoom_ += wheel->angleDelta().y();
+    for (; wheelZoom_ >= kWheelNotch; wheelZoom_ -= kWheelNotch) {
+        setZoom(ZoomSteps::larger(zoom_));
+    }
+    for (; wheelZoom_ <= -kWheelNotch; wheelZoom_ += kWheelNotch) {
+        setZoom(ZoomSteps::smaller(zoom_));
+    }
+}
+
+void BrowserWindow::setZoom(float zoom)
+{
+    zoom_ = ZoomSteps::bounded(zoom);
+    view_->setZoomFactor(zoom_);
+}
+
 void BrowserWindow::navigate(const QString& address)
 {
     const QUrl url = addresses_.urlFor(address);
     if (url.isValid() && !url.isEmpty()) {
+        page_->expectLoad();
         view_->load(url);
     }
 }
@@ -389,9 +593,10 @@ void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
-                         [view = QPointer<QWebEngineView>(view_), url](const QVariant& frameFound) {
-                             if (view && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
-                                 view->load(url);
+                         [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {
+                             if (page && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
+                                 page->expectLoad();
+                                 page->load(url);
                              }
                          });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog/resultviewer.h"
+#include "shell/windowsettings.h"
 
 #include <QString>
 #include <QWidget>
@@ -8,17 +9,24 @@
 #include <functional>
 
 class QComboBox;
+class QKeySequence;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QTimer;
 class QToolBar;
+class QWebEngineHistoryItem;
 class QWebEngineProfile;
 class QWebEngineView;
+class QWheelEvent;
 
 namespace morvane {
 
 class CatalogueAddress;
 class CataloguePage;
+class FindBar;
+class PagePrinter;
+class RenderRecovery;
 
 // What the browser window asks of the rest of the program.
 struct BrowserActions {
@@ -30,6 +38,11 @@ struct BrowserActions {
 // The window the reader works in: the web view on the catalogue, an address box with the
 // locations visited, a toolbar (Back, Forward, Search, Home) and an Exit button. Its caption reads
 // "Working..." while the web view is busy and "Morvane" when it is idle.
+//
+// Around that it offers what readers expect of a viewer: keys for the toolbar and the address box,
+// a find bar, zoom, printing, drop-down lists of the pages back and forward, its own place, size
+// and zoom kept from one run to the next, and a page brought back when the web engine's drawing
+// process ends abnormally.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
@@ -48,6 +61,13 @@ public:
 
     void showResult(const QString& resultPage) override;
 
+    // Prints the page shown on `printer`, as the print dialog does once accepted; printFinished()
+    // tells the end, and `printer` must stay until then.
+    void printPage(QPrinter& printer);
+
+signals:
+    void printFinished(bool success);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -58,8 +78,15 @@ private:
     void createToolBar();
     void createAddressStrip();
     void createWebView(QWebEngineProfile& profile);
+    void watchForZoomWheel(QObject* viewChild);
     void createExitButton();
     void createTimers();
+    void createHistoryMenus();
+    void createShortcuts();
+    void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
+    void nameForScreenReaders();
+    void restoreSavedState();
+    BrowserWindowState stateToSave() const;
 
     void handleLoad();
     void layoutControls();
@@ -69,6 +96,14 @@ private:
     void handleDownloadComplete();
     void handleBusyTick();
     void handleSplashTick();
+    void handleHistoryChosen(const QWebEngineHistoryItem& item);
+    void handleReload();
+    void handleFocusAddress();
+    void handleFind();
+    void handleCloseFind();
+    void handlePrint();
+    void handleWheelZoom(const QWheelEvent* wheel);
+    void setZoom(float zoom);
 
     void navigate(const QString& address);
     void navigateIntoFrame(const QUrl& url, const QString& frameName);
@@ -79,6 +114,8 @@ private:
     QString startingAddress_;
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
+    float zoom_ = 1;
+    int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 
     QToolBar* toolBar_ = nullptr;
     QWidget* addressStrip_ = nullptr;
@@ -89,6 +126,9 @@ private:
     QPushButton* exitButton_ = nullptr;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
+    FindBar* findBar_ = nullptr;
+    PagePrinter* pagePrinter_ = nullptr;
+    RenderRecovery* recovery_ = nullptr;
 };
 
 } // namespace morvane

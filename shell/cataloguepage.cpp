@@ -31,13 +31,25 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     installFrameLoadReporter();
     // A new top-level document replaces every frame, and with them the loads still counted.
     connect(this, &QWebEnginePage::loadStarted, this, [this] { setFrameLoadPending(false); });
-    connect(this, &QWebEnginePage::loadFinished, this, &CataloguePage::announceBusy);
-    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] { setFrameLoadPending(false); });
+    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+        loadExpected_ = false;
+        announceBusy();
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        loadExpected_ = false;
+        setFrameLoadPending(false);
+    });
 }
 
 bool CataloguePage::isBusy() const
 {
-    return isLoading() || frameLoadPending_;
+    return isLoading() || frameLoadPending_ || loadExpected_;
+}
+
+void CataloguePage::expectLoad()
+{
+    loadExpected_ = true;
+    announceBusy();
 }
 
 bool CataloguePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)

@@ -16,6 +16,11 @@ public:
 
     bool isBusy() const;
 
+    // Marks the page busy at once for a top-level load the program asks for (load, reload, new
+    // content): the engine reports the start of such a load only later, yet ends every one of them
+    // with loadFinished.
+    void expectLoad();
+
 signals:
     void busyChanged(bool busy);
 
@@ -30,6 +35,7 @@ private:
     void announceBusy();
 
     bool frameLoadPending_ = false;
+    bool loadExpected_ = false;
     bool announcedBusy_ = false;
 };
 

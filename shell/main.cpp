@@ -10,13 +10,60 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QStringList>
 
 namespace {
 
-QString dataFolderFrom(const QCommandLineParser& parser, const QCommandLineOption& data)
+QCommandLineOption dataOption()
 {
-    if (parser.isSet(data)) {
-        return parser.value(data);
+    return QCommandLineOption(QStringLiteral("data"),
+                              QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program)."),
+                              QStringLiteral("DIR"));
+}
+
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("morvane"));
+    QCoreApplication::setApplicationVersion(QLatin1String(morvane::kVersionText));
+}
+
+void describeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Browses and searches the catalogue of bands."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(dataOption());
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QFile::decodeName(argv[i]));
+    }
+    return arguments;
+}
+
+// The help and the version are answered before the windowed application exists, which would need a
+// desktop to start: both print and end the program.
+void answerHelpOrVersion(int argc, char** argv)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
+    // Options of the windowed application (-platform, -style ...) are unknown here; they do not matter yet.
+    static_cast<void>(parser.parse(argumentsOf(argc, argv)));
+    if (!parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"))) {
+        return;
+    }
+    const QCoreApplication console(argc, argv);
+    nameTheProgram();
+    parser.process(console);
+}
+
+QString dataFolderFrom(const QCommandLineParser& parser)
+{
+    if (parser.isSet(dataOption())) {
+        return parser.value(dataOption());
     }
     return QFile::decodeName(QByteArray::fromStdString(morvane::defaultDataFolder()));
 }
@@ -25,28 +72,22 @@ QString dataFolderFrom(const QCommandLineParser& parser, const QCommandLineOptio
 
 int main(int argc, char** argv)
 {
+    answerHelpOrVersion(argc, argv);
     morvane::prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("morvane"));
-    QApplication::setApplicationVersion(QLatin1String(morvane::kVersionText));
+    nameTheProgram();
     // The hidden main window decides when the program ends, once it has saved its settings.
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Browses and searches the catalogue of bands."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program)."),
-                                  QStringLiteral("DIR"));
-    parser.addOption(data);
+    describeOptions(parser);
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) {
         parser.showHelp(1);
     }
 
-    morvane::Application program(dataFolderFrom(parser, data));
+    morvane::Application program(dataFolderFrom(parser));
     QObject::connect(&program, &morvane::Application::ended, &app, &QCoreApplication::quit);
     program.start();
     return QApplication::exec();

@@ -1,6 +1,5 @@
 #include "shell/mainwindow.h"
 
-#include "dialog/twips.h"
 #include "shell/productname.h"
 #include "shell/windowregistry.h"
 
@@ -8,21 +7,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 namespace morvane {
-namespace {
-
-// A saved side may hold any number; on screen it is held to what a window can take.
-int pixelsFromSavedTwips(float twips)
-{
-    constexpr double kLargest = std::numeric_limits<int>::max() / 2;
-    return static_cast<int>(std::clamp(std::round(static_cast<double>(twips) / kTwipsPerPixel), -kLargest, kLargest));
-}
-
-} // namespace
 
 MainWindow::MainWindow(WindowRegistry& windows, QWidget* parent)
     : QMainWindow(parent)
@@ -72,8 +57,8 @@ void MainWindow::unloadOtherWindows()
 
 void MainWindow::applyGeometry()
 {
-    setGeometry(pixelsFromSavedTwips(geometry_.left), pixelsFromSavedTwips(geometry_.top),
-                pixelsFromSavedTwips(geometry_.width), pixelsFromSavedTwips(geometry_.height));
+    setGeometry(WindowSettings::pixelsOf(geometry_.left), WindowSettings::pixelsOf(geometry_.top),
+                WindowSettings::pixelsOf(geometry_.width), WindowSettings::pixelsOf(geometry_.height));
 }
 
 } // namespace morvane

@@ -45,6 +45,7 @@ void SplashWindow::createContents()
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("fraMainFrame"));
     frame->setFrameShape(QFrame::Box);
+    frame->setAccessibleName(productName());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(frame);
@@ -53,6 +54,7 @@ void SplashWindow::createContents()
     logo->setObjectName(QStringLiteral("picLogo"));
     logo->setPixmap(coverPicture());
     logo->setFixedSize(kCoverSize);
+    logo->setAccessibleName(tr("Cover picture"));
 
     auto* texts = new QVBoxLayout;
     QLabel* name = addLabel(frame, texts, "lblProductName", productName());

@@ -1,12 +1,15 @@
 #include "shell/windowsettings.h"
 
+#include "dialog/twips.h"
 #include "shell/productname.h"
 
 #include <QSettings>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace morvane {
 namespace {
@@ -25,11 +28,30 @@ constexpr std::array kSides{
 
 const QString kSection = QStringLiteral("Settings");
 
-float sideOrDefault(const QSettings& settings, const QString& key, float fallback)
+std::optional<float> numberAt(const QSettings& settings, const char* key)
 {
     bool isNumber = false;
-    const float value = settings.value(key).toString().toFloat(&isNumber);
-    return isNumber && std::isfinite(value) ? value : fallback;
+    const float value = settings.value(QLatin1String(key)).toString().toFloat(&isNumber);
+    if (!isNumber || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+float numberOrDefault(const QSettings& settings, const char* key, float fallback)
+{
+    return numberAt(settings, key).value_or(fallback);
+}
+
+bool isMaximized(const QSettings& settings)
+{
+    return settings.value(QLatin1String(WindowSettings::kBrowserStateKey)).toString()
+        == QLatin1String(WindowSettings::kMaximizedState);
+}
+
+void setNumber(QSettings& settings, const char* key, float value)
+{
+    settings.setValue(QLatin1String(key), WindowSettings::textOf(value));
 }
 
 } // namespace
@@ -40,7 +62,7 @@ WindowGeometry WindowSettings::load()
     settings.beginGroup(kSection);
     WindowGeometry geometry;
     for (const Side& side : kSides) {
-        geometry.*side.value = sideOrDefault(settings, QLatin1String(side.key), kDefaultGeometry.*side.value);
+        geometry.*side.value = numberOrDefault(settings, side.key, kDefaultGeometry.*side.value);
     }
     return geometry;
 }
@@ -50,8 +72,46 @@ void WindowSettings::save(const WindowGeometry& geometry)
     QSettings settings(productName(), productName());
     settings.beginGroup(kSection);
     for (const Side& side : kSides) {
-        settings.setValue(QLatin1String(side.key), textOf(geometry.*side.value));
+        setNumber(settings, side.key, geometry.*side.value);
     }
+}
+
+BrowserWindowState WindowSettings::loadBrowserWindow()
+{
+    QSettings settings(productName(), productName());
+    settings.beginGroup(kSection);
+    constexpr BrowserWindowState kDefaults;
+    BrowserWindowState state;
+    state.left = numberAt(settings, kBrowserLeftKey);
+    state.top = numberAt(settings, kBrowserTopKey);
+    state.width = numberOrDefault(settings, kBrowserWidthKey, kDefaults.width);
+    state.height = numberOrDefault(settings, kBrowserHeightKey, kDefaults.height);
+    state.maximized = isMaximized(settings);
+    state.zoom = numberOrDefault(settings, kBrowserZoomKey, kDefaults.zoom);
+    return state;
+}
+
+void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
+{
+    QSettings settings(productName(), productName());
+    settings.beginGroup(kSection);
+    if (state.left && state.top) {
+        setNumber(settings, kBrowserLeftKey, *state.left);
+        setNumber(settings, kBrowserTopKey, *state.top);
+    } else {
+        settings.remove(QLatin1String(kBrowserLeftKey));
+        settings.remove(QLatin1String(kBrowserTopKey));
+    }
+    setNumber(settings, kBrowserWidthKey, state.width);
+    setNumber(settings, kBrowserHeightKey, state.height);
+    settings.setValue(QLatin1String(kBrowserStateKey), QLatin1String(state.maximized ? kMaximizedState : kNormalState));
+    setNumber(settings, kBrowserZoomKey, state.zoom);
+}
+
+int WindowSettings::pixelsOf(float twips)
+{
+    constexpr double kLargest = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp(std::round(static_cast<double>(twips) / kTwipsPerPixel), -kLargest, kLargest));
 }
 
 QString WindowSettings::textOf(float value)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace morvane {
 
 // A window's place and size in twips, as the saved settings hold them.
@@ -14,17 +16,49 @@ struct WindowGeometry {
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
-// The saved geometry of the main window: the per-user settings of application "Morvane",
-// section "Settings", one text value per side.
+// What the browser window keeps from one run to the next: its place and size in twips (the size
+// it has when it is not maximized), whether it is maximized, and the zoom of its pages.
+struct BrowserWindowState {
+    std::optional<float> left; // without both left and top, the desktop places the window
+    std::optional<float> top;
+    float width = 12000;
+    float height = 9000;
+    bool maximized = false;
+    float zoom = 1;
+
+    friend bool operator==(const BrowserWindowState&, const BrowserWindowState&) = default;
+};
+
+// The saved settings: the per-user settings of application "Morvane", section "Settings", one
+// text value per key. The hidden main window keeps its geometry under its four keys; the browser
+// window keeps its own state under keys of its own.
 class WindowSettings final {
 public:
     static constexpr WindowGeometry kDefaultGeometry{1000, 1000, 6500, 6500};
 
-    // A side that is missing, or whose text is not a finite number, gives its default.
+    static constexpr const char* kBrowserLeftKey = "BrowserLeft";
+    static constexpr const char* kBrowserTopKey = "BrowserTop";
+    static constexpr const char* kBrowserWidthKey = "BrowserWidth";
+    static constexpr const char* kBrowserHeightKey = "BrowserHeight";
+    static constexpr const char* kBrowserStateKey = "BrowserState";
+    static constexpr const char* kBrowserZoomKey = "BrowserZoom";
+    static constexpr const char* kNormalState = "normal";
+    static constexpr const char* kMaximizedState = "maximized";
+
+    // The main window's geometry. A side that is missing, or whose text is not a finite number,
+    // gives its default.
     static WindowGeometry load();
     static void save(const WindowGeometry& geometry);
 
-    // The text a side is saved as: the shortest decimal that reads back as the same number, so a
+    // The browser window's state. A value that is missing or not understood gives its default.
+    static BrowserWindowState loadBrowserWindow();
+    static void saveBrowserWindow(const BrowserWindowState& state);
+
+    // A saved length in twips as logical pixels. A saved side may hold any number; on screen it is
+    // held to what a window can take.
+    static int pixelsOf(float twips);
+
+    // The text a number is saved as: the shortest decimal that reads back as the same number, so a
     // whole number has no fraction.
     static QString textOf(float value);
 };

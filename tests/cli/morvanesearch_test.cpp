@@ -110,6 +110,26 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
     }
 }
 
+TEST(MorvaneSearch, catalogueFolderNotWritable_saysSoAndNamesTheWayToAWritableCopy)
+{
+    TempCatalogue catalogue("band");
+    namespace fs = std::filesystem;
+    // Readable and open to everyone, writable by no one but root.
+    fs::permissions(catalogue.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
+                                                      {"--data", catalogue.folder(), "band-names", "ban"});
+    fs::permissions(catalogue.folder(), fs::perms::owner_all);
+
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
+                              + catalogue.folder()
+                              + "\": permission denied. Copy the catalogue folder to a folder you can write to and "
+                                "start the program with --data DIR, naming the copy.\n");
+    EXPECT_FALSE(catalogue.exists("result.html"));
+}
+
 TEST(MorvaneSearch, helpAndVersionPrintAndSucceed)
 {
     const ProcessResult help = runProgram("morvane-search", {"--help"});

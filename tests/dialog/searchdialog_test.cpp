@@ -5,6 +5,7 @@
 
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
+#include "tests/support/accessiblenames.h"
 #include "tests/support/golden.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -20,7 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -199,7 +206,11 @@ TEST(SearchDialogControls, newDialog_showsEachControlWithItsKindCaptionAndPlace)
         EXPECT_EQ(control->parentWidget()->objectName(), QString::fromLatin1(c.parent));
         EXPECT_EQ(captionOf(control), c.caption);
         const QRect& t = c.twips;
-        EXPECT_EQ(control->geometry(), QRect(t.x() / 15, t.y() / 15, t.width() / 15, t.height() / 15));
+        // An option keeps its place and grows only as far as its caption needs beyond the design.
+        const int width = qobject_cast<const QRadioButton*>(control) != nullptr
+            ? std::max(t.width() / 15, control->sizeHint().width())
+            : t.width() / 15;
+        EXPECT_EQ(control->geometry(), QRect(t.x() / 15, t.y() / 15, width, t.height() / 15));
         EXPECT_EQ(!control->isHidden(), c.shown);
     }
 }
@@ -221,6 +232,96 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
                              "optAllText"}) {
         EXPECT_EQ(driver.option(name)->isChecked(), name == std::string_view("optBandNames")) << name;
     }
+}
+
+// Whether a control shows the whole of its caption at its size: a label that wraps its words by
+// its height, a frame by its title, any other control by its width.
+::testing::AssertionResult captionFits(const QWidget* control)
+{
+    int needed = control->sizeHint().width();
+    int room = control->width();
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label != nullptr && label->wordWrap()) {
+        needed = label->heightForWidth(label->width());
+        room = label->height();
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
+        needed = frame->fontMetrics().horizontalAdvance(frame->title()) + frame->fontMetrics().averageCharWidth() * 2;
+    }
+    if (needed > room) {
+        return ::testing::AssertionFailure() << control->objectName().toStdString() << " needs " << needed
+                                             << " pixels for " << printed(captionOf(control)) << ", has " << room;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SearchDialogControls, everyCaptionFitsItsControl_theLongerTextsOfLaterLooksToo)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    for (const ControlCase& c : kControls) {
+        EXPECT_TRUE(captionFits(driver.control<QWidget>(c.name)));
+    }
+    const auto* frame = driver.control<QGroupBox>("Frame1");
+    EXPECT_LE(frame->geometry().right(), 3000 / 15 - 1) << "the frame stops short of the text box";
+    for (const char* name : {"optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations",
+                             "optAllText"}) {
+        EXPECT_LE(driver.option(name)->geometry().right(), frame->contentsRect().right()) << name;
+    }
+
+    // The texts the search writes into the status controls as it goes.
+    driver.control<QLabel>("lblComplete")->setText(u"100%"_s);
+    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblComplete")));
+    driver.control<QLabel>("lblResult")->setText(u"10000 Matches Found"_s);
+    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblResult")));
+    driver.button()->setText(u"Cancel"_s);
+    EXPECT_TRUE(captionFits(driver.button()));
+    driver.button()->setText(u"Start Search"_s);
+
+    const auto* status = driver.control<QLabel>("lblSearching");
+    driver.search(u"ab"_s);
+    EXPECT_EQ(status->text(), kTooShort);
+    EXPECT_TRUE(captionFits(status));
+    EXPECT_EQ(status->geometry(), QRect(200, 72, 305, 17)) << "a message of one line keeps the designed place";
+}
+
+TEST(SearchDialogControls, longFailureMessage_wrapsBelowTheStatusLine_downToTheButtonAtMost)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("bandfilelist.txt", "a.html\r\n\r\nb.html\r\n");
+    DialogDriver driver(catalogue.folder());
+    driver.search(u"ban"_s);
+    const auto* status = driver.control<QLabel>("lblSearching");
+    ASSERT_TRUE(status->text().startsWith(u"Cannot read the catalogue folder itself"_s));
+    EXPECT_TRUE(captionFits(status));
+    EXPECT_EQ(status->pos(), QPoint(200, 72));
+    EXPECT_GT(status->height(), 17);
+    EXPECT_LE(status->geometry().bottom(), driver.button()->y());
+
+    // The next search's "Searching..." takes the status line's own height again.
+    driver.press();
+    catalogue.write("bandfilelist.txt", "a.html\r\n");
+    std::optional<QRect> searching;
+    DuringYields watch([&](int) {
+        if (!searching && status->text() == u"Searching..."_s) {
+            searching = status->geometry();
+        }
+    });
+    driver.press();
+    EXPECT_EQ(searching, QRect(200, 72, 305, 17));
+}
+
+TEST(SearchDialogControls, everyControlTheReaderCanReach_hasANameForScreenReaders)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("bandfilelist.txt", "a.html\r\nmissing.html\r\n");
+    DialogDriver driver(catalogue.folder());
+    EXPECT_EQ(testing::unnamedWidgets(driver.dialog), QStringList()) << "at rest";
+    // A failure part way leaves the status, the progress, the percent and the count shown.
+    driver.search(u"ban"_s);
+    ASSERT_EQ(driver.look(), failedReported(u"File not found. Please reinstall program"_s, true));
+    EXPECT_EQ(testing::unnamedWidgets(driver.dialog), QStringList()) << "with the status shown";
+    EXPECT_EQ(driver.box()->accessibleName(), u"Search text"_s);
+    EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->accessibleName(), u"Search progress"_s);
 }
 
 TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOptions)
@@ -612,6 +713,29 @@ public:
 private:
     Needle marker_{"<cut>"};
 };
+
+TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
+{
+    // A file of the system's that refuses to be written even by root, whom permissions do not stop.
+    const char* const refusing = "/sys/kernel/notes";
+    const int opened = ::open(refusing, O_WRONLY);
+    const int reason = errno;
+    ASSERT_EQ(opened, -1) << refusing << " should refuse writing";
+    ASSERT_TRUE(reason == EACCES || reason == EPERM || reason == EROFS) << std::strerror(reason);
+    TempCatalogue catalogue("band");
+    std::filesystem::create_symlink(refusing, catalogue.path("result.html"));
+
+    DialogDriver driver(catalogue.folder());
+    driver.search(u"ban"_s);
+    const QString why = reason == EROFS ? u"the file system is read-only"_s : u"permission denied"_s;
+    const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
+        + QString::fromStdString(catalogue.folder()) + u"\": "_s + why
+        + u". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
+          "naming the copy."_s;
+    EXPECT_EQ(driver.look(), failedReported(message, false));
+    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
+    EXPECT_TRUE(driver.viewer.shown.empty());
+}
 
 TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)
 {

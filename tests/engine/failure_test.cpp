@@ -39,7 +39,8 @@ const DescribeCase kDescribeCases[] = {
       .file = "result.html",
       .access = FileAccess::Write,
       .cause = errorCode(EACCES)},
-     "Cannot write \"result.html\": permission denied."},
+     "Cannot write the result page \"result.html\" into the catalogue folder: permission denied. Copy the "
+     "catalogue folder to a folder you can write to and start the program with --data DIR, naming the copy."},
     {"disk full",
      {.kind = FailureKind::OtherFileFailure,
       .file = "result.html",
@@ -50,6 +51,35 @@ const DescribeCase kDescribeCases[] = {
      {.kind = FailureKind::MalformedLine, .file = "p1.html", .line = 12, .missingText = "</b></font></h3>"},
      "The page \"p1.html\" is damaged at line 12: the closing text \"</b></font></h3>\" is missing."},
 };
+
+TEST(Failure, resultPageRefused_namesTheFolderAndTheWayToAWritableCopy)
+{
+    const struct {
+        const char* name;
+        int reason;
+        const char* why;
+    } cases[] = {
+        {"no write permission", EACCES, "permission denied"},
+        {"not permitted", EPERM, "permission denied"},
+        {"read-only file system", EROFS, "the file system is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Failure refused{.kind = FailureKind::OtherFileFailure,
+                              .file = "result.html",
+                              .access = FileAccess::Write,
+                              .cause = errorCode(c.reason)};
+        EXPECT_EQ(describeFailure(refused, "/usr/lib/morvane/orlentis"),
+                  std::string("Cannot write the result page \"result.html\" into the catalogue folder "
+                              "\"/usr/lib/morvane/orlentis\": ")
+                      + c.why
+                      + ". Copy the catalogue folder to a folder you can write to and start the program with "
+                        "--data DIR, naming the copy.");
+    }
+    // Reading is refused in the usual words: a copy elsewhere would not help.
+    const Failure unreadable{.kind = FailureKind::OtherFileFailure, .file = "a.html", .cause = errorCode(EACCES)};
+    EXPECT_EQ(describeFailure(unreadable, "/data"), "Cannot read \"a.html\": permission denied.");
+}
 
 TEST(Failure, describeFailure_givesTheReadersWords)
 {

@@ -170,6 +170,59 @@ TEST_F(ApplicationTest, exitButton_endsTheProgramTheSameWay)
     expectDefaultsSaved();
 }
 
+TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andTheMainWindowsKeysStayAsTheyWere)
+{
+    const auto restart = [this] {
+        program.reset();
+        unloadClosedWindows();
+        program = std::make_unique<Application>(catalogue.folder());
+        program->start();
+    };
+    const auto zoomIn = [this] {
+        browser()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(browser()));
+        QTest::keyClick(browser(), Qt::Key_Equal, Qt::ControlModifier);
+    };
+
+    // First run: the window's design size, placed by the desktop, unzoomed.
+    program->start();
+    ASSERT_TRUE(startPageShown());
+    EXPECT_EQ(browser()->size(), QSize(800, 600));
+    EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
+    browser()->setGeometry(120, 90, 700, 500);
+    zoomIn();
+    zoomIn();
+    browser()->close();
+    expectDefaultsSaved();
+    const struct {
+        const char* key;
+        const char* text;
+    } saved[] = {
+        {"BrowserLeft", "1800"}, {"BrowserTop", "1350"},     {"BrowserWidth", "10500"},
+        {"BrowserHeight", "7500"}, {"BrowserState", "normal"}, {"BrowserZoom", "1.25"},
+    };
+    for (const auto& row : saved) {
+        EXPECT_EQ(settings.stored(QLatin1String(row.key)), QLatin1String(row.text)) << row.key;
+    }
+
+    restart();
+    ASSERT_TRUE(startPageShown());
+    EXPECT_EQ(browser()->geometry(), QRect(120, 90, 700, 500));
+    EXPECT_FALSE(browser()->isMaximized());
+    EXPECT_NEAR(view()->zoomFactor(), 1.25, 0.001);
+    EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
+
+    // Maximized, it comes back maximized, and to its own size once the reader restores it.
+    browser()->showMaximized();
+    browser()->close();
+    EXPECT_EQ(settings.stored(QStringLiteral("BrowserState")), QStringLiteral("maximized"));
+    EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
+    restart();
+    EXPECT_TRUE(browser()->isMaximized());
+    EXPECT_EQ(browser()->normalGeometry(), QRect(120, 90, 700, 500));
+    expectDefaultsSaved();
+}
+
 TEST_F(ApplicationTest, search_opensOneSharedDialog_andAFreshOneOnceTheLastWasClosed)
 {
     program->start();

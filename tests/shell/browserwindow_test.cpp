@@ -1,10 +1,5 @@
-#include "shell/browserwindow.h"
-
-#include "shell/cataloguepage.h"
-#include "tests/shell/catalogueprofile.h"
+#include "tests/shell/browserwindowtest.h"
 #include "tests/shell/qtprinting.h"
-#include "tests/shell/tempsettings.h"
-#include "tests/shell/webwait.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,9 +20,9 @@
 namespace morvane {
 namespace {
 
+using testing::BrowserWindowTest;
+using testing::kMainFrame;
 using testing::TestCatalogue;
-
-const QString kMainFrame = QStringLiteral("mainFrame");
 
 QStringList entriesOf(const QComboBox* box)
 {
@@ -38,90 +33,6 @@ QStringList entriesOf(const QComboBox* box)
     return entries;
 }
 
-class BrowserWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window = new BrowserWindow(web.profile(), web.addresses,
-                                   BrowserActions{[this] { ++searchesOpened; }, [this] { ++programEnds; },
-                                                  [this] { ++splashEnds; }});
-    }
-
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    template <typename Control>
-    Control* control(const char* name) const
-    {
-        auto* found = window->findChild<Control*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << "no control " << name;
-        return found;
-    }
-
-    QWebEngineView* view() const { return control<QWebEngineView>("brwWebBrowser"); }
-    CataloguePage* page() const { return qobject_cast<CataloguePage*>(view()->page()); }
-    QComboBox* addressBox() const { return control<QComboBox>("cboAddress"); }
-    QTimer* busyTimer() const { return control<QTimer>("timTimer"); }
-    QTimer* splashTimer() const { return control<QTimer>("timTimer1"); }
-    QString location() const { return view()->url().toString(); }
-
-    // Shows the window on `startingAddress` and waits for the page to load.
-    ::testing::AssertionResult showAt(const QString& startingAddress)
-    {
-        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-        window->setStartingAddress(startingAddress);
-        window->show();
-        return testing::received(finished);
-    }
-
-    ::testing::AssertionResult showOnStartPage()
-    {
-        ::testing::AssertionResult shown = showAt(web.catalogue.path("morvane.html"));
-        if (shown) {
-            shown = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html"));
-        }
-        return shown;
-    }
-
-    void typeAddress(const QString& text) const
-    {
-        QLineEdit* edit = addressBox()->lineEdit();
-        edit->clear();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    ::testing::AssertionResult enterAddress(const QString& text) const
-    {
-        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-        typeAddress(text);
-        return testing::received(finished);
-    }
-
-    void clickButton(const char* key) const
-    {
-        auto* toolBar = control<QToolBar>("tbToolBar");
-        QAction* button = toolBar->findChild<QAction*>(QLatin1String(key));
-        ASSERT_NE(button, nullptr) << "no button " << key;
-        QTest::mouseClick(toolBar->widgetForAction(button), Qt::LeftButton);
-    }
-
-    ::testing::AssertionResult showResultPage()
-    {
-        window->showResult(web.catalogue.path("result.html"));
-        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
-    }
-
-    testing::TempSettings settings;
-    testing::CatalogueProfile web;
-    int searchesOpened = 0;
-    int programEnds = 0;
-    int splashEnds = 0;
-    QPointer<BrowserWindow> window;
-};
 
 TEST_F(BrowserWindowTest, controls_carryTheirNamesAndDesignSettings)
 {
@@ -295,6 +206,7 @@ TEST_F(BrowserWindowTest, caption_readsWorkingWhileTheViewIsBusy_andMorvaneOnceI
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("b.html"));
     typeAddress(web.catalogue.path("b.html"));
+    EXPECT_TRUE(page()->isBusy()) << "busy from the moment of the Enter, before the engine tells of the load";
     ASSERT_TRUE(testing::received(held));
     ASSERT_TRUE(testing::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));

@@ -74,6 +74,30 @@ TEST_F(CataloguePageTest, pageLoadingAtTopLevel_isBusyUntilItHasLoaded)
     EXPECT_FALSE(page->isBusy());
 }
 
+TEST_F(CataloguePageTest, expectedLoad_isBusyAtOnce_andUntilItEnds_howeverItEnds)
+{
+    const struct {
+        const char* name;
+        QString address;
+        bool loads;
+    } cases[] = {
+        {"a page of the catalogue", TestCatalogue::url("a.html"), true},
+        {"a page that is not there", TestCatalogue::url("missing.html"), false},
+        {"an address of no known kind", QStringLiteral("nosuchscheme:page"), false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        page->expectLoad();
+        page->load(QUrl(row.address));
+        // The engine itself tells of the load only later.
+        EXPECT_TRUE(page->isBusy());
+        ASSERT_TRUE(testing::received(finished));
+        EXPECT_EQ(finished.first().first().toBool(), row.loads);
+        EXPECT_FALSE(page->isBusy());
+    }
+}
+
 TEST_F(CataloguePageTest, navigationInsideAFrame_isBusyUntilTheFrameHasLoaded)
 {
     ASSERT_TRUE(loadFrameset());

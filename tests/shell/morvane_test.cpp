@@ -19,6 +19,31 @@ TEST(MorvaneProgram, help_namesTheDataOption)
     EXPECT_NE(result.out.find("--data <DIR>"), std::string::npos) << result.out;
 }
 
+TEST(MorvaneProgram, helpAndVersion_answerWithoutADesktop_inTheirShortFormsToo)
+{
+    // No display to connect to: the windowed application would end the program at its start.
+    const testing::EnvironmentChanges noDesktop{"QT_QPA_PLATFORM=xcb", "DISPLAY", "WAYLAND_DISPLAY"};
+    const struct {
+        const char* option;
+        const char* printedStart;
+    } cases[] = {
+        {"--version", "morvane 1.0.0\n"},
+        {"-v", "morvane 1.0.0\n"},
+        {"--help", "Usage: "},
+        {"-h", "Usage: "},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.option);
+        const testing::ProcessResult result = testing::runProgram("morvane", {row.option}, noDesktop);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(result.out.starts_with(row.printedStart)) << result.out;
+    }
+    const testing::ProcessResult help = testing::runProgram("morvane", {"--help"}, noDesktop);
+    for (const char* line : {"morvane [options]\n", "  -h, --help ", "  -v, --version ", "  --data <DIR> "}) {
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << " in " << help.out;
+    }
+}
+
 TEST(MorvaneProgram, unknownArguments_endAtOnceWithAnError)
 {
     const struct {

@@ -2,6 +2,7 @@
 
 #include "tests/support/tempcatalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,16 +13,56 @@
 extern char** environ;
 
 namespace morvane::testing {
+namespace {
 
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args)
+std::string nameOf(const std::string& variable)
 {
-    const std::string path = std::string(MORVANE_BUILD_DIR) + "/" + program;
+    return variable.substr(0, variable.find('='));
+}
+
+// This process's environment with the changes made.
+std::vector<std::string> changedEnvironment(const EnvironmentChanges& changes)
+{
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const bool changed = std::any_of(changes.begin(), changes.end(),
+                                         [&](const std::string& change) { return nameOf(change) == nameOf(entry); });
+        if (!changed) {
+            environment.push_back(entry);
+        }
+    }
+    for (const std::string& change : changes) {
+        if (change.find('=') != std::string::npos) {
+            environment.push_back(change);
+        }
+    }
+    return environment;
+}
+
+} // namespace
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const EnvironmentChanges& environment)
+{
+    return runExecutable(std::string(MORVANE_BUILD_DIR) + "/" + program, args, environment);
+}
+
+ProcessResult runExecutable(const std::string& path, const std::vector<std::string>& args,
+                            const EnvironmentChanges& environment)
+{
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<std::string> variables = changedEnvironment(environment);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
 
     // Output goes to files rather than pipes, so a chatty program cannot block on a full pipe.
     TempCatalogue outputs;
@@ -33,7 +74,7 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + path);
@@ -46,6 +87,16 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     result.out = readBytes(outPath);
     result.err = readBytes(errPath);
     return result;
+}
+
+ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args)
+{
+    if (::geteuid() != 0) {
+        return runExecutable(path, args);
+    }
+    std::vector<std::string> asNobody = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", path};
+    asNobody.insert(asNobody.end(), args.begin(), args.end());
+    return runExecutable("setpriv", asNobody);
 }
 
 } // namespace morvane::testing

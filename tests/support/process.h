@@ -11,7 +11,19 @@ struct ProcessResult {
     std::string err;
 };
 
+// Changes to the environment a program starts with: "NAME=value" sets a variable, "NAME" removes it.
+using EnvironmentChanges = std::vector<std::string>;
+
 // Runs a program of the build folder (e.g. "morvane-search") with `args` and waits for it.
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const EnvironmentChanges& environment = {});
+
+// Runs the program at `path` (or, without a slash, the one of that name on the search path).
+ProcessResult runExecutable(const std::string& path, const std::vector<std::string>& args,
+                            const EnvironmentChanges& environment = {});
+
+// Runs the program at `path` as a reader who owns none of the files: run as root, whom permissions
+// do not stop, as the user "nobody"; otherwise as the present user.
+ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args);
 
 } // namespace morvane::testing

@@ -1,0 +1,151 @@
+#include "shell/findbar.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
+
+namespace morvane {
+namespace {
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+FindBar::FindBar(QWebEnginePage* page, QWidget* parent)
+    : QWidget(parent)
+    , page_(page)
+{
+    setObjectName(QStringLiteral("fraFind"));
+    setAccessibleName(tr("Find in page"));
+    createControls();
+    connect(page_, &QWebEnginePage::findTextFinished, this, &FindBar::showMatches);
+    hide();
+}
+
+void FindBar::createControls()
+{
+    findLabel_ = new QLabel(tr("F&ind:"), this);
+    findLabel_->setObjectName(QStringLiteral("lblFind"));
+    findText_ = new QLineEdit(this);
+    findText_->setObjectName(QStringLiteral("txtFind"));
+    findText_->setAccessibleName(tr("Text to find"));
+    findLabel_->setBuddy(findText_);
+    findText_->installEventFilter(this);
+    connect(findText_, &QLineEdit::textEdited, this, [this] { find(false); });
+
+    previousButton_ = new QPushButton(tr("&Previous"), this);
+    previousButton_->setObjectName(QStringLiteral("cmdFindPrevious"));
+    connect(previousButton_, &QPushButton::clicked, this, &FindBar::findPrevious);
+    nextButton_ = new QPushButton(tr("&Next"), this);
+    nextButton_->setObjectName(QStringLiteral("cmdFindNext"));
+    connect(nextButton_, &QPushButton::clicked, this, &FindBar::findNext);
+    // A click on either button leaves the keyboard in the text, where Enter goes on searching.
+    previousButton_->setFocusPolicy(Qt::TabFocus);
+    nextButton_->setFocusPolicy(Qt::TabFocus);
+
+    matchesLabel_ = new QLabel(this);
+    matchesLabel_->setObjectName(QStringLiteral("lblMatches"));
+    matchesLabel_->hide();
+
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("cmdFindClose"));
+    closeButton_->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
+                                           style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    closeButton_->setToolTip(tr("Close the find bar (Esc)"));
+    closeButton_->setAccessibleName(tr("Close the find bar"));
+    closeButton_->setAutoRaise(true);
+    connect(closeButton_, &QToolButton::clicked, this, &FindBar::dismiss);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(3, 2, 3, 2);
+    row->addWidget(findLabel_);
+    row->addWidget(findText_, 1);
+    row->addWidget(previousButton_);
+    row->addWidget(nextButton_);
+    row->addWidget(matchesLabel_);
+    row->addStretch(1);
+    row->addWidget(closeButton_);
+}
+
+void FindBar::open()
+{
+    show();
+    findText_->setFocus(Qt::ShortcutFocusReason);
+    findText_->selectAll();
+    emit openedOrDismissed();
+    // The page may have changed since the last search.
+    if (!findText_->text().isEmpty()) {
+        find(false);
+    }
+}
+
+void FindBar::dismiss()
+{
+    hide();
+    page_->findText(QString());
+    emit openedOrDismissed();
+}
+
+void FindBar::findNext()
+{
+    find(false);
+}
+
+void FindBar::findPrevious()
+{
+    find(true);
+}
+
+QString FindBar::matchesText() const
+{
+    return matchesLabel_->isHidden() ? QString() : matchesLabel_->text();
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == findText_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key)) {
+            find(key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FindBar::find(bool backward)
+{
+    const QString text = findText_->text();
+    if (text.isEmpty()) {
+        // An empty search takes the marks off and answers nothing.
+        page_->findText(QString());
+        matchesLabel_->hide();
+        emit matchesCounted();
+        return;
+    }
+    page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+void FindBar::showMatches(const QWebEngineFindTextResult& result)
+{
+    if (findText_->text().isEmpty()) {
+        return;
+    }
+    matchesLabel_->setText(result.numberOfMatches() == 0
+                               ? tr("No matches")
+                               : tr("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    matchesLabel_->show();
+    emit matchesCounted();
+}
+
+} // namespace morvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QWebEnginePage>
+
+namespace morvane {
+
+// Brings a page back when the web engine's process that draws it ends abnormally (a crash, or the
+// system ending it): the page is loaded again once, and if the process ends abnormally again while
+// the same page is shown, a plain message page of the program's own takes its place.
+class RenderRecovery final : public QObject {
+    Q_OBJECT
+
+public:
+    // `page` must outlive the recovery.
+    explicit RenderRecovery(QWebEnginePage* page, QObject* parent = nullptr);
+
+    // The words of the message page for `address`, as HTML.
+    static QString messagePage(const QUrl& address);
+
+signals:
+    // The page is on its way again, loaded anew or replaced by the message page.
+    void recovering();
+
+private:
+    void handleTermination(QWebEnginePage::RenderProcessTerminationStatus status);
+    void recover(const QUrl& address);
+
+    QWebEnginePage* page_;
+    // The page loaded again after its drawing process ended, for as long as it is shown.
+    QUrl reloaded_;
+};
+
+} // namespace morvane

@@ -1,0 +1,176 @@
+#include "tests/shell/browserwindowtest.h"
+#include "tests/shell/qtprinting.h"
+
+#include <QMenu>
+#include <QToolButton>
+#include <QWebEngineHistory>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace morvane {
+namespace {
+
+using testing::BrowserWindowTest;
+using testing::kMainFrame;
+using testing::TestCatalogue;
+
+TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(activateWithFocusInThePage());
+    const auto frameShows = [this](const char* name) {
+        return [this, name] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url(name)); };
+    };
+    // A walk through the pages as a reader takes it; each row starts where the one before ended.
+    const struct {
+        const char* name;
+        QKeyCombination keys;
+        bool loadsThePage; // a new top-level page, not only a frame
+        std::function<::testing::AssertionResult()> arrived;
+    } walk[] = {
+        {"Alt+Left goes back", Qt::ALT | Qt::Key_Left, false, frameShows("welcome.html")},
+        {"Alt+Right goes forward", Qt::ALT | Qt::Key_Right, false, frameShows("result.html")},
+        {"Alt+Home opens the start page afresh", Qt::ALT | Qt::Key_Home, true, frameShows("welcome.html")},
+        {"F5 loads the page again", Qt::Key_F5, true, frameShows("welcome.html")},
+        {"Ctrl+K opens the Search dialog", Qt::CTRL | Qt::Key_K, false,
+         [this] { return testing::waitUntil([this] { return searchesOpened == 1; }, "the Search dialog"); }},
+    };
+    for (const auto& step : walk) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(busyTimerStopped());
+        QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+        press(step.keys);
+        EXPECT_TRUE(busyTimer()->isActive()) << "the key starts the busy timer as the button does";
+        if (step.loadsThePage) {
+            EXPECT_TRUE(testing::received(loads));
+        }
+        EXPECT_TRUE(step.arrived());
+        EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
+    }
+    EXPECT_EQ(searchesOpened, 1);
+}
+
+TEST_F(BrowserWindowTest, addressKey_putsTheKeyboardInTheAddressBox_withItsTextSelected)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(activateWithFocusInThePage());
+    ASSERT_TRUE(busyTimerStopped());
+    press(Qt::CTRL | Qt::Key_L);
+    EXPECT_EQ(QApplication::focusWidget(), addressBox());
+    EXPECT_EQ(addressBox()->lineEdit()->selectedText(), TestCatalogue::url("morvane.html"));
+    EXPECT_FALSE(busyTimer()->isActive()) << "nothing is navigated";
+
+    // What the reader types next replaces the whole address.
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    QTest::keyClicks(QApplication::focusWidget(), web.catalogue.path("a.html"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+}
+
+TEST_F(BrowserWindowTest, zoomKeysAndCtrlWheel_stepThePagesSize_withinItsBounds)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(activateWithFocusInThePage());
+    const auto ctrlWheel = [this](int notches) { turnWheelWithCtrl(notches); };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        qreal zoom;
+    } steps[] = {
+        {"Ctrl+= zooms in", [this] { press(Qt::CTRL | Qt::Key_Equal); }, 1.1},
+        {"Ctrl++ zooms in", [this] { press(Qt::CTRL | Qt::Key_Plus); }, 1.25},
+        {"Ctrl+- zooms out", [this] { press(Qt::CTRL | Qt::Key_Minus); }, 1.1},
+        {"Ctrl+0 gives the normal size", [this] { press(Qt::CTRL | Qt::Key_0); }, 1.0},
+        {"Ctrl+wheel away zooms in", [&] { ctrlWheel(1); }, 1.1},
+        {"Ctrl+wheel towards zooms out", [&] { ctrlWheel(-2); }, 0.9},
+        {"half a notch does nothing yet", [&] { ctrlWheel(0); }, 0.9},
+        {"zooming out stops at a quarter", [&] { ctrlWheel(-40); }, 0.25},
+        {"zooming in stops at five times", [this] {
+             for (int i = 0; i < 40; ++i) {
+                 press(Qt::CTRL | Qt::Key_Equal);
+             }
+         }, 5.0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_NEAR(view()->zoomFactor(), step.zoom, 0.001);
+    }
+
+    // The zoom stays from page to page.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    EXPECT_NEAR(view()->zoomFactor(), 5.0, 0.001);
+}
+
+QMenu* historyMenuOf(QToolBar* toolBar, const char* key)
+{
+    QAction* action = toolBar->findChild<QAction*>(QLatin1String(key));
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+    EXPECT_NE(button, nullptr) << key;
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    return button->menu();
+}
+
+// Opens `menu` as the reader does with the button's arrow, and answers its entries.
+QStringList openedEntries(QMenu* menu)
+{
+    menu->popup(QPoint(0, 0));
+    QStringList entries;
+    for (const QAction* entry : menu->actions()) {
+        entries.append(entry->text());
+    }
+    return entries;
+}
+
+TEST_F(BrowserWindowTest, backAndForwardLists_offerThePagesEachWay_nearestFirst_andGoToTheOneChosen)
+{
+    window->show();
+    for (const char* name : {"a.html", "b.html", "welcome.html"}) {
+        ASSERT_TRUE(enterAddress(web.catalogue.path(name)));
+    }
+    auto* toolBar = control<QToolBar>("tbToolBar");
+    QMenu* back = historyMenuOf(toolBar, "Back");
+    QMenu* forward = historyMenuOf(toolBar, "Forward");
+    ASSERT_TRUE(back != nullptr && forward != nullptr);
+    EXPECT_EQ(openedEntries(back), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("a.html")}));
+    EXPECT_TRUE(openedEntries(forward).isEmpty());
+
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(busyTimerStopped());
+    back->actions().at(1)->trigger();
+    back->hide();
+    EXPECT_TRUE(busyTimer()->isActive()) << "choosing an entry starts the busy timer as the buttons do";
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+    EXPECT_TRUE(openedEntries(back).isEmpty());
+    back->hide();
+    EXPECT_EQ(openedEntries(forward), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("welcome.html")}));
+
+    loads.clear();
+    forward->actions().at(1)->trigger();
+    forward->hide();
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_EQ(location(), TestCatalogue::url("welcome.html"));
+    EXPECT_EQ(view()->history()->currentItemIndex(), 2);
+}
+
+TEST_F(BrowserWindowTest, historyListEntries_areTheTitles_orTheAddressesOfPagesWithout)
+{
+    web.catalogue.write("titled.html",
+                        "<HTML><HEAD><TITLE>Bands &amp; records</TITLE></HEAD><BODY>T</BODY></HTML>\r\n");
+    window->show();
+    ASSERT_TRUE(enterAddress(web.catalogue.path("titled.html")));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    // The '&' is doubled, so the menu shows it rather than marking a shortcut letter.
+    EXPECT_EQ(openedEntries(historyMenuOf(control<QToolBar>("tbToolBar"), "Back")),
+              (QStringList{TestCatalogue::url("a.html"), QStringLiteral("Bands && records")}));
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,101 @@
+#include "tests/shell/qtprinting.h"
+#include "tests/support/process.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+
+// The build installed into a prefix of its own, as `cmake --install build --prefix DIR` does.
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        // Open to every user, as /usr/local is, so a reader other than the owner can use it.
+        fs::permissions(prefix(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                      | fs::perms::others_read | fs::perms::others_exec);
+        const ProcessResult installed =
+            testing::runExecutable(MORVANE_CMAKE_COMMAND, {"--install", MORVANE_BUILD_DIR, "--prefix", prefix()});
+        ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
+    }
+
+    std::string prefix() const { return folder.path().toStdString(); }
+    std::string programFolder() const { return prefix() + "/" + MORVANE_INSTALL_PROGRAM_DIR; }
+    std::string catalogueFolder() const { return programFolder() + "/orlentis"; }
+    std::string link(const char* program) const { return prefix() + "/bin/" + program; }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(InstallTest, programsStartedFromTheSearchPath_findTheCatalogueBesideThemselves)
+{
+    for (const char* program : {"morvane", "morvane-search"}) {
+        SCOPED_TRACE(program);
+        EXPECT_TRUE(fs::is_symlink(link(program)));
+        EXPECT_EQ(fs::canonical(link(program)), fs::canonical(programFolder() + "/" + program));
+    }
+    for (const char* page : {"morvane.html", "bandfilelist.txt", "mainfilelist.txt", "compfilelist.txt",
+                             "standard.css"}) {
+        EXPECT_TRUE(fs::is_regular_file(catalogueFolder() + "/" + page)) << page;
+    }
+    EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html")) << "no result page of the build comes along";
+
+    // No --data: the default folder is the one beside the program the link leads to.
+    const ProcessResult search = testing::runExecutable(link("morvane-search"), {"band-names", "the"});
+    EXPECT_EQ(search.exitCode, 0) << search.err;
+    EXPECT_TRUE(search.out.ends_with(" Matches Found\n") && !search.out.starts_with("0 ")) << search.out;
+    EXPECT_NE(testing::readBytes(catalogueFolder() + "/result.html").find("Search Results for \"the\""),
+              std::string::npos);
+
+    const ProcessResult version = testing::runExecutable(link("morvane"), {"--version"}, {"DISPLAY"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, "morvane 1.0.0\n");
+}
+
+TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcon)
+{
+    const std::string entry = testing::readBytes(prefix() + "/share/applications/morvane.desktop");
+    for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Morvane\n", "\nExec=morvane\n",
+                             "\nIcon=morvane\n", "\nCategories=Education;Music;\n", "\nTerminal=false\n"}) {
+        EXPECT_NE(entry.find(line), std::string::npos) << line;
+    }
+    const QImage icon(QString::fromStdString(prefix() + "/share/icons/hicolor/256x256/apps/morvane.png"));
+    EXPECT_EQ(icon.size(), QSize(256, 256)) << "the icon is of the size its folder names";
+}
+
+TEST_F(InstallTest, installedCatalogueReadOnlyForTheReader_searchSaysSoAndNamesTheWayToACopy)
+{
+    // A system-wide install belongs to root: a reader can read the catalogue but not write into it.
+    fs::permissions(catalogueFolder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const ProcessResult search = testing::runAsReader(link("morvane-search"), {"band-names", "the"});
+    fs::permissions(catalogueFolder(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(search.exitCode, 4);
+    EXPECT_EQ(search.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
+                              + catalogueFolder()
+                              + "\": permission denied. Copy the catalogue folder to a folder you can write to and "
+                                "start the program with --data DIR, naming the copy.\n");
+
+    // The way the words give: a copy of the catalogue, named with --data.
+    testing::TempCatalogue copy;
+    fs::copy(catalogueFolder(), copy.folder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const ProcessResult fromCopy =
+        testing::runExecutable(link("morvane-search"), {"--data", copy.folder(), "band-names", "the"});
+    EXPECT_EQ(fromCopy.exitCode, 0) << fromCopy.err;
+    EXPECT_TRUE(copy.exists("result.html"));
+}
+
+} // namespace
+} // namespace morvane

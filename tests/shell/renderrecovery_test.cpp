@@ -1,0 +1,128 @@
+#include "shell/renderrecovery.h"
+
+#include "tests/shell/browserwindowtest.h"
+#include "tests/shell/qtprinting.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace morvane {
+namespace {
+
+using testing::BrowserWindowTest;
+using testing::TestCatalogue;
+
+const QString kMessageHeading = QStringLiteral("The page could not be shown");
+
+class RenderRecoveryTest : public BrowserWindowTest {
+protected:
+    // Ends the page's drawing process as the system would, and waits until the engine has noticed.
+    ::testing::AssertionResult killDrawingProcess() const
+    {
+        const qint64 pid = page()->renderProcessPid();
+        // A pid of 0 would signal this whole process group.
+        if (pid <= 0) {
+            return ::testing::AssertionFailure() << "the page has no drawing process";
+        }
+        QSignalSpy terminated(page(), &QWebEnginePage::renderProcessTerminated);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        if (!testing::received(terminated)) {
+            return ::testing::AssertionFailure() << "the engine never noticed the end of process " << pid;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    QString bodyText() const { return testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(); }
+
+    ::testing::AssertionResult restedAtMorvane() const
+    {
+        return testing::waitUntil(
+            [this] { return !busyTimer()->isActive() && window->windowTitle() == QStringLiteral("Morvane"); },
+            "the idle caption");
+    }
+};
+
+TEST_F(RenderRecoveryTest, drawingProcessEnded_loadsThePageAgainOnce)
+{
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    const qint64 first = page()->renderProcessPid();
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_TRUE(loads.at(0).at(0).toBool());
+    EXPECT_GT(page()->renderProcessPid(), 0);
+    EXPECT_NE(page()->renderProcessPid(), first);
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+    EXPECT_EQ(bodyText(), QStringLiteral("Page A"));
+    EXPECT_TRUE(restedAtMorvane());
+    // The new process draws into a new surface, which zooms with Ctrl+wheel as the first did.
+    turnWheelWithCtrl(1);
+    EXPECT_NEAR(view()->zoomFactor(), 1.1, 0.001);
+}
+
+TEST_F(RenderRecoveryTest, endedAgainOnTheSamePage_showsThePlainMessageInItsPlace)
+{
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    ASSERT_EQ(bodyText(), QStringLiteral("Page A"));
+
+    loads.clear();
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    const QString message = bodyText();
+    EXPECT_TRUE(message.startsWith(kMessageHeading)) << message.toStdString();
+    EXPECT_TRUE(message.contains(TestCatalogue::url("a.html"))) << message.toStdString();
+    EXPECT_EQ(location(), TestCatalogue::url("a.html")) << "the address box still names the page";
+    EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("a.html"));
+    EXPECT_TRUE(restedAtMorvane());
+
+    // The reader can go on from there.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    EXPECT_EQ(bodyText(), QStringLiteral("Page B"));
+}
+
+TEST_F(RenderRecoveryTest, anotherPageAfterARecovery_isLoadedAgainInItsTurn)
+{
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+
+    loads.clear();
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_EQ(bodyText(), QStringLiteral("Page B"));
+    EXPECT_TRUE(restedAtMorvane());
+}
+
+TEST_F(RenderRecoveryTest, endedWhileAPageLoads_theCaptionStillEndsAtMorvane)
+{
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("b.html"));
+    typeAddress(web.catalogue.path("b.html"));
+    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+                                   "the busy caption"));
+
+    ASSERT_TRUE(killDrawingProcess());
+    web.replies.release();
+    EXPECT_TRUE(restedAtMorvane());
+    EXPECT_FALSE(page()->isBusy());
+}
+
+TEST(RenderRecoveryMessage, namesTheAddressInPlainText)
+{
+    const QString page = RenderRecovery::messagePage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
+    EXPECT_TRUE(page.contains(QStringLiteral(" morvane://catalogue/rock&amp;roll.html.")))
+        << "the address as text, not markup: " << page.toStdString();
+}
+
+} // namespace
+} // namespace morvane
