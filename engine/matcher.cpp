@@ -8,8 +8,6 @@
 namespace morvane {
 namespace {
 
-// How common each byte is in folded catalogue pages, roughly: running English text inside HTML
-// markup. Higher is more common; only the order matters.
 constexpr std::array<unsigned char, 256> makeByteCommonness()
 {
     std::array<unsigned char, 256> commonness{};
@@ -42,8 +40,7 @@ std::size_t rarestByteOffset(std::string_view folded)
 {
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < folded.size(); ++i) {
-        if (kByteCommonness[static_cast<unsigned char>(folded[i])]
-            < kByteCommonness[static_cast<unsigned char>(folded[rarest])]) {
+        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
             rarest = i;
         }
     }
@@ -64,6 +61,11 @@ FoldedText tailAfter(const FoldedText& text, const Needle& marker, std::size_t s
 }
 
 } // namespace
+
+unsigned byteCommonness(char folded)
+{
+    return kByteCommonness[static_cast<unsigned char>(folded)];
+}
 
 Needle::Needle(std::string_view text)
     : text_(text), folded_(morvane::folded(text)), rareOffset_(rarestByteOffset(folded_))
@@ -98,6 +100,34 @@ std::size_t Needle::findIn(std::string_view foldedText, std::size_t from) const
     return kNotFound;
 }
 
+std::size_t Needle::findLastIn(std::string_view foldedText) const
+{
+    const std::size_t size = folded_.size();
+    if (foldedText.size() < size) {
+        return kNotFound;
+    }
+    if (size == 0) {
+        return foldedText.size();
+    }
+    const char* const text = foldedText.data();
+    const char rare = folded_[rareOffset_];
+    // As findIn, from the end: the rare byte of a candidate lies in [first, last].
+    const char* const first = text + rareOffset_;
+    const char* last = text + foldedText.size() - (size - rareOffset_);
+    while (last >= first) {
+        const void* found = ::memrchr(first, rare, static_cast<std::size_t>(last - first) + 1);
+        if (found == nullptr) {
+            return kNotFound;
+        }
+        const char* const start = static_cast<const char*>(found) - rareOffset_;
+        if (std::memcmp(start, folded_.data(), size) == 0) {
+            return static_cast<std::size_t>(start - text);
+        }
+        last = static_cast<const char*>(found) - 1;
+    }
+    return kNotFound;
+}
+
 bool contains(const FoldedText& text, const Needle& needle)
 {
     return needle.findIn(text.folded) != kNotFound;
@@ -105,7 +135,7 @@ bool contains(const FoldedText& text, const Needle& needle)
 
 std::size_t findLast(const FoldedText& text, const Needle& needle)
 {
-    return text.folded.rfind(needle.folded());
+    return needle.findLastIn(text.folded);
 }
 
 std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip)

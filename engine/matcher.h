@@ -9,6 +9,10 @@ namespace morvane {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
 
+// How common a byte is in folded catalogue pages, roughly: running English text inside HTML markup.
+// Higher is more common; only the order matters.
+unsigned byteCommonness(char folded);
+
 // A text to look for, folded once so that every test against it ignores letter case.
 class Needle final {
 public:
@@ -20,6 +24,9 @@ public:
 
     // Position of the first occurrence in folded text at or after `from`, or kNotFound.
     std::size_t findIn(std::string_view foldedText, std::size_t from = 0) const;
+
+    // Position of the last occurrence in folded text, or kNotFound.
+    std::size_t findLastIn(std::string_view foldedText) const;
 
 private:
     std::string text_;
