@@ -9,7 +9,8 @@ AllTextScope::AllTextScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
       searchText_(text.match),
-      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_}
+      section_(kAnchor, kHeading),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_}
 {
 }
 
@@ -37,7 +38,7 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
         shownHeading_ = section_.heading();
         inSection_ = true;
     }
-    if (!inSection_ || !contains(line, searchText_)) {
+    if (!inSection_ || !line.holds(kSearchText)) {
         return std::nullopt;
     }
     tally_.markAnyMatch();

@@ -23,9 +23,13 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    Markers markers() const override { return {markers_, kEveryMarker}; }
 
 private:
+    // Every marker is a trigger: a line without any changes nothing.
+    enum Marker { kAnchor, kHeading, kSearchText, kMarkerCount };
+    static constexpr NeedleSet kEveryMarker = (NeedleSet{1} << kMarkerCount) - 1;
+
     const SearchText& text_;
     MatchTally& tally_;
     Needle searchText_;
@@ -34,7 +38,7 @@ private:
     SectionTracker section_;
     // The heading as the rows show it: in bold once the heading line itself matched.
     std::string shownHeading_;
-    std::array<const Needle*, 3> triggers_;
+    std::array<const Needle*, kMarkerCount> markers_;
     bool inSection_ = false;
 };
 

@@ -23,7 +23,9 @@ BandScope::BandScope(const SearchText& text, MatchTally& tally)
       tally_(tally),
       searchText_(text.match),
       entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">"),
-      triggers_{&entryMarker_}
+      space_("&nbsp;"),
+      superscript_("sup>"),
+      markers_{&entryMarker_, &searchText_, &space_, &superscript_}
 {
 }
 
@@ -36,18 +38,26 @@ void BandScope::startPage(std::string_view) {}
 
 LineVerdict BandScope::examine(const PageLine& line, LineSink&)
 {
-    if (!contains(line, entryMarker_)) {
+    if (!line.holds(kEntry)) {
         return std::nullopt;
     }
-    std::string entry = cleanedEntry(line.raw);
-    if (!containsIgnoringCase(entry, searchText_)) {
-        return std::nullopt;
+    if (line.holds(kSpace) || line.holds(kSuperscript)) {
+        std::string entry = cleanedEntry(line.raw());
+        if (containsIgnoringCase(entry, searchText_)) {
+            record(std::move(entry));
+        }
+    } else if (line.holds(kSearchText)) {
+        record(std::string(line.raw()));
     }
+    return std::nullopt;
+}
+
+void BandScope::record(std::string entry)
+{
     rows_.push_back(std::move(entry));
     tally_.announce();
     tally_.advance();
     tally_.markAnyMatch();
-    return std::nullopt;
 }
 
 void BandScope::writeTail(LineSink& page)

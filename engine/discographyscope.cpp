@@ -4,27 +4,39 @@
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
 
+#include "engine/textcase.h"
+
 #include <algorithm>
 
 namespace morvane {
 namespace {
 
-// The first cell of a discography row names the kind of record; any of these opens a table.
-constexpr std::string_view kRecordTypeCell = "<TD WIDTH=50><B>";
-constexpr std::string_view kRecordTypes[] = {
-    "<TD WIDTH=50><B>ALBUM",
-    "<TD WIDTH=50><B>45",
-    "<TD WIDTH=50><B>CD",
-    "<TD WIDTH=50><B>EP",
-    "<TD WIDTH=50><B>12\"",
-    "<TD WIDTH=50><B>Unreleased Demos/Acetates",
-    "<TD WIDTH=50><B>10\"",
-    "<TD WIDTH=50><B>Acetate",
-    "<TD WIDTH=50><B>RETROSPECTIVE ",
-    "<TD WIDTH=50><B>Special Juke Box Disc",
-    "<TD WIDTH=50><B>MINI ALBUM",
-    "<TD WIDTH=50><B>Reissue",
+// The first cell of a discography row names the kind of record; the cell followed by any of these
+// names opens a table.
+constexpr std::string_view kRecordTypeCellText = "<TD WIDTH=50><B>";
+constexpr std::string_view kRecordTypeNames[] = {
+    "ALBUM",
+    "45",
+    "CD",
+    "EP",
+    "12\"",
+    "Unreleased Demos/Acetates",
+    "10\"",
+    "Acetate",
+    "RETROSPECTIVE ",
+    "Special Juke Box Disc",
+    "MINI ALBUM",
+    "Reissue",
 };
+
+std::vector<std::string> foldedNames()
+{
+    std::vector<std::string> names;
+    for (const std::string_view name : kRecordTypeNames) {
+        names.push_back(folded(name));
+    }
+    return names;
+}
 
 enum CellIndex { kTitle, kLabel, kYear };
 
@@ -34,17 +46,18 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
       searchText_(text.match),
-      recordTypeCell_(kRecordTypeCell),
-      recordTypes_(std::begin(kRecordTypes), std::end(kRecordTypes)),
+      recordTypeCell_(kRecordTypeCellText),
+      recordTypeNames_(foldedNames()),
       cellEnd_("<"),
       rowEnd_("</TR>"),
       tableEnd_("</table"),
       // A bold title cell is a table's caption row, never a record's title.
-      cells_{{{Needle("<TD WIDTH=300>"), Needle("<TD WIDTH=300><B>"), true},
-              {Needle("<TD WIDTH=250>"), std::nullopt, true},
-              {Needle("<TD>"), std::nullopt, false}}},
-      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[0].marker,
-                &cells_[1].marker, &cells_[2].marker, &rowEnd_, &tableEnd_}
+      cells_{{{Needle("<TD WIDTH=300>"), kTitleCell, Needle("<TD WIDTH=300><B>"), true},
+              {Needle("<TD WIDTH=250>"), kLabelCell, std::nullopt, true},
+              {Needle("<TD>"), kYearCell, std::nullopt, false}}},
+      section_(kAnchor, kHeading),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[kTitle].marker,
+               &cells_[kLabel].marker, &cells_[kYear].marker, &rowEnd_, &tableEnd_, &searchText_}
 {
 }
 
@@ -71,7 +84,7 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
             return fault;
         }
     }
-    if (contains(line, tableEnd_)) {
+    if (line.holds(kTableEnd)) {
         // The row's mark outlives the table: only listing a record clears it.
         inDiscography_ = false;
         clearRecord();
@@ -79,14 +92,22 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
     return std::nullopt;
 }
 
+// Whether the line holds the record-type cell followed by a record type's name somewhere.
 bool DiscographyScope::opensDiscography(const PageLine& line) const
 {
-    // Every record type starts with the same cell, so most lines are settled by one test.
-    if (!contains(line, recordTypeCell_)) {
+    if (!line.holds(kRecordTypeCell)) {
         return false;
     }
-    return std::any_of(recordTypes_.begin(), recordTypes_.end(),
-                       [&](const Needle& marker) { return contains(line, marker); });
+    const std::string_view folded = line.text().folded;
+    for (std::size_t cell = recordTypeCell_.findIn(folded); cell != kNotFound;
+         cell = recordTypeCell_.findIn(folded, cell + 1)) {
+        const std::string_view rest = folded.substr(cell + recordTypeCell_.size());
+        if (std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(),
+                        [&](const std::string& name) { return rest.starts_with(name); })) {
+            return true;
+        }
+    }
+    return false;
 }
 
 LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
@@ -95,16 +116,16 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
         if (!takesCell(line, cell)) {
             continue;
         }
-        const auto value = cut(line, cell.marker, 0, cellEnd_);
+        const auto value = cut(line.text(), cell.marker, 0, cellEnd_);
         if (!value) {
             return LineFault{cellEnd_.text()};
         }
         cell.value = *value;
-        if (cell.searched && contains(line, searchText_)) {
+        if (cell.searched && line.holds(kSearchText)) {
             rowMatch_ = true;
         }
     }
-    if (contains(line, rowEnd_) && rowMatch_ && rowComplete()) {
+    if (line.holds(kRowEnd) && rowMatch_ && rowComplete()) {
         list();
     }
     return std::nullopt;
@@ -112,7 +133,7 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
 
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
-    return contains(line, cell.marker) && !(cell.unless && contains(line, *cell.unless));
+    return line.holds(cell.index) && !(cell.unless && contains(line, *cell.unless));
 }
 
 bool DiscographyScope::rowComplete() const

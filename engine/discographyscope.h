@@ -26,12 +26,28 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    Markers markers() const override { return {markers_, kTriggers}; }
 
 private:
+    enum Marker {
+        kAnchor,
+        kHeading,
+        kRecordTypeCell,
+        kTitleCell,
+        kLabelCell,
+        kYearCell,
+        kRowEnd,
+        kTableEnd,
+        kSearchText,
+        kMarkerCount
+    };
+    // Every rule starts from one of these; the search text counts only in a cell's line.
+    static constexpr NeedleSet kTriggers = (NeedleSet{1} << kSearchText) - 1;
+
     // A cell line of a record row, and what was last cut from one.
     struct Cell {
         Needle marker;
+        Marker index;
         std::optional<Needle> unless; // a line that also holds this is not taken
         bool searched;                // whether the search text counts in this cell's line
         std::string value{};
@@ -48,14 +64,13 @@ private:
     MatchTally& tally_;
     Needle searchText_;
     Needle recordTypeCell_;
-    std::vector<Needle> recordTypes_;
+    std::vector<std::string> recordTypeNames_; // folded, each following the record-type cell
     Needle cellEnd_;
     Needle rowEnd_;
     Needle tableEnd_;
     std::array<Cell, 3> cells_; // title, label, year
     SectionTracker section_;
-    // Every rule starts from one of these; the record-type cell starts every record type.
-    std::array<const Needle*, 8> triggers_;
+    std::array<const Needle*, kMarkerCount> markers_;
     bool inDiscography_ = false;
     bool rowMatch_ = false;
     std::vector<ScriptMatch> matches_;

@@ -1,77 +1,232 @@
 #include "engine/hitlines.h"
 
 #include "engine/linesplitter.h"
+#include "engine/textcase.h"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <numeric>
 
 namespace morvane {
+namespace {
 
-void HitLines::reset(std::string_view foldedPage, std::span<const Needle* const> needles)
+CandidateFilter::Probe probeAt(std::string_view folded, std::size_t offset)
 {
-    page_ = foldedPage;
-    floor_ = 0;
-    cursors_.clear();
-    for (const Needle* needle : needles) {
-        cursors_.push_back({needle, needle->findIn(page_, 0)});
+    const auto byte = static_cast<unsigned char>(folded[offset]);
+    return {static_cast<std::uint8_t>(offset), capitalBits(byte), byte};
+}
+
+// The first byte, and the least common of the next ones the filter can reach: together they pass
+// few places in a page that do not hold the needle.
+CandidateFilter::NeedleProbes probesFor(const Needle& needle)
+{
+    const std::string_view folded = needle.folded();
+    const std::size_t reach = std::min(folded.size(), CandidateFilter::kMaxOffset + 1);
+    std::size_t other = reach > 1 ? 1 : 0;
+    for (std::size_t i = 2; i < reach; ++i) {
+        if (byteCommonness(folded[i]) < byteCommonness(folded[other])) {
+            other = i;
+        }
     }
+    return {probeAt(folded, 0), probeAt(folded, other)};
+}
+
+// The needles that can stand in a line (a CR always ends one), those with the same first byte
+// side by side so that the filter tests that byte once for all of them; as indexes into `needles`.
+std::vector<std::uint8_t> filterOrder(std::span<const Needle* const> needles)
+{
+    std::vector<std::uint8_t> order(needles.size());
+    std::iota(order.begin(), order.end(), std::uint8_t{0});
+    std::erase_if(order, [&](std::uint8_t i) { return needles[i]->folded().find('\r') != std::string_view::npos; });
+    std::stable_sort(order.begin(), order.end(), [&](std::uint8_t a, std::uint8_t b) {
+        return needles[a]->folded().front() < needles[b]->folded().front();
+    });
+    return order;
+}
+
+std::vector<CandidateFilter::NeedleProbes> probesOf(std::span<const Needle* const> needles)
+{
+    std::vector<CandidateFilter::NeedleProbes> probes;
+    for (const Needle* needle : needles) {
+        probes.push_back(probesFor(*needle));
+    }
+    return probes;
+}
+
+std::vector<const Needle*> inOrder(std::span<const Needle* const> needles, const std::vector<std::uint8_t>& order)
+{
+    std::vector<const Needle*> ordered;
+    for (const std::uint8_t i : order) {
+        ordered.push_back(needles[i]);
+    }
+    return ordered;
+}
+
+using Bits = CandidateFilter::Bits;
+
+// Block positions at and after `bit`, which may be the block's width.
+Bits bitsFrom(unsigned bit)
+{
+    return bit < CandidateFilter::kBlock ? ~Bits{0} << bit : 0;
+}
+
+unsigned lowestBit(Bits bits)
+{
+    return static_cast<unsigned>(std::countr_zero(bits));
+}
+
+unsigned highestBit(Bits bits)
+{
+    return static_cast<unsigned>(std::bit_width(bits)) - 1;
+}
+
+} // namespace
+
+bool HitLines::canWalk(std::span<const Needle* const> needles)
+{
+    return needles.size() <= kMaxNeedleSet
+           && std::none_of(needles.begin(), needles.end(), [](const Needle* needle) { return needle->size() == 0; });
+}
+
+HitLines::HitLines(std::span<const Needle* const> needles)
+    : filtered_(inOrder(needles, filterOrder(needles))), filter_(probesOf(filtered_))
+{
+    const std::vector<std::uint8_t> order = filterOrder(needles);
+    std::copy(order.begin(), order.end(), indexOf_.begin());
+    found_.reserve(kBatch + CandidateFilter::kBlock);
+}
+
+void HitLines::reset(std::string_view page)
+{
+    page_ = page;
+    position_ = 0;
+    lastLineEnd_ = kNotFound;
+    open_ = false;
+    found_.clear();
+    nextFound_ = 0;
 }
 
 bool HitLines::next(Line& line)
 {
-    for (;;) {
-        Cursor* earliest = nullptr;
-        for (Cursor& cursor : cursors_) {
-            if (cursor.next != kNotFound && (earliest == nullptr || cursor.next < earliest->next)) {
-                earliest = &cursor;
-            }
+    if (nextFound_ == found_.size()) {
+        findMoreLines();
+    }
+    if (nextFound_ == found_.size()) {
+        return false;
+    }
+    line = found_[nextFound_++];
+    return true;
+}
+
+void HitLines::findMoreLines()
+{
+    found_.clear();
+    nextFound_ = 0;
+    const std::size_t size = page_.size();
+    // Blocks that start before this can read all the bytes the filter needs.
+    const std::size_t wholeBlocksEnd = size >= filter_.reach() ? size - filter_.reach() + 1 : 0;
+    CandidateFilter::Masks masks;
+    while (found_.size() < kBatch && position_ < size) {
+        if (position_ < wholeBlocksEnd) {
+            filter_.scan(page_.data() + position_, masks);
+        } else {
+            filter_.scanScalar(page_.data() + position_, size - position_, masks);
         }
-        if (earliest == nullptr) {
-            return false;
+        if (masks.any != 0 || (open_ && masks.lineEnds != 0)) {
+            walkBlock(position_, masks);
         }
-        const std::size_t hit = earliest->next;
-        const std::size_t end = lineEndFrom(hit);
-        const bool inLineEnd = hit > 0 && page_[hit] == '\n' && page_[hit - 1] == '\r';
-        if (inLineEnd || hit + earliest->needle->size() > end) {
-            earliest->next = earliest->needle->findIn(page_, hit + 1);
-            continue;
-        }
-        line = {lineStartBefore(hit), end};
-        std::size_t floor = end == page_.size() ? end : end + 1;
-        if (floor < page_.size() && page_[floor] == '\n') {
-            ++floor;
-        }
-        moveCursorsTo(floor);
-        return true;
+        const std::size_t blockLastLineEnd = position_ + highestBit(masks.lineEnds | 1u);
+        // Without a branch: whether a block holds a CR is a coin toss on most pages.
+        lastLineEnd_ = masks.lineEnds != 0 ? blockLastLineEnd : lastLineEnd_;
+        position_ += CandidateFilter::kBlock;
+    }
+    if (position_ >= size && open_) {
+        found_.push_back({openStart_, size, openHeld_});
+        open_ = false;
     }
 }
 
-std::size_t HitLines::lineStartBefore(std::size_t position) const
+// Verifies the block's candidates, then takes the needles found and the line ends in page order:
+// a needle found starts a line unless one is open, and the open line takes every needle found
+// before its line end.
+void HitLines::walkBlock(std::size_t at, const CandidateFilter::Masks& masks)
 {
-    const void* cr = ::memrchr(page_.data() + floor_, '\r', position - floor_);
-    if (cr == nullptr) {
-        return floor_;
+    const Bits found = findNeedles(at, masks);
+    unsigned from = 0; // the block positions before this are taken
+    for (;;) {
+        if (open_) {
+            const Bits ends = masks.lineEnds & bitsFrom(from);
+            const unsigned end = ends != 0 ? lowestBit(ends) : CandidateFilter::kBlock;
+            for (Bits inLine = found & bitsFrom(from) & ~bitsFrom(end); inLine != 0; inLine &= inLine - 1) {
+                openHeld_ |= heldAt_[lowestBit(inLine)];
+            }
+            if (ends == 0) {
+                break;
+            }
+            found_.push_back({openStart_, at + end, openHeld_});
+            open_ = false;
+            from = end + 1;
+            continue;
+        }
+        const Bits next = found & bitsFrom(from);
+        if (next == 0) {
+            break;
+        }
+        const unsigned bit = lowestBit(next);
+        openStart_ = lineStartBefore(at, masks.lineEnds & ~bitsFrom(bit));
+        openHeld_ = heldAt_[bit];
+        open_ = true;
+        from = bit + 1;
     }
-    std::size_t start = static_cast<std::size_t>(static_cast<const char*>(cr) - page_.data()) + 1;
+    for (Bits taken = found; taken != 0; taken &= taken - 1) {
+        heldAt_[lowestBit(taken)] = 0;
+    }
+}
+
+// Which needles stand at each candidate of the block, into heldAt_; the positions where any does.
+CandidateFilter::Bits HitLines::findNeedles(std::size_t at, const CandidateFilter::Masks& masks)
+{
+    Bits found = 0;
+    for (std::size_t j = 0; j < filtered_.size(); ++j) {
+        for (Bits candidates = masks.needles[j]; candidates != 0; candidates &= candidates - 1) {
+            const unsigned bit = lowestBit(candidates);
+            if (standsAt(at + bit, *filtered_[j])) {
+                heldAt_[bit] |= NeedleSet{1} << indexOf_[j];
+                found |= Bits{1} << bit;
+            }
+        }
+    }
+    return found;
+}
+
+bool HitLines::standsAt(std::size_t position, const Needle& needle) const
+{
+    const std::string_view folded = needle.folded();
+    if (page_.size() - position < folded.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (kFoldedByte[static_cast<unsigned char>(page_[position + i])] != static_cast<unsigned char>(folded[i])) {
+            return false;
+        }
+    }
+    // An LF right after a CR belongs to the line end before it.
+    return !(folded.front() == '\n' && position > 0 && page_[position - 1] == '\r');
+}
+
+// Where the line holding block `at`'s position starts; `lineEndsBefore` marks the block's CRs
+// before that position.
+std::size_t HitLines::lineStartBefore(std::size_t at, CandidateFilter::Bits lineEndsBefore) const
+{
+    const std::size_t lineEnd = lineEndsBefore != 0 ? at + highestBit(lineEndsBefore) : lastLineEnd_;
+    if (lineEnd == kNotFound) {
+        return 0;
+    }
+    std::size_t start = lineEnd + 1;
     if (start < page_.size() && page_[start] == '\n') {
         ++start;
     }
     return start;
-}
-
-std::size_t HitLines::lineEndFrom(std::size_t position) const
-{
-    const void* cr = std::memchr(page_.data() + position, '\r', page_.size() - position);
-    return cr == nullptr ? page_.size() : static_cast<std::size_t>(static_cast<const char*>(cr) - page_.data());
-}
-
-void HitLines::moveCursorsTo(std::size_t floor)
-{
-    floor_ = floor;
-    for (Cursor& cursor : cursors_) {
-        if (cursor.next != kNotFound && cursor.next < floor) {
-            cursor.next = cursor.needle->findIn(page_, floor);
-        }
-    }
 }
 
 long lineNumberAt(std::string_view page, std::size_t offset)

@@ -50,8 +50,9 @@ PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
       instrumentCell_("<TD WIDTH=150>"),
       cellEnd_("<"),
       tableEnd_("</table"),
-      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &nameCell_, &instrumentCell_, &tableEnd_,
-                &searchText_}
+      section_(kAnchor, kHeading),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &nameCell_, &instrumentCell_, &tableEnd_,
+               &searchText_, &header_}
 {
 }
 
@@ -70,7 +71,7 @@ LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
-    if (contains(line, header_)) {
+    if (line.holds(kHeader)) {
         inPersonnel_ = true;
     }
     if (inPersonnel_) {
@@ -78,7 +79,7 @@ LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
             return fault;
         }
     }
-    if (contains(line, tableEnd_)) {
+    if (line.holds(kTableEnd)) {
         inPersonnel_ = false;
     }
     return std::nullopt;
@@ -88,11 +89,11 @@ LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
 // a whole match.
 LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
 {
-    if (contains(line, searchText_)) {
+    if (line.holds(kSearchText)) {
         // Seen inside a personnel table is enough to spare the page its apology, match or not.
         tally_.markAnyMatch();
-        if (contains(line, nameCell_)) {
-            const auto name = cut(line, nameCell_, 0, cellEnd_);
+        if (line.holds(kNameCell)) {
+            const auto name = cut(line.text(), nameCell_, 0, cellEnd_);
             if (!name) {
                 return LineFault{cellEnd_.text()};
             }
@@ -100,8 +101,8 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
             namePending_ = true;
         }
     }
-    if (namePending_ && contains(line, instrumentCell_)) {
-        const auto instrument = cut(line, instrumentCell_, 0, cellEnd_);
+    if (namePending_ && line.holds(kInstrumentCell)) {
+        const auto instrument = cut(line.text(), instrumentCell_, 0, cellEnd_);
         if (!instrument) {
             return LineFault{cellEnd_.text()};
         }

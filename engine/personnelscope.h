@@ -26,9 +26,13 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    Markers markers() const override { return {markers_, kTriggers}; }
 
 private:
+    enum Marker { kAnchor, kHeading, kNameCell, kInstrumentCell, kTableEnd, kSearchText, kHeader, kMarkerCount };
+    // Every rule starts from one of these; the header holds the name cell's marker.
+    static constexpr NeedleSet kTriggers = (NeedleSet{1} << kHeader) - 1;
+
     LineVerdict examinePersonnelRow(const PageLine& line);
     void record(std::string_view instrument);
 
@@ -41,8 +45,7 @@ private:
     Needle cellEnd_;
     Needle tableEnd_;
     SectionTracker section_;
-    // Every rule starts from one of these; the header holds the name cell's marker.
-    std::array<const Needle*, 6> triggers_;
+    std::array<const Needle*, kMarkerCount> markers_;
     bool inPersonnel_ = false;
     bool namePending_ = false;
     std::string pendingName_;

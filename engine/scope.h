@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/hitlines.h"
 #include "engine/matcher.h"
 #include "engine/textfile.h"
 
@@ -7,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -39,8 +41,33 @@ inline constexpr std::array<ScopeInfo, 5> kScopes = {{
 const ScopeInfo& scopeInfo(ScopeKind kind);
 std::optional<ScopeKind> scopeNamed(std::string_view command);
 
-// One line of a catalogue page, with its folded form.
-using PageLine = FoldedText;
+// One line of a catalogue page as a rule sees it: its bytes, which of the rule's markers it holds,
+// and its folded form, made only when a rule first asks for it (most lines are settled by their
+// markers alone).
+class PageLine final {
+public:
+    // `foldBuffer` receives the folded form; it must outlive the line and serve no other line
+    // meanwhile.
+    PageLine(std::string_view raw, NeedleSet held, std::string& foldBuffer);
+
+    std::string_view raw() const { return raw_; }
+
+    // Whether the line holds the rule's marker number `marker`, ignoring letter case.
+    bool holds(std::size_t marker) const { return ((held_ >> marker) & 1u) != 0; }
+
+    // The line with its folded form, for the matching helpers.
+    const FoldedText& text() const;
+
+private:
+    std::string_view raw_;
+    NeedleSet held_;
+    std::string& foldBuffer_;
+    mutable std::optional<FoldedText> text_;
+};
+
+// Does the line hold `needle` anywhere, ignoring letter case? For texts that are not among the
+// rule's markers.
+bool contains(const PageLine& line, const Needle& needle);
 
 // A page line that breaks the markup: a marker without the closing text that must follow it.
 struct LineFault {
@@ -63,9 +90,15 @@ public:
     virtual LineVerdict examine(const PageLine& line, LineSink& page) = 0;
     virtual void writeTail(LineSink& page) = 0;
 
-    // Texts of which every line that can change anything holds at least one: the rule is then
-    // shown only such lines. Empty when the rule wants to see every line.
-    virtual std::span<const Needle* const> triggers() const { return {}; }
+    // The texts the run looks for in every line, all at once over the whole page, so that each line
+    // tells which of them it holds (PageLine::holds). The triggers among them are texts of which
+    // every line that can change anything holds at least one: the rule is then shown only such
+    // lines. A rule without triggers is shown every line.
+    struct Markers {
+        std::span<const Needle* const> needles; // at most kMaxNeedleSet
+        NeedleSet triggers;
+    };
+    virtual Markers markers() const { return {}; }
 };
 
 // Whether the scope can run yet; the ones still being built answer false.

@@ -19,8 +19,12 @@ SearchRun::SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::s
       host_(host),
       tally_(host),
       rule_(makeRule(text_, tally_)),
+      markers_(rule_->markers()),
       files_(std::move(dataFolder))
 {
+    if (markers_.triggers != 0 && HitLines::canWalk(markers_.needles)) {
+        hitLines_.emplace(markers_.needles);
+    }
 }
 
 RunOutcome SearchRun::execute()
@@ -122,40 +126,65 @@ Status SearchRun::searchPage(std::string_view listLine)
         return page.failure();
     }
     rule_->startPage(listLine);
-
     const std::string_view contents = (*page)->contents();
-    folded_.resize(contents.size());
-    foldInto(contents, folded_.data());
-    const std::string_view folded = folded_;
-
-    const auto examineLine = [&](std::size_t start, std::size_t length) -> Status {
-        const PageLine line{contents.substr(start, length), folded.substr(start, length)};
-        if (const LineVerdict fault = rule_->examine(line, *result_)) {
-            return Failure{.kind = FailureKind::MalformedLine,
-                           .file = name,
-                           .line = lineNumberAt(contents, start),
-                           .missingText = std::string(fault->missingText)};
-        }
-        return std::nullopt;
-    };
-
-    Status status;
-    const std::span<const Needle* const> triggers = rule_->triggers();
-    if (triggers.empty()) {
-        LineSplitter lines(contents);
-        while (!status && !lines.atEnd()) {
-            const std::size_t start = lines.position();
-            status = examineLine(start, lines.next().size());
-        }
-    } else {
-        hitLines_.reset(folded, triggers);
-        HitLines::Line hit{};
-        while (!status && hitLines_.next(hit)) {
-            status = examineLine(hit.start, hit.end - hit.start);
-        }
-    }
+    Status status = hitLines_ && lineWalk_ == LineWalk::TriggerLines ? examineTriggerLines(name, contents)
+                                                                     : examineEveryLine(name, contents);
     files_.close(*page);
     return status;
+}
+
+Status SearchRun::examineTriggerLines(const std::string& name, std::string_view page)
+{
+    hitLines_->reset(page);
+    HitLines::Line hit{};
+    while (hitLines_->next(hit)) {
+        if ((hit.held & markers_.triggers) == 0) {
+            continue;
+        }
+        if (Status status = examineLine(name, page, hit.start, hit.end, hit.held)) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
+
+Status SearchRun::examineEveryLine(const std::string& name, std::string_view page)
+{
+    LineSplitter lines(page);
+    while (!lines.atEnd()) {
+        const std::size_t start = lines.position();
+        const std::string_view line = lines.next();
+        if (Status status = examineLine(name, page, start, start + line.size(), markersIn(line))) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
+
+Status SearchRun::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                              NeedleSet held)
+{
+    const PageLine line(page.substr(start, end - start), held, lineFold_);
+    if (const LineVerdict fault = rule_->examine(line, *result_)) {
+        return Failure{.kind = FailureKind::MalformedLine,
+                       .file = name,
+                       .line = lineNumberAt(page, start),
+                       .missingText = std::string(fault->missingText)};
+    }
+    return std::nullopt;
+}
+
+// Each marker looked for in the line on its own, the plain way, with no walk across the page.
+NeedleSet SearchRun::markersIn(std::string_view line) const
+{
+    const std::string foldedLine = folded(line);
+    NeedleSet held = 0;
+    for (std::size_t i = 0; i < markers_.needles.size(); ++i) {
+        if (markers_.needles[i]->findIn(foldedLine) != kNotFound) {
+            held |= NeedleSet{1} << i;
+        }
+    }
+    return held;
 }
 
 void SearchRun::showProgress(int pageStep)

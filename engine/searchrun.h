@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -30,6 +31,12 @@ struct RunOutcome {
 
 using RuleFactory = std::function<std::unique_ptr<ScopeRule>(const SearchText&, MatchTally&)>;
 
+// Which lines of a page a run shows its rule.
+enum class LineWalk {
+    TriggerLines, // only the lines that hold one of the rule's triggers, found across the whole page
+    EveryLine,    // every line, its markers looked for in it alone: the same ending, the slow way
+};
+
 // One search over the pages of a file list: opens the list and the result page, writes the page's
 // head, reads every listed page line by line through the scope's rule, writes the rest of the page
 // and hands the end over to the host.
@@ -38,6 +45,9 @@ public:
     SearchRun(ScopeKind scope, std::string dataFolder, SearchText text, SearchHost& host);
     SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::string dataFolder, SearchText text,
               SearchHost& host);
+
+    // TriggerLines unless set otherwise before execute(); a rule without triggers sees every line.
+    void setLineWalk(LineWalk walk) { lineWalk_ = walk; }
 
     RunOutcome execute();
 
@@ -53,6 +63,11 @@ private:
     RunOutcome run();
     Turn giveWindowItsTurn();
     Status searchPage(std::string_view listLine);
+    Status examineTriggerLines(const std::string& name, std::string_view page);
+    Status examineEveryLine(const std::string& name, std::string_view page);
+    Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                       NeedleSet held);
+    NeedleSet markersIn(std::string_view line) const;
     void showProgress(int pageStep);
     RunOutcome failed(Failure failure);
     RunOutcome ended(RunEnd end);
@@ -62,11 +77,13 @@ private:
     SearchHost& host_;
     MatchTally tally_;
     std::unique_ptr<ScopeRule> rule_;
+    ScopeRule::Markers markers_;
+    std::optional<HitLines> hitLines_; // when the rule has triggers that a walk can find
+    LineWalk lineWalk_ = LineWalk::TriggerLines;
     FileTable files_;
     OutputFile* result_ = nullptr;
     bool closedFromOutside_ = false;
-    std::string folded_;
-    HitLines hitLines_;
+    std::string lineFold_;
 };
 
 } // namespace morvane

@@ -2,8 +2,10 @@
 
 namespace morvane {
 
-SectionTracker::SectionTracker()
-    : anchor_("<a name="),
+SectionTracker::SectionTracker(std::size_t anchorIndex, std::size_t headingIndex)
+    : anchorIndex_(anchorIndex),
+      headingIndex_(headingIndex),
+      anchor_("<a name="),
       anchorEnd_("\">"),
       headingMarker_("<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>"),
       headingEnd_("</b></font></h3>")
@@ -18,17 +20,17 @@ void SectionTracker::startPage(std::string_view listLine)
 SectionTracker::Step SectionTracker::follow(const PageLine& line)
 {
     Step step;
-    if (contains(line, anchor_)) {
+    if (line.holds(anchorIndex_)) {
         // The character after the marker is the opening quote of the anchor name.
-        const auto name = cut(line, anchor_, 1, anchorEnd_);
+        const auto name = cut(line.text(), anchor_, 1, anchorEnd_);
         if (!name) {
             return {LineFault{anchorEnd_.text()}};
         }
         link_ = listLine_ + "#" + std::string(*name);
         step.anchor = true;
     }
-    if (contains(line, headingMarker_)) {
-        const auto name = cut(line, headingMarker_, 0, headingEnd_);
+    if (line.holds(headingIndex_)) {
+        const auto name = cut(line.text(), headingMarker_, 0, headingEnd_);
         if (!name) {
             return {LineFault{headingEnd_.text()}};
         }

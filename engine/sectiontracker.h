@@ -13,7 +13,8 @@ namespace morvane {
 // reset when a new page begins, so a page without anchors of its own goes on under the last band.
 class SectionTracker final {
 public:
-    SectionTracker();
+    // The numbers under which the rule's markers hold the anchor and heading markers.
+    SectionTracker(std::size_t anchorIndex, std::size_t headingIndex);
 
     void startPage(std::string_view listLine);
 
@@ -27,7 +28,7 @@ public:
     // Takes the anchor and then the heading from `line`, where it holds them.
     Step follow(const PageLine& line);
 
-    // The markers it follows, for a scope's triggers.
+    // The markers it follows, for a scope's markers.
     const Needle& anchorMarker() const { return anchor_; }
     const Needle& headingMarker() const { return headingMarker_; }
 
@@ -39,6 +40,8 @@ public:
     static std::string linkedHeading(std::string_view link, std::string_view heading);
 
 private:
+    std::size_t anchorIndex_;
+    std::size_t headingIndex_;
     Needle anchor_;
     Needle anchorEnd_;
     Needle headingMarker_;
