@@ -43,7 +43,7 @@ LineVerdict BandScope::examine(const PageLine& line, LineSink&)
     }
     if (line.holds(kSpace) || line.holds(kSuperscript)) {
         std::string entry = cleanedEntry(line.raw());
-        if (containsIgnoringCase(entry, searchText_)) {
+        if (contains(entry, searchText_)) {
             record(std::move(entry));
         }
     } else if (line.holds(kSearchText)) {

@@ -163,16 +163,19 @@ template <auto passing>
 void CandidateFilter::scanWith(const char* block, Masks& masks) const
 {
     masks.lineEnds = passing(block, lineEnd_);
-    masks.any = 0;
+    const std::size_t count = count_;
+    Bits any = 0;
     Bits lead = 0;
-    for (std::size_t j = 0; j < count_; ++j) {
+    for (std::size_t j = 0; j < count; ++j) {
         const SpreadNeedle& needle = spread_[j];
         if (!needle.leadAsBefore) {
             lead = passing(block, needle.lead);
         }
-        masks.needles[j] = lead & passing(block, needle.other);
-        masks.any |= masks.needles[j];
+        const Bits marks = lead & passing(block, needle.other);
+        masks.needles[j] = marks;
+        any |= marks;
     }
+    masks.any = any;
 }
 
 __attribute__((flatten)) void CandidateFilter::scanSse2(const char* block, Masks& masks) const

@@ -42,7 +42,7 @@ void CompilationScope::startPage(std::string_view listLine)
 LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
 {
     if (line.holds(kTitle)) {
-        const std::optional<std::string_view> title = cut(line.text(), titleMarker_, 0, titleEnd_);
+        const std::optional<std::string_view> title = cut(line.raw(), titleMarker_, 0, titleEnd_);
         if (!title) {
             return LineFault{kTitleEnd};
         }
@@ -68,11 +68,11 @@ void CompilationScope::writeRows(const PageLine& line, LineSink& page)
     }
     // The page's "../" belongs to the marker, so the link target is relative to the data folder,
     // where the result page lies.
-    const FoldedText& text = line.text();
+    const std::string_view text = line.raw();
     if (contains(text, linkItem_)) {
         result.writeRow("<a href=\"" + std::string(restAfter(text, linkItem_, 0)) + "<BR>");
     } else if (contains(text, boldItem_)) {
-        result.writeRow(std::string(text.raw.substr(findLast(text, boldItem_) + kListItemTagLength)) + "<BR>");
+        result.writeRow(std::string(text.substr(findLast(text, boldItem_) + kListItemTagLength)) + "<BR>");
     }
 }
 

@@ -4,8 +4,6 @@
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
 
-#include "engine/textcase.h"
-
 #include <algorithm>
 
 namespace morvane {
@@ -29,14 +27,6 @@ constexpr std::string_view kRecordTypeNames[] = {
     "Reissue",
 };
 
-std::vector<std::string> foldedNames()
-{
-    std::vector<std::string> names;
-    for (const std::string_view name : kRecordTypeNames) {
-        names.push_back(folded(name));
-    }
-    return names;
-}
 
 enum CellIndex { kTitle, kLabel, kYear };
 
@@ -47,7 +37,7 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
       tally_(tally),
       searchText_(text.match),
       recordTypeCell_(kRecordTypeCellText),
-      recordTypeNames_(foldedNames()),
+      recordTypeNames_(std::begin(kRecordTypeNames), std::end(kRecordTypeNames)),
       cellEnd_("<"),
       rowEnd_("</TR>"),
       tableEnd_("</table"),
@@ -98,12 +88,12 @@ bool DiscographyScope::opensDiscography(const PageLine& line) const
     if (!line.holds(kRecordTypeCell)) {
         return false;
     }
-    const std::string_view folded = line.text().folded;
-    for (std::size_t cell = recordTypeCell_.findIn(folded); cell != kNotFound;
-         cell = recordTypeCell_.findIn(folded, cell + 1)) {
-        const std::string_view rest = folded.substr(cell + recordTypeCell_.size());
+    const std::string_view text = line.raw();
+    for (std::size_t cell = recordTypeCell_.findIn(text); cell != kNotFound;
+         cell = recordTypeCell_.findIn(text, cell + 1)) {
+        const std::size_t name = cell + recordTypeCell_.size();
         if (std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(),
-                        [&](const std::string& name) { return rest.starts_with(name); })) {
+                        [&](const Needle& type) { return type.standsAt(text, name); })) {
             return true;
         }
     }
@@ -116,7 +106,7 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
         if (!takesCell(line, cell)) {
             continue;
         }
-        const auto value = cut(line.text(), cell.marker, 0, cellEnd_);
+        const auto value = cut(line.raw(), cell.marker, 0, cellEnd_);
         if (!value) {
             return LineFault{cellEnd_.text()};
         }

@@ -64,7 +64,7 @@ private:
     MatchTally& tally_;
     Needle searchText_;
     Needle recordTypeCell_;
-    std::vector<std::string> recordTypeNames_; // folded, each following the record-type cell
+    std::vector<Needle> recordTypeNames_; // each following the record-type cell
     Needle cellEnd_;
     Needle rowEnd_;
     Needle tableEnd_;

@@ -44,7 +44,7 @@ std::vector<std::uint8_t> filterOrder(std::span<const Needle* const> needles)
     return order;
 }
 
-std::vector<CandidateFilter::NeedleProbes> probesOf(std::span<const Needle* const> needles)
+std::vector<CandidateFilter::NeedleProbes> probesOf(const std::vector<const Needle*>& needles)
 {
     std::vector<CandidateFilter::NeedleProbes> probes;
     for (const Needle* needle : needles) {
@@ -56,8 +56,8 @@ std::vector<CandidateFilter::NeedleProbes> probesOf(std::span<const Needle* cons
 std::vector<const Needle*> inOrder(std::span<const Needle* const> needles, const std::vector<std::uint8_t>& order)
 {
     std::vector<const Needle*> ordered;
-    for (const std::uint8_t i : order) {
-        ordered.push_back(needles[i]);
+    for (const std::uint8_t index : order) {
+        ordered.push_back(needles[index]);
     }
     return ordered;
 }
@@ -89,11 +89,8 @@ bool HitLines::canWalk(std::span<const Needle* const> needles)
 }
 
 HitLines::HitLines(std::span<const Needle* const> needles)
-    : filtered_(inOrder(needles, filterOrder(needles))), filter_(probesOf(filtered_))
+    : indexOf_(filterOrder(needles)), filtered_(inOrder(needles, indexOf_)), filter_(probesOf(filtered_))
 {
-    const std::vector<std::uint8_t> order = filterOrder(needles);
-    std::copy(order.begin(), order.end(), indexOf_.begin());
-    found_.reserve(kBatch + CandidateFilter::kBlock);
 }
 
 void HitLines::reset(std::string_view page)
@@ -102,16 +99,16 @@ void HitLines::reset(std::string_view page)
     position_ = 0;
     lastLineEnd_ = kNotFound;
     open_ = false;
-    found_.clear();
+    foundCount_ = 0;
     nextFound_ = 0;
 }
 
 bool HitLines::next(Line& line)
 {
-    if (nextFound_ == found_.size()) {
+    if (nextFound_ == foundCount_) {
         findMoreLines();
     }
-    if (nextFound_ == found_.size()) {
+    if (nextFound_ == foundCount_) {
         return false;
     }
     line = found_[nextFound_++];
@@ -120,13 +117,13 @@ bool HitLines::next(Line& line)
 
 void HitLines::findMoreLines()
 {
-    found_.clear();
+    foundCount_ = 0;
     nextFound_ = 0;
     const std::size_t size = page_.size();
     // Blocks that start before this can read all the bytes the filter needs.
     const std::size_t wholeBlocksEnd = size >= filter_.reach() ? size - filter_.reach() + 1 : 0;
     CandidateFilter::Masks masks;
-    while (found_.size() < kBatch && position_ < size) {
+    while (foundCount_ < kBatch && position_ < size) {
         if (position_ < wholeBlocksEnd) {
             filter_.scan(page_.data() + position_, masks);
         } else {
@@ -141,7 +138,7 @@ void HitLines::findMoreLines()
         position_ += CandidateFilter::kBlock;
     }
     if (position_ >= size && open_) {
-        found_.push_back({openStart_, size, openHeld_});
+        found_[foundCount_++] = {openStart_, size, openHeld_};
         open_ = false;
     }
 }
@@ -163,7 +160,7 @@ void HitLines::walkBlock(std::size_t at, const CandidateFilter::Masks& masks)
             if (ends == 0) {
                 break;
             }
-            found_.push_back({openStart_, at + end, openHeld_});
+            found_[foundCount_++] = {openStart_, at + end, openHeld_};
             open_ = false;
             from = end + 1;
             continue;
@@ -201,17 +198,11 @@ CandidateFilter::Bits HitLines::findNeedles(std::size_t at, const CandidateFilte
 
 bool HitLines::standsAt(std::size_t position, const Needle& needle) const
 {
-    const std::string_view folded = needle.folded();
-    if (page_.size() - position < folded.size()) {
+    // An LF right after a CR belongs to the line end before it.
+    if (needle.folded().front() == '\n' && position > 0 && page_[position - 1] == '\r') {
         return false;
     }
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        if (kFoldedByte[static_cast<unsigned char>(page_[position + i])] != static_cast<unsigned char>(folded[i])) {
-            return false;
-        }
-    }
-    // An LF right after a CR belongs to the line end before it.
-    return !(folded.front() == '\n' && position > 0 && page_[position - 1] == '\r');
+    return needle.standsAt(page_, position);
 }
 
 // Where the line holding block `at`'s position starts; `lineEndsBefore` marks the block's CRs

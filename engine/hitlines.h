@@ -44,8 +44,10 @@ public:
     bool next(Line& line);
 
 private:
-    // Lines are found a batch at a time, so that the scan runs in long stretches.
+    // Lines are found a batch at a time, so that the scan runs in long stretches; one block can
+    // end a line at each of its positions.
     static constexpr std::size_t kBatch = 64;
+    static constexpr std::size_t kMostFound = kBatch + CandidateFilter::kBlock;
 
     void findMoreLines();
     void walkBlock(std::size_t at, const CandidateFilter::Masks& masks);
@@ -55,8 +57,8 @@ private:
 
     // The needles the filter tests (those that can stand in a line), in the filter's order, and
     // the index each has in the caller's list.
+    std::vector<std::uint8_t> indexOf_;
     std::vector<const Needle*> filtered_;
-    std::array<std::uint8_t, CandidateFilter::kMaxNeedles> indexOf_{};
     CandidateFilter filter_;
 
     std::string_view page_;
@@ -66,7 +68,8 @@ private:
     std::size_t openStart_ = 0;
     NeedleSet openHeld_ = 0;
     std::array<NeedleSet, CandidateFilter::kBlock> heldAt_{}; // by block position, while a block is walked
-    std::vector<Line> found_;
+    std::array<Line, kMostFound> found_{};
+    std::size_t foundCount_ = 0;
     std::size_t nextFound_ = 0;
 };
 

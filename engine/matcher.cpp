@@ -2,8 +2,10 @@
 
 #include "engine/textcase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -36,28 +38,62 @@ constexpr std::array<unsigned char, 256> makeByteCommonness()
 
 constexpr std::array<unsigned char, 256> kByteCommonness = makeByteCommonness();
 
+// The least common byte, preferring bytes without capitals.
 std::size_t rarestByteOffset(std::string_view folded)
 {
+    const auto rank = [&](std::size_t i) {
+        const char c = folded[i];
+        return std::pair{capitalBits(static_cast<unsigned char>(c)) != 0, byteCommonness(c)};
+    };
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < folded.size(); ++i) {
-        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
+        if (rank(i) < rank(rarest)) {
             rarest = i;
         }
     }
     return rarest;
 }
 
-FoldedText tailAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+std::uint64_t wordAt(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, kWord);
+    return word;
+}
+
+// `bytes` in words, the last one padded with zeros.
+std::vector<std::uint64_t> inWords(std::string bytes)
+{
+    bytes.resize((bytes.size() + kWord - 1) / kWord * kWord, '\0');
+    std::vector<std::uint64_t> words;
+    for (std::size_t at = 0; at < bytes.size(); at += kWord) {
+        words.push_back(wordAt(bytes.data() + at));
+    }
+    return words;
+}
+
+std::string capitalBitsOf(std::string_view folded)
+{
+    std::string bits;
+    for (const char c : folded) {
+        bits.push_back(static_cast<char>(capitalBits(static_cast<unsigned char>(c))));
+    }
+    return bits;
+}
+
+std::string_view tailAfter(std::string_view text, const Needle& marker, std::size_t skip)
 {
     const std::size_t position = findLast(text, marker);
     if (position == kNotFound) {
         return {};
     }
     const std::size_t start = position + marker.size() + skip;
-    if (start >= text.raw.size()) {
+    if (start >= text.size()) {
         return {};
     }
-    return {text.raw.substr(start), text.folded.substr(start)};
+    return text.substr(start);
 }
 
 } // namespace
@@ -68,96 +104,159 @@ unsigned byteCommonness(char folded)
 }
 
 Needle::Needle(std::string_view text)
-    : text_(text), folded_(morvane::folded(text)), rareOffset_(rarestByteOffset(folded_))
+    : text_(text),
+      folded_(morvane::folded(text)),
+      rareOffset_(rarestByteOffset(folded_)),
+      rareCapitalBits_(folded_.empty() ? 0 : capitalBits(static_cast<unsigned char>(folded_[rareOffset_]))),
+      words_(inWords(folded_)),
+      capitalWords_(inWords(capitalBitsOf(folded_))),
+      lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWord + 1, '\xFF')).front()),
+      byWords_(folded_.find('\xFF') == std::string::npos)
 {
 }
 
-std::size_t Needle::findIn(std::string_view foldedText, std::size_t from) const
+bool Needle::standsAt(std::string_view text, std::size_t position) const
+{
+    if (position > text.size() || text.size() - position < folded_.size()) {
+        return false;
+    }
+    if (byWords_ && text.size() - position >= words_.size() * kWord) {
+        return bytesFoldTo(text.data() + position);
+    }
+    return std::equal(folded_.begin(), folded_.end(), text.begin() + static_cast<std::ptrdiff_t>(position),
+                      [](char small, char c) {
+                          return kFoldedByte[static_cast<unsigned char>(c)] == static_cast<unsigned char>(small);
+                      });
+}
+
+// A word at a time; `at` holds whole words for the needle's every word.
+bool Needle::bytesFoldTo(const char* at) const
+{
+    if (words_.empty()) {
+        return true;
+    }
+    const std::size_t last = words_.size() - 1;
+    for (std::size_t w = 0; w < last; ++w) {
+        if ((wordAt(at + w * kWord) | capitalWords_[w]) != words_[w]) {
+            return false;
+        }
+    }
+    return (((wordAt(at + last * kWord) | capitalWords_[last]) ^ words_[last]) & lastWordBytes_) == 0;
+}
+
+bool Needle::mayStartAt(const char* at) const
+{
+    return (static_cast<unsigned char>(at[rareOffset_]) | rareCapitalBits_)
+           == static_cast<unsigned char>(folded_[rareOffset_]);
+}
+
+std::size_t Needle::findIn(std::string_view text, std::size_t from) const
 {
     const std::size_t size = folded_.size();
-    if (from > foldedText.size() || foldedText.size() - from < size) {
+    if (from > text.size() || text.size() - from < size) {
         return kNotFound;
     }
     if (size == 0) {
         return from;
     }
-    const char* const text = foldedText.data();
-    const char rare = folded_[rareOffset_];
-    // The rare byte of a candidate lies in [first, last]: the needle must fit around it.
-    const char* candidate = text + from + rareOffset_;
-    const char* const last = text + foldedText.size() - (size - rareOffset_);
-    while (candidate <= last) {
-        const void* found = std::memchr(candidate, rare, static_cast<std::size_t>(last - candidate) + 1);
-        if (found == nullptr) {
-            return kNotFound;
+    const std::size_t last = text.size() - size;
+    for (std::size_t start = from; start <= last; ++start) {
+        if (rareCapitalBits_ == 0) {
+            // The plain byte search skips to the next candidate.
+            const void* found = std::memchr(text.data() + start + rareOffset_, folded_[rareOffset_], last - start + 1);
+            if (found == nullptr) {
+                return kNotFound;
+            }
+            start = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - rareOffset_;
+        } else if (!mayStartAt(text.data() + start)) {
+            continue;
         }
-        const char* const start = static_cast<const char*>(found) - rareOffset_;
-        if (std::memcmp(start, folded_.data(), size) == 0) {
-            return static_cast<std::size_t>(start - text);
+        if (standsAt(text, start)) {
+            return start;
         }
-        candidate = static_cast<const char*>(found) + 1;
     }
     return kNotFound;
 }
 
-std::size_t Needle::findLastIn(std::string_view foldedText) const
+std::size_t Needle::findLastIn(std::string_view text) const
 {
     const std::size_t size = folded_.size();
-    if (foldedText.size() < size) {
+    if (text.size() < size) {
         return kNotFound;
     }
     if (size == 0) {
-        return foldedText.size();
+        return text.size();
     }
-    const char* const text = foldedText.data();
-    const char rare = folded_[rareOffset_];
-    // As findIn, from the end: the rare byte of a candidate lies in [first, last].
-    const char* const first = text + rareOffset_;
-    const char* last = text + foldedText.size() - (size - rareOffset_);
-    while (last >= first) {
-        const void* found = ::memrchr(first, rare, static_cast<std::size_t>(last - first) + 1);
-        if (found == nullptr) {
-            return kNotFound;
+    // As findIn, from the end: the candidates start in [0, end).
+    for (std::size_t end = text.size() - size + 1; end > 0; --end) {
+        std::size_t start = end - 1;
+        if (rareCapitalBits_ == 0) {
+            const void* found = ::memrchr(text.data() + rareOffset_, folded_[rareOffset_], end);
+            if (found == nullptr) {
+                return kNotFound;
+            }
+            start = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - rareOffset_;
+            end = start + 1;
+        } else if (!mayStartAt(text.data() + start)) {
+            continue;
         }
-        const char* const start = static_cast<const char*>(found) - rareOffset_;
-        if (std::memcmp(start, folded_.data(), size) == 0) {
-            return static_cast<std::size_t>(start - text);
+        if (standsAt(text, start)) {
+            return start;
         }
-        last = static_cast<const char*>(found) - 1;
     }
     return kNotFound;
+}
+
+bool contains(std::string_view text, const Needle& needle)
+{
+    return needle.findIn(text) != kNotFound;
+}
+
+std::size_t findLast(std::string_view text, const Needle& needle)
+{
+    return needle.findLastIn(text);
+}
+
+std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip)
+{
+    return tailAfter(text, marker, skip);
+}
+
+std::optional<std::string_view> cut(std::string_view text, const Needle& marker, std::size_t skip,
+                                    const Needle& closing)
+{
+    const std::string_view rest = tailAfter(text, marker, skip);
+    const std::size_t end = findLast(rest, closing);
+    if (end == kNotFound) {
+        return std::nullopt;
+    }
+    return rest.substr(0, end);
 }
 
 bool contains(const FoldedText& text, const Needle& needle)
 {
-    return needle.findIn(text.folded) != kNotFound;
+    return contains(text.raw, needle);
 }
 
 std::size_t findLast(const FoldedText& text, const Needle& needle)
 {
-    return needle.findLastIn(text.folded);
-}
-
-std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
-{
-    return tailAfter(text, marker, skip).raw;
+    return findLast(text.raw, needle);
 }
 
 std::optional<std::string_view> cut(const FoldedText& text, const Needle& marker, std::size_t skip,
                                     const Needle& closing)
 {
-    const FoldedText rest = tailAfter(text, marker, skip);
-    const std::size_t end = findLast(rest, closing);
-    if (end == kNotFound) {
-        return std::nullopt;
-    }
-    return rest.raw.substr(0, end);
+    return cut(text.raw, marker, skip, closing);
+}
+
+std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
+{
+    return restAfter(text.raw, marker, skip);
 }
 
 bool containsIgnoringCase(std::string_view text, const Needle& needle)
 {
-    const std::string foldedText = folded(text);
-    return contains(FoldedText{text, foldedText}, needle);
+    return contains(text, needle);
 }
 
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to)

@@ -5,30 +5,14 @@
 #include "engine/compilationscope.h"
 #include "engine/discographyscope.h"
 #include "engine/personnelscope.h"
-#include "engine/textcase.h"
 
 #include <algorithm>
 
 namespace morvane {
 
-PageLine::PageLine(std::string_view raw, NeedleSet held, std::string& foldBuffer)
-    : raw_(raw), held_(held), foldBuffer_(foldBuffer)
-{
-}
-
-const FoldedText& PageLine::text() const
-{
-    if (!text_) {
-        foldBuffer_.resize(raw_.size());
-        foldInto(raw_, foldBuffer_.data());
-        text_ = FoldedText{raw_, foldBuffer_};
-    }
-    return *text_;
-}
-
 bool contains(const PageLine& line, const Needle& needle)
 {
-    return contains(line.text(), needle);
+    return contains(line.raw(), needle);
 }
 
 const ScopeInfo& scopeInfo(ScopeKind kind)

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -41,28 +40,20 @@ inline constexpr std::array<ScopeInfo, 5> kScopes = {{
 const ScopeInfo& scopeInfo(ScopeKind kind);
 std::optional<ScopeKind> scopeNamed(std::string_view command);
 
-// One line of a catalogue page as a rule sees it: its bytes, which of the rule's markers it holds,
-// and its folded form, made only when a rule first asks for it (most lines are settled by their
-// markers alone).
+// One line of a catalogue page as a rule sees it: its bytes, and which of the rule's markers it
+// holds (most lines are settled by their markers alone).
 class PageLine final {
 public:
-    // `foldBuffer` receives the folded form; it must outlive the line and serve no other line
-    // meanwhile.
-    PageLine(std::string_view raw, NeedleSet held, std::string& foldBuffer);
+    PageLine(std::string_view raw, NeedleSet held) : raw_(raw), held_(held) {}
 
     std::string_view raw() const { return raw_; }
 
     // Whether the line holds the rule's marker number `marker`, ignoring letter case.
     bool holds(std::size_t marker) const { return ((held_ >> marker) & 1u) != 0; }
 
-    // The line with its folded form, for the matching helpers.
-    const FoldedText& text() const;
-
 private:
     std::string_view raw_;
     NeedleSet held_;
-    std::string& foldBuffer_;
-    mutable std::optional<FoldedText> text_;
 };
 
 // Does the line hold `needle` anywhere, ignoring letter case? For texts that are not among the

@@ -1,6 +1,5 @@
 #include "engine/searchrun.h"
 
-#include "engine/textcase.h"
 
 namespace morvane {
 
@@ -164,7 +163,7 @@ Status SearchRun::examineEveryLine(const std::string& name, std::string_view pag
 Status SearchRun::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
                               NeedleSet held)
 {
-    const PageLine line(page.substr(start, end - start), held, lineFold_);
+    const PageLine line(page.substr(start, end - start), held);
     if (const LineVerdict fault = rule_->examine(line, *result_)) {
         return Failure{.kind = FailureKind::MalformedLine,
                        .file = name,
@@ -177,10 +176,9 @@ Status SearchRun::examineLine(const std::string& name, std::string_view page, st
 // Each marker looked for in the line on its own, the plain way, with no walk across the page.
 NeedleSet SearchRun::markersIn(std::string_view line) const
 {
-    const std::string foldedLine = folded(line);
     NeedleSet held = 0;
     for (std::size_t i = 0; i < markers_.needles.size(); ++i) {
-        if (markers_.needles[i]->findIn(foldedLine) != kNotFound) {
+        if (markers_.needles[i]->findIn(line) != kNotFound) {
             held |= NeedleSet{1} << i;
         }
     }

@@ -83,7 +83,6 @@ private:
     FileTable files_;
     OutputFile* result_ = nullptr;
     bool closedFromOutside_ = false;
-    std::string lineFold_;
 };
 
 } // namespace morvane

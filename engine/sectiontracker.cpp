@@ -17,12 +17,12 @@ void SectionTracker::startPage(std::string_view listLine)
     listLine_ = listLine;
 }
 
-SectionTracker::Step SectionTracker::follow(const PageLine& line)
+SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
 {
     Step step;
     if (line.holds(anchorIndex_)) {
         // The character after the marker is the opening quote of the anchor name.
-        const auto name = cut(line.text(), anchor_, 1, anchorEnd_);
+        const auto name = cut(line.raw(), anchor_, 1, anchorEnd_);
         if (!name) {
             return {LineFault{anchorEnd_.text()}};
         }
@@ -30,7 +30,7 @@ SectionTracker::Step SectionTracker::follow(const PageLine& line)
         step.anchor = true;
     }
     if (line.holds(headingIndex_)) {
-        const auto name = cut(line.text(), headingMarker_, 0, headingEnd_);
+        const auto name = cut(line.raw(), headingMarker_, 0, headingEnd_);
         if (!name) {
             return {LineFault{headingEnd_.text()}};
         }

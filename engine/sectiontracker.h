@@ -26,7 +26,14 @@ public:
     };
 
     // Takes the anchor and then the heading from `line`, where it holds them.
-    Step follow(const PageLine& line);
+    Step follow(const PageLine& line)
+    {
+        // Most lines hold neither; this much is worth inlining into every scope's line rule.
+        if (!line.holds(anchorIndex_) && !line.holds(headingIndex_)) {
+            return {};
+        }
+        return takeMarkers(line);
+    }
 
     // The markers it follows, for a scope's markers.
     const Needle& anchorMarker() const { return anchor_; }
@@ -40,6 +47,8 @@ public:
     static std::string linkedHeading(std::string_view link, std::string_view heading);
 
 private:
+    Step takeMarkers(const PageLine& line);
+
     std::size_t anchorIndex_;
     std::size_t headingIndex_;
     Needle anchor_;
