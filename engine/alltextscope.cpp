@@ -14,6 +14,13 @@ AllTextScope::AllTextScope(const SearchText& text, MatchTally& tally)
 {
 }
 
+// The search text counts only inside a section's text.
+NeedleSet AllTextScope::triggers() const
+{
+    const NeedleSet sections = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading);
+    return inSection_ ? sections | (NeedleSet{1} << kSearchText) : sections;
+}
+
 void AllTextScope::writeHead(LineSink& page)
 {
     ResultPage(page, kAllTextPage, text_.display).writeHead();

@@ -23,12 +23,11 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    Markers markers() const override { return {markers_, kEveryMarker}; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override;
 
 private:
-    // Every marker is a trigger: a line without any changes nothing.
     enum Marker { kAnchor, kHeading, kSearchText, kMarkerCount };
-    static constexpr NeedleSet kEveryMarker = (NeedleSet{1} << kMarkerCount) - 1;
 
     const SearchText& text_;
     MatchTally& tally_;

@@ -22,7 +22,8 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    Markers markers() const override { return {markers_, NeedleSet{1} << kEntry}; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override { return NeedleSet{1} << kEntry; }
 
 private:
     // Only entry lines count. The other markers tell whether cleaning can change the entry (where

@@ -22,12 +22,12 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    Markers markers() const override { return {markers_, kEveryMarker}; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    // A title line or a match: nothing else changes anything.
+    NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
 
 private:
-    // A title line or a match: nothing else changes anything.
     enum Marker { kTitle, kSearchText, kMarkerCount };
-    static constexpr NeedleSet kEveryMarker = (NeedleSet{1} << kMarkerCount) - 1;
 
     void writeRows(const PageLine& line, LineSink& page);
 

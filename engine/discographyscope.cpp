@@ -51,6 +51,16 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
 {
 }
 
+// Every rule starts from one of the markers, the search text counting only in a cell's line;
+// outside a discography table only the sections and the record-type cell count, as the cells'
+// values are empty there.
+NeedleSet DiscographyScope::triggers() const
+{
+    constexpr NeedleSet kOutside =
+        (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading) | (NeedleSet{1} << kRecordTypeCell);
+    return inDiscography_ ? (NeedleSet{1} << kSearchText) - 1 : kOutside;
+}
+
 void DiscographyScope::writeHead(LineSink& page)
 {
     ScriptPage(page, kDiscographyPageLayout, text_).writeHead();

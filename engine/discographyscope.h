@@ -26,7 +26,8 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    Markers markers() const override { return {markers_, kTriggers}; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override;
 
 private:
     enum Marker {
@@ -41,8 +42,6 @@ private:
         kSearchText,
         kMarkerCount
     };
-    // Every rule starts from one of these; the search text counts only in a cell's line.
-    static constexpr NeedleSet kTriggers = (NeedleSet{1} << kSearchText) - 1;
 
     // A cell line of a record row, and what was last cut from one.
     struct Cell {

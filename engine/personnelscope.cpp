@@ -56,6 +56,14 @@ PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
 {
 }
 
+// Every rule starts from one of the markers; outside a personnel table only the sections and the
+// table's header count.
+NeedleSet PersonnelScope::triggers() const
+{
+    constexpr NeedleSet kOutside = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading) | (NeedleSet{1} << kHeader);
+    return inPersonnel_ ? (NeedleSet{1} << kMarkerCount) - 1 : kOutside;
+}
+
 void PersonnelScope::writeHead(LineSink& page)
 {
     ScriptPage(page, kPersonnelPageLayout, text_).writeHead();

@@ -26,12 +26,11 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    Markers markers() const override { return {markers_, kTriggers}; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override;
 
 private:
     enum Marker { kAnchor, kHeading, kNameCell, kInstrumentCell, kTableEnd, kSearchText, kHeader, kMarkerCount };
-    // Every rule starts from one of these; the header holds the name cell's marker.
-    static constexpr NeedleSet kTriggers = (NeedleSet{1} << kHeader) - 1;
 
     LineVerdict examinePersonnelRow(const PageLine& line);
     void record(std::string_view instrument);

@@ -82,14 +82,14 @@ public:
     virtual void writeTail(LineSink& page) = 0;
 
     // The texts the run looks for in every line, all at once over the whole page, so that each line
-    // tells which of them it holds (PageLine::holds). The triggers among them are texts of which
-    // every line that can change anything holds at least one: the rule is then shown only such
-    // lines. A rule without triggers is shown every line.
-    struct Markers {
-        std::span<const Needle* const> needles; // at most kMaxNeedleSet
-        NeedleSet triggers;
-    };
-    virtual Markers markers() const { return {}; }
+    // tells which of them it holds (PageLine::holds); at most kMaxNeedleSet. A rule without markers
+    // is shown every line.
+    virtual std::span<const Needle* const> markers() const { return {}; }
+
+    // The markers of which every line that can change anything, with the rule as it stands, holds at
+    // least one: the rule is shown only such lines. Asked again before every line, as what matters
+    // changes with the rule's state (inside a table or outside it).
+    virtual NeedleSet triggers() const { return 0; }
 };
 
 // Whether the scope can run yet; the ones still being built answer false.

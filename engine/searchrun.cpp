@@ -21,8 +21,8 @@ SearchRun::SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::s
       markers_(rule_->markers()),
       files_(std::move(dataFolder))
 {
-    if (markers_.triggers != 0 && HitLines::canWalk(markers_.needles)) {
-        hitLines_.emplace(markers_.needles);
+    if (!markers_.empty() && HitLines::canWalk(markers_)) {
+        hitLines_.emplace(markers_);
     }
 }
 
@@ -137,7 +137,7 @@ Status SearchRun::examineTriggerLines(const std::string& name, std::string_view 
     hitLines_->reset(page);
     HitLines::Line hit{};
     while (hitLines_->next(hit)) {
-        if ((hit.held & markers_.triggers) == 0) {
+        if ((hit.held & rule_->triggers()) == 0) {
             continue;
         }
         if (Status status = examineLine(name, page, hit.start, hit.end, hit.held)) {
@@ -177,8 +177,8 @@ Status SearchRun::examineLine(const std::string& name, std::string_view page, st
 NeedleSet SearchRun::markersIn(std::string_view line) const
 {
     NeedleSet held = 0;
-    for (std::size_t i = 0; i < markers_.needles.size(); ++i) {
-        if (markers_.needles[i]->findIn(line) != kNotFound) {
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        if (markers_[i]->findIn(line) != kNotFound) {
             held |= NeedleSet{1} << i;
         }
     }

@@ -46,7 +46,7 @@ public:
     SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::string dataFolder, SearchText text,
               SearchHost& host);
 
-    // TriggerLines unless set otherwise before execute(); a rule without triggers sees every line.
+    // TriggerLines unless set otherwise before execute(); a rule without markers sees every line.
     void setLineWalk(LineWalk walk) { lineWalk_ = walk; }
 
     RunOutcome execute();
@@ -77,7 +77,7 @@ private:
     SearchHost& host_;
     MatchTally tally_;
     std::unique_ptr<ScopeRule> rule_;
-    ScopeRule::Markers markers_;
+    std::span<const Needle* const> markers_;
     std::optional<HitLines> hitLines_; // when the rule has triggers that a walk can find
     LineWalk lineWalk_ = LineWalk::TriggerLines;
     FileTable files_;
