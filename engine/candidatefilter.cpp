@@ -84,6 +84,7 @@ void CandidateFilter::scanScalar(const char* block, std::size_t available, Masks
         }
     }
     masks.any = 0;
+    masks.marked = 0;
     for (std::size_t j = 0; j < count_; ++j) {
         Bits marks = 0;
         for (std::size_t b = 0; b < positions; ++b) {
@@ -93,6 +94,7 @@ void CandidateFilter::scanScalar(const char* block, std::size_t available, Masks
         }
         masks.needles[j] = marks;
         masks.any |= marks;
+        masks.marked |= static_cast<std::uint32_t>(marks != 0) << j;
     }
 }
 
@@ -165,6 +167,7 @@ void CandidateFilter::scanWith(const char* block, Masks& masks) const
     masks.lineEnds = passing(block, lineEnd_);
     const std::size_t count = count_;
     Bits any = 0;
+    std::uint32_t marked = 0;
     Bits lead = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const SpreadNeedle& needle = spread_[j];
@@ -174,8 +177,10 @@ void CandidateFilter::scanWith(const char* block, Masks& masks) const
         const Bits marks = lead & passing(block, needle.other);
         masks.needles[j] = marks;
         any |= marks;
+        marked |= static_cast<std::uint32_t>(marks != 0) << j;
     }
     masks.any = any;
+    masks.marked = marked;
 }
 
 __attribute__((flatten)) void CandidateFilter::scanSse2(const char* block, Masks& masks) const

@@ -184,7 +184,8 @@ void HitLines::walkBlock(std::size_t at, const CandidateFilter::Masks& masks)
 CandidateFilter::Bits HitLines::findNeedles(std::size_t at, const CandidateFilter::Masks& masks)
 {
     Bits found = 0;
-    for (std::size_t j = 0; j < filtered_.size(); ++j) {
+    for (std::uint32_t marked = masks.marked; marked != 0; marked &= marked - 1) {
+        const auto j = static_cast<std::size_t>(std::countr_zero(marked));
         for (Bits candidates = masks.needles[j]; candidates != 0; candidates &= candidates - 1) {
             const unsigned bit = lowestBit(candidates);
             if (standsAt(at + bit, *filtered_[j])) {
@@ -194,15 +195,6 @@ CandidateFilter::Bits HitLines::findNeedles(std::size_t at, const CandidateFilte
         }
     }
     return found;
-}
-
-bool HitLines::standsAt(std::size_t position, const Needle& needle) const
-{
-    // An LF right after a CR belongs to the line end before it.
-    if (needle.folded().front() == '\n' && position > 0 && page_[position - 1] == '\r') {
-        return false;
-    }
-    return needle.standsAt(page_, position);
 }
 
 // Where the line holding block `at`'s position starts; `lineEndsBefore` marks the block's CRs

@@ -52,7 +52,14 @@ private:
     void findMoreLines();
     void walkBlock(std::size_t at, const CandidateFilter::Masks& masks);
     CandidateFilter::Bits findNeedles(std::size_t at, const CandidateFilter::Masks& masks);
-    bool standsAt(std::size_t position, const Needle& needle) const;
+    bool standsAt(std::size_t position, const Needle& needle) const
+    {
+        // An LF right after a CR belongs to the line end before it.
+        if (needle.folded().front() == '\n' && position > 0 && page_[position - 1] == '\r') {
+            return false;
+        }
+        return needle.standsAt(page_, position);
+    }
     std::size_t lineStartBefore(std::size_t at, CandidateFilter::Bits lineEndsBefore) const;
 
     // The needles the filter tests (those that can stand in a line), in the filter's order, and

@@ -111,37 +111,17 @@ Needle::Needle(std::string_view text)
       words_(inWords(folded_)),
       capitalWords_(inWords(capitalBitsOf(folded_))),
       lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWord + 1, '\xFF')).front()),
-      byWords_(folded_.find('\xFF') == std::string::npos)
+      // An empty needle has no words to compare.
+      byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos)
 {
 }
 
-bool Needle::standsAt(std::string_view text, std::size_t position) const
-{
-    if (position > text.size() || text.size() - position < folded_.size()) {
-        return false;
-    }
-    if (byWords_ && text.size() - position >= words_.size() * kWord) {
-        return bytesFoldTo(text.data() + position);
-    }
-    return std::equal(folded_.begin(), folded_.end(), text.begin() + static_cast<std::ptrdiff_t>(position),
-                      [](char small, char c) {
-                          return kFoldedByte[static_cast<unsigned char>(c)] == static_cast<unsigned char>(small);
-                      });
-}
-
-// A word at a time; `at` holds whole words for the needle's every word.
+// Near the end of a text, and for needles holding y diaeresis.
 bool Needle::bytesFoldTo(const char* at) const
 {
-    if (words_.empty()) {
-        return true;
-    }
-    const std::size_t last = words_.size() - 1;
-    for (std::size_t w = 0; w < last; ++w) {
-        if ((wordAt(at + w * kWord) | capitalWords_[w]) != words_[w]) {
-            return false;
-        }
-    }
-    return (((wordAt(at + last * kWord) | capitalWords_[last]) ^ words_[last]) & lastWordBytes_) == 0;
+    return std::equal(folded_.begin(), folded_.end(), at, [](char small, char c) {
+        return kFoldedByte[static_cast<unsigned char>(c)] == static_cast<unsigned char>(small);
+    });
 }
 
 bool Needle::mayStartAt(const char* at) const

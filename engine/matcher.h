@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,18 @@ public:
     std::string_view folded() const { return folded_; }
     std::size_t size() const { return folded_.size(); }
 
-    // Whether the needle stands at `position` of `text`, ignoring letter case.
-    bool standsAt(std::string_view text, std::size_t position) const;
+    // Whether the needle stands at `position` of `text`, ignoring letter case. Inline: the walk over
+    // a page's lines verifies every candidate with it.
+    bool standsAt(std::string_view text, std::size_t position) const
+    {
+        if (position > text.size() || text.size() - position < folded_.size()) {
+            return false;
+        }
+        if (byWords_ && text.size() - position >= words_.size() * kWordSize) {
+            return wordsFoldTo(text.data() + position);
+        }
+        return bytesFoldTo(text.data() + position);
+    }
 
     // Position of the first occurrence in `text` at or after `from`, ignoring letter case, or
     // kNotFound.
@@ -36,6 +47,27 @@ public:
     std::size_t findLastIn(std::string_view text) const;
 
 private:
+    static constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+
+    static std::uint64_t wordAt(const char* bytes)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, kWordSize);
+        return word;
+    }
+
+    // `at` holds whole words for each of the needle's words.
+    bool wordsFoldTo(const char* at) const
+    {
+        const std::size_t last = words_.size() - 1;
+        for (std::size_t w = 0; w < last; ++w) {
+            if ((wordAt(at + w * kWordSize) | capitalWords_[w]) != words_[w]) {
+                return false;
+            }
+        }
+        return (((wordAt(at + last * kWordSize) | capitalWords_[last]) ^ words_[last]) & lastWordBytes_) == 0;
+    }
+
     bool bytesFoldTo(const char* at) const;
     bool mayStartAt(const char* at) const;
 
