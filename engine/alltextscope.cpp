@@ -38,6 +38,9 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
     if (step.fault) {
         return step.fault;
     }
+    if (step.anchor || step.heading) {
+        rowStale_ = true;
+    }
     if (step.anchor) {
         inSection_ = false;
     }
@@ -55,8 +58,11 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
         // Stays bold for the later matches of the section, until the next heading line.
         shownHeading_ = "<B>" + shownHeading_ + "</B>";
     }
-    ResultPage(page, kAllTextPage, text_.display)
-        .writeRow("<a href=\"" + section_.link() + "\">" + shownHeading_ + "</a><BR>");
+    if (rowStale_) {
+        row_ = "<a href=\"" + section_.link() + "\">" + shownHeading_ + "</a><BR>";
+        rowStale_ = false;
+    }
+    ResultPage(page, kAllTextPage, text_.display).writeRow(row_);
     return std::nullopt;
 }
 

@@ -37,6 +37,9 @@ private:
     SectionTracker section_;
     // The heading as the rows show it: in bold once the heading line itself matched.
     std::string shownHeading_;
+    // The row every match writes, the same until the section or its heading changes.
+    std::string row_;
+    bool rowStale_ = true;
     std::array<const Needle*, kMarkerCount> markers_;
     bool inSection_ = false;
 };

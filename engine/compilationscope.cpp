@@ -69,11 +69,17 @@ void CompilationScope::writeRows(const PageLine& line, LineSink& page)
     // The page's "../" belongs to the marker, so the link target is relative to the data folder,
     // where the result page lies.
     const std::string_view text = line.raw();
+    row_.clear();
     if (contains(text, linkItem_)) {
-        result.writeRow("<a href=\"" + std::string(restAfter(text, linkItem_, 0)) + "<BR>");
+        row_ += "<a href=\"";
+        row_ += restAfter(text, linkItem_, 0);
     } else if (contains(text, boldItem_)) {
-        result.writeRow(std::string(text.substr(findLast(text, boldItem_) + kListItemTagLength)) + "<BR>");
+        row_ += text.substr(findLast(text, boldItem_) + kListItemTagLength);
+    } else {
+        return;
     }
+    row_ += "<BR>";
+    result.writeRow(row_);
 }
 
 void CompilationScope::writeTail(LineSink& page)

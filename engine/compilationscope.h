@@ -40,6 +40,7 @@ private:
     Needle boldItem_;
     std::array<const Needle*, kMarkerCount> markers_;
     std::string listLine_;
+    std::string row_; // the item row being made, kept for its buffer
     // Cut from the last title line read and kept, across pages too, until a match writes it.
     std::string pendingTitle_;
 };

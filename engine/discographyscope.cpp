@@ -146,11 +146,16 @@ void DiscographyScope::list()
     const std::string& title = cells_[kTitle].value;
     const std::string& label = cells_[kLabel].value;
     const std::string& year = cells_[kYear].value;
-    ScriptMatch match;
-    match.row = SectionTracker::linkedHeading(section_.link(), section_.heading()) + " - " + title + " " + label +
-                " " + year + "<BR>";
-    match.values = {section_.link(), section_.heading(), title, label, year};
-    matches_.push_back(std::move(match));
+    row_.clear();
+    SectionTracker::appendLinkedHeading(row_, section_.link(), section_.heading());
+    row_ += " - ";
+    row_ += title;
+    row_ += ' ';
+    row_ += label;
+    row_ += ' ';
+    row_ += year;
+    row_ += "<BR>";
+    matches_.add(row_, {section_.link(), section_.heading(), title, label, year});
     tally_.announce();
     tally_.advance();
     clearRecord();

@@ -72,7 +72,8 @@ private:
     std::array<const Needle*, kMarkerCount> markers_;
     bool inDiscography_ = false;
     bool rowMatch_ = false;
-    std::vector<ScriptMatch> matches_;
+    std::string row_; // the row being made, kept for its buffer
+    ScriptMatches matches_;
 };
 
 } // namespace morvane

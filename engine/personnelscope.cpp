@@ -25,15 +25,15 @@ std::string cleanedName(std::string_view cell)
 }
 
 struct SplitName {
-    std::string first;
-    std::string last;
+    std::string_view first;
+    std::string_view last;
 };
 
 // At the last space: every earlier word belongs to the first name.
-SplitName splitAtLastSpace(const std::string& name)
+SplitName splitAtLastSpace(std::string_view name)
 {
     const std::size_t space = name.rfind(' ');
-    if (space == std::string::npos) {
+    if (space == std::string_view::npos) {
         return {name, ""};
     }
     return {name.substr(0, space), name.substr(space + 1)};
@@ -122,14 +122,17 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
 void PersonnelScope::record(std::string_view instrument)
 {
     const std::string heading = withApostrophes(section_.heading());
-    ScriptMatch match;
-    match.row = SectionTracker::linkedHeading(section_.link(), heading);
+    row_.clear();
+    SectionTracker::appendLinkedHeading(row_, section_.link(), heading);
     if (!pendingName_.empty()) {
-        match.row += " - " + pendingName_ + " - " + std::string(instrument) + "<BR>";
+        row_ += " - ";
+        row_ += pendingName_;
+        row_ += " - ";
+        row_ += instrument;
+        row_ += "<BR>";
     }
-    SplitName name = splitAtLastSpace(pendingName_);
-    match.values = {section_.link(), heading, std::move(name.first), std::move(name.last), std::string(instrument)};
-    matches_.push_back(std::move(match));
+    const SplitName name = splitAtLastSpace(pendingName_);
+    matches_.add(row_, {section_.link(), heading, name.first, name.last, instrument});
     tally_.announce();
     tally_.advance();
     pendingName_.clear();

@@ -48,7 +48,8 @@ private:
     bool inPersonnel_ = false;
     bool namePending_ = false;
     std::string pendingName_;
-    std::vector<ScriptMatch> matches_;
+    std::string row_; // the row being made, kept for its buffer
+    ScriptMatches matches_;
 };
 
 } // namespace morvane

@@ -40,10 +40,13 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
     return step;
 }
 
-std::string SectionTracker::linkedHeading(std::string_view link, std::string_view heading)
+void SectionTracker::appendLinkedHeading(std::string& row, std::string_view link, std::string_view heading)
 {
-    return "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"" + std::string(link) + "\">" +
-           std::string(heading) + "</a>";
+    row += "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"";
+    row += link;
+    row += "\">";
+    row += heading;
+    row += "</a>";
 }
 
 } // namespace morvane

@@ -43,8 +43,8 @@ public:
     const std::string& heading() const { return heading_; }
 
     // The start of a match's row in the static list: the bullet and the band name linked to its
-    // section.
-    static std::string linkedHeading(std::string_view link, std::string_view heading);
+    // section, appended to `row`.
+    static void appendLinkedHeading(std::string& row, std::string_view link, std::string_view heading);
 
 private:
     Step takeMarkers(const PageLine& line);
