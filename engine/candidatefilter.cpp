@@ -1,6 +1,7 @@
 #include "engine/candidatefilter.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__x86_64__)
 #define MORVANE_X86_LANES 1
@@ -74,24 +75,33 @@ CandidateFilter::CandidateFilter(std::span<const NeedleProbes> needles, Lanes la
     lineEnd_ = spread(kLineEnd);
 }
 
+// The positions of the block where `probe` passes, and of those in `from`, where `other` passes too.
+Bits CandidateFilter::passingScalar(const char* block, std::size_t available, const Probe& probe, Bits from)
+{
+    Bits bits = 0;
+    for (; from != 0; from &= from - 1) {
+        const auto b = static_cast<std::size_t>(std::countr_zero(from));
+        if (passes(block, available, b, probe)) {
+            bits |= Bits{1} << b;
+        }
+    }
+    return bits;
+}
+
+// As the vector forms, a position at a time.
 void CandidateFilter::scanScalar(const char* block, std::size_t available, Masks& masks) const
 {
     const std::size_t positions = std::min(available, kBlock);
-    masks.lineEnds = 0;
-    for (std::size_t b = 0; b < positions; ++b) {
-        if (passes(block, available, b, kLineEnd)) {
-            masks.lineEnds |= Bits{1} << b;
-        }
-    }
+    const Bits everyPosition = positions == kBlock ? ~Bits{0} : (Bits{1} << positions) - 1;
+    masks.lineEnds = passingScalar(block, available, kLineEnd, everyPosition);
     masks.any = 0;
     masks.marked = 0;
+    Bits lead = 0;
     for (std::size_t j = 0; j < count_; ++j) {
-        Bits marks = 0;
-        for (std::size_t b = 0; b < positions; ++b) {
-            if (passes(block, available, b, needles_[j].lead) && passes(block, available, b, needles_[j].other)) {
-                marks |= Bits{1} << b;
-            }
+        if (!spread_[j].leadAsBefore) {
+            lead = passingScalar(block, available, needles_[j].lead, everyPosition);
         }
+        const Bits marks = passingScalar(block, available, needles_[j].other, lead);
         masks.needles[j] = marks;
         masks.any |= marks;
         masks.marked |= static_cast<std::uint32_t>(marks != 0) << j;

@@ -72,6 +72,7 @@ public:
 private:
     template <auto passing>
     void scanWith(const char* block, Masks& masks) const;
+    static Bits passingScalar(const char* block, std::size_t available, const Probe& probe, Bits from);
 
     void scanSse2(const char* block, Masks& masks) const;
     void scanAvx2(const char* block, Masks& masks) const;

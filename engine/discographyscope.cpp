@@ -4,6 +4,8 @@
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
 
+#include "engine/textcase.h"
+
 #include <algorithm>
 
 namespace morvane {
@@ -102,8 +104,12 @@ bool DiscographyScope::opensDiscography(const PageLine& line) const
     for (std::size_t cell = recordTypeCell_.findIn(text); cell != kNotFound;
          cell = recordTypeCell_.findIn(text, cell + 1)) {
         const std::size_t name = cell + recordTypeCell_.size();
-        if (std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(),
-                        [&](const Needle& type) { return type.standsAt(text, name); })) {
+        if (name < text.size()
+            && std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(), [&](const Needle& type) {
+                   // The names begin differently, so their first letters settle most of them.
+                   return kFoldedByte[static_cast<unsigned char>(text[name])] == static_cast<unsigned char>(type.folded()[0])
+                          && type.standsAt(text, name);
+               })) {
             return true;
         }
     }
