@@ -137,11 +137,10 @@ void BM_HitLines(benchmark::State& state)
 {
     const std::string page = samplePage(1 << 16);
     HitLines walker(markersFirst(static_cast<std::size_t>(state.range(0))));
-    HitLines::Line line{};
     for (auto _ : state) {
         walker.reset(page);
-        while (walker.next(line)) {
-            benchmark::DoNotOptimize(line.held);
+        for (auto lines = walker.nextLines(); !lines.empty(); lines = walker.nextLines()) {
+            benchmark::DoNotOptimize(lines.back().held);
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));

@@ -42,7 +42,7 @@ void CompilationScope::startPage(std::string_view listLine)
 LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
 {
     if (line.holds(kTitle)) {
-        const std::optional<std::string_view> title = cut(line.raw(), titleMarker_, 0, titleEnd_);
+        const std::optional<std::string_view> title = cut(line, kTitle, titleMarker_, 0, titleEnd_);
         if (!title) {
             return LineFault{kTitleEnd};
         }

@@ -122,7 +122,7 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
         if (!takesCell(line, cell)) {
             continue;
         }
-        const auto value = cut(line.raw(), cell.marker, 0, cellEnd_);
+        const auto value = cut(line, cell.index, cell.marker, 0, cellEnd_);
         if (!value) {
             return LineFault{cellEnd_.text()};
         }

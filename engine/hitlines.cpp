@@ -100,25 +100,11 @@ void HitLines::reset(std::string_view page)
     lastLineEnd_ = kNotFound;
     open_ = false;
     foundCount_ = 0;
-    nextFound_ = 0;
 }
 
-bool HitLines::next(Line& line)
-{
-    if (nextFound_ == foundCount_) {
-        findMoreLines();
-    }
-    if (nextFound_ == foundCount_) {
-        return false;
-    }
-    line = found_[nextFound_++];
-    return true;
-}
-
-void HitLines::findMoreLines()
+std::span<const HitLines::Line> HitLines::nextLines()
 {
     foundCount_ = 0;
-    nextFound_ = 0;
     const std::size_t size = page_.size();
     // Blocks that start before this can read all the bytes the filter needs.
     const std::size_t wholeBlocksEnd = size >= filter_.reach() ? size - filter_.reach() + 1 : 0;
@@ -138,9 +124,28 @@ void HitLines::findMoreLines()
         position_ += CandidateFilter::kBlock;
     }
     if (position_ >= size && open_) {
-        found_[foundCount_++] = {openStart_, size, openHeld_};
-        open_ = false;
+        endLine(size);
     }
+    return {found_.data(), foundCount_};
+}
+
+void HitLines::takeNeedlesAt(std::size_t position, NeedleSet needles)
+{
+    openHeld_ |= needles;
+    for (; needles != 0; needles &= needles - 1) {
+        openLastAt_[static_cast<std::size_t>(std::countr_zero(needles))] = position;
+    }
+}
+
+void HitLines::endLine(std::size_t end)
+{
+    std::array<std::size_t, kMaxNeedleSet>& lastAt = lastAt_[foundCount_];
+    for (NeedleSet held = openHeld_; held != 0; held &= held - 1) {
+        const auto needle = static_cast<std::size_t>(std::countr_zero(held));
+        lastAt[needle] = openLastAt_[needle] - openStart_;
+    }
+    found_[foundCount_++] = {openStart_, end, openHeld_, lastAt.data()};
+    open_ = false;
 }
 
 // Verifies the block's candidates, then takes the needles found and the line ends in page order:
@@ -155,13 +160,13 @@ void HitLines::walkBlock(std::size_t at, const CandidateFilter::Masks& masks)
             const Bits ends = masks.lineEnds & bitsFrom(from);
             const unsigned end = ends != 0 ? lowestBit(ends) : CandidateFilter::kBlock;
             for (Bits inLine = found & bitsFrom(from) & ~bitsFrom(end); inLine != 0; inLine &= inLine - 1) {
-                openHeld_ |= heldAt_[lowestBit(inLine)];
+                const unsigned bit = lowestBit(inLine);
+                takeNeedlesAt(at + bit, heldAt_[bit]);
             }
             if (ends == 0) {
                 break;
             }
-            found_[foundCount_++] = {openStart_, at + end, openHeld_};
-            open_ = false;
+            endLine(at + end);
             from = end + 1;
             continue;
         }
@@ -171,7 +176,8 @@ void HitLines::walkBlock(std::size_t at, const CandidateFilter::Masks& masks)
         }
         const unsigned bit = lowestBit(next);
         openStart_ = lineStartBefore(at, masks.lineEnds & ~bitsFrom(bit));
-        openHeld_ = heldAt_[bit];
+        openHeld_ = 0;
+        takeNeedlesAt(at + bit, heldAt_[bit]);
         open_ = true;
         from = bit + 1;
     }

@@ -28,6 +28,9 @@ public:
         std::size_t start;
         std::size_t end; // one past the line's last byte, at its CR or the page's end
         NeedleSet held;
+        // By needle: where the needle's last occurrence starts, from the line's start; only the
+        // entries of the needles held count.
+        const std::size_t* lastAt;
     };
 
     // Whether HitLines can take these needles: at most kMaxNeedleSet, and none empty (every line
@@ -40,8 +43,9 @@ public:
     // Starts on `page`, which must outlive the walk.
     void reset(std::string_view page);
 
-    // The next line holding a needle; false once there is none.
-    bool next(Line& line);
+    // The next lines holding a needle, in page order, a batch at a time; empty once there are none.
+    // They stay valid until the next call.
+    std::span<const Line> nextLines();
 
 private:
     // Lines are found a batch at a time, so that the scan runs in long stretches; one block can
@@ -49,7 +53,8 @@ private:
     static constexpr std::size_t kBatch = 64;
     static constexpr std::size_t kMostFound = kBatch + CandidateFilter::kBlock;
 
-    void findMoreLines();
+    void takeNeedlesAt(std::size_t position, NeedleSet needles);
+    void endLine(std::size_t end);
     void walkBlock(std::size_t at, const CandidateFilter::Masks& masks);
     CandidateFilter::Bits findNeedles(std::size_t at, const CandidateFilter::Masks& masks);
     bool standsAt(std::size_t position, const Needle& needle) const
@@ -74,10 +79,11 @@ private:
     bool open_ = false;                // a line holding a needle has started and not yet ended
     std::size_t openStart_ = 0;
     NeedleSet openHeld_ = 0;
+    std::array<std::size_t, kMaxNeedleSet> openLastAt_{}; // by needle, for the needles held
     std::array<NeedleSet, CandidateFilter::kBlock> heldAt_{}; // by block position, while a block is walked
     std::array<Line, kMostFound> found_{};
     std::size_t foundCount_ = 0;
-    std::size_t nextFound_ = 0;
+    std::array<std::array<std::size_t, kMaxNeedleSet>, kMostFound> lastAt_{}; // the found lines' Line::lastAt
 };
 
 // The number, counted from 1, of the line that starts at `offset` of `page`.

@@ -83,17 +83,17 @@ std::string capitalBitsOf(std::string_view folded)
     return bits;
 }
 
-std::string_view tailAfter(std::string_view text, const Needle& marker, std::size_t skip)
+// Where a cut's value starts: `skip` characters after the last occurrence of `marker`, or the
+// text's end when the marker is absent.
+std::size_t cutStart(std::string_view text, const Needle& marker, std::size_t skip)
 {
     const std::size_t position = findLast(text, marker);
-    if (position == kNotFound) {
-        return {};
-    }
-    const std::size_t start = position + marker.size() + skip;
-    if (start >= text.size()) {
-        return {};
-    }
-    return text.substr(start);
+    return position == kNotFound ? text.size() : position + marker.size() + skip;
+}
+
+std::string_view restFrom(std::string_view text, std::size_t start)
+{
+    return start < text.size() ? text.substr(start) : std::string_view{};
 }
 
 } // namespace
@@ -199,13 +199,18 @@ std::size_t findLast(std::string_view text, const Needle& needle)
 
 std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip)
 {
-    return tailAfter(text, marker, skip);
+    return restFrom(text, cutStart(text, marker, skip));
 }
 
 std::optional<std::string_view> cut(std::string_view text, const Needle& marker, std::size_t skip,
                                     const Needle& closing)
 {
-    const std::string_view rest = tailAfter(text, marker, skip);
+    return cutAt(text, cutStart(text, marker, skip), closing);
+}
+
+std::optional<std::string_view> cutAt(std::string_view text, std::size_t start, const Needle& closing)
+{
+    const std::string_view rest = restFrom(text, start);
     const std::size_t end = findLast(rest, closing);
     if (end == kNotFound) {
         return std::nullopt;

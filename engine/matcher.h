@@ -100,6 +100,9 @@ std::size_t findLast(std::string_view text, const Needle& needle);
 std::optional<std::string_view> cut(std::string_view text, const Needle& marker, std::size_t skip,
                                     const Needle& closing);
 
+// The same cut where the marker's last occurrence is known: `start` is where it ends, plus the skip.
+std::optional<std::string_view> cutAt(std::string_view text, std::size_t start, const Needle& closing);
+
 // The rest of `text` from `skip` characters after the last occurrence of `marker`, or empty when
 // the marker is absent or the position lies beyond the end.
 std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip);

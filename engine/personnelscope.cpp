@@ -101,7 +101,7 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
         // Seen inside a personnel table is enough to spare the page its apology, match or not.
         tally_.markAnyMatch();
         if (line.holds(kNameCell)) {
-            const auto name = cut(line.raw(), nameCell_, 0, cellEnd_);
+            const auto name = cut(line, kNameCell, nameCell_, 0, cellEnd_);
             if (!name) {
                 return LineFault{cellEnd_.text()};
             }
@@ -110,7 +110,7 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
         }
     }
     if (namePending_ && line.holds(kInstrumentCell)) {
-        const auto instrument = cut(line.raw(), instrumentCell_, 0, cellEnd_);
+        const auto instrument = cut(line, kInstrumentCell, instrumentCell_, 0, cellEnd_);
         if (!instrument) {
             return LineFault{cellEnd_.text()};
         }

@@ -15,6 +15,12 @@ bool contains(const PageLine& line, const Needle& needle)
     return contains(line.raw(), needle);
 }
 
+std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
+                                    std::size_t skip, const Needle& closing)
+{
+    return cutAt(line.raw(), line.lastAt(marker) + markerText.size() + skip, closing);
+}
+
 const ScopeInfo& scopeInfo(ScopeKind kind)
 {
     return *std::find_if(kScopes.begin(), kScopes.end(), [&](const ScopeInfo& info) { return info.kind == kind; });

@@ -40,25 +40,38 @@ inline constexpr std::array<ScopeInfo, 5> kScopes = {{
 const ScopeInfo& scopeInfo(ScopeKind kind);
 std::optional<ScopeKind> scopeNamed(std::string_view command);
 
-// One line of a catalogue page as a rule sees it: its bytes, and which of the rule's markers it
-// holds (most lines are settled by their markers alone).
+// One line of a catalogue page as a rule sees it: its bytes, which of the rule's markers it holds
+// (most lines are settled by their markers alone), and where their last occurrences start.
 class PageLine final {
 public:
-    PageLine(std::string_view raw, NeedleSet held) : raw_(raw), held_(held) {}
+    // `lastAt`, by marker: where the marker's last occurrence starts, from the line's start; only
+    // the entries of the markers held count.
+    PageLine(std::string_view raw, NeedleSet held, const std::size_t* lastAt) : raw_(raw), held_(held), lastAt_(lastAt)
+    {
+    }
 
     std::string_view raw() const { return raw_; }
 
     // Whether the line holds the rule's marker number `marker`, ignoring letter case.
     bool holds(std::size_t marker) const { return ((held_ >> marker) & 1u) != 0; }
 
+    // Where the last occurrence of the marker number `marker`, which the line holds, starts.
+    std::size_t lastAt(std::size_t marker) const { return lastAt_[marker]; }
+
 private:
     std::string_view raw_;
     NeedleSet held_;
+    const std::size_t* lastAt_;
 };
 
 // Does the line hold `needle` anywhere, ignoring letter case? For texts that are not among the
 // rule's markers.
 bool contains(const PageLine& line, const Needle& needle);
+
+// The cut of the page-line rules (matcher.h) from the rule's marker number `marker`, `markerText`,
+// which the line holds: its last occurrence is known, so only the closing text is looked for.
+std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
+                                    std::size_t skip, const Needle& closing);
 
 // A page line that breaks the markup: a marker without the closing text that must follow it.
 struct LineFault {

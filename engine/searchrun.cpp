@@ -135,13 +135,15 @@ Status SearchRun::searchPage(std::string_view listLine)
 Status SearchRun::examineTriggerLines(const std::string& name, std::string_view page)
 {
     hitLines_->reset(page);
-    HitLines::Line hit{};
-    while (hitLines_->next(hit)) {
-        if ((hit.held & rule_->triggers()) == 0) {
-            continue;
-        }
-        if (Status status = examineLine(name, page, hit.start, hit.end, hit.held)) {
-            return status;
+    for (std::span<const HitLines::Line> lines = hitLines_->nextLines(); !lines.empty();
+         lines = hitLines_->nextLines()) {
+        for (const HitLines::Line& line : lines) {
+            if ((line.held & rule_->triggers()) == 0) {
+                continue;
+            }
+            if (Status status = examineLine(name, page, line.start, line.end, line.held, line.lastAt)) {
+                return status;
+            }
         }
     }
     return std::nullopt;
@@ -153,7 +155,9 @@ Status SearchRun::examineEveryLine(const std::string& name, std::string_view pag
     while (!lines.atEnd()) {
         const std::size_t start = lines.position();
         const std::string_view line = lines.next();
-        if (Status status = examineLine(name, page, start, start + line.size(), markersIn(line))) {
+        std::array<std::size_t, kMaxNeedleSet> lastAt{};
+        const NeedleSet held = markersIn(line, lastAt);
+        if (Status status = examineLine(name, page, start, start + line.size(), held, lastAt.data())) {
             return status;
         }
     }
@@ -161,9 +165,9 @@ Status SearchRun::examineEveryLine(const std::string& name, std::string_view pag
 }
 
 Status SearchRun::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
-                              NeedleSet held)
+                              NeedleSet held, const std::size_t* lastAt)
 {
-    const PageLine line(page.substr(start, end - start), held);
+    const PageLine line(page.substr(start, end - start), held, lastAt);
     if (const LineVerdict fault = rule_->examine(line, *result_)) {
         return Failure{.kind = FailureKind::MalformedLine,
                        .file = name,
@@ -173,12 +177,14 @@ Status SearchRun::examineLine(const std::string& name, std::string_view page, st
     return std::nullopt;
 }
 
-// Each marker looked for in the line on its own, the plain way, with no walk across the page.
-NeedleSet SearchRun::markersIn(std::string_view line) const
+// Each marker looked for in the line on its own, the plain way, with no walk across the page; the
+// last occurrences of those held into `lastAt`.
+NeedleSet SearchRun::markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const
 {
     NeedleSet held = 0;
     for (std::size_t i = 0; i < markers_.size(); ++i) {
-        if (markers_[i]->findIn(line) != kNotFound) {
+        lastAt[i] = markers_[i]->findLastIn(line);
+        if (lastAt[i] != kNotFound) {
             held |= NeedleSet{1} << i;
         }
     }

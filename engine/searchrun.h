@@ -8,6 +8,7 @@
 #include "engine/searchhost.h"
 #include "engine/searchtext.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,8 +67,8 @@ private:
     Status examineTriggerLines(const std::string& name, std::string_view page);
     Status examineEveryLine(const std::string& name, std::string_view page);
     Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
-                       NeedleSet held);
-    NeedleSet markersIn(std::string_view line) const;
+                       NeedleSet held, const std::size_t* lastAt);
+    NeedleSet markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;
     void showProgress(int pageStep);
     RunOutcome failed(Failure failure);
     RunOutcome ended(RunEnd end);

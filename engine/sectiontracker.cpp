@@ -22,7 +22,7 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
     Step step;
     if (line.holds(anchorIndex_)) {
         // The character after the marker is the opening quote of the anchor name.
-        const auto name = cut(line.raw(), anchor_, 1, anchorEnd_);
+        const auto name = cut(line, anchorIndex_, anchor_, 1, anchorEnd_);
         if (!name) {
             return {LineFault{anchorEnd_.text()}};
         }
@@ -30,7 +30,7 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
         step.anchor = true;
     }
     if (line.holds(headingIndex_)) {
-        const auto name = cut(line.raw(), headingMarker_, 0, headingEnd_);
+        const auto name = cut(line, headingIndex_, headingMarker_, 0, headingEnd_);
         if (!name) {
             return {LineFault{headingEnd_.text()}};
         }

@@ -15,35 +15,71 @@ namespace {
 
 using HeldLine = std::pair<std::string, NeedleSet>;
 
-std::vector<HeldLine> hitLines(std::string_view page, const std::vector<const Needle*>& needles)
+// A line the walk gave, with where the last occurrence of each needle it holds starts, in the order of
+// the needles.
+struct WalkedLine {
+    HeldLine line;
+    std::vector<std::size_t> lastAt;
+    bool operator==(const WalkedLine&) const = default;
+};
+
+std::vector<WalkedLine> walked(std::string_view page, const std::vector<const Needle*>& needles)
 {
     HitLines walker(needles);
     walker.reset(page);
-    std::vector<HeldLine> lines;
-    HitLines::Line line{};
-    while (walker.next(line)) {
-        lines.emplace_back(page.substr(line.start, line.end - line.start), line.held);
+    std::vector<WalkedLine> lines;
+    for (auto batch = walker.nextLines(); !batch.empty(); batch = walker.nextLines()) {
+        for (const HitLines::Line& line : batch) {
+            WalkedLine walkedLine{{std::string(page.substr(line.start, line.end - line.start)), line.held}, {}};
+            for (std::size_t i = 0; i < needles.size(); ++i) {
+                if ((line.held >> i) & 1u) {
+                    walkedLine.lastAt.push_back(line.lastAt[i]);
+                }
+            }
+            lines.push_back(walkedLine);
+        }
     }
     return lines;
 }
 
-// What a walk over every line gives: the lines that hold a needle, each needle looked for alone.
-std::vector<HeldLine> everyLineHolding(std::string_view page, const std::vector<const Needle*>& needles)
+std::vector<HeldLine> hitLines(std::string_view page, const std::vector<const Needle*>& needles)
 {
     std::vector<HeldLine> lines;
+    for (const WalkedLine& line : walked(page, needles)) {
+        lines.push_back(line.line);
+    }
+    return lines;
+}
+
+// What a walk over every line gives: the lines that hold a needle, each needle looked for alone by
+// folding the line.
+std::vector<WalkedLine> everyLineWalked(std::string_view page, const std::vector<const Needle*>& needles)
+{
+    std::vector<WalkedLine> lines;
     LineSplitter splitter(page);
     while (!splitter.atEnd()) {
         const std::string_view line = splitter.next();
         const std::string foldedLine = folded(line);
-        NeedleSet held = 0;
+        WalkedLine walkedLine{{std::string(line), 0}, {}};
         for (std::size_t i = 0; i < needles.size(); ++i) {
-            if (needles[i]->findIn(foldedLine) != kNotFound) {
-                held |= NeedleSet{1} << i;
+            if (const std::size_t last = std::string_view(foldedLine).rfind(needles[i]->folded());
+                last != std::string_view::npos) {
+                walkedLine.line.second |= NeedleSet{1} << i;
+                walkedLine.lastAt.push_back(last);
             }
         }
-        if (held != 0) {
-            lines.emplace_back(line, held);
+        if (walkedLine.line.second != 0) {
+            lines.push_back(walkedLine);
         }
+    }
+    return lines;
+}
+
+std::vector<HeldLine> everyLineHolding(std::string_view page, const std::vector<const Needle*>& needles)
+{
+    std::vector<HeldLine> lines;
+    for (const WalkedLine& line : everyLineWalked(page, needles)) {
+        lines.push_back(line.line);
     }
     return lines;
 }
@@ -74,7 +110,7 @@ const std::vector<HitCase> kHitCases = {
      {{std::string(40, '-') + "ab" + std::string(40, '-'), 1}, {std::string(33, '.') + "xy", 2}}},
 };
 
-TEST(HitLines, next_givesTheLinesHoldingANeedleWithTheNeedlesEachHolds)
+TEST(HitLines, nextLines_giveTheLinesHoldingANeedleWithTheNeedlesEachHolds)
 {
     const std::vector<const Needle*> needles = {&kAb, &kXy};
     for (const HitCase& c : kHitCases) {
@@ -84,7 +120,7 @@ TEST(HitLines, next_givesTheLinesHoldingANeedleWithTheNeedlesEachHolds)
     }
 }
 
-TEST(HitLines, next_findsMoreLinesThanOneBatchHolds)
+TEST(HitLines, nextLines_findMoreLinesThanOneBatchHolds)
 {
     std::string page;
     std::vector<HeldLine> expected;
@@ -118,11 +154,11 @@ void expectAgreementOnRandomPages(const std::vector<const Needle*>& needles, con
             c = alphabet[random() % alphabet.size()];
         }
         SCOPED_TRACE(page);
-        ASSERT_EQ(hitLines(page, needles), everyLineHolding(page, needles));
+        ASSERT_EQ(walked(page, needles), everyLineWalked(page, needles));
     }
 }
 
-TEST(HitLines, next_agreesWithAWalkOverEveryLine)
+TEST(HitLines, nextLines_agreeWithAWalkOverEveryLine)
 {
     const Needle lf("\nb");
     const Needle crossing("a\rb");
@@ -130,7 +166,7 @@ TEST(HitLines, next_agreesWithAWalkOverEveryLine)
     expectAgreementOnRandomPages({&kAb, &kXy, &lf, &crossing, &single}, "abxyAB \r\n", 200, 20031);
 }
 
-TEST(HitLines, next_agreesWithAWalkOverEveryLineForMarkupNeedles)
+TEST(HitLines, nextLines_agreeWithAWalkOverEveryLineForMarkupNeedles)
 {
     // Markers alike in their first bytes, one longer than the filter reaches, and letters of the
     // Windows-1252 upper half in both cases (S caron, Y diaeresis, A grave) beside their look-alikes.
@@ -157,7 +193,7 @@ TEST(HitLines, next_agreesWithAWalkOverEveryLineForMarkupNeedles)
             page += markup.substr(start, random() % 20);
         }
         SCOPED_TRACE(page);
-        ASSERT_EQ(hitLines(page, needles), everyLineHolding(page, needles));
+        ASSERT_EQ(walked(page, needles), everyLineWalked(page, needles));
     }
 }
 
