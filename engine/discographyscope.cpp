@@ -94,26 +94,33 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
     return std::nullopt;
 }
 
-// Whether the line holds the record-type cell followed by a record type's name somewhere.
+// Whether the line holds the record-type cell followed by a record type's name somewhere. The cell
+// stands once in a row's line, so its last occurrence, which the line knows, settles most lines.
 bool DiscographyScope::opensDiscography(const PageLine& line) const
 {
     if (!line.holds(kRecordTypeCell)) {
         return false;
     }
     const std::string_view text = line.raw();
-    for (std::size_t cell = recordTypeCell_.findIn(text); cell != kNotFound;
-         cell = recordTypeCell_.findIn(text, cell + 1)) {
-        const std::size_t name = cell + recordTypeCell_.size();
-        if (name < text.size()
-            && std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(), [&](const Needle& type) {
-                   // The names begin differently, so their first letters settle most of them.
-                   return kFoldedByte[static_cast<unsigned char>(text[name])] == static_cast<unsigned char>(type.folded()[0])
-                          && type.standsAt(text, name);
-               })) {
+    const std::size_t last = line.lastAt(kRecordTypeCell);
+    if (namesRecordType(text, last + recordTypeCell_.size())) {
+        return true;
+    }
+    for (std::size_t cell = recordTypeCell_.findIn(text); cell < last; cell = recordTypeCell_.findIn(text, cell + 1)) {
+        if (namesRecordType(text, cell + recordTypeCell_.size())) {
             return true;
         }
     }
     return false;
+}
+
+bool DiscographyScope::namesRecordType(std::string_view text, std::size_t at) const
+{
+    return at < text.size() && std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(), [&](const Needle& type) {
+               // The names begin differently, so their first letters settle most of them.
+               return kFoldedByte[static_cast<unsigned char>(text[at])] == static_cast<unsigned char>(type.folded()[0])
+                      && type.standsAt(text, at);
+           });
 }
 
 LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)

@@ -53,6 +53,7 @@ private:
     };
 
     bool opensDiscography(const PageLine& line) const;
+    bool namesRecordType(std::string_view text, std::size_t at) const;
     LineVerdict examineRecordRow(const PageLine& line);
     bool takesCell(const PageLine& line, const Cell& cell) const;
     bool rowComplete() const;
