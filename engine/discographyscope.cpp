@@ -4,8 +4,6 @@
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
 
-#include "engine/textcase.h"
-
 #include <algorithm>
 
 namespace morvane {
@@ -44,9 +42,9 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
       rowEnd_("</TR>"),
       tableEnd_("</table"),
       // A bold title cell is a table's caption row, never a record's title.
-      cells_{{{Needle("<TD WIDTH=300>"), kTitleCell, Needle("<TD WIDTH=300><B>"), true},
-              {Needle("<TD WIDTH=250>"), kLabelCell, std::nullopt, true},
-              {Needle("<TD>"), kYearCell, std::nullopt, false}}},
+      cells_{{{Needle("<TD WIDTH=300>"), kTitleCell, {Needle("<B>")}, true},
+              {Needle("<TD WIDTH=250>"), kLabelCell, {}, true},
+              {Needle("<TD>"), kYearCell, {}, false}}},
       section_(kAnchor, kHeading),
       markers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[kTitle].marker,
                &cells_[kLabel].marker, &cells_[kYear].marker, &rowEnd_, &tableEnd_, &searchText_}
@@ -78,7 +76,7 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
-    if (opensDiscography(line)) {
+    if (holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
         inDiscography_ = true;
     }
     if (inDiscography_) {
@@ -92,35 +90,6 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
         clearRecord();
     }
     return std::nullopt;
-}
-
-// Whether the line holds the record-type cell followed by a record type's name somewhere. The cell
-// stands once in a row's line, so its last occurrence, which the line knows, settles most lines.
-bool DiscographyScope::opensDiscography(const PageLine& line) const
-{
-    if (!line.holds(kRecordTypeCell)) {
-        return false;
-    }
-    const std::string_view text = line.raw();
-    const std::size_t last = line.lastAt(kRecordTypeCell);
-    if (namesRecordType(text, last + recordTypeCell_.size())) {
-        return true;
-    }
-    for (std::size_t cell = recordTypeCell_.findIn(text); cell < last; cell = recordTypeCell_.findIn(text, cell + 1)) {
-        if (namesRecordType(text, cell + recordTypeCell_.size())) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool DiscographyScope::namesRecordType(std::string_view text, std::size_t at) const
-{
-    return at < text.size() && std::any_of(recordTypeNames_.begin(), recordTypeNames_.end(), [&](const Needle& type) {
-               // The names begin differently, so their first letters settle most of them.
-               return kFoldedByte[static_cast<unsigned char>(text[at])] == static_cast<unsigned char>(type.folded()[0])
-                      && type.standsAt(text, at);
-           });
 }
 
 LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
@@ -146,7 +115,8 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
 
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
-    return line.holds(cell.index) && !(cell.unless && contains(line, *cell.unless));
+    return line.holds(cell.index)
+           && (cell.unlessFollowedBy.empty() || !holdsFollowedBy(line, cell.index, cell.marker, cell.unlessFollowedBy));
 }
 
 bool DiscographyScope::rowComplete() const

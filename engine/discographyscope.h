@@ -47,13 +47,11 @@ private:
     struct Cell {
         Needle marker;
         Marker index;
-        std::optional<Needle> unless; // a line that also holds this is not taken
+        std::vector<Needle> unlessFollowedBy; // a line holding the marker followed by one of these is not taken
         bool searched;                // whether the search text counts in this cell's line
         std::string value{};
     };
 
-    bool opensDiscography(const PageLine& line) const;
-    bool namesRecordType(std::string_view text, std::size_t at) const;
     LineVerdict examineRecordRow(const PageLine& line);
     bool takesCell(const PageLine& line, const Cell& cell) const;
     bool rowComplete() const;

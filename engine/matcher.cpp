@@ -112,7 +112,8 @@ Needle::Needle(std::string_view text)
       capitalWords_(inWords(capitalBitsOf(folded_))),
       lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWord + 1, '\xFF')).front()),
       // An empty needle has no words to compare.
-      byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos)
+      byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos),
+      foundWhole_(folded_.size() == 1 && rareCapitalBits_ == 0)
 {
 }
 
@@ -151,7 +152,7 @@ std::size_t Needle::findIn(std::string_view text, std::size_t from) const
         } else if (!mayStartAt(text.data() + start)) {
             continue;
         }
-        if (standsAt(text, start)) {
+        if (foundWhole_ || standsAt(text, start)) {
             return start;
         }
     }
@@ -180,7 +181,7 @@ std::size_t Needle::findLastIn(std::string_view text) const
         } else if (!mayStartAt(text.data() + start)) {
             continue;
         }
-        if (standsAt(text, start)) {
+        if (foundWhole_ || standsAt(text, start)) {
             return start;
         }
     }

@@ -85,6 +85,8 @@ private:
     std::vector<std::uint64_t> capitalWords_;
     std::uint64_t lastWordBytes_ = 0; // the bytes of the last word that belong to the needle
     bool byWords_ = false;
+    // A single byte without capitals, such as a closing "<": the byte search finds it whole.
+    bool foundWhole_ = false;
 };
 
 // The helpers below ignore letter case and take the text as it stands.

@@ -6,6 +6,8 @@
 #include "engine/discographyscope.h"
 #include "engine/personnelscope.h"
 
+#include "engine/textcase.h"
+
 #include <algorithm>
 
 namespace morvane {
@@ -13,6 +15,36 @@ namespace morvane {
 bool contains(const PageLine& line, const Needle& needle)
 {
     return contains(line.raw(), needle);
+}
+
+bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
+                     std::span<const Needle> followers)
+{
+    if (!line.holds(marker)) {
+        return false;
+    }
+    const std::string_view text = line.raw();
+    const auto followed = [&](std::size_t at) {
+        const std::size_t after = at + markerText.size();
+        return after < text.size() && std::any_of(followers.begin(), followers.end(), [&](const Needle& follower) {
+                   // Followers begin differently, so their first letters settle most of them.
+                   return kFoldedByte[static_cast<unsigned char>(text[after])]
+                              == static_cast<unsigned char>(follower.folded()[0])
+                          && follower.standsAt(text, after);
+               });
+    };
+    const std::size_t last = line.lastAt(marker);
+    if (followed(last)) {
+        return true;
+    }
+    // The earlier occurrences, in the text they can start in: the last one cannot.
+    const std::string_view before = text.substr(0, last + markerText.size() - 1);
+    for (std::size_t at = markerText.findIn(before); at != kNotFound; at = markerText.findIn(before, at + 1)) {
+        if (followed(at)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,

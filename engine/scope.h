@@ -68,6 +68,12 @@ private:
 // rule's markers.
 bool contains(const PageLine& line, const Needle& needle);
 
+// Whether the line holds the rule's marker number `marker`, `markerText`, with one of `followers`
+// (none empty) right after it somewhere: a marker text followed by another text, as a cell followed by its
+// first words. The marker's last occurrence, which the line knows, settles most lines.
+bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
+                     std::span<const Needle> followers);
+
 // The cut of the page-line rules (matcher.h) from the rule's marker number `marker`, `markerText`,
 // which the line holds: its last occurrence is known, so only the closing text is looked for.
 std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
