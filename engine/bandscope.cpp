@@ -8,12 +8,19 @@ namespace morvane {
 namespace {
 
 // The entry as the reader sees it: non-breaking spaces as plain spaces, superscripts run into the
-// name. Exact comparisons, as the index pages write these tags.
-std::string cleanedEntry(std::string_view line)
+// name. Exact comparisons, as the index pages write these tags. A pass whose text the line cannot
+// hold is left out: no pass makes the text of a later one.
+std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
 {
-    std::string cleaned = replacedAll(line, "&nbsp;", " ");
-    cleaned = replacedAll(cleaned, "<SUP>", "");
-    return replacedAll(cleaned, "</SUP>", "");
+    std::string cleaned(line);
+    if (mayHoldSpaces) {
+        cleaned = replacedAll(cleaned, "&nbsp;", " ");
+    }
+    if (mayHoldSuperscripts) {
+        cleaned = replacedAll(cleaned, "<SUP>", "");
+        cleaned = replacedAll(cleaned, "</SUP>", "");
+    }
+    return cleaned;
 }
 
 } // namespace
@@ -42,7 +49,7 @@ LineVerdict BandScope::examine(const PageLine& line, LineSink&)
         return std::nullopt;
     }
     if (line.holds(kSpace) || line.holds(kSuperscript)) {
-        std::string entry = cleanedEntry(line.raw());
+        std::string entry = cleanedEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
         if (contains(entry, searchText_)) {
             record(std::move(entry));
         }
