@@ -17,12 +17,10 @@ bool contains(const PageLine& line, const Needle& needle)
     return contains(line.raw(), needle);
 }
 
-bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
-                     std::span<const Needle> followers)
+// The marker, which the line holds, with a follower right after it somewhere.
+bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
+                       std::span<const Needle> followers)
 {
-    if (!line.holds(marker)) {
-        return false;
-    }
     const std::string_view text = line.raw();
     const auto followed = [&](std::size_t at) {
         const std::size_t after = at + markerText.size();

@@ -71,8 +71,14 @@ bool contains(const PageLine& line, const Needle& needle);
 // Whether the line holds the rule's marker number `marker`, `markerText`, with one of `followers`
 // (none empty) right after it somewhere: a marker text followed by another text, as a cell followed by its
 // first words. The marker's last occurrence, which the line knows, settles most lines.
-bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
-                     std::span<const Needle> followers);
+bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
+                       std::span<const Needle> followers);
+inline bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
+                            std::span<const Needle> followers)
+{
+    // Inline, as most lines a rule is shown do not hold the marker.
+    return line.holds(marker) && followedSomewhere(line, marker, markerText, followers);
+}
 
 // The cut of the page-line rules (matcher.h) from the rule's marker number `marker`, `markerText`,
 // which the line holds: its last occurrence is known, so only the closing text is looked for.
