@@ -50,11 +50,11 @@ BENCHMARK(BM_Fold)->Arg(40)->Arg(1 << 12)->Arg(1 << 16);
 
 enum class Search { Contains, Last };
 
+// A search in a text as it stands, ignoring case: state.range(0) bytes of the sample page, from one
+// page line (what the rules search now) to a whole page.
 void BM_Find(benchmark::State& state, Search search, const char* needleText)
 {
-    const std::string page = samplePage(1 << 16);
-    const std::string foldedPage = folded(page);
-    const FoldedText text{page, foldedPage};
+    const std::string text = samplePage(static_cast<std::size_t>(state.range(0)));
     const Needle needle(needleText);
     for (auto _ : state) {
         if (search == Search::Last) {
@@ -63,24 +63,22 @@ void BM_Find(benchmark::State& state, Search search, const char* needleText)
             benchmark::DoNotOptimize(contains(text, needle));
         }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK_CAPTURE(BM_Find, contains_absent_text, Search::Contains, "zebrafinch");
-BENCHMARK_CAPTURE(BM_Find, contains_absent_marker, Search::Contains, "<a name=");
-BENCHMARK_CAPTURE(BM_Find, last_absent_text, Search::Last, "zebrafinch");
-BENCHMARK_CAPTURE(BM_Find, last_absent_marker, Search::Last, "<a name=");
+BENCHMARK_CAPTURE(BM_Find, contains_absent_text, Search::Contains, "zebrafinch")->Arg(64)->Arg(1 << 16);
+BENCHMARK_CAPTURE(BM_Find, contains_absent_marker, Search::Contains, "<a name=")->Arg(64)->Arg(1 << 16);
+BENCHMARK_CAPTURE(BM_Find, last_absent_text, Search::Last, "zebrafinch")->Arg(64)->Arg(1 << 16);
+BENCHMARK_CAPTURE(BM_Find, last_absent_marker, Search::Last, "<a name=")->Arg(64)->Arg(1 << 16);
 
 void BM_Cut(benchmark::State& state)
 {
-    const std::string line = "<TD WIDTH=150>Lead Guitar, Vocals, Harmonica and Tambourine</TD></TR>";
-    const std::string foldedLine = folded(line);
-    const FoldedText text{line, foldedLine};
+    const std::string text = "<TD WIDTH=150>Lead Guitar, Vocals, Harmonica and Tambourine</TD></TR>";
     const Needle marker("<TD WIDTH=150>");
     const Needle closing("<");
     for (auto _ : state) {
         benchmark::DoNotOptimize(cut(text, marker, 0, closing));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Cut);
 

@@ -205,7 +205,8 @@ std::string machineDescription()
 std::string table(const std::vector<Row>& rows)
 {
     std::ostringstream out;
-    out << "| scale | scope | text | matches | floor lines | engine ms | floor ms | engine/floor | goal | peak RSS KiB |\n";
+    out << "| scale | scope | text | matches | floor lines | engine ms | floor ms | engine/floor | goal "
+           "| peak RSS KiB |\n";
     out << "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|\n";
     char line[320];
     for (const Row& row : rows) {
