@@ -48,16 +48,18 @@ struct ScopeTexts {
     const char* rare;
     double goal; // the engine/floor ratio to stay within at scale 10
     // Whether the scope writes its rows as it finds them, so that its memory should not grow with
-    // the catalogue; the band-name scope keeps its rows, so only its rare search streams.
-    bool streams;
+    // the catalogue. The band-name scope keeps its rows, so only its rare search streams; the
+    // personnel and discography scopes keep theirs for the page's script.
+    bool streamsCommon;
+    bool streamsRare;
 };
 
 constexpr ScopeTexts kTexts[] = {
-    {ScopeKind::BandNames, "the", "qqxz", 1.5, false},
-    {ScopeKind::PersonnelListings, "ell", "qqxz", 2.5, false},
-    {ScopeKind::Discographies, "the", "qqxz", 2.5, false},
-    {ScopeKind::Compilations, "the", "qqxz", 1.5, true},
-    {ScopeKind::AllText, "the", "qqxz", 1.5, true},
+    {ScopeKind::BandNames, "the", "qqxz", 1.5, false, true},
+    {ScopeKind::PersonnelListings, "ell", "qqxz", 2.5, false, false},
+    {ScopeKind::Discographies, "the", "qqxz", 2.5, false, false},
+    {ScopeKind::Compilations, "the", "qqxz", 1.5, true, true},
+    {ScopeKind::AllText, "the", "qqxz", 1.5, true, true},
 };
 
 struct Row {
@@ -180,7 +182,7 @@ Row measure(const Options& options, int scale, const std::string& dataFolder, co
             kind,
             text,
             texts.goal,
-            texts.streams || kind == "rare",
+            kind == "rare" ? texts.streamsRare : texts.streamsCommon,
             median(engineTimes),
             median(floorTimes),
             peakKilobytes(engine, work),

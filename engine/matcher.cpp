@@ -38,16 +38,11 @@ constexpr std::array<unsigned char, 256> makeByteCommonness()
 
 constexpr std::array<unsigned char, 256> kByteCommonness = makeByteCommonness();
 
-// The least common byte, preferring bytes without capitals.
 std::size_t rarestByteOffset(std::string_view folded)
 {
-    const auto rank = [&](std::size_t i) {
-        const char c = folded[i];
-        return std::pair{capitalBits(static_cast<unsigned char>(c)) != 0, byteCommonness(c)};
-    };
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < folded.size(); ++i) {
-        if (rank(i) < rank(rarest)) {
+        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
             rarest = i;
         }
     }
@@ -125,12 +120,6 @@ bool Needle::bytesFoldTo(const char* at) const
     });
 }
 
-bool Needle::mayStartAt(const char* at) const
-{
-    return (static_cast<unsigned char>(at[rareOffset_]) | rareCapitalBits_)
-           == static_cast<unsigned char>(folded_[rareOffset_]);
-}
-
 std::size_t Needle::findIn(std::string_view text, std::size_t from) const
 {
     const std::size_t size = folded_.size();
@@ -142,21 +131,69 @@ std::size_t Needle::findIn(std::string_view text, std::size_t from) const
     }
     const std::size_t last = text.size() - size;
     for (std::size_t start = from; start <= last; ++start) {
+        // Skip to the next candidate: the plain byte search finds a byte without capitals, a word at
+        // a time finds one in either case.
+        const char* const rareBytes = text.data() + rareOffset_;
         if (rareCapitalBits_ == 0) {
-            // The plain byte search skips to the next candidate.
-            const void* found = std::memchr(text.data() + start + rareOffset_, folded_[rareOffset_], last - start + 1);
+            const void* found = std::memchr(rareBytes + start, folded_[rareOffset_], last - start + 1);
             if (found == nullptr) {
                 return kNotFound;
             }
-            start = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - rareOffset_;
-        } else if (!mayStartAt(text.data() + start)) {
-            continue;
+            start = static_cast<std::size_t>(static_cast<const char*>(found) - rareBytes);
+        } else {
+            start = nextPassing(rareBytes, start, last + 1);
+            if (start > last) {
+                return kNotFound;
+            }
         }
         if (foundWhole_ || standsAt(text, start)) {
             return start;
         }
     }
     return kNotFound;
+}
+
+// Whether the byte, with the rare byte's capital bits set, equals the rare byte.
+bool Needle::passes(char byte) const
+{
+    return (static_cast<unsigned char>(byte) | rareCapitalBits_) == static_cast<unsigned char>(folded_[rareOffset_]);
+}
+
+// Eight bytes at a time: a word holds a byte that passes exactly when, with the bits set and the rare
+// byte taken away, one of its bytes is zero.
+bool Needle::mayPass(const char* word) const
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const std::uint64_t left = (wordAt(word) | kOnes * rareCapitalBits_)
+                               ^ kOnes * static_cast<unsigned char>(folded_[rareOffset_]);
+    return ((left - kOnes) & ~left & kHighs) != 0;
+}
+
+// The first position in [from, end) of `bytes` whose byte passes; `end` if none.
+std::size_t Needle::nextPassing(const char* bytes, std::size_t from, std::size_t end) const
+{
+    std::size_t at = from;
+    while (at + kWordSize <= end && !mayPass(bytes + at)) {
+        at += kWordSize;
+    }
+    while (at < end && !passes(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// The last position in [0, end) of `bytes` whose byte passes, or kNotFound.
+std::size_t Needle::lastPassing(const char* bytes, std::size_t end) const
+{
+    std::size_t at = end;
+    while (at >= kWordSize && !mayPass(bytes + at - kWordSize)) {
+        at -= kWordSize;
+    }
+    while (at > 0 && !passes(bytes[at - 1])) {
+        --at;
+    }
+    return at > 0 ? at - 1 : kNotFound;
 }
 
 std::size_t Needle::findLastIn(std::string_view text) const
@@ -169,18 +206,22 @@ std::size_t Needle::findLastIn(std::string_view text) const
         return text.size();
     }
     // As findIn, from the end: the candidates start in [0, end).
+    const char* const rareBytes = text.data() + rareOffset_;
     for (std::size_t end = text.size() - size + 1; end > 0; --end) {
-        std::size_t start = end - 1;
+        std::size_t start = 0;
         if (rareCapitalBits_ == 0) {
-            const void* found = ::memrchr(text.data() + rareOffset_, folded_[rareOffset_], end);
+            const void* found = ::memrchr(rareBytes, folded_[rareOffset_], end);
             if (found == nullptr) {
                 return kNotFound;
             }
-            start = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - rareOffset_;
-            end = start + 1;
-        } else if (!mayStartAt(text.data() + start)) {
-            continue;
+            start = static_cast<std::size_t>(static_cast<const char*>(found) - rareBytes);
+        } else {
+            start = lastPassing(rareBytes, end);
+            if (start == kNotFound) {
+                return kNotFound;
+            }
         }
+        end = start + 1;
         if (foundWhole_ || standsAt(text, start)) {
             return start;
         }

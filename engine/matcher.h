@@ -69,7 +69,11 @@ private:
     }
 
     bool bytesFoldTo(const char* at) const;
-    bool mayStartAt(const char* at) const;
+    // The search for candidates by the rare byte, where it has capitals.
+    bool passes(char byte) const;
+    bool mayPass(const char* word) const;
+    std::size_t nextPassing(const char* bytes, std::size_t from, std::size_t end) const;
+    std::size_t lastPassing(const char* bytes, std::size_t end) const;
 
     std::string text_;
     std::string folded_;
