@@ -95,7 +95,6 @@ void CandidateFilter::scanScalar(const char* block, std::size_t available, Masks
     const Bits everyPosition = positions == kBlock ? ~Bits{0} : (Bits{1} << positions) - 1;
     masks.lineEnds = passingScalar(block, available, kLineEnd, everyPosition);
     masks.any = 0;
-    masks.marked = 0;
     Bits lead = 0;
     for (std::size_t j = 0; j < count_; ++j) {
         if (!spread_[j].leadAsBefore) {
@@ -104,7 +103,6 @@ void CandidateFilter::scanScalar(const char* block, std::size_t available, Masks
         const Bits marks = passingScalar(block, available, needles_[j].other, lead);
         masks.needles[j] = marks;
         masks.any |= marks;
-        masks.marked |= static_cast<std::uint32_t>(marks != 0) << j;
     }
 }
 
@@ -177,7 +175,6 @@ void CandidateFilter::scanWith(const char* block, Masks& masks) const
     masks.lineEnds = passing(block, lineEnd_);
     const std::size_t count = count_;
     Bits any = 0;
-    std::uint32_t marked = 0;
     Bits lead = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const SpreadNeedle& needle = spread_[j];
@@ -187,10 +184,8 @@ void CandidateFilter::scanWith(const char* block, Masks& masks) const
         const Bits marks = lead & passing(block, needle.other);
         masks.needles[j] = marks;
         any |= marks;
-        marked |= static_cast<std::uint32_t>(marks != 0) << j;
     }
     masks.any = any;
-    masks.marked = marked;
 }
 
 __attribute__((flatten)) void CandidateFilter::scanSse2(const char* block, Masks& masks) const

@@ -34,7 +34,6 @@ public:
     struct Masks {
         Bits lineEnds; // the CRs
         Bits any;      // the union of the needles' marks
-        std::uint32_t marked; // bit j: needle j has marks in the block
         std::array<Bits, kMaxNeedles> needles; // where needle j may start
     };
 

@@ -190,8 +190,7 @@ void HitLines::walkBlock(std::size_t at, const CandidateFilter::Masks& masks)
 CandidateFilter::Bits HitLines::findNeedles(std::size_t at, const CandidateFilter::Masks& masks)
 {
     Bits found = 0;
-    for (std::uint32_t marked = masks.marked; marked != 0; marked &= marked - 1) {
-        const auto j = static_cast<std::size_t>(std::countr_zero(marked));
+    for (std::size_t j = 0; j < filtered_.size(); ++j) {
         for (Bits candidates = masks.needles[j]; candidates != 0; candidates &= candidates - 1) {
             const unsigned bit = lowestBit(candidates);
             if (standsAt(at + bit, *filtered_[j])) {

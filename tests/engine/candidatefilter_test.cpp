@@ -108,7 +108,6 @@ TEST(CandidateFilter, scan_givesWhatScanScalarGivesOnEveryLanesThisProcessorHas)
             filter.scanScalar(block.data(), block.size(), scalar);
             ASSERT_EQ(vector.lineEnds, scalar.lineEnds);
             ASSERT_EQ(vector.any, scalar.any);
-            ASSERT_EQ(vector.marked, scalar.marked);
             for (std::size_t j = 0; j < needles.size(); ++j) {
                 ASSERT_EQ(vector.needles[j], scalar.needles[j]) << "needle " << j;
             }
