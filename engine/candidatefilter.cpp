@@ -75,7 +75,7 @@ CandidateFilter::CandidateFilter(std::span<const NeedleProbes> needles, Lanes la
     lineEnd_ = spread(kLineEnd);
 }
 
-// The positions of the block where `probe` passes, and of those in `from`, where `other` passes too.
+// The positions of `from` where `probe` passes.
 Bits CandidateFilter::passingScalar(const char* block, std::size_t available, const Probe& probe, Bits from)
 {
     Bits bits = 0;

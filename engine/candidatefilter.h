@@ -56,7 +56,8 @@ public:
     // a page): a probe beyond them fails, and no position beyond them is marked.
     void scanScalar(const char* block, std::size_t available, Masks& masks) const;
 
-    // A probe's case bits and byte, each repeated across a vector, for the vector code.
+    // A probe's case bits and byte, each repeated across a vector, for the vector code (the part of it
+    // compiled for each kind of lanes takes them).
     struct SpreadProbe {
         alignas(kBlock) std::array<std::uint8_t, kBlock> caseBits;
         alignas(kBlock) std::array<std::uint8_t, kBlock> byte;

@@ -18,8 +18,9 @@ using NeedleSet = std::uint32_t;
 inline constexpr std::size_t kMaxNeedleSet = 32;
 
 // Walks, in page order, the lines of a page that hold at least one of a set of needles (ignoring
-// letter case), and tells for each which needles it holds. All needles are looked for in one pass
-// over the page's bytes; the lines in between are never split off. Lines follow the line rule (CR
+// letter case), and tells for each which needles it holds and where their last occurrences start.
+// All needles are looked for in one pass over the page's bytes (CandidateFilter marks where they may
+// start, and each mark is verified); the lines in between are never split off. Lines follow the line rule (CR
 // ends a line, an LF right after it belongs to the line end); a needle that would run over a line
 // end is no occurrence.
 class HitLines final {

@@ -79,7 +79,7 @@ private:
     MatchTally tally_;
     std::unique_ptr<ScopeRule> rule_;
     std::span<const Needle* const> markers_;
-    std::optional<HitLines> hitLines_; // when the rule has triggers that a walk can find
+    std::optional<HitLines> hitLines_; // when the rule has markers that a walk can find
     LineWalk lineWalk_ = LineWalk::TriggerLines;
     FileTable files_;
     OutputFile* result_ = nullptr;
