@@ -171,6 +171,10 @@ Row measure(const Options& options, int scale, const std::string& dataFolder, co
 
     const std::string engineOutput = work + "/engine-output.txt";
     const std::string floorOutput = work + "/floor-output.txt";
+    // One untimed run of each first, so that both find the pages in memory and the result page in
+    // place.
+    (void)runCommand(engine, engineOutput);
+    (void)runCommand(floor, floorOutput);
     std::vector<double> engineTimes;
     std::vector<double> floorTimes;
     for (int run = 0; run < options.runs; ++run) {
@@ -300,6 +304,8 @@ int main(int argc, char** argv)
             const std::string dataFolder = work + "/scale-" + std::to_string(scale);
             (void)runCommand({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder},
                              work + "/make-catalogue-output.txt");
+            // The new catalogue goes to the disk now, not while the searches are timed.
+            ::sync();
             for (const ScopeTexts& texts : kTexts) {
                 for (const auto& [kind, text] : {std::pair{"common", texts.common}, std::pair{"rare", texts.rare}}) {
                     rows.push_back(measure(options, scale, dataFolder, work, texts, kind, text));
@@ -316,7 +322,8 @@ int main(int argc, char** argv)
         std::ostringstream report;
         report << "# Search speed and memory\n\n"
                << "Measured " << date << " on " << machineDescription() << ".\n"
-               << "Median of " << options.runs << " interleaved runs each. The floor is `LC_ALL=C grep -c -F -i TEXT`"
+               << "Median of " << options.runs << " interleaved runs each, after one untimed run of each. "
+               << "The floor is `LC_ALL=C grep -c -F -i TEXT`"
                << " over the scope's pages in list order: every byte read once, letter case folded. "
                << "Matches are the count morvane-search reports; floor lines are the lines grep counts. "
                << "Peak RSS is morvane-search's own maximum resident set (`/usr/bin/time -f %M`), from one "
