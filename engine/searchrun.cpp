@@ -135,15 +135,18 @@ Status SearchRun::searchPage(std::string_view listLine)
 Status SearchRun::examineTriggerLines(const std::string& name, std::string_view page)
 {
     hitLines_->reset(page);
+    // The triggers change only when the rule has examined a line.
+    NeedleSet triggers = rule_->triggers();
     for (std::span<const HitLines::Line> lines = hitLines_->nextLines(); !lines.empty();
          lines = hitLines_->nextLines()) {
         for (const HitLines::Line& line : lines) {
-            if ((line.held & rule_->triggers()) == 0) {
+            if ((line.held & triggers) == 0) {
                 continue;
             }
             if (Status status = examineLine(name, page, line.start, line.end, line.held, line.lastAt)) {
                 return status;
             }
+            triggers = rule_->triggers();
         }
     }
     return std::nullopt;
@@ -169,12 +172,19 @@ Status SearchRun::examineLine(const std::string& name, std::string_view page, st
 {
     const PageLine line(page.substr(start, end - start), held, lastAt);
     if (const LineVerdict fault = rule_->examine(line, *result_)) {
-        return Failure{.kind = FailureKind::MalformedLine,
-                       .file = name,
-                       .line = lineNumberAt(page, start),
-                       .missingText = std::string(fault->missingText)};
+        return malformedLine(name, page, start, *fault);
     }
     return std::nullopt;
+}
+
+// Apart from examineLine, which every line shown goes through.
+Failure SearchRun::malformedLine(const std::string& name, std::string_view page, std::size_t start,
+                                 const LineFault& fault)
+{
+    return Failure{.kind = FailureKind::MalformedLine,
+                   .file = name,
+                   .line = lineNumberAt(page, start),
+                   .missingText = std::string(fault.missingText)};
 }
 
 // Each marker looked for in the line on its own, the plain way, with no walk across the page; the

@@ -68,6 +68,8 @@ private:
     Status examineEveryLine(const std::string& name, std::string_view page);
     Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
                        NeedleSet held, const std::size_t* lastAt);
+    static Failure malformedLine(const std::string& name, std::string_view page, std::size_t start,
+                                 const LineFault& fault);
     NeedleSet markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;
     void showProgress(int pageStep);
     RunOutcome failed(Failure failure);
