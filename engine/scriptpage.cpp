@@ -2,6 +2,8 @@
 
 #include "engine/searchtext.h"
 
+#include <array>
+
 namespace morvane {
 namespace {
 
@@ -47,7 +49,7 @@ void appendScriptString(std::string& out, std::string_view value)
 
 namespace {
 
-std::string_view escapeOf(char c)
+constexpr std::string_view escapeOf(char c)
 {
     switch (c) {
     case '\\':
@@ -65,15 +67,22 @@ std::string_view escapeOf(char c)
 
 } // namespace
 
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < escaped.size(); ++c) {
+        escaped[c] = !escapeOf(static_cast<char>(c)).empty();
+    }
+    return escaped;
+}();
+
 // The bytes between escapes go in as whole runs: most values need no escape at all.
 void appendScriptStringEscaped(std::string& out, std::string_view value)
 {
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::string_view escape = escapeOf(value[i]);
-        if (!escape.empty()) {
+        if (kEscaped[static_cast<unsigned char>(value[i])]) {
             out += value.substr(runStart, i - runStart);
-            out += escape;
+            out += escapeOf(value[i]);
             runStart = i + 1;
         }
     }
