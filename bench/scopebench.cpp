@@ -1,5 +1,5 @@
 // Times morvane-search on generated catalogues against the cost of reading the same pages once
-// with grep (every byte read once, letter case folded), and records the search's peak memory.
+// with grep (every byte read once, letter case folded), and measures the search's own peak memory.
 //
 // scope_bench [--build DIR] [--runs N] [--scales 1,10] [--out FILE]
 
@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using morvane::ScopeInfo;
+using morvane::ScopeKind;
 
 struct Options {
     std::string buildDir = "build";
@@ -39,24 +40,26 @@ struct Options {
     std::string out = "bench/results.md";
 };
 
-struct Measurement {
-    double seconds;
-    long peakKilobytes;
-};
-
-// A search text that occurs often in a scope's pages, and one that occurs nowhere.
+// A search text that matches often in a scope (a common word of the cells that scope reads: names
+// in the personnel tables, titles and labels in the discographies), and one that matches nothing.
 struct ScopeTexts {
-    morvane::ScopeKind scope;
+    ScopeKind scope;
     const char* common;
     const char* rare;
+    double goal; // the engine/floor ratio to stay within at scale 10
+    // Whether the scope writes its rows as it finds them, so that its memory should not grow with
+    // the catalogue. The band-name scope keeps its rows, so only its rare search streams; the
+    // personnel and discography scopes keep theirs for the page's script.
+    bool streamsCommon;
+    bool streamsRare;
 };
 
 constexpr ScopeTexts kTexts[] = {
-    {morvane::ScopeKind::BandNames, "the", "qqxz"},
-    {morvane::ScopeKind::PersonnelListings, "guitar", "qqxz"},
-    {morvane::ScopeKind::Discographies, "records", "qqxz"},
-    {morvane::ScopeKind::Compilations, "the", "qqxz"},
-    {morvane::ScopeKind::AllText, "the", "qqxz"},
+    {ScopeKind::BandNames, "the", "qqxz", 1.5, false, true},
+    {ScopeKind::PersonnelListings, "ell", "qqxz", 2.5, false, false},
+    {ScopeKind::Discographies, "the", "qqxz", 2.5, false, false},
+    {ScopeKind::Compilations, "the", "qqxz", 1.5, true, true},
+    {ScopeKind::AllText, "the", "qqxz", 1.5, true, true},
 };
 
 struct Row {
@@ -64,12 +67,17 @@ struct Row {
     std::string scope;
     std::string kind;
     std::string text;
+    double goal;
+    bool streams;
     double engineSeconds;
     double floorSeconds;
     long engineKilobytes;
+    long engineMatches;
+    long floorLines;
 };
 
-Measurement runCommand(const std::vector<std::string>& command)
+// Runs `command` with its output in `outputFile`; returns the wall time in seconds.
+double runCommand(const std::vector<std::string>& command, const std::string& outputFile)
 {
     std::vector<char*> argv;
     for (const std::string& arg : command) {
@@ -78,24 +86,25 @@ Measurement runCommand(const std::vector<std::string>& command)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         throw std::runtime_error("cannot start " + command[0]);
     }
-    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0) {
+    while (waitpid(pid, &status, 0) < 0) {
     }
     const auto end = std::chrono::steady_clock::now();
     // grep exits 1 when nothing matched; anything else is a broken benchmark.
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
         throw std::runtime_error(command[0] + " failed");
     }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss};
+    return std::chrono::duration<double>(end - start).count();
 }
 
 std::string readFile(const std::string& path)
@@ -122,26 +131,67 @@ double median(std::vector<double> values)
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-Row measure(const Options& options, int scale, const std::string& dataFolder, const ScopeInfo& scope,
-            const std::string& kind, const std::string& text)
+// The count morvane-search prints: "N Matches Found".
+long engineMatchCount(const std::string& output)
 {
+    return std::stol(output);
+}
+
+// grep -c prints "FILE:COUNT" for each file.
+long floorLineCount(const std::string& output)
+{
+    long total = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        total += std::stol(line.substr(line.rfind(':') + 1));
+    }
+    return total;
+}
+
+// The largest resident set of `command` alone, in KiB, as GNU time reports it: measured apart from
+// the timed runs, because time itself stands between the bench and the search.
+long peakKilobytes(const std::vector<std::string>& command, const std::string& work)
+{
+    const std::string report = work + "/peak-rss.txt";
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), command.begin(), command.end());
+    (void)runCommand(timed, work + "/peak-rss-output.txt");
+    return std::stol(readFile(report));
+}
+
+Row measure(const Options& options, int scale, const std::string& dataFolder, const std::string& work,
+            const ScopeTexts& texts, const std::string& kind, const std::string& text)
+{
+    const ScopeInfo& scope = morvane::scopeInfo(texts.scope);
     const std::vector<std::string> engine = {options.buildDir + "/morvane-search", "--data", dataFolder,
                                              std::string(scope.command), text};
     std::vector<std::string> floor = {"grep", "-c", "-F", "-i", "--", text};
     const std::vector<std::string> pages = listedPages(dataFolder, scope);
     floor.insert(floor.end(), pages.begin(), pages.end());
 
+    const std::string engineOutput = work + "/engine-output.txt";
+    const std::string floorOutput = work + "/floor-output.txt";
+    // One untimed run of each first, so that both find the pages in memory and the result page in
+    // place.
+    (void)runCommand(engine, engineOutput);
+    (void)runCommand(floor, floorOutput);
     std::vector<double> engineTimes;
     std::vector<double> floorTimes;
-    long peak = 0;
     for (int run = 0; run < options.runs; ++run) {
-        const Measurement searched = runCommand(engine);
-        const Measurement read = runCommand(floor);
-        engineTimes.push_back(searched.seconds);
-        floorTimes.push_back(read.seconds);
-        peak = std::max(peak, searched.peakKilobytes);
+        engineTimes.push_back(runCommand(engine, engineOutput));
+        floorTimes.push_back(runCommand(floor, floorOutput));
     }
-    return {scale, std::string(scope.command), kind, text, median(engineTimes), median(floorTimes), peak};
+    return {scale,
+            std::string(scope.command),
+            kind,
+            text,
+            texts.goal,
+            kind == "rare" ? texts.streamsRare : texts.streamsCommon,
+            median(engineTimes),
+            median(floorTimes),
+            peakKilobytes(engine, work),
+            engineMatchCount(readFile(engineOutput)),
+            floorLineCount(readFile(floorOutput))};
 }
 
 std::string machineDescription()
@@ -161,35 +211,51 @@ std::string machineDescription()
 std::string table(const std::vector<Row>& rows)
 {
     std::ostringstream out;
-    out << "| scale | scope | text | engine ms | floor ms | engine/floor | peak RSS KiB |\n";
-    out << "|---:|---|---|---:|---:|---:|---:|\n";
-    char line[256];
+    out << "| scale | scope | text | matches | floor lines | engine ms | floor ms | engine/floor | goal "
+           "| peak RSS KiB |\n";
+    out << "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|\n";
+    char line[320];
     for (const Row& row : rows) {
-        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %.1f | %.1f | %.2f | %ld |\n", row.scale,
-                      row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.engineSeconds * 1000,
-                      row.floorSeconds * 1000, row.engineSeconds / row.floorSeconds, row.engineKilobytes);
+        const double ratio = row.engineSeconds / row.floorSeconds;
+        std::string goal = "";
+        if (row.scale == 10) {
+            goal = (ratio <= row.goal ? "met, " : "missed, ") + std::string(row.goal == 1.5 ? "1.5" : "2.5");
+        }
+        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %ld | %ld | %.1f | %.1f | %.2f | %s | %ld |\n",
+                      row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.engineMatches,
+                      row.floorLines, row.engineSeconds * 1000, row.floorSeconds * 1000, ratio, goal.c_str(),
+                      row.engineKilobytes);
         out << line;
     }
     return out.str();
 }
 
+std::optional<Row> sameCaseAtScale(const std::vector<Row>& rows, const Row& row, int scale)
+{
+    for (const Row& other : rows) {
+        if (other.scale == scale && other.scope == row.scope && other.kind == row.kind) {
+            return other;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string memoryGrowth(const std::vector<Row>& rows)
 {
     std::ostringstream out;
-    out << "| scope | text | peak RSS scale 1 KiB | peak RSS scale 10 KiB | growth |\n|---|---|---:|---:|---:|\n";
+    out << "| scope | text | streams | peak RSS scale 1 KiB | peak RSS scale 10 KiB | growth |\n"
+        << "|---|---|---|---:|---:|---:|\n";
     for (const Row& small : rows) {
-        if (small.scale != 1) {
+        const std::optional<Row> large = small.scale == 1 ? sameCaseAtScale(rows, small, 10) : std::nullopt;
+        if (!large) {
             continue;
         }
-        for (const Row& large : rows) {
-            if (large.scale == 10 && large.scope == small.scope && large.text == small.text) {
-                char line[256];
-                std::snprintf(line, sizeof line, "| %s | %s | %ld | %ld | %+.1f %% |\n", small.scope.c_str(),
-                              small.text.c_str(), small.engineKilobytes, large.engineKilobytes,
-                              100.0 * (static_cast<double>(large.engineKilobytes) / small.engineKilobytes - 1));
-                out << line;
-            }
-        }
+        char line[320];
+        const double growth = 100.0 * (static_cast<double>(large->engineKilobytes) / small.engineKilobytes - 1);
+        std::snprintf(line, sizeof line, "| %s | %s \"%s\" | %s | %ld | %ld | %+.1f %% |\n", small.scope.c_str(),
+                      small.kind.c_str(), small.text.c_str(), small.streams ? "yes (goal: at most +10 %)" : "no",
+                      small.engineKilobytes, large->engineKilobytes, growth);
+        out << line;
     }
     return out.str();
 }
@@ -216,6 +282,9 @@ Options parseOptions(int argc, char** argv)
             throw std::runtime_error("unknown option " + name);
         }
     }
+    if (options.runs < 1) {
+        throw std::runtime_error("--runs needs at least one run");
+    }
     return options;
 }
 
@@ -233,12 +302,15 @@ int main(int argc, char** argv)
         std::vector<Row> rows;
         for (const int scale : options.scales) {
             const std::string dataFolder = work + "/scale-" + std::to_string(scale);
-            runCommand({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder});
+            (void)runCommand({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder},
+                             work + "/make-catalogue-output.txt");
+            // The new catalogue goes to the disk now, not while the searches are timed.
+            ::sync();
             for (const ScopeTexts& texts : kTexts) {
-                const ScopeInfo& scope = morvane::scopeInfo(texts.scope);
                 for (const auto& [kind, text] : {std::pair{"common", texts.common}, std::pair{"rare", texts.rare}}) {
-                    rows.push_back(measure(options, scale, dataFolder, scope, kind, text));
-                    std::fprintf(stderr, "scale %d %s %s done\n", scale, std::string(scope.command).c_str(), kind);
+                    rows.push_back(measure(options, scale, dataFolder, work, texts, kind, text));
+                    std::fprintf(stderr, "scale %d %s %s done\n", scale,
+                                 std::string(morvane::scopeInfo(texts.scope).command).c_str(), kind);
                 }
             }
         }
@@ -250,8 +322,12 @@ int main(int argc, char** argv)
         std::ostringstream report;
         report << "# Search speed and memory\n\n"
                << "Measured " << date << " on " << machineDescription() << ".\n"
-               << "Median of " << options.runs << " interleaved runs each. The floor is `LC_ALL=C grep -c -F -i TEXT`"
-               << " over the scope's pages in list order: every byte read once, letter case folded.\n\n"
+               << "Median of " << options.runs << " interleaved runs each, after one untimed run of each. "
+               << "The floor is `LC_ALL=C grep -c -F -i TEXT`"
+               << " over the scope's pages in list order: every byte read once, letter case folded. "
+               << "Matches are the count morvane-search reports; floor lines are the lines grep counts. "
+               << "Peak RSS is morvane-search's own maximum resident set (`/usr/bin/time -f %M`), from one "
+               << "run apart from the timed ones.\n\n"
                << table(rows) << "\n## Peak memory from scale 1 to scale 10\n\n"
                << memoryGrowth(rows);
         std::fputs(report.str().c_str(), stdout);

@@ -9,8 +9,16 @@ AllTextScope::AllTextScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
       searchText_(text.match),
-      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_}
+      section_(kAnchor, kHeading),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_}
 {
+}
+
+// The search text counts only inside a section's text.
+NeedleSet AllTextScope::triggers() const
+{
+    const NeedleSet sections = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading);
+    return inSection_ ? sections | (NeedleSet{1} << kSearchText) : sections;
 }
 
 void AllTextScope::writeHead(LineSink& page)
@@ -30,6 +38,9 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
     if (step.fault) {
         return step.fault;
     }
+    if (step.anchor || step.heading) {
+        rowStale_ = true;
+    }
     if (step.anchor) {
         inSection_ = false;
     }
@@ -37,7 +48,7 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
         shownHeading_ = section_.heading();
         inSection_ = true;
     }
-    if (!inSection_ || !contains(line, searchText_)) {
+    if (!inSection_ || !line.holds(kSearchText)) {
         return std::nullopt;
     }
     tally_.markAnyMatch();
@@ -47,8 +58,11 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
         // Stays bold for the later matches of the section, until the next heading line.
         shownHeading_ = "<B>" + shownHeading_ + "</B>";
     }
-    ResultPage(page, kAllTextPage, text_.display)
-        .writeRow("<a href=\"" + section_.link() + "\">" + shownHeading_ + "</a><BR>");
+    if (rowStale_) {
+        row_ = "<a href=\"" + section_.link() + "\">" + shownHeading_ + "</a><BR>";
+        rowStale_ = false;
+    }
+    ResultPage(page, kAllTextPage, text_.display).writeRow(row_);
     return std::nullopt;
 }
 

@@ -23,9 +23,12 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override;
 
 private:
+    enum Marker { kAnchor, kHeading, kSearchText, kMarkerCount };
+
     const SearchText& text_;
     MatchTally& tally_;
     Needle searchText_;
@@ -34,7 +37,10 @@ private:
     SectionTracker section_;
     // The heading as the rows show it: in bold once the heading line itself matched.
     std::string shownHeading_;
-    std::array<const Needle*, 3> triggers_;
+    // The row every match writes, the same until the section or its heading changes.
+    std::string row_;
+    bool rowStale_ = true;
+    std::array<const Needle*, kMarkerCount> markers_;
     bool inSection_ = false;
 };
 

@@ -8,12 +8,19 @@ namespace morvane {
 namespace {
 
 // The entry as the reader sees it: non-breaking spaces as plain spaces, superscripts run into the
-// name. Exact comparisons, as the index pages write these tags.
-std::string cleanedEntry(std::string_view line)
+// name. Exact comparisons, as the index pages write these tags. A pass whose text the line cannot
+// hold is left out: no pass makes the text of a later one.
+std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
 {
-    std::string cleaned = replacedAll(line, "&nbsp;", " ");
-    cleaned = replacedAll(cleaned, "<SUP>", "");
-    return replacedAll(cleaned, "</SUP>", "");
+    std::string cleaned(line);
+    if (mayHoldSpaces) {
+        cleaned = replacedAll(cleaned, "&nbsp;", " ");
+    }
+    if (mayHoldSuperscripts) {
+        cleaned = replacedAll(cleaned, "<SUP>", "");
+        cleaned = replacedAll(cleaned, "</SUP>", "");
+    }
+    return cleaned;
 }
 
 } // namespace
@@ -23,7 +30,9 @@ BandScope::BandScope(const SearchText& text, MatchTally& tally)
       tally_(tally),
       searchText_(text.match),
       entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">"),
-      triggers_{&entryMarker_}
+      space_("&nbsp;"),
+      superscript_("sup>"),
+      markers_{&entryMarker_, &searchText_, &space_, &superscript_}
 {
 }
 
@@ -36,18 +45,26 @@ void BandScope::startPage(std::string_view) {}
 
 LineVerdict BandScope::examine(const PageLine& line, LineSink&)
 {
-    if (!contains(line, entryMarker_)) {
+    if (!line.holds(kEntry)) {
         return std::nullopt;
     }
-    std::string entry = cleanedEntry(line.raw);
-    if (!containsIgnoringCase(entry, searchText_)) {
-        return std::nullopt;
+    if (line.holds(kSpace) || line.holds(kSuperscript)) {
+        std::string entry = cleanedEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
+        if (contains(entry, searchText_)) {
+            record(std::move(entry));
+        }
+    } else if (line.holds(kSearchText)) {
+        record(std::string(line.raw()));
     }
+    return std::nullopt;
+}
+
+void BandScope::record(std::string entry)
+{
     rows_.push_back(std::move(entry));
     tally_.announce();
     tally_.advance();
     tally_.markAnyMatch();
-    return std::nullopt;
 }
 
 void BandScope::writeTail(LineSink& page)

@@ -22,15 +22,23 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override { return NeedleSet{1} << kEntry; }
 
 private:
+    // Only entry lines count. The other markers tell whether cleaning can change the entry (where
+    // the line holds neither of its texts, in any case, it cannot), and if not, whether it matches.
+    enum Marker { kEntry, kSearchText, kSpace, kSuperscript, kMarkerCount };
+
+    void record(std::string entry);
+
     const SearchText& text_;
     MatchTally& tally_;
     Needle searchText_;
     Needle entryMarker_;
-    // Only entry lines count; the search text is looked for once the entry is cleaned.
-    std::array<const Needle*, 1> triggers_;
+    Needle space_;
+    Needle superscript_;
+    std::array<const Needle*, kMarkerCount> markers_;
     std::vector<std::string> rows_;
 };
 

@@ -25,7 +25,7 @@ CompilationScope::CompilationScope(const SearchText& text, MatchTally& tally)
       titleEnd_(kTitleEnd),
       linkItem_(kLinkItem),
       boldItem_(kBoldItem),
-      triggers_{&titleMarker_, &searchText_}
+      markers_{&titleMarker_, &searchText_}
 {
 }
 
@@ -41,14 +41,14 @@ void CompilationScope::startPage(std::string_view listLine)
 
 LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
 {
-    if (contains(line, titleMarker_)) {
-        const std::optional<std::string_view> title = cut(line, titleMarker_, 0, titleEnd_);
+    if (line.holds(kTitle)) {
+        const std::optional<std::string_view> title = cut(line, kTitle, titleMarker_, 0, titleEnd_);
         if (!title) {
             return LineFault{kTitleEnd};
         }
         pendingTitle_ = *title;
     }
-    if (!contains(line, searchText_)) {
+    if (!line.holds(kSearchText)) {
         return std::nullopt;
     }
     tally_.markAnyMatch();
@@ -68,11 +68,18 @@ void CompilationScope::writeRows(const PageLine& line, LineSink& page)
     }
     // The page's "../" belongs to the marker, so the link target is relative to the data folder,
     // where the result page lies.
-    if (contains(line, linkItem_)) {
-        result.writeRow("<a href=\"" + std::string(restAfter(line, linkItem_, 0)) + "<BR>");
-    } else if (contains(line, boldItem_)) {
-        result.writeRow(std::string(line.raw.substr(findLast(line, boldItem_) + kListItemTagLength)) + "<BR>");
+    const std::string_view text = line.raw();
+    row_.clear();
+    if (contains(text, linkItem_)) {
+        row_ += "<a href=\"";
+        row_ += restAfter(text, linkItem_, 0);
+    } else if (contains(text, boldItem_)) {
+        row_ += text.substr(findLast(text, boldItem_) + kListItemTagLength);
+    } else {
+        return;
     }
+    row_ += "<BR>";
+    result.writeRow(row_);
 }
 
 void CompilationScope::writeTail(LineSink& page)

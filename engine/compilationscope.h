@@ -22,9 +22,13 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    // A title line or a match: nothing else changes anything.
+    NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
 
 private:
+    enum Marker { kTitle, kSearchText, kMarkerCount };
+
     void writeRows(const PageLine& line, LineSink& page);
 
     const SearchText& text_;
@@ -34,9 +38,9 @@ private:
     Needle titleEnd_;
     Needle linkItem_;
     Needle boldItem_;
-    // A title line or a match: nothing else changes anything.
-    std::array<const Needle*, 2> triggers_;
+    std::array<const Needle*, kMarkerCount> markers_;
     std::string listLine_;
+    std::string row_; // the item row being made, kept for its buffer
     // Cut from the last title line read and kept, across pages too, until a match writes it.
     std::string pendingTitle_;
 };

@@ -9,22 +9,24 @@
 namespace morvane {
 namespace {
 
-// The first cell of a discography row names the kind of record; any of these opens a table.
-constexpr std::string_view kRecordTypeCell = "<TD WIDTH=50><B>";
-constexpr std::string_view kRecordTypes[] = {
-    "<TD WIDTH=50><B>ALBUM",
-    "<TD WIDTH=50><B>45",
-    "<TD WIDTH=50><B>CD",
-    "<TD WIDTH=50><B>EP",
-    "<TD WIDTH=50><B>12\"",
-    "<TD WIDTH=50><B>Unreleased Demos/Acetates",
-    "<TD WIDTH=50><B>10\"",
-    "<TD WIDTH=50><B>Acetate",
-    "<TD WIDTH=50><B>RETROSPECTIVE ",
-    "<TD WIDTH=50><B>Special Juke Box Disc",
-    "<TD WIDTH=50><B>MINI ALBUM",
-    "<TD WIDTH=50><B>Reissue",
+// The first cell of a discography row names the kind of record; the cell followed by any of these
+// names opens a table.
+constexpr std::string_view kRecordTypeCellText = "<TD WIDTH=50><B>";
+constexpr std::string_view kRecordTypeNames[] = {
+    "ALBUM",
+    "45",
+    "CD",
+    "EP",
+    "12\"",
+    "Unreleased Demos/Acetates",
+    "10\"",
+    "Acetate",
+    "RETROSPECTIVE ",
+    "Special Juke Box Disc",
+    "MINI ALBUM",
+    "Reissue",
 };
+
 
 enum CellIndex { kTitle, kLabel, kYear };
 
@@ -34,18 +36,29 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
       searchText_(text.match),
-      recordTypeCell_(kRecordTypeCell),
-      recordTypes_(std::begin(kRecordTypes), std::end(kRecordTypes)),
+      recordTypeCell_(kRecordTypeCellText),
+      recordTypeNames_(std::begin(kRecordTypeNames), std::end(kRecordTypeNames)),
       cellEnd_("<"),
       rowEnd_("</TR>"),
       tableEnd_("</table"),
       // A bold title cell is a table's caption row, never a record's title.
-      cells_{{{Needle("<TD WIDTH=300>"), Needle("<TD WIDTH=300><B>"), true},
-              {Needle("<TD WIDTH=250>"), std::nullopt, true},
-              {Needle("<TD>"), std::nullopt, false}}},
-      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[0].marker,
-                &cells_[1].marker, &cells_[2].marker, &rowEnd_, &tableEnd_}
+      cells_{{{Needle("<TD WIDTH=300>"), kTitleCell, {Needle("<B>")}, true},
+              {Needle("<TD WIDTH=250>"), kLabelCell, {}, true},
+              {Needle("<TD>"), kYearCell, {}, false}}},
+      section_(kAnchor, kHeading),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[kTitle].marker,
+               &cells_[kLabel].marker, &cells_[kYear].marker, &rowEnd_, &tableEnd_, &searchText_}
 {
+}
+
+// Every rule starts from one of the markers, the search text counting only in a cell's line;
+// outside a discography table only the sections and the record-type cell count, as the cells'
+// values are empty there.
+NeedleSet DiscographyScope::triggers() const
+{
+    constexpr NeedleSet kOutside =
+        (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading) | (NeedleSet{1} << kRecordTypeCell);
+    return inDiscography_ ? (NeedleSet{1} << kSearchText) - 1 : kOutside;
 }
 
 void DiscographyScope::writeHead(LineSink& page)
@@ -63,7 +76,7 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
-    if (opensDiscography(line)) {
+    if (holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
         inDiscography_ = true;
     }
     if (inDiscography_) {
@@ -71,22 +84,12 @@ LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
             return fault;
         }
     }
-    if (contains(line, tableEnd_)) {
+    if (line.holds(kTableEnd)) {
         // The row's mark outlives the table: only listing a record clears it.
         inDiscography_ = false;
         clearRecord();
     }
     return std::nullopt;
-}
-
-bool DiscographyScope::opensDiscography(const PageLine& line) const
-{
-    // Every record type starts with the same cell, so most lines are settled by one test.
-    if (!contains(line, recordTypeCell_)) {
-        return false;
-    }
-    return std::any_of(recordTypes_.begin(), recordTypes_.end(),
-                       [&](const Needle& marker) { return contains(line, marker); });
 }
 
 LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
@@ -95,16 +98,16 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
         if (!takesCell(line, cell)) {
             continue;
         }
-        const auto value = cut(line, cell.marker, 0, cellEnd_);
+        const auto value = cut(line, cell.index, cell.marker, 0, cellEnd_);
         if (!value) {
             return LineFault{cellEnd_.text()};
         }
         cell.value = *value;
-        if (cell.searched && contains(line, searchText_)) {
+        if (cell.searched && line.holds(kSearchText)) {
             rowMatch_ = true;
         }
     }
-    if (contains(line, rowEnd_) && rowMatch_ && rowComplete()) {
+    if (line.holds(kRowEnd) && rowMatch_ && rowComplete()) {
         list();
     }
     return std::nullopt;
@@ -112,7 +115,8 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
 
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
-    return contains(line, cell.marker) && !(cell.unless && contains(line, *cell.unless));
+    return line.holds(cell.index)
+           && (cell.unlessFollowedBy.empty() || !holdsFollowedBy(line, cell.index, cell.marker, cell.unlessFollowedBy));
 }
 
 bool DiscographyScope::rowComplete() const
@@ -125,11 +129,16 @@ void DiscographyScope::list()
     const std::string& title = cells_[kTitle].value;
     const std::string& label = cells_[kLabel].value;
     const std::string& year = cells_[kYear].value;
-    ScriptMatch match;
-    match.row = SectionTracker::linkedHeading(section_.link(), section_.heading()) + " - " + title + " " + label +
-                " " + year + "<BR>";
-    match.values = {section_.link(), section_.heading(), title, label, year};
-    matches_.push_back(std::move(match));
+    row_.clear();
+    SectionTracker::appendLinkedHeading(row_, section_.link(), section_.heading());
+    row_ += " - ";
+    row_ += title;
+    row_ += ' ';
+    row_ += label;
+    row_ += ' ';
+    row_ += year;
+    row_ += "<BR>";
+    matches_.add(row_, {section_.link(), section_.heading(), title, label, year});
     tally_.announce();
     tally_.advance();
     clearRecord();

@@ -26,18 +26,32 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override;
 
 private:
+    enum Marker {
+        kAnchor,
+        kHeading,
+        kRecordTypeCell,
+        kTitleCell,
+        kLabelCell,
+        kYearCell,
+        kRowEnd,
+        kTableEnd,
+        kSearchText,
+        kMarkerCount
+    };
+
     // A cell line of a record row, and what was last cut from one.
     struct Cell {
         Needle marker;
-        std::optional<Needle> unless; // a line that also holds this is not taken
+        Marker index;
+        std::vector<Needle> unlessFollowedBy; // a line holding the marker followed by one of these is not taken
         bool searched;                // whether the search text counts in this cell's line
         std::string value{};
     };
 
-    bool opensDiscography(const PageLine& line) const;
     LineVerdict examineRecordRow(const PageLine& line);
     bool takesCell(const PageLine& line, const Cell& cell) const;
     bool rowComplete() const;
@@ -48,17 +62,17 @@ private:
     MatchTally& tally_;
     Needle searchText_;
     Needle recordTypeCell_;
-    std::vector<Needle> recordTypes_;
+    std::vector<Needle> recordTypeNames_; // each following the record-type cell
     Needle cellEnd_;
     Needle rowEnd_;
     Needle tableEnd_;
     std::array<Cell, 3> cells_; // title, label, year
     SectionTracker section_;
-    // Every rule starts from one of these; the record-type cell starts every record type.
-    std::array<const Needle*, 8> triggers_;
+    std::array<const Needle*, kMarkerCount> markers_;
     bool inDiscography_ = false;
     bool rowMatch_ = false;
-    std::vector<ScriptMatch> matches_;
+    std::string row_; // the row being made, kept for its buffer
+    ScriptMatches matches_;
 };
 
 } // namespace morvane

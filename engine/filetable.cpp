@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
@@ -62,24 +63,29 @@ private:
     int fd_;
 };
 
-bool readAll(int fd, std::size_t sizeHint, std::string& out)
+// Reads the whole file into `buffer`, which only grows (so that a buffer used again is not filled
+// first); the number of bytes read, or nothing on a failed read.
+std::optional<std::size_t> readAll(int fd, std::size_t sizeHint, std::string& buffer)
 {
-    out.resize(std::max<std::size_t>(sizeHint, 4096) + 1);
+    // One byte more than the file holds, so that the first read already meets the file's end.
+    const std::size_t room = std::max<std::size_t>(sizeHint, 4096) + 1;
+    if (buffer.size() < room) {
+        buffer.resize(room);
+    }
     std::size_t used = 0;
     for (;;) {
-        if (used == out.size()) {
-            out.resize(out.size() * 2);
+        if (used == buffer.size()) {
+            buffer.resize(buffer.size() * 2);
         }
-        const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        const ssize_t n = ::read(fd, buffer.data() + used, buffer.size() - used);
         if (n == 0) {
-            out.resize(used);
-            return true;
+            return used;
         }
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            return false;
+            return std::nullopt;
         }
         used += static_cast<std::size_t>(n);
     }
@@ -122,11 +128,13 @@ Expected<InputFile*> FileTable::openForReading(const std::string& name)
     if (isOpen(info.st_dev, info.st_ino)) {
         return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name};
     }
-    std::string contents;
-    if (!readAll(fd.get(), static_cast<std::size_t>(info.st_size), contents)) {
+    std::string buffer = std::move(spareBuffer_);
+    const std::optional<std::size_t> size = readAll(fd.get(), static_cast<std::size_t>(info.st_size), buffer);
+    if (!size) {
+        spareBuffer_ = std::move(buffer);
         return readFailure(name, lastError());
     }
-    auto file = std::make_unique<InputFile>(name, std::move(contents));
+    auto file = std::make_unique<InputFile>(name, std::move(buffer), *size);
     InputFile* handle = file.get();
     entries_.push_back(Entry{info.st_dev, info.st_ino, name, std::move(file)});
     return handle;
@@ -159,9 +167,13 @@ Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
 
 void FileTable::close(const InputFile* file)
 {
-    std::erase_if(entries_, [&](const Entry& entry) {
-        const auto* input = std::get_if<std::unique_ptr<InputFile>>(&entry.file);
-        return input != nullptr && input->get() == file;
+    std::erase_if(entries_, [&](Entry& entry) {
+        auto* input = std::get_if<std::unique_ptr<InputFile>>(&entry.file);
+        if (input == nullptr || input->get() != file) {
+            return false;
+        }
+        spareBuffer_ = (*input)->takeBuffer();
+        return true;
     });
 }
 

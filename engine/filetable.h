@@ -44,6 +44,8 @@ private:
 
     std::string dataFolder_;
     std::vector<Entry> entries_;
+    // The buffer of the last input file closed, for the next one: pages are read one after another.
+    std::string spareBuffer_;
 };
 
 } // namespace morvane

@@ -2,14 +2,14 @@
 
 #include "engine/textcase.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace morvane {
 namespace {
 
-// How common each byte is in folded catalogue pages, roughly: running English text inside HTML
-// markup. Higher is more common; only the order matters.
 constexpr std::array<unsigned char, 256> makeByteCommonness()
 {
     std::array<unsigned char, 256> commonness{};
@@ -42,92 +42,248 @@ std::size_t rarestByteOffset(std::string_view folded)
 {
     std::size_t rarest = 0;
     for (std::size_t i = 1; i < folded.size(); ++i) {
-        if (kByteCommonness[static_cast<unsigned char>(folded[i])]
-            < kByteCommonness[static_cast<unsigned char>(folded[rarest])]) {
+        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
             rarest = i;
         }
     }
     return rarest;
 }
 
-FoldedText tailAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+
+std::uint64_t wordAt(const char* bytes)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, kWord);
+    return word;
+}
+
+// `bytes` in words, the last one padded with zeros.
+std::vector<std::uint64_t> inWords(std::string bytes)
+{
+    bytes.resize((bytes.size() + kWord - 1) / kWord * kWord, '\0');
+    std::vector<std::uint64_t> words;
+    for (std::size_t at = 0; at < bytes.size(); at += kWord) {
+        words.push_back(wordAt(bytes.data() + at));
+    }
+    return words;
+}
+
+std::string capitalBitsOf(std::string_view folded)
+{
+    std::string bits;
+    for (const char c : folded) {
+        bits.push_back(static_cast<char>(capitalBits(static_cast<unsigned char>(c))));
+    }
+    return bits;
+}
+
+// Where a cut's value starts: `skip` characters after the last occurrence of `marker`, or the
+// text's end when the marker is absent.
+std::size_t cutStart(std::string_view text, const Needle& marker, std::size_t skip)
 {
     const std::size_t position = findLast(text, marker);
-    if (position == kNotFound) {
-        return {};
-    }
-    const std::size_t start = position + marker.size() + skip;
-    if (start >= text.raw.size()) {
-        return {};
-    }
-    return {text.raw.substr(start), text.folded.substr(start)};
+    return position == kNotFound ? text.size() : position + marker.size() + skip;
+}
+
+std::string_view restFrom(std::string_view text, std::size_t start)
+{
+    return start < text.size() ? text.substr(start) : std::string_view{};
 }
 
 } // namespace
 
+unsigned byteCommonness(char folded)
+{
+    return kByteCommonness[static_cast<unsigned char>(folded)];
+}
+
 Needle::Needle(std::string_view text)
-    : text_(text), folded_(morvane::folded(text)), rareOffset_(rarestByteOffset(folded_))
+    : text_(text),
+      folded_(morvane::folded(text)),
+      rareOffset_(rarestByteOffset(folded_)),
+      rareCapitalBits_(folded_.empty() ? 0 : capitalBits(static_cast<unsigned char>(folded_[rareOffset_]))),
+      words_(inWords(folded_)),
+      capitalWords_(inWords(capitalBitsOf(folded_))),
+      lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWord + 1, '\xFF')).front()),
+      // An empty needle has no words to compare.
+      byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos),
+      foundWhole_(folded_.size() == 1 && rareCapitalBits_ == 0)
 {
 }
 
-std::size_t Needle::findIn(std::string_view foldedText, std::size_t from) const
+// Near the end of a text, and for needles holding y diaeresis.
+bool Needle::bytesFoldTo(const char* at) const
+{
+    return std::equal(folded_.begin(), folded_.end(), at, [](char small, char c) {
+        return kFoldedByte[static_cast<unsigned char>(c)] == static_cast<unsigned char>(small);
+    });
+}
+
+std::size_t Needle::findIn(std::string_view text, std::size_t from) const
 {
     const std::size_t size = folded_.size();
-    if (from > foldedText.size() || foldedText.size() - from < size) {
+    if (from > text.size() || text.size() - from < size) {
         return kNotFound;
     }
     if (size == 0) {
         return from;
     }
-    const char* const text = foldedText.data();
-    const char rare = folded_[rareOffset_];
-    // The rare byte of a candidate lies in [first, last]: the needle must fit around it.
-    const char* candidate = text + from + rareOffset_;
-    const char* const last = text + foldedText.size() - (size - rareOffset_);
-    while (candidate <= last) {
-        const void* found = std::memchr(candidate, rare, static_cast<std::size_t>(last - candidate) + 1);
-        if (found == nullptr) {
-            return kNotFound;
+    const std::size_t last = text.size() - size;
+    for (std::size_t start = from; start <= last; ++start) {
+        // Skip to the next candidate: the plain byte search finds a byte without capitals, a word at
+        // a time finds one in either case.
+        const char* const rareBytes = text.data() + rareOffset_;
+        if (rareCapitalBits_ == 0) {
+            const void* found = std::memchr(rareBytes + start, folded_[rareOffset_], last - start + 1);
+            if (found == nullptr) {
+                return kNotFound;
+            }
+            start = static_cast<std::size_t>(static_cast<const char*>(found) - rareBytes);
+        } else {
+            start = nextPassing(rareBytes, start, last + 1);
+            if (start > last) {
+                return kNotFound;
+            }
         }
-        const char* const start = static_cast<const char*>(found) - rareOffset_;
-        if (std::memcmp(start, folded_.data(), size) == 0) {
-            return static_cast<std::size_t>(start - text);
+        if (foundWhole_ || standsAt(text, start)) {
+            return start;
         }
-        candidate = static_cast<const char*>(found) + 1;
     }
     return kNotFound;
 }
 
+// Whether the byte, with the rare byte's capital bits set, equals the rare byte.
+bool Needle::passes(char byte) const
+{
+    return (static_cast<unsigned char>(byte) | rareCapitalBits_) == static_cast<unsigned char>(folded_[rareOffset_]);
+}
+
+// Eight bytes at a time: a word holds a byte that passes exactly when, with the bits set and the rare
+// byte taken away, one of its bytes is zero.
+bool Needle::mayPass(const char* word) const
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const std::uint64_t left = (wordAt(word) | kOnes * rareCapitalBits_)
+                               ^ kOnes * static_cast<unsigned char>(folded_[rareOffset_]);
+    return ((left - kOnes) & ~left & kHighs) != 0;
+}
+
+// The first position in [from, end) of `bytes` whose byte passes; `end` if none.
+std::size_t Needle::nextPassing(const char* bytes, std::size_t from, std::size_t end) const
+{
+    std::size_t at = from;
+    while (at + kWordSize <= end && !mayPass(bytes + at)) {
+        at += kWordSize;
+    }
+    while (at < end && !passes(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// The last position in [0, end) of `bytes` whose byte passes, or kNotFound.
+std::size_t Needle::lastPassing(const char* bytes, std::size_t end) const
+{
+    std::size_t at = end;
+    while (at >= kWordSize && !mayPass(bytes + at - kWordSize)) {
+        at -= kWordSize;
+    }
+    while (at > 0 && !passes(bytes[at - 1])) {
+        --at;
+    }
+    return at > 0 ? at - 1 : kNotFound;
+}
+
+std::size_t Needle::findLastIn(std::string_view text) const
+{
+    const std::size_t size = folded_.size();
+    if (text.size() < size) {
+        return kNotFound;
+    }
+    if (size == 0) {
+        return text.size();
+    }
+    // As findIn, from the end: the candidates start in [0, end).
+    const char* const rareBytes = text.data() + rareOffset_;
+    for (std::size_t end = text.size() - size + 1; end > 0; --end) {
+        std::size_t start = 0;
+        if (rareCapitalBits_ == 0) {
+            const void* found = ::memrchr(rareBytes, folded_[rareOffset_], end);
+            if (found == nullptr) {
+                return kNotFound;
+            }
+            start = static_cast<std::size_t>(static_cast<const char*>(found) - rareBytes);
+        } else {
+            start = lastPassing(rareBytes, end);
+            if (start == kNotFound) {
+                return kNotFound;
+            }
+        }
+        end = start + 1;
+        if (foundWhole_ || standsAt(text, start)) {
+            return start;
+        }
+    }
+    return kNotFound;
+}
+
+bool contains(std::string_view text, const Needle& needle)
+{
+    return needle.findIn(text) != kNotFound;
+}
+
+std::size_t findLast(std::string_view text, const Needle& needle)
+{
+    return needle.findLastIn(text);
+}
+
+std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip)
+{
+    return restFrom(text, cutStart(text, marker, skip));
+}
+
+std::optional<std::string_view> cut(std::string_view text, const Needle& marker, std::size_t skip,
+                                    const Needle& closing)
+{
+    return cutAt(text, cutStart(text, marker, skip), closing);
+}
+
+std::optional<std::string_view> cutAt(std::string_view text, std::size_t start, const Needle& closing)
+{
+    const std::string_view rest = restFrom(text, start);
+    const std::size_t end = findLast(rest, closing);
+    if (end == kNotFound) {
+        return std::nullopt;
+    }
+    return rest.substr(0, end);
+}
+
 bool contains(const FoldedText& text, const Needle& needle)
 {
-    return needle.findIn(text.folded) != kNotFound;
+    return contains(text.raw, needle);
 }
 
 std::size_t findLast(const FoldedText& text, const Needle& needle)
 {
-    return text.folded.rfind(needle.folded());
-}
-
-std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
-{
-    return tailAfter(text, marker, skip).raw;
+    return findLast(text.raw, needle);
 }
 
 std::optional<std::string_view> cut(const FoldedText& text, const Needle& marker, std::size_t skip,
                                     const Needle& closing)
 {
-    const FoldedText rest = tailAfter(text, marker, skip);
-    const std::size_t end = findLast(rest, closing);
-    if (end == kNotFound) {
-        return std::nullopt;
-    }
-    return rest.raw.substr(0, end);
+    return cut(text.raw, marker, skip, closing);
+}
+
+std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
+{
+    return restAfter(text.raw, marker, skip);
 }
 
 bool containsIgnoringCase(std::string_view text, const Needle& needle)
 {
-    const std::string foldedText = folded(text);
-    return contains(FoldedText{text, foldedText}, needle);
+    return contains(text, needle);
 }
 
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to)

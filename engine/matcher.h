@@ -1,15 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
 
-// A text to look for, folded once so that every test against it ignores letter case.
+// How common a byte is in folded catalogue pages, roughly: running English text inside HTML markup.
+// Higher is more common; only the order matters.
+unsigned byteCommonness(char folded);
+
+// A text to look for, ignoring letter case: folded once, so that every test against it compares
+// each page byte's folded form with it, without folding the page.
 class Needle final {
 public:
     explicit Needle(std::string_view text);
@@ -18,40 +26,107 @@ public:
     std::string_view folded() const { return folded_; }
     std::size_t size() const { return folded_.size(); }
 
-    // Position of the first occurrence in folded text at or after `from`, or kNotFound.
-    std::size_t findIn(std::string_view foldedText, std::size_t from = 0) const;
+    // Whether the needle stands at `position` of `text`, ignoring letter case. Inline: the walk over
+    // a page's lines verifies every candidate with it.
+    bool standsAt(std::string_view text, std::size_t position) const
+    {
+        if (position > text.size() || text.size() - position < folded_.size()) {
+            return false;
+        }
+        if (byWords_ && text.size() - position >= words_.size() * kWordSize) {
+            return wordsFoldTo(text.data() + position);
+        }
+        return bytesFoldTo(text.data() + position);
+    }
+
+    // Position of the first occurrence in `text` at or after `from`, ignoring letter case, or
+    // kNotFound.
+    std::size_t findIn(std::string_view text, std::size_t from = 0) const;
+
+    // Position of the last occurrence in `text`, ignoring letter case, or kNotFound.
+    std::size_t findLastIn(std::string_view text) const;
 
 private:
+    static constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+
+    static std::uint64_t wordAt(const char* bytes)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, kWordSize);
+        return word;
+    }
+
+    // `at` holds whole words for each of the needle's words.
+    bool wordsFoldTo(const char* at) const
+    {
+        const std::size_t last = words_.size() - 1;
+        for (std::size_t w = 0; w < last; ++w) {
+            if ((wordAt(at + w * kWordSize) | capitalWords_[w]) != words_[w]) {
+                return false;
+            }
+        }
+        return (((wordAt(at + last * kWordSize) | capitalWords_[last]) ^ words_[last]) & lastWordBytes_) == 0;
+    }
+
+    bool bytesFoldTo(const char* at) const;
+    // The search for candidates by the rare byte, where it has capitals.
+    bool passes(char byte) const;
+    bool mayPass(const char* word) const;
+    std::size_t nextPassing(const char* bytes, std::size_t from, std::size_t end) const;
+    std::size_t lastPassing(const char* bytes, std::size_t end) const;
+
     std::string text_;
     std::string folded_;
-    // Candidates are found by the needle's least common byte in catalogue pages, then compared.
+    // Candidates are found by one byte of the needle, the least common in catalogue pages of those
+    // that have no capital (so that the plain byte search finds both cases), else of all.
     std::size_t rareOffset_ = 0;
+    unsigned char rareCapitalBits_ = 0;
+    // The folded bytes and their capitals' bits, eight to a word: a byte with the bits set equals
+    // the needle's byte exactly when it folds to it, so a candidate is compared a word at a time.
+    // Y diaeresis is the exception (its bits let two more bytes pass); a needle holding it is
+    // compared a byte at a time.
+    std::vector<std::uint64_t> words_;
+    std::vector<std::uint64_t> capitalWords_;
+    std::uint64_t lastWordBytes_ = 0; // the bytes of the last word that belong to the needle
+    bool byWords_ = false;
+    // A single byte without capitals, such as a closing "<": the byte search finds it whole.
+    bool foundWhole_ = false;
 };
 
-// A text together with its folded form (same length, same positions). Matching runs on the folded
-// form; values are cut from the original.
+// The helpers below ignore letter case and take the text as it stands.
+
+bool contains(std::string_view text, const Needle& needle);
+
+// Position of the last occurrence of `needle` in `text`, or kNotFound.
+std::size_t findLast(std::string_view text, const Needle& needle);
+
+// The cut of the page-line rules: take `text` from `skip` characters after the last occurrence of
+// `marker` to its end, and keep what stands before the last occurrence of `closing` in that part.
+// Empty when the marker is absent or the closing text does not follow it (a malformed line).
+std::optional<std::string_view> cut(std::string_view text, const Needle& marker, std::size_t skip,
+                                    const Needle& closing);
+
+// The same cut where the marker's last occurrence is known: `start` is where it ends, plus the skip.
+std::optional<std::string_view> cutAt(std::string_view text, std::size_t start, const Needle& closing);
+
+// The rest of `text` from `skip` characters after the last occurrence of `marker`, or empty when
+// the marker is absent or the position lies beyond the end.
+std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip);
+
+// A text together with its folded form (same length, same positions), for callers that keep both.
+// The helpers need only the text; these overloads take the pair and give the same results.
 struct FoldedText {
     std::string_view raw;
     std::string_view folded;
 };
 
-// Does `text` hold `needle` anywhere, ignoring letter case?
 bool contains(const FoldedText& text, const Needle& needle);
-
-// Position of the last occurrence of `needle` in `text`, ignoring letter case, or kNotFound.
 std::size_t findLast(const FoldedText& text, const Needle& needle);
-
-// The cut of the page-line rules: take `text` from `skip` characters after the last occurrence of
-// `marker` to its end, and keep what stands before the last occurrence of `closing` in that part.
-// Empty when the marker is absent or the closing text does not follow it (a malformed line).
 std::optional<std::string_view> cut(const FoldedText& text, const Needle& marker, std::size_t skip,
                                     const Needle& closing);
-
-// The rest of `text` from `skip` characters after the last occurrence of `marker`, or empty when
-// the marker is absent or the position lies beyond the end.
 std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip);
 
-// Convenience for texts that are not folded yet; folds a copy of `text`.
+// The same as contains, under the name the callers that never fold use.
 bool containsIgnoringCase(std::string_view text, const Needle& needle);
 
 // `text` with every occurrence of `from` replaced by `to`, from left to right, comparing exactly.

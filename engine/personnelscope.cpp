@@ -25,15 +25,15 @@ std::string cleanedName(std::string_view cell)
 }
 
 struct SplitName {
-    std::string first;
-    std::string last;
+    std::string_view first;
+    std::string_view last;
 };
 
 // At the last space: every earlier word belongs to the first name.
-SplitName splitAtLastSpace(const std::string& name)
+SplitName splitAtLastSpace(std::string_view name)
 {
     const std::size_t space = name.rfind(' ');
-    if (space == std::string::npos) {
+    if (space == std::string_view::npos) {
         return {name, ""};
     }
     return {name.substr(0, space), name.substr(space + 1)};
@@ -50,9 +50,18 @@ PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
       instrumentCell_("<TD WIDTH=150>"),
       cellEnd_("<"),
       tableEnd_("</table"),
-      triggers_{&section_.anchorMarker(), &section_.headingMarker(), &nameCell_, &instrumentCell_, &tableEnd_,
-                &searchText_}
+      section_(kAnchor, kHeading),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &nameCell_, &instrumentCell_, &tableEnd_,
+               &searchText_, &header_}
 {
+}
+
+// Every rule starts from one of the markers; outside a personnel table only the sections and the
+// table's header count.
+NeedleSet PersonnelScope::triggers() const
+{
+    constexpr NeedleSet kOutside = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading) | (NeedleSet{1} << kHeader);
+    return inPersonnel_ ? (NeedleSet{1} << kMarkerCount) - 1 : kOutside;
 }
 
 void PersonnelScope::writeHead(LineSink& page)
@@ -70,7 +79,7 @@ LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
-    if (contains(line, header_)) {
+    if (line.holds(kHeader)) {
         inPersonnel_ = true;
     }
     if (inPersonnel_) {
@@ -78,7 +87,7 @@ LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
             return fault;
         }
     }
-    if (contains(line, tableEnd_)) {
+    if (line.holds(kTableEnd)) {
         inPersonnel_ = false;
     }
     return std::nullopt;
@@ -88,11 +97,11 @@ LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
 // a whole match.
 LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
 {
-    if (contains(line, searchText_)) {
+    if (line.holds(kSearchText)) {
         // Seen inside a personnel table is enough to spare the page its apology, match or not.
         tally_.markAnyMatch();
-        if (contains(line, nameCell_)) {
-            const auto name = cut(line, nameCell_, 0, cellEnd_);
+        if (line.holds(kNameCell)) {
+            const auto name = cut(line, kNameCell, nameCell_, 0, cellEnd_);
             if (!name) {
                 return LineFault{cellEnd_.text()};
             }
@@ -100,8 +109,8 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
             namePending_ = true;
         }
     }
-    if (namePending_ && contains(line, instrumentCell_)) {
-        const auto instrument = cut(line, instrumentCell_, 0, cellEnd_);
+    if (namePending_ && line.holds(kInstrumentCell)) {
+        const auto instrument = cut(line, kInstrumentCell, instrumentCell_, 0, cellEnd_);
         if (!instrument) {
             return LineFault{cellEnd_.text()};
         }
@@ -113,14 +122,17 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
 void PersonnelScope::record(std::string_view instrument)
 {
     const std::string heading = withApostrophes(section_.heading());
-    ScriptMatch match;
-    match.row = SectionTracker::linkedHeading(section_.link(), heading);
+    row_.clear();
+    SectionTracker::appendLinkedHeading(row_, section_.link(), heading);
     if (!pendingName_.empty()) {
-        match.row += " - " + pendingName_ + " - " + std::string(instrument) + "<BR>";
+        row_ += " - ";
+        row_ += pendingName_;
+        row_ += " - ";
+        row_ += instrument;
+        row_ += "<BR>";
     }
-    SplitName name = splitAtLastSpace(pendingName_);
-    match.values = {section_.link(), heading, std::move(name.first), std::move(name.last), std::string(instrument)};
-    matches_.push_back(std::move(match));
+    const SplitName name = splitAtLastSpace(pendingName_);
+    matches_.add(row_, {section_.link(), heading, name.first, name.last, instrument});
     tally_.announce();
     tally_.advance();
     pendingName_.clear();

@@ -26,9 +26,12 @@ public:
     void startPage(std::string_view listLine) override;
     LineVerdict examine(const PageLine& line, LineSink& page) override;
     void writeTail(LineSink& page) override;
-    std::span<const Needle* const> triggers() const override { return triggers_; }
+    std::span<const Needle* const> markers() const override { return markers_; }
+    NeedleSet triggers() const override;
 
 private:
+    enum Marker { kAnchor, kHeading, kNameCell, kInstrumentCell, kTableEnd, kSearchText, kHeader, kMarkerCount };
+
     LineVerdict examinePersonnelRow(const PageLine& line);
     void record(std::string_view instrument);
 
@@ -41,12 +44,12 @@ private:
     Needle cellEnd_;
     Needle tableEnd_;
     SectionTracker section_;
-    // Every rule starts from one of these; the header holds the name cell's marker.
-    std::array<const Needle*, 6> triggers_;
+    std::array<const Needle*, kMarkerCount> markers_;
     bool inPersonnel_ = false;
     bool namePending_ = false;
     std::string pendingName_;
-    std::vector<ScriptMatch> matches_;
+    std::string row_; // the row being made, kept for its buffer
+    ScriptMatches matches_;
 };
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/hitlines.h"
 #include "engine/matcher.h"
 #include "engine/textfile.h"
 
@@ -39,8 +40,50 @@ inline constexpr std::array<ScopeInfo, 5> kScopes = {{
 const ScopeInfo& scopeInfo(ScopeKind kind);
 std::optional<ScopeKind> scopeNamed(std::string_view command);
 
-// One line of a catalogue page, with its folded form.
-using PageLine = FoldedText;
+// One line of a catalogue page as a rule sees it: its bytes, which of the rule's markers it holds
+// (most lines are settled by their markers alone), and where their last occurrences start.
+class PageLine final {
+public:
+    // `lastAt`, by marker: where the marker's last occurrence starts, from the line's start; only
+    // the entries of the markers held count.
+    PageLine(std::string_view raw, NeedleSet held, const std::size_t* lastAt) : raw_(raw), held_(held), lastAt_(lastAt)
+    {
+    }
+
+    std::string_view raw() const { return raw_; }
+
+    // Whether the line holds the rule's marker number `marker`, ignoring letter case.
+    bool holds(std::size_t marker) const { return ((held_ >> marker) & 1u) != 0; }
+
+    // Where the last occurrence of the marker number `marker`, which the line holds, starts.
+    std::size_t lastAt(std::size_t marker) const { return lastAt_[marker]; }
+
+private:
+    std::string_view raw_;
+    NeedleSet held_;
+    const std::size_t* lastAt_;
+};
+
+// Does the line hold `needle` anywhere, ignoring letter case? For texts that are not among the
+// rule's markers.
+bool contains(const PageLine& line, const Needle& needle);
+
+// Whether the line holds the rule's marker number `marker`, `markerText`, with one of `followers`
+// (none empty) right after it somewhere: a marker text followed by another text, as a cell followed by its
+// first words. The marker's last occurrence, which the line knows, settles most lines.
+bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
+                       std::span<const Needle> followers);
+inline bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
+                            std::span<const Needle> followers)
+{
+    // Inline, as most lines a rule is shown do not hold the marker.
+    return line.holds(marker) && followedSomewhere(line, marker, markerText, followers);
+}
+
+// The cut of the page-line rules (matcher.h) from the rule's marker number `marker`, `markerText`,
+// which the line holds: its last occurrence is known, so only the closing text is looked for.
+std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
+                                    std::size_t skip, const Needle& closing);
 
 // A page line that breaks the markup: a marker without the closing text that must follow it.
 struct LineFault {
@@ -63,9 +106,15 @@ public:
     virtual LineVerdict examine(const PageLine& line, LineSink& page) = 0;
     virtual void writeTail(LineSink& page) = 0;
 
-    // Texts of which every line that can change anything holds at least one: the rule is then
-    // shown only such lines. Empty when the rule wants to see every line.
-    virtual std::span<const Needle* const> triggers() const { return {}; }
+    // The texts the run looks for in every line, all at once over the whole page, so that each line
+    // tells which of them it holds (PageLine::holds); at most kMaxNeedleSet. A rule without markers
+    // is shown every line.
+    virtual std::span<const Needle* const> markers() const { return {}; }
+
+    // The markers of which every line that can change anything, with the rule as it stands, holds at
+    // least one: the rule is shown only such lines. Asked again before every line, as what matters
+    // changes with the rule's state (inside a table or outside it).
+    virtual NeedleSet triggers() const { return 0; }
 };
 
 // The rule of `kind` for one run.

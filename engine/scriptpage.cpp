@@ -2,6 +2,8 @@
 
 #include "engine/searchtext.h"
 
+#include <array>
+
 namespace morvane {
 namespace {
 
@@ -39,34 +41,59 @@ constexpr std::string_view kSortFunctionEnd[] = {
 void appendScriptString(std::string& out, std::string_view value)
 {
     out += '"';
-    out += scriptStringEscaped(value);
+    appendScriptStringEscaped(out, value);
     out += '"';
 }
 
 } // namespace
 
+namespace {
+
+constexpr std::string_view escapeOf(char c)
+{
+    switch (c) {
+    case '\\':
+        return "\\\\";
+    case '"':
+        return "\\\"";
+    case '<':
+        return "\\x3C";
+    case '\n':
+        return "\\n";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < escaped.size(); ++c) {
+        escaped[c] = !escapeOf(static_cast<char>(c)).empty();
+    }
+    return escaped;
+}();
+
+// The bytes between escapes go in as whole runs: most values need no escape at all.
+void appendScriptStringEscaped(std::string& out, std::string_view value)
+{
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (kEscaped[static_cast<unsigned char>(value[i])]) {
+            out += value.substr(runStart, i - runStart);
+            out += escapeOf(value[i]);
+            runStart = i + 1;
+        }
+    }
+    out += value.substr(runStart);
+}
+
 std::string scriptStringEscaped(std::string_view value)
 {
     std::string escaped;
     escaped.reserve(value.size());
-    for (const char c : value) {
-        switch (c) {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '"':
-            escaped += "\\\"";
-            break;
-        case '<':
-            escaped += "\\x3C";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        default:
-            escaped += c;
-        }
-    }
+    appendScriptStringEscaped(escaped, value);
     return escaped;
 }
 
@@ -92,14 +119,14 @@ void ScriptPage::writeHead()
     out_.writeLine("results = new Array(2)");
 }
 
-void ScriptPage::writeRest(std::span<const ScriptMatch> matches, bool anyMatch)
+void ScriptPage::writeRest(const ScriptMatches& matches, bool anyMatch)
 {
     writeResultLines(matches);
     writeSortFunction();
     page_.writeHeadEnd();
     page_.writeBodyHead();
-    for (const ScriptMatch& match : matches) {
-        page_.writeRow(match.row);
+    for (std::size_t match = 0; match < matches.size(); ++match) {
+        page_.writeRow(matches.row(match));
     }
     if (matches.size() >= kMatchesForSortForm) {
         writeSortForm();
@@ -107,17 +134,21 @@ void ScriptPage::writeRest(std::span<const ScriptMatch> matches, bool anyMatch)
     page_.writeEnd(anyMatch);
 }
 
-void ScriptPage::writeResultLines(std::span<const ScriptMatch> matches)
+void ScriptPage::writeResultLines(const ScriptMatches& matches)
 {
+    std::string line;
     for (std::size_t index = 0; index < matches.size(); ++index) {
-        std::string line = "results[" + std::to_string(index) + "] = new result(";
+        line = "results[";
+        line += std::to_string(index);
+        line += "] = new result(";
         for (std::size_t i = 0; i < kScriptFields; ++i) {
             if (i > 0) {
                 line += ", ";
             }
-            appendScriptString(line, matches[index].values[i]);
+            appendScriptString(line, matches.value(index, i));
         }
-        out_.writeLine(line + ")");
+        line += ')';
+        out_.writeLine(line);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/resultpage.h"
+#include "engine/scriptmatches.h"
 #include "engine/textfile.h"
 
 #include <array>
@@ -12,14 +13,6 @@
 namespace morvane {
 
 struct SearchText;
-
-inline constexpr std::size_t kScriptFields = 5;
-
-// One match of a scope whose result page re-sorts its matches in the browser.
-struct ScriptMatch {
-    std::array<std::string, kScriptFields> values; // the arguments of the script's result(), in order
-    std::string row;                               // the match as the static list shows it
-};
 
 // One choice of the sort form: the radio button's value and the text beside it.
 struct SortOption {
@@ -45,6 +38,9 @@ inline constexpr std::string_view kSortedViewFooter =
 // "<" (so that no value can close the script) and line feed are escaped.
 std::string scriptStringEscaped(std::string_view value);
 
+// The same, appended to `out`.
+void appendScriptStringEscaped(std::string& out, std::string_view value);
+
 // Writes a result page whose head holds the matches as script objects and a function that
 // rebuilds the page sorted by one of four orders. It only formats what the scope hands it.
 class ScriptPage final {
@@ -56,10 +52,10 @@ public:
 
     // The rest, once every match is known: one script object per match, the sort function, the
     // body head, the static list, the sort form from six matches on, and the closing lines.
-    void writeRest(std::span<const ScriptMatch> matches, bool anyMatch);
+    void writeRest(const ScriptMatches& matches, bool anyMatch);
 
 private:
-    void writeResultLines(std::span<const ScriptMatch> matches);
+    void writeResultLines(const ScriptMatches& matches);
     void writeSortFunction();
     void writeSortForm();
 

@@ -1,6 +1,5 @@
 #include "engine/searchrun.h"
 
-#include "engine/textcase.h"
 
 namespace morvane {
 
@@ -19,8 +18,12 @@ SearchRun::SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::s
       host_(host),
       tally_(host),
       rule_(makeRule(text_, tally_)),
+      markers_(rule_->markers()),
       files_(std::move(dataFolder))
 {
+    if (!markers_.empty() && HitLines::canWalk(markers_)) {
+        hitLines_.emplace(markers_);
+    }
 }
 
 RunOutcome SearchRun::execute()
@@ -122,40 +125,80 @@ Status SearchRun::searchPage(std::string_view listLine)
         return page.failure();
     }
     rule_->startPage(listLine);
-
     const std::string_view contents = (*page)->contents();
-    folded_.resize(contents.size());
-    foldInto(contents, folded_.data());
-    const std::string_view folded = folded_;
-
-    const auto examineLine = [&](std::size_t start, std::size_t length) -> Status {
-        const PageLine line{contents.substr(start, length), folded.substr(start, length)};
-        if (const LineVerdict fault = rule_->examine(line, *result_)) {
-            return Failure{.kind = FailureKind::MalformedLine,
-                           .file = name,
-                           .line = lineNumberAt(contents, start),
-                           .missingText = std::string(fault->missingText)};
-        }
-        return std::nullopt;
-    };
-
-    Status status;
-    const std::span<const Needle* const> triggers = rule_->triggers();
-    if (triggers.empty()) {
-        LineSplitter lines(contents);
-        while (!status && !lines.atEnd()) {
-            const std::size_t start = lines.position();
-            status = examineLine(start, lines.next().size());
-        }
-    } else {
-        hitLines_.reset(folded, triggers);
-        HitLines::Line hit{};
-        while (!status && hitLines_.next(hit)) {
-            status = examineLine(hit.start, hit.end - hit.start);
-        }
-    }
+    Status status = hitLines_ && lineWalk_ == LineWalk::TriggerLines ? examineTriggerLines(name, contents)
+                                                                     : examineEveryLine(name, contents);
     files_.close(*page);
     return status;
+}
+
+Status SearchRun::examineTriggerLines(const std::string& name, std::string_view page)
+{
+    hitLines_->reset(page);
+    // The triggers change only when the rule has examined a line.
+    NeedleSet triggers = rule_->triggers();
+    for (std::span<const HitLines::Line> lines = hitLines_->nextLines(); !lines.empty();
+         lines = hitLines_->nextLines()) {
+        for (const HitLines::Line& line : lines) {
+            if ((line.held & triggers) == 0) {
+                continue;
+            }
+            if (Status status = examineLine(name, page, line.start, line.end, line.held, line.lastAt)) {
+                return status;
+            }
+            triggers = rule_->triggers();
+        }
+    }
+    return std::nullopt;
+}
+
+Status SearchRun::examineEveryLine(const std::string& name, std::string_view page)
+{
+    LineSplitter lines(page);
+    while (!lines.atEnd()) {
+        const std::size_t start = lines.position();
+        const std::string_view line = lines.next();
+        std::array<std::size_t, kMaxNeedleSet> lastAt{};
+        const NeedleSet held = markersIn(line, lastAt);
+        if (Status status = examineLine(name, page, start, start + line.size(), held, lastAt.data())) {
+            return status;
+        }
+    }
+    return std::nullopt;
+}
+
+Status SearchRun::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                              NeedleSet held, const std::size_t* lastAt)
+{
+    const PageLine line(page.substr(start, end - start), held, lastAt);
+    if (const LineVerdict fault = rule_->examine(line, *result_)) {
+        return malformedLine(name, page, start, *fault);
+    }
+    return std::nullopt;
+}
+
+// Apart from examineLine, which every line shown goes through.
+Failure SearchRun::malformedLine(const std::string& name, std::string_view page, std::size_t start,
+                                 const LineFault& fault)
+{
+    return Failure{.kind = FailureKind::MalformedLine,
+                   .file = name,
+                   .line = lineNumberAt(page, start),
+                   .missingText = std::string(fault.missingText)};
+}
+
+// Each marker looked for in the line on its own, the plain way, with no walk across the page; the
+// last occurrences of those held into `lastAt`.
+NeedleSet SearchRun::markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const
+{
+    NeedleSet held = 0;
+    for (std::size_t i = 0; i < markers_.size(); ++i) {
+        lastAt[i] = markers_[i]->findLastIn(line);
+        if (lastAt[i] != kNotFound) {
+            held |= NeedleSet{1} << i;
+        }
+    }
+    return held;
 }
 
 void SearchRun::showProgress(int pageStep)

@@ -8,9 +8,11 @@
 #include "engine/searchhost.h"
 #include "engine/searchtext.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -30,6 +32,12 @@ struct RunOutcome {
 
 using RuleFactory = std::function<std::unique_ptr<ScopeRule>(const SearchText&, MatchTally&)>;
 
+// Which lines of a page a run shows its rule.
+enum class LineWalk {
+    TriggerLines, // only the lines that hold one of the rule's triggers, found across the whole page
+    EveryLine,    // every line, its markers looked for in it alone: the same ending, the slow way
+};
+
 // One search over the pages of a file list: opens the list and the result page, writes the page's
 // head, reads every listed page line by line through the scope's rule, writes the rest of the page
 // and hands the end over to the host.
@@ -38,6 +46,9 @@ public:
     SearchRun(ScopeKind scope, std::string dataFolder, SearchText text, SearchHost& host);
     SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::string dataFolder, SearchText text,
               SearchHost& host);
+
+    // TriggerLines unless set otherwise before execute(); a rule without markers sees every line.
+    void setLineWalk(LineWalk walk) { lineWalk_ = walk; }
 
     RunOutcome execute();
 
@@ -53,6 +64,13 @@ private:
     RunOutcome run();
     Turn giveWindowItsTurn();
     Status searchPage(std::string_view listLine);
+    Status examineTriggerLines(const std::string& name, std::string_view page);
+    Status examineEveryLine(const std::string& name, std::string_view page);
+    Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                       NeedleSet held, const std::size_t* lastAt);
+    static Failure malformedLine(const std::string& name, std::string_view page, std::size_t start,
+                                 const LineFault& fault);
+    NeedleSet markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;
     void showProgress(int pageStep);
     RunOutcome failed(Failure failure);
     RunOutcome ended(RunEnd end);
@@ -62,11 +80,12 @@ private:
     SearchHost& host_;
     MatchTally tally_;
     std::unique_ptr<ScopeRule> rule_;
+    std::span<const Needle* const> markers_;
+    std::optional<HitLines> hitLines_; // when the rule has markers that a walk can find
+    LineWalk lineWalk_ = LineWalk::TriggerLines;
     FileTable files_;
     OutputFile* result_ = nullptr;
     bool closedFromOutside_ = false;
-    std::string folded_;
-    HitLines hitLines_;
 };
 
 } // namespace morvane

@@ -2,8 +2,10 @@
 
 namespace morvane {
 
-SectionTracker::SectionTracker()
-    : anchor_("<a name="),
+SectionTracker::SectionTracker(std::size_t anchorIndex, std::size_t headingIndex)
+    : anchorIndex_(anchorIndex),
+      headingIndex_(headingIndex),
+      anchor_("<a name="),
       anchorEnd_("\">"),
       headingMarker_("<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>"),
       headingEnd_("</b></font></h3>")
@@ -15,20 +17,20 @@ void SectionTracker::startPage(std::string_view listLine)
     listLine_ = listLine;
 }
 
-SectionTracker::Step SectionTracker::follow(const PageLine& line)
+SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
 {
     Step step;
-    if (contains(line, anchor_)) {
+    if (line.holds(anchorIndex_)) {
         // The character after the marker is the opening quote of the anchor name.
-        const auto name = cut(line, anchor_, 1, anchorEnd_);
+        const auto name = cut(line, anchorIndex_, anchor_, 1, anchorEnd_);
         if (!name) {
             return {LineFault{anchorEnd_.text()}};
         }
         link_ = listLine_ + "#" + std::string(*name);
         step.anchor = true;
     }
-    if (contains(line, headingMarker_)) {
-        const auto name = cut(line, headingMarker_, 0, headingEnd_);
+    if (line.holds(headingIndex_)) {
+        const auto name = cut(line, headingIndex_, headingMarker_, 0, headingEnd_);
         if (!name) {
             return {LineFault{headingEnd_.text()}};
         }
@@ -38,10 +40,13 @@ SectionTracker::Step SectionTracker::follow(const PageLine& line)
     return step;
 }
 
-std::string SectionTracker::linkedHeading(std::string_view link, std::string_view heading)
+void SectionTracker::appendLinkedHeading(std::string& row, std::string_view link, std::string_view heading)
 {
-    return "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"" + std::string(link) + "\">" +
-           std::string(heading) + "</a>";
+    row += "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"";
+    row += link;
+    row += "\">";
+    row += heading;
+    row += "</a>";
 }
 
 } // namespace morvane

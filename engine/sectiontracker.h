@@ -13,7 +13,8 @@ namespace morvane {
 // reset when a new page begins, so a page without anchors of its own goes on under the last band.
 class SectionTracker final {
 public:
-    SectionTracker();
+    // The numbers under which the rule's markers hold the anchor and heading markers.
+    SectionTracker(std::size_t anchorIndex, std::size_t headingIndex);
 
     void startPage(std::string_view listLine);
 
@@ -25,9 +26,16 @@ public:
     };
 
     // Takes the anchor and then the heading from `line`, where it holds them.
-    Step follow(const PageLine& line);
+    Step follow(const PageLine& line)
+    {
+        // Most lines hold neither; this much is worth inlining into every scope's line rule.
+        if (!line.holds(anchorIndex_) && !line.holds(headingIndex_)) {
+            return {};
+        }
+        return takeMarkers(line);
+    }
 
-    // The markers it follows, for a scope's triggers.
+    // The markers it follows, for a scope's markers.
     const Needle& anchorMarker() const { return anchor_; }
     const Needle& headingMarker() const { return headingMarker_; }
 
@@ -35,10 +43,14 @@ public:
     const std::string& heading() const { return heading_; }
 
     // The start of a match's row in the static list: the bullet and the band name linked to its
-    // section.
-    static std::string linkedHeading(std::string_view link, std::string_view heading);
+    // section, appended to `row`.
+    static void appendLinkedHeading(std::string& row, std::string_view link, std::string_view heading);
 
 private:
+    Step takeMarkers(const PageLine& line);
+
+    std::size_t anchorIndex_;
+    std::size_t headingIndex_;
     Needle anchor_;
     Needle anchorEnd_;
     Needle headingMarker_;

@@ -5,9 +5,16 @@
 
 namespace morvane {
 
-InputFile::InputFile(std::string name, std::string contents)
-    : name_(std::move(name)), contents_(std::move(contents)), lines_(contents_)
+InputFile::InputFile(std::string name, std::string buffer, std::size_t size)
+    : name_(std::move(name)), buffer_(std::move(buffer)), contents_(buffer_.data(), size), lines_(contents_)
 {
+}
+
+std::string InputFile::takeBuffer()
+{
+    contents_ = {};
+    lines_ = LineSplitter();
+    return std::move(buffer_);
 }
 
 Expected<std::string_view> InputFile::readLine()

@@ -18,16 +18,21 @@ public:
 // A text file read whole when it is opened, then handed out line by line or as one buffer.
 class InputFile final {
 public:
-    InputFile(std::string name, std::string contents);
+    // The file's contents are the first `size` bytes of `buffer`; the rest is room kept for reuse.
+    InputFile(std::string name, std::string buffer, std::size_t size);
 
     const std::string& name() const { return name_; }
     std::string_view contents() const { return contents_; }
     bool atEnd() const { return lines_.atEnd(); }
     Expected<std::string_view> readLine();
 
+    // The buffer, for the next file to be read into; the file is empty afterwards.
+    std::string takeBuffer();
+
 private:
     std::string name_;
-    std::string contents_;
+    std::string buffer_;
+    std::string_view contents_;
     LineSplitter lines_;
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <string>
 
 namespace morvane {
 namespace {
@@ -36,6 +38,11 @@ const ContainsCase kContainsCases[] = {
     {"sharp s is no capital", "STRA\xDF" "E", "stra\xFF" "e", false, kNotFound},
     {"multiplication sign is no capital", "3\xD7" "4", "3\xF7" "4", false, kNotFound},
     {"lone LF is an ordinary byte", "one\ntwo", "E\nT", true, 2},
+    {"y diaeresis in both forms", "\x9F\xFF", "\xFF\x9F", true, 0},
+    {"inverted question mark is no y diaeresis", "\xBF\xDF", "\xFF\xFF", false, kNotFound},
+    {"needle of many words", "x <H3 ALIGN=\"LEFT\"><FONT FACE=\"VERDANA\"><B>Name",
+     "<h3 align=\"left\"><font face=\"verdana\"><b>", true, 2},
+    {"needle ending at the text's end", "abc<TD>", "<td>", true, 3},
 };
 
 TEST(Matcher, containsAndFindLast_ignoreLetterCase)
@@ -47,6 +54,44 @@ TEST(Matcher, containsAndFindLast_ignoreLetterCase)
         EXPECT_EQ(contains(text.view(), needle), c.contains);
         EXPECT_EQ(findLast(text.view(), needle), c.last);
         EXPECT_EQ(containsIgnoringCase(c.text, needle), c.contains);
+    }
+}
+
+// The plain way: fold both, then compare exactly.
+std::size_t firstByFolding(std::string_view text, std::string_view needle)
+{
+    return std::string_view(folded(text)).find(folded(needle));
+}
+
+std::size_t lastByFolding(std::string_view text, std::string_view needle)
+{
+    return std::string_view(folded(text)).rfind(folded(needle));
+}
+
+TEST(Matcher, findInAndFindLastIn_agreeWithFoldingBothTexts)
+{
+    // Letters in both cases, the letters of the upper half with their capitals and look-alikes, and
+    // bytes without capitals; texts long enough to be compared a word at a time and short enough not to.
+    const std::string bytes = "aAbB<>=3 \r\n\x8A\x9A\x9F\xFF\xBF\xDF\xC0\xE0\xD7\xF7";
+    std::mt19937 random(1234);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 40, ' ');
+        std::string needle(1 + random() % 12, ' ');
+        for (char& c : text) {
+            c = bytes[random() % bytes.size()];
+        }
+        for (char& c : needle) {
+            c = bytes[random() % bytes.size()];
+        }
+        if (random() % 2 == 0 && needle.size() <= text.size()) {
+            text.replace(random() % (text.size() - needle.size() + 1), needle.size(), needle);
+        }
+        SCOPED_TRACE(text + " / " + needle);
+        const Needle n(needle);
+        ASSERT_EQ(n.findIn(text), firstByFolding(text, needle));
+        ASSERT_EQ(n.findLastIn(text), lastByFolding(text, needle));
+        const std::size_t from = random() % (text.size() + 2);
+        ASSERT_EQ(n.findIn(text, from), std::string_view(folded(text)).find(folded(needle), from));
     }
 }
 

@@ -34,7 +34,7 @@ public:
             tally_.markAnyMatch();
             tally_.announce();
             tally_.advance();
-            page.writeLine("row " + listLine_ + " " + std::string(line.raw));
+            page.writeLine("row " + listLine_ + " " + std::string(line.raw()));
         }
         return std::nullopt;
     }

@@ -1,7 +1,8 @@
 // Fuzzes every search scope over a small catalogue made from the input, and checks what must hold
 // for any catalogue: a run ends one way only; a completed run leaves a whole page, head to end; a
 // failed one names its kind; scopes that write one row per match count exactly their rows; and a
-// rule shown only the lines that hold its triggers ends exactly as one shown every line.
+// rule shown only the lines that hold its triggers, with the markers found across the whole page,
+// ends exactly as one shown every line with the markers looked for in each line alone.
 //
 // Input: byte 0 varies the file lists, byte 1 the length of the search text that follows it; the
 // rest is up to four pages, separated by NUL bytes. A dictionary of the markers (markers.dict)
@@ -225,34 +226,17 @@ void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t ma
     }
 }
 
-// A scope's rule shown every page line, for comparison with the rule shown only its triggers' lines.
-class EveryLine final : public ScopeRule {
-public:
-    explicit EveryLine(std::unique_ptr<ScopeRule> rule) : rule_(std::move(rule)) {}
-
-    void writeHead(LineSink& page) override { rule_->writeHead(page); }
-    void startPage(std::string_view listLine) override { rule_->startPage(listLine); }
-    LineVerdict examine(const PageLine& line, LineSink& page) override { return rule_->examine(line, page); }
-    void writeTail(LineSink& page) override { rule_->writeTail(page); }
-
-private:
-    std::unique_ptr<ScopeRule> rule_;
-};
-
 struct Ending {
     RunOutcome outcome;
     std::string page;
 };
 
+// The rule shown every line, its markers looked for in each line alone.
 Ending runEveryLine(ScopeKind scope, const SearchText& text)
 {
     CountingHost host;
-    SearchRun run(
-        scopeInfo(scope),
-        [scope](const SearchText& searchText, MatchTally& tally) {
-            return std::make_unique<EveryLine>(makeScopeRule(scope, searchText, tally));
-        },
-        workFolder(), text, host);
+    SearchRun run(scope, workFolder(), text, host);
+    run.setLineWalk(LineWalk::EveryLine);
     Ending ending{run.execute(), {}};
     ending.page = readFile(workFolder() + "/" + std::string(SearchRun::kResultPage));
     return ending;
