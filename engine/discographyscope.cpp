@@ -51,14 +51,19 @@ DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
 {
 }
 
-// Every rule starts from one of the markers, the search text counting only in a cell's line;
-// outside a discography table only the sections and the record-type cell count, as the cells'
-// values are empty there.
+// Every rule starts from one of the markers, the search text counting only in a cell's line, so a
+// line holding none of the markers the rule's state can use changes nothing.
 NeedleSet DiscographyScope::triggers() const
 {
-    constexpr NeedleSet kOutside =
-        (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading) | (NeedleSet{1} << kRecordTypeCell);
-    return inDiscography_ ? (NeedleSet{1} << kSearchText) - 1 : kOutside;
+    const auto bit = [](Marker marker) { return NeedleSet{1} << marker; };
+    const NeedleSet sections = bit(kAnchor) | bit(kHeading);
+    // Outside a table only a row that opens one counts: the cells' values are empty there.
+    if (!inDiscography_) {
+        return sections | bit(kRecordTypeCell);
+    }
+    // Inside, another row's opening cell changes nothing, and a row end lists only a row that matched.
+    const NeedleSet inside = sections | bit(kTitleCell) | bit(kLabelCell) | bit(kYearCell) | bit(kTableEnd);
+    return rowMatch_ ? inside | bit(kRowEnd) : inside;
 }
 
 void DiscographyScope::writeHead(LineSink& page)

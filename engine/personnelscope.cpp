@@ -56,12 +56,20 @@ PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
 {
 }
 
-// Every rule starts from one of the markers; outside a personnel table only the sections and the
-// table's header count.
+// Every rule starts from one of the markers, so a line holding none of the markers the rule's
+// state can use changes nothing.
 NeedleSet PersonnelScope::triggers() const
 {
-    constexpr NeedleSet kOutside = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading) | (NeedleSet{1} << kHeader);
-    return inPersonnel_ ? (NeedleSet{1} << kMarkerCount) - 1 : kOutside;
+    const auto bit = [](Marker marker) { return NeedleSet{1} << marker; };
+    const NeedleSet sections = bit(kAnchor) | bit(kHeading);
+    // Outside a personnel table only its header counts.
+    if (!inPersonnel_) {
+        return sections | bit(kHeader);
+    }
+    // Inside, a name row counts only when it holds the search text, an instrument row only while a
+    // name waits for it.
+    const NeedleSet inside = sections | bit(kSearchText) | bit(kTableEnd);
+    return namePending_ ? inside | bit(kInstrumentCell) : inside;
 }
 
 void PersonnelScope::writeHead(LineSink& page)
