@@ -69,25 +69,5 @@ TEST(BandScope, oneEntryLineIsOneMatchHoweverOftenItHoldsTheText)
     SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("band"), host);
     EXPECT_EQ(run.execute().matches, 1);
 }
-
-TEST(BandScope, cancelledRunLeavesOnlyTheHead)
-{
-    TempCatalogue catalogue("band");
-    RecordingHost host;
-    SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("blob"), host);
-    host.onYield = [&](int yieldNumber) {
-        if (yieldNumber == 2) {
-            host.running = false;
-            run.closeAllFiles();
-        }
-    };
-    const RunOutcome outcome = run.execute();
-    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
-    EXPECT_EQ(outcome.matches, 4);
-    const std::string head = golden("band-blob.html").substr(0, catalogue.read("result.html").size());
-    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), head));
-    EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 20);
-}
-
 } // namespace
 } // namespace morvane

@@ -286,25 +286,5 @@ TEST(DiscographyScope, malformedLineFailsTheRunWithPageAndLine)
         EXPECT_TRUE(run.page.ends_with("results = new Array(2)\r\n"));
     }
 }
-
-TEST(DiscographyScope, cancelledRunLeavesOnlyTheHead)
-{
-    TempCatalogue catalogue("discography");
-    RecordingHost host;
-    SearchRun run(ScopeKind::Discographies, catalogue.folder(), *encodeSearchText("moon"), host);
-    host.onYield = [&](int yieldNumber) {
-        if (yieldNumber == 2) {
-            host.running = false;
-            run.closeAllFiles();
-        }
-    };
-    const RunOutcome outcome = run.execute();
-    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
-    EXPECT_EQ(outcome.matches, 3);
-    const std::string page = catalogue.read("result.html");
-    EXPECT_TRUE(sameBytes(page, golden("discography-moon-six.html").substr(0, page.size())));
-    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 11);
-}
-
 } // namespace
 } // namespace morvane

@@ -297,25 +297,5 @@ TEST(PersonnelScope, matchCountLabelFollowsEveryMatch)
                                         "matches show", "matches 5 Matches Found", "matches show",
                                         "matches 6 Matches Found", "matches show"}));
 }
-
-TEST(PersonnelScope, cancelledRunLeavesOnlyTheHead)
-{
-    TempCatalogue catalogue("personnel");
-    RecordingHost host;
-    SearchRun run(ScopeKind::PersonnelListings, catalogue.folder(), *encodeSearchText("bel"), host);
-    host.onYield = [&](int yieldNumber) {
-        if (yieldNumber == 3) {
-            host.running = false;
-            run.closeAllFiles();
-        }
-    };
-    const RunOutcome outcome = run.execute();
-    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
-    EXPECT_EQ(outcome.matches, 5);
-    const std::string page = catalogue.read("result.html");
-    EXPECT_TRUE(sameBytes(page, golden("personnel-bel-six.html").substr(0, page.size())));
-    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), 11);
-}
-
 } // namespace
 } // namespace morvane

@@ -3,6 +3,7 @@
 #include "engine/matchtally.h"
 #include "engine/resultpage.h"
 
+#include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -14,7 +15,9 @@
 namespace morvane {
 namespace {
 
+using testing::golden;
 using testing::RecordingHost;
+using testing::sameBytes;
 using testing::TempCatalogue;
 
 // A scope that writes each row the moment it finds it: "row <page line>" for every line holding
@@ -307,6 +310,45 @@ TEST_F(SearchRunTest, matchCountGoesPastSixteenBits)
     EXPECT_EQ(outcome.end, RunEnd::Completed);
     EXPECT_EQ(outcome.matches, 40000);
     EXPECT_EQ(host.callsStartingWith("matches 40000").front(), "matches 40000 Matches Found");
+}
+
+struct CollectingCase {
+    ScopeKind scope;
+    const char* fixture;
+    const char* typed;
+    int cancelAtYield;
+    std::int64_t matchesBefore; // found on the pages searched before the cancel
+    const char* completePage;   // the golden page of the whole run
+    long headLines;             // what the scope writes before its first page
+};
+
+// Scopes that hold their rows until the last page: a cancel leaves their head and nothing more.
+const CollectingCase kCollectingCases[] = {
+    {ScopeKind::BandNames, "band", "blob", 2, 4, "band-blob.html", 20},
+    {ScopeKind::PersonnelListings, "personnel", "bel", 3, 5, "personnel-bel-six.html", 11},
+    {ScopeKind::Discographies, "discography", "moon", 2, 3, "discography-moon-six.html", 11},
+};
+
+TEST(CollectingScopes, cancelledRunLeavesOnlyTheHead)
+{
+    for (const CollectingCase& c : kCollectingCases) {
+        SCOPED_TRACE(scopeInfo(c.scope).command);
+        TempCatalogue catalogue(c.fixture);
+        RecordingHost host;
+        SearchRun run(c.scope, catalogue.folder(), *encodeSearchText(c.typed), host);
+        host.onYield = [&](int yieldNumber) {
+            if (yieldNumber == c.cancelAtYield) {
+                host.running = false;
+                run.closeAllFiles();
+            }
+        };
+        const RunOutcome outcome = run.execute();
+        EXPECT_EQ(outcome.end, RunEnd::Cancelled);
+        EXPECT_EQ(outcome.matches, c.matchesBefore);
+        const std::string page = catalogue.read("result.html");
+        EXPECT_TRUE(sameBytes(page, golden(c.completePage).substr(0, page.size())));
+        EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), c.headLines);
+    }
 }
 
 } // namespace
