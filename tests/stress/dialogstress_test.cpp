@@ -16,7 +16,7 @@ namespace morvane::testing {
 namespace {
 
 constexpr int kLanes = 3;
-constexpr int kDefaultSteps = 200;
+constexpr int kDefaultSteps = 300;
 
 int fromEnvironment(const char* name, int fallback)
 {
