@@ -214,9 +214,11 @@ void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t ma
         break;
     case ScopeKind::PersonnelListings:
     case ScopeKind::Discographies: {
+        // Entries are numbered from 0; the search text can itself begin a line with "results[".
         std::int64_t scriptEntries = 0;
         for (const std::string& line : lines) {
-            scriptEntries += line.starts_with("results[") ? 1 : 0;
+            const std::string entry = "results[" + std::to_string(scriptEntries) + "] = new result(";
+            scriptEntries += line.starts_with(entry) ? 1 : 0;
         }
         require(scriptEntries == matches, "one script entry per match");
         break;
