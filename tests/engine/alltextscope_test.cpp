@@ -1,5 +1,6 @@
 #include "engine/searchrun.h"
 
+#include "tests/engine/sectionlines.h"
 #include "tests/engine/streamedpage.h"
 #include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
@@ -11,18 +12,13 @@ namespace morvane {
 namespace {
 
 using testing::golden;
+using testing::headingLine;
 using testing::ListedPage;
 using testing::RecordingHost;
 using testing::rowsOf;
 using testing::sameBytes;
 using testing::TempCatalogue;
 using testing::writeListedPages;
-
-std::string heading(std::string_view text)
-{
-    return "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>" + std::string(text) +
-           "</b></font></h3>";
-}
 
 struct SampleBandCase {
     const char* typed;
@@ -61,60 +57,60 @@ struct AllTextCase {
 const AllTextCase kAllTextCases[] = {
     {"lines before the first heading of a page never match",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<p>town</p>", "<a name=\"s\"></a>", "<p>town</p>", heading("S"),
+     {{"p.html", TempCatalogue::crlf({"<p>town</p>", "<a name=\"s\"></a>", "<p>town</p>", headingLine("S"),
                                       "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"p.html#s\">S</a><BR>"}),
      1},
     {"lines between an anchor and the next heading never match",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<p>town</p>", "<a name=\"two\"></a>",
-                                      "<p>town</p>", heading("Two"), "<p>town</p>"})}},
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", headingLine("One"), "<p>town</p>", "<a name=\"two\"></a>",
+                                      "<p>town</p>", headingLine("Two"), "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"p.html#one\">One</a><BR>", "<a href=\"p.html#two\">Two</a><BR>"}),
      2},
     {"an anchor line never matches",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<a name=\"town\"></a>"})}},
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", headingLine("One"), "<a name=\"town\"></a>"})}},
      TempCatalogue::crlf({"<P>Sorry no match found."}),
      0},
     {"an anchor line that also holds a heading matches; its name runs to the heading's last quoted tag",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<a name=\"x\"></a>" + heading("Town Name")})}},
+     {{"p.html", TempCatalogue::crlf({"<a name=\"x\"></a>" + headingLine("Town Name")})}},
      TempCatalogue::crlf({"<a href=\"p.html#x\"></a><h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, "
                           "sans-serif\"><B>Town Name</B></a><BR>"}),
      1},
     {"a matching heading stays bold for its section; the next heading is plain again",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("Town Band"), "<p>town</p>",
-                                      "<a name=\"two\"></a>", heading("Other"), "<p>town</p>"})}},
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", headingLine("Town Band"), "<p>town</p>",
+                                      "<a name=\"two\"></a>", headingLine("Other"), "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"p.html#one\"><B>Town Band</B></a><BR>",
                           "<a href=\"p.html#one\"><B>Town Band</B></a><BR>", "<a href=\"p.html#two\">Other</a><BR>"}),
      3},
     {"the text of the heading marker matches every heading line",
      "Verdana",
-     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<p>text</p>", "<a name=\"two\"></a>",
-                                      heading("Two")})}},
+     {{"p.html", TempCatalogue::crlf({"<a name=\"one\"></a>", headingLine("One"), "<p>text</p>", "<a name=\"two\"></a>",
+                                      headingLine("Two")})}},
      TempCatalogue::crlf({"<a href=\"p.html#one\"><B>One</B></a><BR>", "<a href=\"p.html#two\"><B>Two</B></a><BR>"}),
      2},
     {"a heading without an anchor on its page links to the last anchor of the run",
      "town",
-     {{"one.html", TempCatalogue::crlf({"<a name=\"first\"></a>", heading("First")})},
-      {"two.html", TempCatalogue::crlf({heading("Second"), "<p>town</p>"})}},
+     {{"one.html", TempCatalogue::crlf({"<a name=\"first\"></a>", headingLine("First")})},
+      {"two.html", TempCatalogue::crlf({headingLine("Second"), "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"one.html#first\">Second</a><BR>"}),
      1},
     {"a heading before any anchor of the run links to nothing",
      "town",
-     {{"p.html", TempCatalogue::crlf({heading("Lonely"), "<p>town</p>"})}},
+     {{"p.html", TempCatalogue::crlf({headingLine("Lonely"), "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"\">Lonely</a><BR>"}),
      1},
     {"every page starts outside a section",
      "town",
-     {{"one.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One")})},
+     {{"one.html", TempCatalogue::crlf({"<a name=\"one\"></a>", headingLine("One")})},
       {"two.html", TempCatalogue::crlf({"<p>town</p>"})}},
      TempCatalogue::crlf({"<P>Sorry no match found."}),
      0},
     {"an anchor without a quote loses its first character",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<a name=sample></a><span class=\"x\">", heading("S"), "<p>town</p>"})}},
+     {{"p.html", TempCatalogue::crlf({"<a name=sample></a><span class=\"x\">", headingLine("S"), "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"p.html#ample></a><span class=\"x\">S</a><BR>"}),
      1},
     {"markers in any case",

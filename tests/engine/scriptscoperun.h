@@ -2,6 +2,7 @@
 
 #include "engine/searchrun.h"
 
+#include "tests/engine/sectionlines.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -10,21 +11,6 @@
 #include <vector>
 
 namespace morvane::testing {
-
-inline constexpr std::string_view kHeadingMarker =
-    "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>";
-inline constexpr std::string_view kHeadingEnd = "</b></font></h3>";
-inline constexpr std::string_view kBullet = "<img src=\"blob.gif\" width=\"10\" height=\"10\"> ";
-
-inline std::string anchorLine(std::string_view name)
-{
-    return "<a name=\"" + std::string(name) + "\"></a>";
-}
-
-inline std::string headingLine(std::string_view band)
-{
-    return std::string(kHeadingMarker) + std::string(band) + std::string(kHeadingEnd);
-}
 
 // A run of one scope over pages p1.html, p2.html ... given as their lines.
 struct ScriptScopeRun {

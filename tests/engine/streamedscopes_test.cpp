@@ -3,6 +3,7 @@
 
 #include "engine/searchrun.h"
 
+#include "tests/engine/sectionlines.h"
 #include "tests/engine/streamedpage.h"
 #include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
@@ -14,18 +15,14 @@ namespace morvane {
 namespace {
 
 using testing::golden;
+using testing::headingLine;
+using testing::kHeadingMarker;
 using testing::headOf;
 using testing::ListedPage;
 using testing::RecordingHost;
 using testing::sameBytes;
 using testing::TempCatalogue;
 using testing::writeListedPages;
-
-std::string heading(std::string_view text)
-{
-    return "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>" + std::string(text) +
-           "</b></font></h3>";
-}
 
 struct StreamedScope {
     ScopeKind kind;
@@ -145,8 +142,8 @@ const EarlyEndCatalogue kEarlyEndCatalogues[] = {
      TempCatalogue::crlf({"<B>anything two</B><BR>"}),
      {.kind = FailureKind::MalformedLine, .file = "comps/two.html", .line = 2, .missingText = "<"}},
     {ScopeKind::AllText,
-     {{"one.html", TempCatalogue::crlf({"<a name=\"one\"></a>", heading("One"), "<p>anything one</p>"})},
-      {"two.html", TempCatalogue::crlf({"<a name=\"two\"></a>", heading("Two"), "<p>anything two</p>",
+     {{"one.html", TempCatalogue::crlf({"<a name=\"one\"></a>", headingLine("One"), "<p>anything one</p>"})},
+      {"two.html", TempCatalogue::crlf({"<a name=\"two\"></a>", headingLine("Two"), "<p>anything two</p>",
                                         "<a name=broken></a>"})}},
      TempCatalogue::crlf({"<a href=\"one.html#one\">One</a><BR>"}),
      TempCatalogue::crlf({"<a href=\"two.html#two\">Two</a><BR>"}),
@@ -218,7 +215,7 @@ const FaultCase kFaultCases[] = {
     {"anchor marker at the end of the line", ScopeKind::AllText, TempCatalogue::crlf({"<p>", "<A NAME="}), 2, "\">"},
     {"heading without its closing tags", ScopeKind::AllText,
      TempCatalogue::crlf({"<a name=\"one\"></a>",
-                          "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>One</b></h3>"}),
+                          std::string(kHeadingMarker) + "One</b></h3>"}),
      2, "</b></font></h3>"},
 };
 
