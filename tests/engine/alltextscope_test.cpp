@@ -13,12 +13,11 @@ namespace {
 
 using testing::golden;
 using testing::headingLine;
-using testing::ListedPage;
+using testing::expectRowsOfEachCase;
+using testing::RowsCase;
 using testing::RecordingHost;
-using testing::rowsOf;
 using testing::sameBytes;
 using testing::TempCatalogue;
-using testing::writeListedPages;
 
 struct SampleBandCase {
     const char* typed;
@@ -46,15 +45,7 @@ TEST(AllTextScope, sampleBandSectionWritesARowPerMatchingLine)
     }
 }
 
-struct AllTextCase {
-    const char* name;
-    const char* typed;
-    std::vector<ListedPage> pages;
-    std::string rows; // what stands between the head and the closing lines
-    std::int64_t matches;
-};
-
-const AllTextCase kAllTextCases[] = {
+const RowsCase kAllTextCases[] = {
     {"lines before the first heading of a page never match",
      "town",
      {{"p.html", TempCatalogue::crlf({"<p>town</p>", "<a name=\"s\"></a>", "<p>town</p>", headingLine("S"),
@@ -125,17 +116,7 @@ const AllTextCase kAllTextCases[] = {
 
 TEST(AllTextScope, lineRuleWritesTheExpectedRows)
 {
-    for (const AllTextCase& c : kAllTextCases) {
-        SCOPED_TRACE(c.name);
-        TempCatalogue catalogue;
-        writeListedPages(catalogue, ScopeKind::AllText, c.pages);
-        RecordingHost host;
-        SearchRun run(ScopeKind::AllText, catalogue.folder(), *encodeSearchText(c.typed), host);
-        const RunOutcome outcome = run.execute();
-        EXPECT_EQ(outcome.end, RunEnd::Completed);
-        EXPECT_EQ(outcome.matches, c.matches);
-        EXPECT_TRUE(sameBytes(rowsOf(catalogue.read("result.html")), c.rows));
-    }
+    expectRowsOfEachCase(ScopeKind::AllText, kAllTextCases);
 }
 
 TEST(AllTextScope, everyMatchSetsTheCountLabel)

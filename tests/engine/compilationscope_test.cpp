@@ -11,9 +11,9 @@ namespace morvane {
 namespace {
 
 using testing::golden;
-using testing::ListedPage;
+using testing::expectRowsOfEachCase;
+using testing::RowsCase;
 using testing::RecordingHost;
-using testing::rowsOf;
 using testing::sameBytes;
 using testing::TempCatalogue;
 using testing::writeListedPages;
@@ -36,15 +36,7 @@ TEST(CompilationScope, sampleCompilationWritesItsTitleThenTheMatchingItem)
     EXPECT_EQ(host.calls.back(), "finish");
 }
 
-struct CompilationCase {
-    const char* name;
-    const char* typed;
-    std::vector<ListedPage> pages;
-    std::string rows; // what stands between the head and the closing lines
-    std::int64_t matches;
-};
-
-const CompilationCase kCompilationCases[] = {
+const RowsCase kCompilationCases[] = {
     {"a title line holding the text writes its title row and nothing else",
      "sample",
      {{"p.html", TempCatalogue::crlf({"<Title>Sample Hits</Title>", "<LI><B>Other</B>"})}},
@@ -128,17 +120,7 @@ const CompilationCase kCompilationCases[] = {
 
 TEST(CompilationScope, lineRuleWritesTheExpectedRows)
 {
-    for (const CompilationCase& c : kCompilationCases) {
-        SCOPED_TRACE(c.name);
-        TempCatalogue catalogue;
-        writeListedPages(catalogue, ScopeKind::Compilations, c.pages);
-        RecordingHost host;
-        SearchRun run(ScopeKind::Compilations, catalogue.folder(), *encodeSearchText(c.typed), host);
-        const RunOutcome outcome = run.execute();
-        EXPECT_EQ(outcome.end, RunEnd::Completed);
-        EXPECT_EQ(outcome.matches, c.matches);
-        EXPECT_TRUE(sameBytes(rowsOf(catalogue.read("result.html")), c.rows));
-    }
+    expectRowsOfEachCase(ScopeKind::Compilations, kCompilationCases);
 }
 
 TEST(CompilationScope, everyMatchSetsTheCountLabel)

@@ -4,9 +4,17 @@
 // case, and the result page expected around the rows.
 
 #include "engine/scope.h"
+#include "engine/searchrun.h"
+#include "engine/searchtext.h"
 
+#include "tests/support/golden.h"
+#include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +64,31 @@ inline std::string rowsOf(std::string_view page)
         rows += lines[line];
     }
     return rows;
+}
+
+// A case of a scope's line rule: the pages searched for `typed`, and the rows the run writes.
+struct RowsCase {
+    const char* name;
+    const char* typed;
+    std::vector<ListedPage> pages;
+    std::string rows; // what stands between the head and the closing lines
+    std::int64_t matches;
+};
+
+// Runs `scope` over each case's pages and expects a completed run with the case's rows and count.
+inline void expectRowsOfEachCase(ScopeKind scope, std::span<const RowsCase> cases)
+{
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue;
+        writeListedPages(catalogue, scope, c.pages);
+        RecordingHost host;
+        SearchRun run(scope, catalogue.folder(), *encodeSearchText(c.typed), host);
+        const RunOutcome outcome = run.execute();
+        EXPECT_EQ(outcome.end, RunEnd::Completed);
+        EXPECT_EQ(outcome.matches, c.matches);
+        EXPECT_TRUE(sameBytes(rowsOf(catalogue.read("result.html")), c.rows));
+    }
 }
 
 } // namespace morvane::testing
