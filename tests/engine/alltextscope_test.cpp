@@ -1,8 +1,8 @@
 #include "engine/searchrun.h"
 
+#include "tests/engine/goldenrun.h"
 #include "tests/engine/sectionlines.h"
 #include "tests/engine/streamedpage.h"
-#include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -11,12 +11,11 @@
 namespace morvane {
 namespace {
 
-using testing::golden;
+using testing::expectGoldenRun;
 using testing::headingLine;
 using testing::expectRowsOfEachCase;
 using testing::RowsCase;
 using testing::RecordingHost;
-using testing::sameBytes;
 using testing::TempCatalogue;
 
 struct SampleBandCase {
@@ -34,14 +33,7 @@ TEST(AllTextScope, sampleBandSectionWritesARowPerMatchingLine)
 {
     for (const SampleBandCase& c : kSampleBandCases) {
         SCOPED_TRACE(c.typed);
-        TempCatalogue catalogue("all-text");
-        RecordingHost host;
-        SearchRun run(ScopeKind::AllText, catalogue.folder(), *encodeSearchText(c.typed), host);
-        const RunOutcome outcome = run.execute();
-        EXPECT_EQ(outcome.end, RunEnd::Completed);
-        EXPECT_EQ(outcome.matches, c.matches);
-        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
-        EXPECT_EQ(host.calls.back(), "finish");
+        expectGoldenRun(TempCatalogue("all-text"), ScopeKind::AllText, c.typed, c.goldenPage, c.matches);
     }
 }
 

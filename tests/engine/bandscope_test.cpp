@@ -1,6 +1,6 @@
 #include "engine/searchrun.h"
 
-#include "tests/support/golden.h"
+#include "tests/engine/goldenrun.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -9,9 +9,8 @@
 namespace morvane {
 namespace {
 
-using testing::golden;
+using testing::expectGoldenRun;
 using testing::RecordingHost;
-using testing::sameBytes;
 using testing::TempCatalogue;
 
 struct BandCase {
@@ -35,14 +34,7 @@ TEST(BandScope, searchWritesTheExpectedResultPage)
 {
     for (const BandCase& c : kBandCases) {
         SCOPED_TRACE(c.name);
-        TempCatalogue catalogue("band");
-        RecordingHost host;
-        SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText(c.typed), host);
-        const RunOutcome outcome = run.execute();
-        EXPECT_EQ(outcome.end, RunEnd::Completed);
-        EXPECT_EQ(outcome.matches, c.matches);
-        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
-        EXPECT_EQ(host.calls.back(), "finish");
+        expectGoldenRun(TempCatalogue("band"), ScopeKind::BandNames, c.typed, c.goldenPage, c.matches);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "engine/searchrun.h"
 
+#include "tests/engine/goldenrun.h"
 #include "tests/engine/streamedpage.h"
-#include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -10,11 +10,10 @@
 namespace morvane {
 namespace {
 
-using testing::golden;
+using testing::expectGoldenRun;
 using testing::expectRowsOfEachCase;
 using testing::RowsCase;
 using testing::RecordingHost;
-using testing::sameBytes;
 using testing::TempCatalogue;
 using testing::writeListedPages;
 
@@ -26,14 +25,7 @@ std::string titleRow(std::string_view listLine, std::string_view title)
 
 TEST(CompilationScope, sampleCompilationWritesItsTitleThenTheMatchingItem)
 {
-    TempCatalogue catalogue("compilations");
-    RecordingHost host;
-    SearchRun run(ScopeKind::Compilations, catalogue.folder(), *encodeSearchText("sample"), host);
-    const RunOutcome outcome = run.execute();
-    EXPECT_EQ(outcome.end, RunEnd::Completed);
-    EXPECT_EQ(outcome.matches, 1);
-    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("compilations-sample.html")));
-    EXPECT_EQ(host.calls.back(), "finish");
+    expectGoldenRun(TempCatalogue("compilations"), ScopeKind::Compilations, "sample", "compilations-sample.html", 1);
 }
 
 const RowsCase kCompilationCases[] = {

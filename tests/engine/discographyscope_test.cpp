@@ -1,7 +1,7 @@
 #include "engine/searchrun.h"
 
+#include "tests/engine/goldenrun.h"
 #include "tests/engine/scriptscoperun.h"
-#include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -13,12 +13,11 @@ namespace morvane {
 namespace {
 
 using testing::anchorLine;
-using testing::golden;
+using testing::expectGoldenRun;
 using testing::headingLine;
 using testing::kBullet;
 using testing::RecordingHost;
 using testing::runOverPages;
-using testing::sameBytes;
 using testing::ScriptScopeRun;
 using testing::TempCatalogue;
 
@@ -95,14 +94,9 @@ TEST(DiscographyScope, searchWritesTheExpectedResultPage)
         if (*c.list != '\0') {
             catalogue.write("mainfilelist.txt", c.list);
         }
-        RecordingHost host;
-        SearchRun run(ScopeKind::Discographies, catalogue.folder(), *encodeSearchText(c.typed), host);
-        const RunOutcome outcome = run.execute();
-        EXPECT_EQ(outcome.end, RunEnd::Completed);
-        EXPECT_EQ(outcome.matches, c.matches);
-        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+        const RecordingHost host =
+            expectGoldenRun(catalogue, ScopeKind::Discographies, c.typed, c.goldenPage, c.matches);
         EXPECT_EQ(host.callsStartingWith("matches ").size(), static_cast<std::size_t>(2 + 2 * c.matches));
-        EXPECT_EQ(host.calls.back(), "finish");
     }
 }
 
