@@ -20,11 +20,6 @@ std::string withNonBreakingSpaces(std::string html)
     return joined;
 }
 
-std::string pageLabel(const MainPage& page)
-{
-    return "Page " + std::string(1, page.letter) + std::to_string(page.number);
-}
-
 } // namespace
 
 IndexPageWriter::IndexPageWriter(const Catalogue& catalogue)

@@ -9,11 +9,6 @@ namespace {
 
 static_assert(MainPageWriter::headingMarker.size() == 71);
 
-std::string pageLabel(const MainPage& page)
-{
-    return "Page " + std::string(1, page.letter) + std::to_string(page.number);
-}
-
 void addRow(TextFile& file, std::initializer_list<std::string> cells)
 {
     file.add("<TR>");

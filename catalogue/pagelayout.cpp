@@ -46,6 +46,11 @@ std::string letterBar(const Catalogue& catalogue, std::optional<char> current, s
     return bar + "</P>";
 }
 
+std::string pageLabel(const MainPage& page)
+{
+    return "Page " + std::string(1, page.letter) + std::to_string(page.number);
+}
+
 std::string activeYears(const Band& band)
 {
     return std::to_string(band.formed) + "&ndash;" + std::to_string(band.split);

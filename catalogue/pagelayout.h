@@ -10,6 +10,7 @@ namespace morvane {
 
 struct Band;
 struct Catalogue;
+struct MainPage;
 class TextFile;
 
 struct PageHead {
@@ -26,6 +27,9 @@ std::string titleLine(std::string_view title);
 
 // The letters A to Z, each linked to the first index page of its letter; `current` is shown unlinked.
 std::string letterBar(const Catalogue& catalogue, std::optional<char> current, std::string_view target);
+
+// "Page B3": how the pager, the crumbs and the index groups name a main page.
+std::string pageLabel(const MainPage& page);
 
 // "1965&ndash;1971"
 std::string activeYears(const Band& band);
