@@ -4,6 +4,7 @@
 #include "bandstory.h"
 #include "compilationplanner.h"
 #include "discographymaker.h"
+#include "htmltext.h"
 #include "wordtables.h"
 
 #include <algorithm>
@@ -34,15 +35,6 @@ constexpr std::array extraInstruments = std::to_array<std::string_view>({
 char lowerLetter(char letter)
 {
     return static_cast<char>(letter - 'A' + 'a');
-}
-
-std::string numbered(std::string_view prefix, std::size_t number, int width)
-{
-    auto digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width) {
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    }
-    return std::string(prefix) + digits;
 }
 
 std::string indexPageName(char letter, int part)
@@ -111,8 +103,8 @@ void CataloguePlanner::planLetter(char letter, int pageCount)
     const int numberWidth = pageCount > 99 ? static_cast<int>(std::to_string(pageCount).size()) : 2;
     for (int number = 1; number <= pageCount; ++number) {
         MainPage page;
-        page.fileName = numbered(std::string(1, lowerLetter(letter)), static_cast<std::size_t>(number), numberWidth)
-            + ".html";
+        page.fileName
+            = numberedPageName(std::string(1, lowerLetter(letter)), static_cast<std::size_t>(number), numberWidth);
         page.letter = letter;
         page.number = number;
         page.firstBand = catalogue_.bands.size();

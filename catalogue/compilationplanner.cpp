@@ -26,15 +26,6 @@ std::string capitalised(std::string_view text)
     return result;
 }
 
-std::string fileName(std::size_t number, int width)
-{
-    auto digits = std::to_string(number);
-    if (static_cast<int>(digits.size()) < width) {
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    }
-    return "comp" + digits + ".html";
-}
-
 } // namespace
 
 CompilationPlanner::CompilationPlanner(Random& random, NameMaker& names, Catalogue& catalogue,
@@ -68,7 +59,7 @@ void CompilationPlanner::plan(std::size_t count)
 Compilation CompilationPlanner::invent(std::size_t number, std::size_t series, int volume, int volumes)
 {
     Compilation compilation;
-    compilation.fileName = fileName(number, numberWidth_);
+    compilation.fileName = numberedPageName("comp", number, numberWidth_);
     compilation.series = series;
     compilation.title = catalogue_.compilationSeries[series];
     if (volumes > 1) {

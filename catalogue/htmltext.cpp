@@ -40,6 +40,15 @@ std::string sectionAddress(const Band& band, const MainPage& page)
     return page.fileName + "#" + band.anchor;
 }
 
+std::string numberedPageName(std::string_view prefix, std::size_t number, int width)
+{
+    auto digits = std::to_string(number);
+    if (static_cast<int>(digits.size()) < width) {
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    return std::string(prefix) + digits + ".html";
+}
+
 std::string bandLink(const Band& band, const MainPage& page)
 {
     return "<a href=\"" + sectionAddress(band, page) + "\">" + bandNameHtml(band) + "</a>";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ std::string bandNameHtml(const Band& band);
 
 // "a01.html#amberlanterns", seen from the data folder.
 std::string sectionAddress(const Band& band, const MainPage& page);
+
+// "a07.html", "comp012.html": the prefix, then the number with leading zeros to `width` digits.
+std::string numberedPageName(std::string_view prefix, std::size_t number, int width);
 
 // A link to the band's section, from a page in the data folder.
 std::string bandLink(const Band& band, const MainPage& page);
