@@ -22,7 +22,7 @@ std::span<const std::string_view> middleNames();
 std::span<const std::string_view> surnames();
 std::span<const std::string_view> nicknames();
 
-// Pieces of invented words: onset (after the initial letter), vowel, middle and ending.
+// Pieces of invented words, after the initial letter: vowel, middle and ending.
 std::span<const std::string_view> wordVowels();
 std::span<const std::string_view> wordMiddles();
 std::span<const std::string_view> wordEndings();
