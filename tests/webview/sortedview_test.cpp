@@ -4,13 +4,12 @@
 
 #include "engine/searchrun.h"
 
+#include "tests/shell/webwait.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
-#include <QEventLoop>
 #include <QSignalSpy>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -31,8 +30,6 @@ using testing::RecordingHost;
 using testing::TempCatalogue;
 
 using Lines = std::vector<std::string>;
-
-constexpr int kTimeoutMs = 15000;
 
 // The lines of the list in the results cell, as "link | text", the text as the reader sees it
 // (markup gone, spaces kept).
@@ -94,26 +91,7 @@ protected:
         return QUrl::fromLocalFile(QString::fromStdString(catalogue_->path("result.html")));
     }
 
-    QVariant runJs(const QString& script)
-    {
-        struct Result {
-            bool done = false;
-            QVariant value;
-        };
-        auto result = std::make_shared<Result>();
-        QEventLoop loop;
-        QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-        page()->runJavaScript(script, [result, &loop](const QVariant& value) {
-            result->done = true;
-            result->value = value;
-            loop.quit();
-        });
-        if (!result->done) {
-            loop.exec();
-        }
-        EXPECT_TRUE(result->done) << "script timed out: " << script.toStdString();
-        return result->value;
-    }
+    QVariant runJs(const QString& script) { return testing::runJs(page(), script); }
 
     std::string text(const QString& script) { return runJs(script).toString().toStdString(); }
 
@@ -122,10 +100,7 @@ protected:
     {
         QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
         start();
-        if (finished.isEmpty() && !finished.wait(kTimeoutMs)) {
-            return false;
-        }
-        return finished.takeFirst().at(0).toBool();
+        return testing::received(finished) && finished.takeFirst().at(0).toBool();
     }
 
     bool load(const QUrl& url)
@@ -139,12 +114,7 @@ protected:
         runJs(QStringLiteral("document.forms[0].sortby[%1].checked = true; "
                              "document.forms[0].sortresults.click(); true")
                   .arg(option));
-        for (int waited = 0; waited < kTimeoutMs && !sortedViewShown(); waited += 20) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        ASSERT_TRUE(sortedViewShown());
+        ASSERT_TRUE(testing::waitUntil([this] { return sortedViewShown(); }, "the sorted view"));
     }
 
     bool sortedViewShown()
