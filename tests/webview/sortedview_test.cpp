@@ -95,7 +95,7 @@ protected:
 
     std::string text(const QString& script) { return runJs(script).toString().toStdString(); }
 
-    // Runs `script` and waits for the main frame load it starts.
+    // Calls `start` and waits for the main frame load it starts; true when that load succeeded.
     bool runAndWaitForLoad(const std::function<void()>& start)
     {
         QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
