@@ -217,13 +217,13 @@ std::string table(const std::vector<Row>& rows)
     char line[320];
     for (const Row& row : rows) {
         const double ratio = row.engineSeconds / row.floorSeconds;
-        std::string goal = "";
+        char goal[32] = "";
         if (row.scale == 10) {
-            goal = (ratio <= row.goal ? "met, " : "missed, ") + std::string(row.goal == 1.5 ? "1.5" : "2.5");
+            std::snprintf(goal, sizeof goal, "%s, %.1f", ratio <= row.goal ? "met" : "missed", row.goal);
         }
         std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %ld | %ld | %.1f | %.1f | %.2f | %s | %ld |\n",
                       row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.engineMatches,
-                      row.floorLines, row.engineSeconds * 1000, row.floorSeconds * 1000, ratio, goal.c_str(),
+                      row.floorLines, row.engineSeconds * 1000, row.floorSeconds * 1000, ratio, goal,
                       row.engineKilobytes);
         out << line;
     }
