@@ -95,9 +95,10 @@ void writeFile(const std::string& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string readFile(const std::string& path)
+// The result page the last run left in the work folder.
+std::string resultPage()
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(workFolder() + "/" + std::string(SearchRun::kResultPage), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -189,7 +190,7 @@ const PageVariant& variantOf(ScopeKind scope)
 
 void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t matches)
 {
-    const std::string page = readFile(workFolder() + "/" + std::string(SearchRun::kResultPage));
+    const std::string page = resultPage();
     const std::vector<std::string> lines = linesOf(page);
     const PageVariant& variant = variantOf(scope);
 
@@ -240,7 +241,7 @@ Ending runEveryLine(ScopeKind scope, const SearchText& text)
     SearchRun run(scope, workFolder(), text, host);
     run.setLineWalk(LineWalk::EveryLine);
     Ending ending{run.execute(), {}};
-    ending.page = readFile(workFolder() + "/" + std::string(SearchRun::kResultPage));
+    ending.page = resultPage();
     return ending;
 }
 
@@ -254,7 +255,7 @@ void fuzzScope(ScopeKind scope, const SearchText& text)
     require(outcome.end == everyLine.outcome.end && outcome.matches == everyLine.outcome.matches
                 && outcome.failure == everyLine.outcome.failure,
             "the triggers' lines end the run as every line does");
-    require(readFile(workFolder() + "/" + std::string(SearchRun::kResultPage)) == everyLine.page,
+    require(resultPage() == everyLine.page,
             "the triggers' lines write the page every line writes");
     require(host.resets == 0 && host.cleared == 0, "nothing cancels or closes");
     switch (outcome.end) {
