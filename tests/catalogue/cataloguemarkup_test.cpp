@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +76,7 @@ std::optional<std::string_view> cutBy(const FoldedText& line, const CutRule& rul
     return cut(line, rule.marker, rule.skip, rule.closing);
 }
 
-template <std::size_t count>
-void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, const std::array<CutRule, count>& rules)
+void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, std::span<const CutRule> rules)
 {
     const auto& catalogue = defaultCatalogue();
     std::map<std::string_view, std::size_t> markerLines;
