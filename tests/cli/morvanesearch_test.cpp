@@ -73,7 +73,7 @@ struct ExitCase {
     const char* name;
     std::vector<std::string> args; // "DATA" stands for the catalogue folder
     int exitCode;
-    const char* errorText;         // a part of what stderr says
+    const char* errorText;         // a part of what stderr says; "" for nothing at all
 };
 
 const ExitCase kExitCases[] = {
@@ -106,7 +106,11 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
         }
         const ProcessResult result = runProgram("morvane-search", args);
         EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_NE(result.err.find(c.errorText), std::string::npos) << result.err;
+        if (*c.errorText == '\0') {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_NE(result.err.find(c.errorText), std::string::npos) << result.err;
+        }
     }
 }
 
