@@ -79,17 +79,17 @@ constexpr int kMargin = 50;
 
 int widthOf(const QWidget* widget)
 {
-    return widget->width() * kTwipsPerPixel;
+    return twipsFromPixels(widget->width());
 }
 
 int heightOf(const QWidget* widget)
 {
-    return widget->height() * kTwipsPerPixel;
+    return twipsFromPixels(widget->height());
 }
 
 int topOf(const QWidget* widget)
 {
-    return widget->y() * kTwipsPerPixel;
+    return twipsFromPixels(widget->y());
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
@@ -417,10 +417,10 @@ BrowserWindowState BrowserWindow::stateToSave() const
     // The place and size the window has when it is not maximized, so it comes back to them.
     const QRect normal = normalGeometry();
     BrowserWindowState state;
-    state.left = static_cast<float>(normal.x() * kTwipsPerPixel);
-    state.top = static_cast<float>(normal.y() * kTwipsPerPixel);
-    state.width = static_cast<float>(normal.width() * kTwipsPerPixel);
-    state.height = static_cast<float>(normal.height() * kTwipsPerPixel);
+    state.left = static_cast<float>(twipsFromPixels(normal.x()));
+    state.top = static_cast<float>(twipsFromPixels(normal.y()));
+    state.width = static_cast<float>(twipsFromPixels(normal.width()));
+    state.height = static_cast<float>(twipsFromPixels(normal.height()));
     state.maximized = windowState().testFlag(Qt::WindowMaximized);
     state.zoom = zoom_;
     return state;
@@ -450,7 +450,7 @@ void BrowserWindow::layoutControls()
     placeTwips(toolBar_, 0, 0, width, kToolBarHeight);
     int stripTop = kToolBarHeight;
     if (findBar_->isVisibleTo(this)) {
-        const int findBarHeight = findBar_->sizeHint().height() * kTwipsPerPixel;
+        const int findBarHeight = twipsFromPixels(findBar_->sizeHint().height());
         placeTwips(findBar_, 0, kToolBarHeight, width, findBarHeight);
         stripTop += findBarHeight;
     }
