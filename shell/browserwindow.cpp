@@ -3,6 +3,7 @@
 #include "dialog/twips.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/enterkey.h"
 #include "shell/findbar.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
@@ -125,11 +126,6 @@ void setHeight(QWidget* widget, int height)
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
 {
     return QIcon::fromTheme(QLatin1String(button.themeIcon), style->standardIcon(button.fallbackIcon));
-}
-
-bool isEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 bool isZoomWheel(const QEvent* event)
