@@ -146,7 +146,7 @@ void SearchDialog::createButton()
 {
     cmdStartSearch = new QPushButton(kStartCaption, this);
     cmdStartSearch->setObjectName(u"cmdStartSearch"_s);
-    cmdStartSearch->setGeometry(rectFromTwips(5880, 2640, 1695, 495));
+    cmdStartSearch->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
     connect(cmdStartSearch, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
 }
 
