@@ -178,16 +178,9 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createExitButton();
     createTimers();
     createHistoryMenus();
-    findBar_ = new FindBar(page_, this);
-    connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
-    pagePrinter_ = new PagePrinter(view_, this);
-    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
-    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
-    recovery_ = new RenderRecovery(page_, this);
-    connect(recovery_, &RenderRecovery::recovering, this, [this] {
-        page_->expectLoad();
-        busyTimer_->start();
-    });
+    createFindBar();
+    createPagePrinter();
+    createRenderRecovery();
     createShortcuts();
     nameForScreenReaders();
     restoreSavedState();
@@ -344,6 +337,25 @@ void BrowserWindow::createHistoryMenus()
     };
     attach(kBackKey, HistoryMenu::Direction::Back);
     attach(kForwardKey, HistoryMenu::Direction::Forward);
+}
+
+void BrowserWindow::createFindBar()
+{
+    findBar_ = new FindBar(page_, this);
+    connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+}
+
+void BrowserWindow::createPagePrinter()
+{
+    pagePrinter_ = new PagePrinter(view_, this);
+    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
+    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
+}
+
+void BrowserWindow::createRenderRecovery()
+{
+    recovery_ = new RenderRecovery(page_, this);
+    connect(recovery_, &RenderRecovery::recovering, this, &BrowserWindow::handleRecovering);
 }
 
 void BrowserWindow::createShortcuts()
@@ -528,6 +540,12 @@ void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
 {
     busyTimer_->start();
     view_->history()->goToItem(item);
+}
+
+void BrowserWindow::handleRecovering()
+{
+    page_->expectLoad();
+    busyTimer_->start();
 }
 
 void BrowserWindow::handleReload()
