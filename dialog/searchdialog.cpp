@@ -72,6 +72,12 @@ std::string utf8Of(const QString& text)
     return text.toUtf8().toStdString();
 }
 
+// A path as the engine opens it: in the file system's own encoding.
+std::string engineFolderOf(const QString& folder)
+{
+    return QFile::encodeName(folder).toStdString();
+}
+
 SearchText searchTextOf(const QString& typed)
 {
     // A QString always converts to valid UTF-8 (an unpaired surrogate becomes U+FFFD), so the
@@ -146,7 +152,7 @@ void SearchDialog::createButton()
 {
     cmdStartSearch = new QPushButton(kStartCaption, this);
     cmdStartSearch->setObjectName(u"cmdStartSearch"_s);
-    cmdStartSearch->setGeometry(rectFromTwips(5880, 2640, 1695, 495));
+    cmdStartSearch->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
     connect(cmdStartSearch, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
 }
 
@@ -338,7 +344,7 @@ const ScopeOption& SearchDialog::chosenScope() const
 void SearchDialog::runSearch(const ScopeOption& option)
 {
     const std::unique_ptr<SearchRun> run =
-        makeRun_(option.scope, QFile::encodeName(dataFolder_).toStdString(), searchTextOf(SearchString), *this);
+        makeRun_(option.scope, engineFolderOf(dataFolder_), searchTextOf(SearchString), *this);
     SearchRun* const interrupted = std::exchange(activeRun_, run.get());
     ++runsInside_;
     const RunOutcome outcome = run->execute();
@@ -352,7 +358,7 @@ void SearchDialog::runSearch(const ScopeOption& option)
 
 void SearchDialog::reportFailure(const Failure& failure)
 {
-    runResetPath(fromEngine(describeFailure(failure, QFile::encodeName(dataFolder_).toStdString())));
+    runResetPath(fromEngine(describeFailure(failure, engineFolderOf(dataFolder_))));
 }
 
 void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
@@ -450,12 +456,9 @@ void SearchDialog::finish()
 {
     closeEveryOpenFile();
     viewer_.showResult(resultPagePath());
-    lblSearching->hide();
-    ProgressBar1->hide();
+    // The reset below hides the status controls; their words go back to a fresh search's.
     ProgressBar1->setValue(0);
-    lblComplete->hide();
     lblComplete->setText(u"0%"_s);
-    lblResult->hide();
     lblResult->setText(fromEngine(matchCountText(0)));
     SearchRunning = false;
     runResetPath();

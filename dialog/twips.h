@@ -13,6 +13,11 @@ constexpr int pixelsFromTwips(int twips)
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 
+constexpr int twipsFromPixels(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+
 // A control's place (left, top, width, height in twips) in logical pixels.
 constexpr QRect rectFromTwips(int left, int top, int width, int height)
 {

@@ -3,6 +3,7 @@
 #include "dialog/twips.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/enterkey.h"
 #include "shell/findbar.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
@@ -79,17 +80,17 @@ constexpr int kMargin = 50;
 
 int widthOf(const QWidget* widget)
 {
-    return widget->width() * kTwipsPerPixel;
+    return twipsFromPixels(widget->width());
 }
 
 int heightOf(const QWidget* widget)
 {
-    return widget->height() * kTwipsPerPixel;
+    return twipsFromPixels(widget->height());
 }
 
 int topOf(const QWidget* widget)
 {
-    return widget->y() * kTwipsPerPixel;
+    return twipsFromPixels(widget->y());
 }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height)
@@ -125,11 +126,6 @@ void setHeight(QWidget* widget, int height)
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
 {
     return QIcon::fromTheme(QLatin1String(button.themeIcon), style->standardIcon(button.fallbackIcon));
-}
-
-bool isEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 bool isZoomWheel(const QEvent* event)
@@ -182,16 +178,9 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createExitButton();
     createTimers();
     createHistoryMenus();
-    findBar_ = new FindBar(page_, this);
-    connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
-    pagePrinter_ = new PagePrinter(view_, this);
-    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
-    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
-    recovery_ = new RenderRecovery(page_, this);
-    connect(recovery_, &RenderRecovery::recovering, this, [this] {
-        page_->expectLoad();
-        busyTimer_->start();
-    });
+    createFindBar();
+    createPagePrinter();
+    createRenderRecovery();
     createShortcuts();
     nameForScreenReaders();
     restoreSavedState();
@@ -350,6 +339,25 @@ void BrowserWindow::createHistoryMenus()
     attach(kForwardKey, HistoryMenu::Direction::Forward);
 }
 
+void BrowserWindow::createFindBar()
+{
+    findBar_ = new FindBar(page_, this);
+    connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+}
+
+void BrowserWindow::createPagePrinter()
+{
+    pagePrinter_ = new PagePrinter(view_, this);
+    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
+    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
+}
+
+void BrowserWindow::createRenderRecovery()
+{
+    recovery_ = new RenderRecovery(page_, this);
+    connect(recovery_, &RenderRecovery::recovering, this, &BrowserWindow::handleRecovering);
+}
+
 void BrowserWindow::createShortcuts()
 {
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
@@ -417,10 +425,10 @@ BrowserWindowState BrowserWindow::stateToSave() const
     // The place and size the window has when it is not maximized, so it comes back to them.
     const QRect normal = normalGeometry();
     BrowserWindowState state;
-    state.left = static_cast<float>(normal.x() * kTwipsPerPixel);
-    state.top = static_cast<float>(normal.y() * kTwipsPerPixel);
-    state.width = static_cast<float>(normal.width() * kTwipsPerPixel);
-    state.height = static_cast<float>(normal.height() * kTwipsPerPixel);
+    state.left = static_cast<float>(twipsFromPixels(normal.x()));
+    state.top = static_cast<float>(twipsFromPixels(normal.y()));
+    state.width = static_cast<float>(twipsFromPixels(normal.width()));
+    state.height = static_cast<float>(twipsFromPixels(normal.height()));
     state.maximized = windowState().testFlag(Qt::WindowMaximized);
     state.zoom = zoom_;
     return state;
@@ -450,7 +458,7 @@ void BrowserWindow::layoutControls()
     placeTwips(toolBar_, 0, 0, width, kToolBarHeight);
     int stripTop = kToolBarHeight;
     if (findBar_->isVisibleTo(this)) {
-        const int findBarHeight = findBar_->sizeHint().height() * kTwipsPerPixel;
+        const int findBarHeight = twipsFromPixels(findBar_->sizeHint().height());
         placeTwips(findBar_, 0, kToolBarHeight, width, findBarHeight);
         stripTop += findBarHeight;
     }
@@ -532,6 +540,12 @@ void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
 {
     busyTimer_->start();
     view_->history()->goToItem(item);
+}
+
+void BrowserWindow::handleRecovering()
+{
+    page_->expectLoad();
+    busyTimer_->start();
 }
 
 void BrowserWindow::handleReload()

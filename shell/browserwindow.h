@@ -82,6 +82,9 @@ private:
     void createExitButton();
     void createTimers();
     void createHistoryMenus();
+    void createFindBar();
+    void createPagePrinter();
+    void createRenderRecovery();
     void createShortcuts();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
     void nameForScreenReaders();
@@ -97,6 +100,7 @@ private:
     void handleBusyTick();
     void handleSplashTick();
     void handleHistoryChosen(const QWebEngineHistoryItem& item);
+    void handleRecovering();
     void handleReload();
     void handleFocusAddress();
     void handleFind();

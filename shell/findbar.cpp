@@ -1,5 +1,7 @@
 #include "shell/findbar.h"
 
+#include "shell/enterkey.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -12,15 +14,6 @@
 #include <QWebEnginePage>
 
 namespace morvane {
-namespace {
-
-bool isEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-} // namespace
-
 FindBar::FindBar(QWebEnginePage* page, QWidget* parent)
     : QWidget(parent)
     , page_(page)

@@ -28,6 +28,16 @@ constexpr std::array kSides{
 
 const QString kSection = QStringLiteral("Settings");
 
+// The program's per-user settings, opened at the one section every key lives in.
+class SettingsSection final : public QSettings {
+public:
+    SettingsSection()
+        : QSettings(productName(), productName())
+    {
+        beginGroup(kSection);
+    }
+};
+
 std::optional<float> numberAt(const QSettings& settings, const char* key)
 {
     bool isNumber = false;
@@ -58,8 +68,7 @@ void setNumber(QSettings& settings, const char* key, float value)
 
 WindowGeometry WindowSettings::load()
 {
-    QSettings settings(productName(), productName());
-    settings.beginGroup(kSection);
+    SettingsSection settings;
     WindowGeometry geometry;
     for (const Side& side : kSides) {
         geometry.*side.value = numberOrDefault(settings, side.key, kDefaultGeometry.*side.value);
@@ -69,8 +78,7 @@ WindowGeometry WindowSettings::load()
 
 void WindowSettings::save(const WindowGeometry& geometry)
 {
-    QSettings settings(productName(), productName());
-    settings.beginGroup(kSection);
+    SettingsSection settings;
     for (const Side& side : kSides) {
         setNumber(settings, side.key, geometry.*side.value);
     }
@@ -78,8 +86,7 @@ void WindowSettings::save(const WindowGeometry& geometry)
 
 BrowserWindowState WindowSettings::loadBrowserWindow()
 {
-    QSettings settings(productName(), productName());
-    settings.beginGroup(kSection);
+    SettingsSection settings;
     constexpr BrowserWindowState kDefaults;
     BrowserWindowState state;
     state.left = numberAt(settings, kBrowserLeftKey);
@@ -93,8 +100,7 @@ BrowserWindowState WindowSettings::loadBrowserWindow()
 
 void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
 {
-    QSettings settings(productName(), productName());
-    settings.beginGroup(kSection);
+    SettingsSection settings;
     if (state.left && state.top) {
         setNumber(settings, kBrowserLeftKey, *state.left);
         setNumber(settings, kBrowserTopKey, *state.top);
