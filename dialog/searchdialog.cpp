@@ -456,9 +456,12 @@ void SearchDialog::finish()
 {
     closeEveryOpenFile();
     viewer_.showResult(resultPagePath());
-    // The reset below hides the status controls; their words go back to a fresh search's.
+    lblSearching->hide();
+    ProgressBar1->hide();
     ProgressBar1->setValue(0);
+    lblComplete->hide();
     lblComplete->setText(u"0%"_s);
+    lblResult->hide();
     lblResult->setText(fromEngine(matchCountText(0)));
     SearchRunning = false;
     runResetPath();
