@@ -51,9 +51,7 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
     if (!inSection_ || !line.holds(kSearchText)) {
         return std::nullopt;
     }
-    tally_.markAnyMatch();
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     if (step.heading) {
         // Stays bold for the later matches of the section, until the next heading line.
         shownHeading_ = "<B>" + shownHeading_ + "</B>";

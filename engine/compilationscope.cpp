@@ -51,9 +51,7 @@ LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
     if (!line.holds(kSearchText)) {
         return std::nullopt;
     }
-    tally_.markAnyMatch();
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     writeRows(line, page);
     return std::nullopt;
 }

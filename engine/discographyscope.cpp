@@ -144,11 +144,9 @@ void DiscographyScope::list()
     row_ += year;
     row_ += "<BR>";
     matches_.add(row_, {section_.link(), section_.heading(), title, label, year});
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     clearRecord();
     rowMatch_ = false;
-    tally_.markAnyMatch();
 }
 
 void DiscographyScope::clearRecord()
