@@ -36,17 +36,13 @@ constexpr std::array<unsigned char, 256> makeByteCommonness()
     return commonness;
 }
 
+// How common a byte is in folded catalogue pages, roughly: running English text inside HTML markup.
+// Higher is more common; only the order matters.
 constexpr std::array<unsigned char, 256> kByteCommonness = makeByteCommonness();
 
-std::size_t rarestByteOffset(std::string_view folded)
+unsigned byteCommonness(char folded)
 {
-    std::size_t rarest = 0;
-    for (std::size_t i = 1; i < folded.size(); ++i) {
-        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
-            rarest = i;
-        }
-    }
-    return rarest;
+    return kByteCommonness[static_cast<unsigned char>(folded)];
 }
 
 constexpr std::size_t kWord = sizeof(std::uint64_t);
@@ -93,9 +89,15 @@ std::string_view restFrom(std::string_view text, std::size_t start)
 
 } // namespace
 
-unsigned byteCommonness(char folded)
+std::size_t rarestByteOffset(std::string_view folded)
 {
-    return kByteCommonness[static_cast<unsigned char>(folded)];
+    std::size_t rarest = 0;
+    for (std::size_t i = 1; i < folded.size(); ++i) {
+        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
+            rarest = i;
+        }
+    }
+    return rarest;
 }
 
 Needle::Needle(std::string_view text)

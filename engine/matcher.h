@@ -12,9 +12,9 @@ namespace morvane {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
 
-// How common a byte is in folded catalogue pages, roughly: running English text inside HTML markup.
-// Higher is more common; only the order matters.
-unsigned byteCommonness(char folded);
+// Offset of the byte of folded text least common in catalogue pages (the first such byte), 0 for an
+// empty text: where a search for candidates passes the fewest places that do not hold the text.
+std::size_t rarestByteOffset(std::string_view folded);
 
 // A text to look for, ignoring letter case: folded once, so that every test against it compares
 // each page byte's folded form with it, without folding the page.
