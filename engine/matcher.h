@@ -77,8 +77,8 @@ private:
 
     std::string text_;
     std::string folded_;
-    // Candidates are found by one byte of the needle, the least common in catalogue pages of those
-    // that have no capital (so that the plain byte search finds both cases), else of all.
+    // Candidates are found by the needle's byte least common in catalogue pages: by the plain byte
+    // search when no capital folds to it, else by a search that lets both cases pass.
     std::size_t rareOffset_ = 0;
     unsigned char rareCapitalBits_ = 0;
     // The folded bytes and their capitals' bits, eight to a word: a byte with the bits set equals
