@@ -5,6 +5,7 @@
 #include "engine/searchtext.h"
 
 namespace morvane {
+
 AllTextScope::AllTextScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),

@@ -27,7 +27,6 @@ constexpr std::string_view kRecordTypeNames[] = {
     "Reissue",
 };
 
-
 enum CellIndex { kTitle, kLabel, kYear };
 
 } // namespace
