@@ -45,26 +45,6 @@ unsigned byteCommonness(char folded)
     return kByteCommonness[static_cast<unsigned char>(folded)];
 }
 
-constexpr std::size_t kWord = sizeof(std::uint64_t);
-
-std::uint64_t wordAt(const char* bytes)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, kWord);
-    return word;
-}
-
-// `bytes` in words, the last one padded with zeros.
-std::vector<std::uint64_t> inWords(std::string bytes)
-{
-    bytes.resize((bytes.size() + kWord - 1) / kWord * kWord, '\0');
-    std::vector<std::uint64_t> words;
-    for (std::size_t at = 0; at < bytes.size(); at += kWord) {
-        words.push_back(wordAt(bytes.data() + at));
-    }
-    return words;
-}
-
 std::string capitalBitsOf(std::string_view folded)
 {
     std::string bits;
@@ -107,11 +87,22 @@ Needle::Needle(std::string_view text)
       rareCapitalBits_(folded_.empty() ? 0 : capitalBits(static_cast<unsigned char>(folded_[rareOffset_]))),
       words_(inWords(folded_)),
       capitalWords_(inWords(capitalBitsOf(folded_))),
-      lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWord + 1, '\xFF')).front()),
+      lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWordSize + 1, '\xFF')).front()),
       // An empty needle has no words to compare.
       byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos),
       foundWhole_(folded_.size() == 1 && rareCapitalBits_ == 0)
 {
+}
+
+// `bytes` in words, the last one padded with zeros.
+std::vector<std::uint64_t> Needle::inWords(std::string bytes)
+{
+    bytes.resize((bytes.size() + kWordSize - 1) / kWordSize * kWordSize, '\0');
+    std::vector<std::uint64_t> words;
+    for (std::size_t at = 0; at < bytes.size(); at += kWordSize) {
+        words.push_back(wordAt(bytes.data() + at));
+    }
+    return words;
 }
 
 // Near the end of a text, and for needles holding y diaeresis.

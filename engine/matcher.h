@@ -68,6 +68,7 @@ private:
         return (((wordAt(at + last * kWordSize) | capitalWords_[last]) ^ words_[last]) & lastWordBytes_) == 0;
     }
 
+    static std::vector<std::uint64_t> inWords(std::string bytes);
     bool bytesFoldTo(const char* at) const;
     // The search for candidates by the rare byte, where it has capitals.
     bool passes(char byte) const;
