@@ -45,6 +45,9 @@ constexpr std::string_view kUsageText =
     "Exit status: 0 done, 1 bad arguments, 2 file not found, 3 file already open,\n"
     "4 other file failure, 5 damaged page line.\n";
 
+// The data folder given in the option itself.
+constexpr std::string_view kDataPrefix = "--data=";
+
 struct Arguments {
     std::string dataFolder;
     std::string scope;
@@ -80,8 +83,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             return std::nullopt;
         } else if (arg == "--data" && i + 1 < args.size()) {
             parsed.dataFolder = args[++i];
-        } else if (arg.starts_with("--data=")) {
-            parsed.dataFolder = arg.substr(7);
+        } else if (arg.starts_with(kDataPrefix)) {
+            parsed.dataFolder = arg.substr(kDataPrefix.size());
         } else {
             exitCode = usageError("unknown option '" + std::string(arg) + "'");
             return std::nullopt;

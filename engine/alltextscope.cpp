@@ -5,6 +5,7 @@
 #include "engine/searchtext.h"
 
 namespace morvane {
+
 AllTextScope::AllTextScope(const SearchText& text, MatchTally& tally)
     : text_(text),
       tally_(tally),
@@ -51,9 +52,7 @@ LineVerdict AllTextScope::examine(const PageLine& line, LineSink& page)
     if (!inSection_ || !line.holds(kSearchText)) {
         return std::nullopt;
     }
-    tally_.markAnyMatch();
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     if (step.heading) {
         // Stays bold for the later matches of the section, until the next heading line.
         shownHeading_ = "<B>" + shownHeading_ + "</B>";

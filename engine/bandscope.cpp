@@ -62,9 +62,7 @@ LineVerdict BandScope::examine(const PageLine& line, LineSink&)
 void BandScope::record(std::string entry)
 {
     rows_.push_back(std::move(entry));
-    tally_.announce();
-    tally_.advance();
-    tally_.markAnyMatch();
+    tally_.record();
 }
 
 void BandScope::writeTail(LineSink& page)

@@ -51,9 +51,7 @@ LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
     if (!line.holds(kSearchText)) {
         return std::nullopt;
     }
-    tally_.markAnyMatch();
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     writeRows(line, page);
     return std::nullopt;
 }
@@ -70,11 +68,11 @@ void CompilationScope::writeRows(const PageLine& line, LineSink& page)
     // where the result page lies.
     const std::string_view text = line.raw();
     row_.clear();
-    if (contains(text, linkItem_)) {
+    if (const std::size_t link = findLast(text, linkItem_); link != kNotFound) {
         row_ += "<a href=\"";
-        row_ += restAfter(text, linkItem_, 0);
-    } else if (contains(text, boldItem_)) {
-        row_ += text.substr(findLast(text, boldItem_) + kListItemTagLength);
+        row_ += text.substr(link + linkItem_.size());
+    } else if (const std::size_t bold = findLast(text, boldItem_); bold != kNotFound) {
+        row_ += text.substr(bold + kListItemTagLength);
     } else {
         return;
     }

@@ -27,7 +27,6 @@ constexpr std::string_view kRecordTypeNames[] = {
     "Reissue",
 };
 
-
 enum CellIndex { kTitle, kLabel, kYear };
 
 } // namespace
@@ -144,11 +143,9 @@ void DiscographyScope::list()
     row_ += year;
     row_ += "<BR>";
     matches_.add(row_, {section_.link(), section_.heading(), title, label, year});
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     clearRecord();
     rowMatch_ = false;
-    tally_.markAnyMatch();
 }
 
 void DiscographyScope::clearRecord()

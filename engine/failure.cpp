@@ -64,6 +64,16 @@ std::string describeMalformedLine(const Failure& failure)
 
 } // namespace
 
+Failure fileFailure(std::string file, FileAccess access, std::error_code cause)
+{
+    return Failure{.kind = FailureKind::OtherFileFailure, .file = std::move(file), .access = access, .cause = cause};
+}
+
+std::error_code lastSystemError()
+{
+    return std::error_code(errno, std::generic_category());
+}
+
 std::string describeFailure(const Failure& failure, std::string_view dataFolder)
 {
     switch (failure.kind) {

@@ -32,6 +32,12 @@ struct Failure {
     friend bool operator==(const Failure&, const Failure&) = default;
 };
 
+// A file that could not be used, for the system's reason `cause`.
+Failure fileFailure(std::string file, FileAccess access, std::error_code cause);
+
+// The system's reason for the call that failed last.
+std::error_code lastSystemError();
+
 // Empty on success.
 using Status = std::optional<Failure>;
 

@@ -20,11 +20,6 @@ struct FileTable::Entry {
 
 namespace {
 
-std::error_code lastError()
-{
-    return std::error_code(errno, std::generic_category());
-}
-
 bool folderExists(const std::string& path)
 {
     std::error_code ignored;
@@ -36,12 +31,7 @@ Failure openFailure(const std::string& name, const std::string& path, FileAccess
     if (cause == std::errc::no_such_file_or_directory && folderExists(path)) {
         return Failure{.kind = FailureKind::FileNotFound, .file = name, .access = access};
     }
-    return Failure{.kind = FailureKind::OtherFileFailure, .file = name, .access = access, .cause = cause};
-}
-
-Failure readFailure(const std::string& name, std::error_code cause)
-{
-    return Failure{.kind = FailureKind::OtherFileFailure, .file = name, .access = FileAccess::Read, .cause = cause};
+    return fileFailure(name, access, cause);
 }
 
 class Descriptor final {
@@ -116,14 +106,14 @@ Expected<InputFile*> FileTable::openForReading(const std::string& name)
     const std::string path = pathOf(name);
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        return openFailure(name, path, FileAccess::Read, lastError());
+        return openFailure(name, path, FileAccess::Read, lastSystemError());
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
-        return readFailure(name, lastError());
+        return fileFailure(name, FileAccess::Read, lastSystemError());
     }
     if (S_ISDIR(info.st_mode)) {
-        return readFailure(name, std::make_error_code(std::errc::is_a_directory));
+        return fileFailure(name, FileAccess::Read, std::make_error_code(std::errc::is_a_directory));
     }
     if (isOpen(info.st_dev, info.st_ino)) {
         return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name};
@@ -132,7 +122,7 @@ Expected<InputFile*> FileTable::openForReading(const std::string& name)
     const std::optional<std::size_t> size = readAll(fd.get(), static_cast<std::size_t>(info.st_size), buffer);
     if (!size) {
         spareBuffer_ = std::move(buffer);
-        return readFailure(name, lastError());
+        return fileFailure(name, FileAccess::Read, lastSystemError());
     }
     auto file = std::make_unique<InputFile>(name, std::move(buffer), *size);
     InputFile* handle = file.get();
@@ -150,14 +140,11 @@ Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
     }
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (fd.get() < 0) {
-        return openFailure(name, path, FileAccess::Write, lastError());
+        return openFailure(name, path, FileAccess::Write, lastSystemError());
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
-        return Failure{.kind = FailureKind::OtherFileFailure,
-                       .file = name,
-                       .access = FileAccess::Write,
-                       .cause = lastError()};
+        return fileFailure(name, FileAccess::Write, lastSystemError());
     }
     auto file = std::make_unique<OutputFile>(name, fd.release());
     OutputFile* handle = file.get();

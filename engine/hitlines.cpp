@@ -22,12 +22,7 @@ CandidateFilter::NeedleProbes probesFor(const Needle& needle)
 {
     const std::string_view folded = needle.folded();
     const std::size_t reach = std::min(folded.size(), CandidateFilter::kMaxOffset + 1);
-    std::size_t other = reach > 1 ? 1 : 0;
-    for (std::size_t i = 2; i < reach; ++i) {
-        if (byteCommonness(folded[i]) < byteCommonness(folded[other])) {
-            other = i;
-        }
-    }
+    const std::size_t other = reach > 1 ? 1 + rarestByteOffset(folded.substr(1, reach - 1)) : 0;
     return {probeAt(folded, 0), probeAt(folded, other)};
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,9 @@ namespace morvane {
 // Which of a list of needles a line holds: bit i for the needle at index i.
 using NeedleSet = std::uint32_t;
 
-inline constexpr std::size_t kMaxNeedleSet = 32;
+inline constexpr std::size_t kMaxNeedleSet = std::numeric_limits<NeedleSet>::digits;
+// Every needle a walk takes may need a filter mark of its own.
+static_assert(kMaxNeedleSet <= CandidateFilter::kMaxNeedles);
 
 // Walks, in page order, the lines of a page that hold at least one of a set of needles (ignoring
 // letter case), and tells for each which needles it holds and where their last occurrences start.

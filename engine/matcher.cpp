@@ -36,37 +36,13 @@ constexpr std::array<unsigned char, 256> makeByteCommonness()
     return commonness;
 }
 
+// How common a byte is in folded catalogue pages, roughly: running English text inside HTML markup.
+// Higher is more common; only the order matters.
 constexpr std::array<unsigned char, 256> kByteCommonness = makeByteCommonness();
 
-std::size_t rarestByteOffset(std::string_view folded)
+unsigned byteCommonness(char folded)
 {
-    std::size_t rarest = 0;
-    for (std::size_t i = 1; i < folded.size(); ++i) {
-        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
-            rarest = i;
-        }
-    }
-    return rarest;
-}
-
-constexpr std::size_t kWord = sizeof(std::uint64_t);
-
-std::uint64_t wordAt(const char* bytes)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, kWord);
-    return word;
-}
-
-// `bytes` in words, the last one padded with zeros.
-std::vector<std::uint64_t> inWords(std::string bytes)
-{
-    bytes.resize((bytes.size() + kWord - 1) / kWord * kWord, '\0');
-    std::vector<std::uint64_t> words;
-    for (std::size_t at = 0; at < bytes.size(); at += kWord) {
-        words.push_back(wordAt(bytes.data() + at));
-    }
-    return words;
+    return kByteCommonness[static_cast<unsigned char>(folded)];
 }
 
 std::string capitalBitsOf(std::string_view folded)
@@ -93,9 +69,15 @@ std::string_view restFrom(std::string_view text, std::size_t start)
 
 } // namespace
 
-unsigned byteCommonness(char folded)
+std::size_t rarestByteOffset(std::string_view folded)
 {
-    return kByteCommonness[static_cast<unsigned char>(folded)];
+    std::size_t rarest = 0;
+    for (std::size_t i = 1; i < folded.size(); ++i) {
+        if (byteCommonness(folded[i]) < byteCommonness(folded[rarest])) {
+            rarest = i;
+        }
+    }
+    return rarest;
 }
 
 Needle::Needle(std::string_view text)
@@ -105,11 +87,22 @@ Needle::Needle(std::string_view text)
       rareCapitalBits_(folded_.empty() ? 0 : capitalBits(static_cast<unsigned char>(folded_[rareOffset_]))),
       words_(inWords(folded_)),
       capitalWords_(inWords(capitalBitsOf(folded_))),
-      lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWord + 1, '\xFF')).front()),
+      lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWordSize + 1, '\xFF')).front()),
       // An empty needle has no words to compare.
       byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos),
       foundWhole_(folded_.size() == 1 && rareCapitalBits_ == 0)
 {
+}
+
+// `bytes` in words, the last one padded with zeros.
+std::vector<std::uint64_t> Needle::inWords(std::string bytes)
+{
+    bytes.resize((bytes.size() + kWordSize - 1) / kWordSize * kWordSize, '\0');
+    std::vector<std::uint64_t> words;
+    for (std::size_t at = 0; at < bytes.size(); at += kWordSize) {
+        words.push_back(wordAt(bytes.data() + at));
+    }
+    return words;
 }
 
 // Near the end of a text, and for needles holding y diaeresis.

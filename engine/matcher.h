@@ -12,9 +12,9 @@ namespace morvane {
 
 inline constexpr std::size_t kNotFound = std::string_view::npos;
 
-// How common a byte is in folded catalogue pages, roughly: running English text inside HTML markup.
-// Higher is more common; only the order matters.
-unsigned byteCommonness(char folded);
+// Offset of the byte of folded text least common in catalogue pages (the first such byte), 0 for an
+// empty text: where a search for candidates passes the fewest places that do not hold the text.
+std::size_t rarestByteOffset(std::string_view folded);
 
 // A text to look for, ignoring letter case: folded once, so that every test against it compares
 // each page byte's folded form with it, without folding the page.
@@ -68,6 +68,7 @@ private:
         return (((wordAt(at + last * kWordSize) | capitalWords_[last]) ^ words_[last]) & lastWordBytes_) == 0;
     }
 
+    static std::vector<std::uint64_t> inWords(std::string bytes);
     bool bytesFoldTo(const char* at) const;
     // The search for candidates by the rare byte, where it has capitals.
     bool passes(char byte) const;
@@ -77,8 +78,8 @@ private:
 
     std::string text_;
     std::string folded_;
-    // Candidates are found by one byte of the needle, the least common in catalogue pages of those
-    // that have no capital (so that the plain byte search finds both cases), else of all.
+    // Candidates are found by the needle's byte least common in catalogue pages: by the plain byte
+    // search when no capital folds to it, else by a search that lets both cases pass.
     std::size_t rareOffset_ = 0;
     unsigned char rareCapitalBits_ = 0;
     // The folded bytes and their capitals' bits, eight to a word: a byte with the bits set equals

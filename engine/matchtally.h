@@ -22,6 +22,14 @@ public:
     void advance() { ++next_; }
     void markAnyMatch() { anyMatch_ = true; }
 
+    // A match found: its count shown, then counted; the page is spared its apology.
+    void record()
+    {
+        markAnyMatch();
+        announce();
+        advance();
+    }
+
 private:
     SearchHost& host_;
     std::int64_t next_ = 1;

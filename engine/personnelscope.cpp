@@ -141,8 +141,7 @@ void PersonnelScope::record(std::string_view instrument)
     }
     const SplitName name = splitAtLastSpace(pendingName_);
     matches_.add(row_, {section_.link(), heading, name.first, name.last, instrument});
-    tally_.announce();
-    tally_.advance();
+    tally_.record();
     pendingName_.clear();
     namePending_ = false;
 }

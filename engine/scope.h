@@ -97,7 +97,7 @@ class ScopeRule {
 public:
     ScopeRule() = default;
     virtual ~ScopeRule() = default;
-    // A rule's triggers point into the rule itself.
+    // A rule's markers point into the rule itself.
     ScopeRule(const ScopeRule&) = delete;
     ScopeRule& operator=(const ScopeRule&) = delete;
 

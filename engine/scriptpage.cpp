@@ -38,17 +38,6 @@ constexpr std::string_view kSortFunctionEnd[] = {
     R"js(</script>)js",
 };
 
-void appendScriptString(std::string& out, std::string_view value)
-{
-    out += '"';
-    appendScriptStringEscaped(out, value);
-    out += '"';
-}
-
-} // namespace
-
-namespace {
-
 constexpr std::string_view escapeOf(char c)
 {
     switch (c) {
@@ -65,8 +54,6 @@ constexpr std::string_view escapeOf(char c)
     }
 }
 
-} // namespace
-
 constexpr std::array<bool, 256> kEscaped = [] {
     std::array<bool, 256> escaped{};
     for (std::size_t c = 0; c < escaped.size(); ++c) {
@@ -74,6 +61,15 @@ constexpr std::array<bool, 256> kEscaped = [] {
     }
     return escaped;
 }();
+
+void appendScriptString(std::string& out, std::string_view value)
+{
+    out += '"';
+    appendScriptStringEscaped(out, value);
+    out += '"';
+}
+
+} // namespace
 
 // The bytes between escapes go in as whole runs: most values need no escape at all.
 void appendScriptStringEscaped(std::string& out, std::string_view value)

@@ -1,6 +1,5 @@
 #include "engine/searchrun.h"
 
-
 namespace morvane {
 
 SearchRun::SearchRun(ScopeKind scope, std::string dataFolder, SearchText text, SearchHost& host)

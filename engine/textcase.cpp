@@ -23,8 +23,7 @@ void foldVectorSteps(const unsigned char* in, std::size_t size, unsigned char* f
 
 } // namespace
 
-// Whole pages and single lines are folded with this: the vector loop takes the bulk, and the
-// table the few bytes after the last whole step.
+// The vector loop takes the bulk, and the table the few bytes after the last whole step.
 void foldInto(std::string_view text, char* out)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());

@@ -50,10 +50,7 @@ Status OutputFile::writePending()
             continue;
         }
         if (n < 0) {
-            failure_ = Failure{.kind = FailureKind::OtherFileFailure,
-                               .file = name_,
-                               .access = FileAccess::Write,
-                               .cause = std::error_code(errno, std::generic_category())};
+            failure_ = fileFailure(name_, FileAccess::Write, lastSystemError());
         } else {
             written += static_cast<std::size_t>(n);
         }
@@ -77,10 +74,7 @@ Status OutputFile::close()
     }
     (void)writePending();
     if (::close(descriptor_) != 0 && !failure_) {
-        failure_ = Failure{.kind = FailureKind::OtherFileFailure,
-                           .file = name_,
-                           .access = FileAccess::Write,
-                           .cause = std::error_code(errno, std::generic_category())};
+        failure_ = fileFailure(name_, FileAccess::Write, lastSystemError());
     }
     descriptor_ = -1;
     return failure_;
