@@ -2,6 +2,8 @@
 
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
+# Developers and CI build with warnings as errors: `make test MORVANE_WERROR=ON`.
+MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test bench fuzz fuzz-short test-asan clean
@@ -12,7 +14,7 @@ deps:
 	@scripts/install-deps
 
 $(BUILD_DIR)/build.ninja:
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DMORVANE_WERROR=$(MORVANE_WERROR) $(CMAKE_FLAGS)
 
 configure: $(BUILD_DIR)/build.ninja
 
@@ -40,7 +42,7 @@ FUZZ_ARGS = -dict=tests/fuzz/markers.dict $(FUZZ_DIR)/corpus tests/fuzz/seeds
 
 $(FUZZ_DIR)/engine_fuzz: FORCE
 	@scripts/install-deps fuzz
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_BUILD_FUZZ=ON \
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMORVANE_BUILD_FUZZ=ON -DMORVANE_WERROR=$(MORVANE_WERROR) \
 		-DMORVANE_BUILD_GUI=OFF -DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_DIR) --target engine_fuzz
 	mkdir -p $(FUZZ_DIR)/corpus
@@ -57,7 +59,7 @@ ASAN_DIR ?= build-asan
 ASAN_OPTIONS ?= new_delete_type_mismatch=0:detect_leaks=1
 
 test-asan: deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=address,undefined \
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANE_SANITIZE=address,undefined -DMORVANE_WERROR=$(MORVANE_WERROR) \
 		-DMORVANE_BUILD_BENCHMARKS=OFF
 	cmake --build $(ASAN_DIR) --parallel $(JOBS)
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \

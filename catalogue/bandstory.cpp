@@ -102,6 +102,15 @@ std::string paragraph(std::string text)
     return "<P>" + text + "</P>";
 }
 
+// Sentences of a paragraph, one space between them.
+void appendSentence(std::string& text, const std::string& sentence)
+{
+    if (!text.empty()) {
+        text += ' ';
+    }
+    text += sentence;
+}
+
 } // namespace
 
 BandStory::BandStory(Random& random, Catalogue& catalogue)
@@ -202,13 +211,13 @@ std::string BandStory::records(const Band& band)
             {"label", escapeHtml(album->labelName)},
             {"year", std::to_string(album->year)},
         }};
-        text += (text.empty() ? "" : " ") + fill(albumTemplate, fields);
+        appendSentence(text, fill(albumTemplate, fields));
     }
     if (text.empty() || random_.chance(30)) {
         const auto song = band.songs.empty() ? band.records.front().title : random_.pick(band.songs);
         const std::array<Field, 2> fields{{{"m0", memberName(band, random_.below(band.members.size()))},
                                            {"song", escapeHtml(song)}}};
-        text += (text.empty() ? "" : " ") + fill(writerTemplate, fields);
+        appendSentence(text, fill(writerTemplate, fields));
     }
     return text;
 }

@@ -1,6 +1,16 @@
 # Shared build settings for every Morvane target.
 
-set(MORVANE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Warnings are errors for developers and CI (MORVANE_WERROR=ON); a packager's newer or older
+# compiler may warn of things ours does not, and that must not stop their build.
+set(MORVANE_WARNINGS -Wall -Wextra -Wpedantic)
+if(MORVANE_WERROR)
+    list(APPEND MORVANE_WARNINGS -Werror)
+endif()
+# GCC 12 at -O3 warns of overlapping copies inside std::string's own operator+ and insert (GCC bug
+# 105651, mended in GCC 13): the warning is about the library's code, not ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND MORVANE_WARNINGS -Wno-restrict)
+endif()
 
 function(morvane_set_warnings target)
     target_compile_options(${target} PRIVATE ${MORVANE_WARNINGS})

@@ -41,10 +41,20 @@ bool isWriteRefused(const Failure& failure)
 
 std::string describeWriteRefused(const Failure& failure, std::string_view dataFolder)
 {
-    const std::string folder = dataFolder.empty() ? std::string() : " " + quoted(std::string(dataFolder));
-    return "Cannot write the result page " + quoted(failure.file) + " into the catalogue folder" + folder + ": "
-        + reasonFor(failure.cause) + ". Copy the catalogue folder to a folder you can write to and start the "
-        "program with --data DIR, naming the copy.";
+    // Appended piece by piece: a chain of + over temporaries makes GCC's optimiser warn of
+    // overlapping copies that cannot happen.
+    std::string words = "Cannot write the result page ";
+    words += quoted(failure.file);
+    words += " into the catalogue folder";
+    if (!dataFolder.empty()) {
+        words += ' ';
+        words += quoted(std::string(dataFolder));
+    }
+    words += ": ";
+    words += reasonFor(failure.cause);
+    words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
+             "naming the copy.";
+    return words;
 }
 
 std::string describeFileFailure(const Failure& failure)

@@ -13,7 +13,7 @@ namespace {
 
 void registerCatalogueScheme()
 {
-    QWebEngineUrlScheme scheme(QByteArray(CatalogueAddress::kScheme));
+    QWebEngineUrlScheme scheme{QByteArray(CatalogueAddress::kScheme)};
     // A host part makes every catalogue page one origin, so the start page can reach its frames.
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
