@@ -23,9 +23,9 @@ public:
     // The data folder as an absolute path without a trailing separator.
     const QString& dataFolder() const { return dataFolder_; }
 
-    // The URL the web view is sent to for an address the program builds or the reader types: a
-    // path or file URL naming something inside the data folder becomes a catalogue URL; any other
-    // address goes to the web view as typed.
+    // The URL for an address the program builds or the reader types: a path or file URL naming
+    // something inside the data folder becomes a catalogue URL; any other address is given back as
+    // typed.
     QUrl urlFor(const QString& address) const;
 
     static bool isCatalogueUrl(const QUrl& url);

@@ -67,11 +67,14 @@ QString linkClickReporterSource(const QString& message)
         .arg(message, QString::fromUtf8(QJsonDocument(followed).toJson(QJsonDocument::Compact)));
 }
 
+// 128 random bits, drawn from the system for each page.
 QString unguessableMessage()
 {
+    std::array<quint32, 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
     QString token;
-    for (int i = 0; i < 4; ++i) {
-        token += QString::number(QRandomGenerator::system()->generate(), 16);
+    for (const quint32 word : words) {
+        token += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
     }
     return QStringLiteral("morvane:link-clicked:%1:").arg(token);
 }

@@ -42,7 +42,7 @@ TEST_F(CatalogueAddressTest, addressesInsideTheDataFolder_becomeCatalogueUrls)
     }
 }
 
-TEST_F(CatalogueAddressTest, otherAddresses_goToTheWebViewAsTyped)
+TEST_F(CatalogueAddressTest, otherAddresses_areGivenBackAsTyped)
 {
     const QString folder = catalogue.folder();
     const struct {
