@@ -1,18 +1,13 @@
 #include "engine/folderfile.h"
 
+#include "tests/support/folderswapper.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace morvane {
@@ -182,18 +177,8 @@ TEST_P(FolderFileTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
     catalogue.write("shelf/page.html", kInsideText);
     outside.write("page.html", kOutsideText);
     link(outside.folder(), "swap");
-    const std::string shelf = catalogue.path("shelf");
-    const std::string swap = catalogue.path("swap");
-    ASSERT_EQ(::renameat2(AT_FDCWD, shelf.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE), 0)
-        << "the file system cannot exchange two names: " << std::strerror(errno);
-    ASSERT_EQ(::renameat2(AT_FDCWD, shelf.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE), 0);
-
-    std::atomic<bool> stop = false;
-    std::thread swapper([&] {
-        while (!stop) {
-            ::renameat2(AT_FDCWD, shelf.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
-        }
-    });
+    const testing::FolderSwapper swapper(catalogue.path("shelf"), catalogue.path("swap"));
+    ASSERT_TRUE(swapper.swapping());
     // Enough rounds for both outcomes to come many times over on a machine with two cores; the loop
     // ends as soon as they have.
     constexpr int kMostRounds = 20000;
@@ -210,8 +195,6 @@ TEST_P(FolderFileTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
         const std::string text = readAll(file->descriptor());
         ++(text == kInsideText ? servedInside : servedOutside);
     }
-    stop = true;
-    swapper.join();
 
     EXPECT_EQ(servedOutside, 0);
     // The race was run: both the folder and the link were met.

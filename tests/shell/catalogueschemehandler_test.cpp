@@ -2,6 +2,7 @@
 
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
+#include "tests/support/folderswapper.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace morvane {
@@ -91,6 +92,34 @@ TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_open
         SCOPED_TRACE(url.toStdString());
         EXPECT_EQ(served(url), std::nullopt);
     }
+}
+
+// The attack: a folder of the catalogue swapped, again and again, with a link to a folder
+// outside it while its page is asked for.
+TEST_F(CatalogueSchemeHandlerTest, folderSwappedForALinkOutsideBetweenRequests_neverServesWhatIsOutside)
+{
+    const testing::TempCatalogue outside;
+    outside.write("page.html", "outside secret");
+    catalogue.write("shelf/page.html", "inside");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(outside.folder()), catalogue.path("swap")));
+    const testing::FolderSwapper swapper(QFile::encodeName(catalogue.path("shelf")).toStdString(),
+                                         QFile::encodeName(catalogue.path("swap")).toStdString());
+    ASSERT_TRUE(swapper.swapping());
+    // The loop ends as soon as both outcomes have come often enough.
+    constexpr int kMostRequests = 10000;
+    constexpr int kEnoughOfEach = 50;
+    int servedInside = 0;
+    int refused = 0;
+    int servedOutside = 0;
+    for (int request = 0; request < kMostRequests && (servedInside < kEnoughOfEach || refused < kEnoughOfEach);
+         ++request) {
+        const std::optional<QByteArray> page = served(QStringLiteral("morvane://catalogue/shelf/page.html"));
+        ++(!page ? refused : *page == "inside" ? servedInside : servedOutside);
+    }
+
+    EXPECT_EQ(servedOutside, 0);
+    EXPECT_GT(servedInside, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST(CatalogueContentType, textIsWindows1252_picturesByTheirKind_anythingElseOctets)
