@@ -94,8 +94,8 @@ TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_open
     }
 }
 
-// The attack: a folder of the catalogue swapped, again and again, with a link to a folder
-// outside it while its page is asked for.
+// A folder of the catalogue swapped, again and again, with a link to a folder outside it while its
+// page is asked for: the way a file outside the catalogue used to be served.
 TEST_F(CatalogueSchemeHandlerTest, folderSwappedForALinkOutsideBetweenRequests_neverServesWhatIsOutside)
 {
     const testing::TempCatalogue outside;

@@ -129,14 +129,7 @@ protected:
 
     QVariant inMainFrame(const QString& script)
     {
-        return testing::runJs(page, QStringLiteral("window.frames['mainFrame'].eval(%1)").arg(quoted(script)));
-    }
-
-    static QString quoted(const QString& text)
-    {
-        QString escaped = text;
-        escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
-        return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+        return testing::runJs(page, QStringLiteral("window.frames['mainFrame'].eval(%1)").arg(testing::quoted(script)));
     }
 
     // Clicks the element with `id` in "mainFrame" with the mouse, as the reader does.
@@ -144,11 +137,12 @@ protected:
     {
         const QVariantList centre =
             testing::runJs(page, QStringLiteral("(function () {"
-                                                "  var frame = document.getElementsByName('mainFrame')[0];"
-                                                "  var at = frame.getBoundingClientRect();"
-                                                "  var element = window.frames['mainFrame'].document.getElementById('%1');"
-                                                "  var box = element.getBoundingClientRect();"
-                                                "  return [at.left + box.left + box.width / 2, at.top + box.top + box.height / 2];"
+                                                "  var at = document.getElementsByName('mainFrame')[0]"
+                                                "      .getBoundingClientRect();"
+                                                "  var box = window.frames['mainFrame'].document"
+                                                "      .getElementById('%1').getBoundingClientRect();"
+                                                "  return [at.left + box.left + box.width / 2,"
+                                                "          at.top + box.top + box.height / 2];"
                                                 "})()")
                                      .arg(QLatin1String(id)))
                 .toList();
@@ -305,14 +299,15 @@ TEST_F(HostilePageTest, linksToOtherSchemesFollowedWithoutTheReadersClickOnThem_
 <P><BUTTON id="lure" onclick="top.location.href = 'mailto:lure@example.org'">Next page</BUTTON></P>
 )html")
                          .arg(secretUrl()));
-    ASSERT_TRUE(loadFrameset());
     const QString web = QStringLiteral("http://%1/page.html").arg(listener.tcpAddress());
     const struct {
         const char* name;
         std::function<void()> act;
     } cases[] = {
-        {"a script clicks a link", [&] { inMainFrame(QStringLiteral("document.getElementById('mail').click(); true")); }},
-        {"a script leads the top frame", [&] { inMainFrame(QStringLiteral("top.location.href = 'mailto:x@example.org'; true")); }},
+        {"a script clicks a link",
+         [&] { inMainFrame(QStringLiteral("document.getElementById('mail').click(); true")); }},
+        {"a script leads the top frame",
+         [&] { inMainFrame(QStringLiteral("top.location.href = 'mailto:x@example.org'; true")); }},
         {"a script leads its frame", [&] { inMainFrame(QStringLiteral("location.href = '%1'; true").arg(web)); }},
         {"a script opens a window", [&] { inMainFrame(QStringLiteral("window.open('%1'); true").arg(web)); }},
         {"the reader clicks a button whose script leads away", [&] { clickInMainFrame("lure"); }},
