@@ -3,6 +3,7 @@
 #include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
 #include "shell/mainwindow.h"
+#include "shell/profilesetup.h"
 #include "shell/shellpictures.h"
 #include "shell/splashwindow.h"
 
@@ -22,7 +23,7 @@ Application::Application(const QString& dataFolder)
     , profile_(std::make_unique<QWebEngineProfile>())
     , mainWindow_(std::make_unique<MainWindow>(windows_))
 {
-    profile_->installUrlSchemeHandler(CatalogueAddress::kScheme, &schemeHandler_);
+    setUpCatalogueProfile(*profile_, schemeHandler_);
     connect(mainWindow_.get(), &MainWindow::unloaded, this, &Application::ended);
 }
 

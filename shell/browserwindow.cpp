@@ -15,6 +15,7 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -597,10 +598,17 @@ void BrowserWindow::setZoom(float zoom)
 void BrowserWindow::navigate(const QString& address)
 {
     const QUrl url = addresses_.urlFor(address);
-    if (url.isValid() && !url.isEmpty()) {
-        page_->expectLoad();
-        view_->load(url);
+    if (!url.isValid() || url.isEmpty()) {
+        return;
     }
+    // The web view shows the catalogue and nothing else; an address outside it goes where the
+    // reader asked, to the desktop's own program for it.
+    if (!CatalogueAddress::isCatalogueUrl(url)) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    page_->expectLoad();
+    view_->load(url);
 }
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)

@@ -1,5 +1,7 @@
 #include "shell/catalogueaddress.h"
 
+#include "engine/windows1252.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,10 +13,24 @@ QString cleanAbsolutePath(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool isCatalogueUrl(const QUrl& url)
+bool isUtf8(std::string_view text)
 {
-    return url.scheme() == QLatin1String(CatalogueAddress::kScheme)
-        && url.host() == QLatin1String(CatalogueAddress::kHost);
+    for (std::size_t position = 0; position < text.size();) {
+        if (!decodeUtf8At(text, position)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Valid UTF-8 as Windows-1252, where the code page has every character; anything else is taken for
+// Windows-1252 and given as UTF-8.
+std::optional<std::string> otherEncodingOf(const std::string& name)
+{
+    if (isUtf8(name)) {
+        return encodeWindows1252(name);
+    }
+    return decodeWindows1252(name);
 }
 
 } // namespace
@@ -42,20 +58,27 @@ QUrl CatalogueAddress::urlFor(const QString& address) const
     return url;
 }
 
-std::optional<QString> CatalogueAddress::fileFor(const QUrl& url) const
+bool CatalogueAddress::isCatalogueUrl(const QUrl& url)
+{
+    return url.scheme() == QLatin1String(kScheme) && url.host() == QLatin1String(kHost);
+}
+
+std::vector<std::string> CatalogueAddress::fileNamesFor(const QUrl& url)
 {
     if (!isCatalogueUrl(url)) {
-        return std::nullopt;
+        return {};
     }
-    // The URL comes from the pages, so it is outside input: the file is judged by where it really
-    // is, after every "..", link and doubled separator has been resolved.
-    const QString folder = QFileInfo(dataFolder_).canonicalFilePath();
-    const QFileInfo file(dataFolder_ + url.path(QUrl::FullyDecoded));
-    const QString real = file.canonicalFilePath();
-    if (folder.isEmpty() || real.isEmpty() || !file.isFile() || !real.startsWith(folder + QLatin1Char('/'))) {
-        return std::nullopt;
+    std::string name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    name.erase(0, name.find_first_not_of('/'));
+    if (name.empty()) {
+        return {};
     }
-    return real;
+    std::vector<std::string> names{name};
+    const std::optional<std::string> other = otherEncodingOf(name);
+    if (other && *other != name) {
+        names.push_back(*other);
+    }
+    return names;
 }
 
 std::optional<QString> CatalogueAddress::relativePathInside(const QString& absolutePath) const

@@ -4,6 +4,8 @@
 #include <QUrl>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -21,14 +23,20 @@ public:
     // The data folder as an absolute path without a trailing separator.
     const QString& dataFolder() const { return dataFolder_; }
 
-    // The URL the web view is sent to for an address the program builds or the reader types: a
-    // path or file URL naming something inside the data folder becomes a catalogue URL; any other
-    // address goes to the web view as typed.
+    // The URL for an address the program builds or the reader types: a path or file URL naming
+    // something inside the data folder becomes a catalogue URL; any other address is given back as
+    // typed.
     QUrl urlFor(const QString& address) const;
 
-    // The file a catalogue URL names, when it exists inside the data folder; nothing for any other
-    // URL, above all one that would lead out of the folder.
-    std::optional<QString> fileFor(const QUrl& url) const;
+    static bool isCatalogueUrl(const QUrl& url);
+
+    // The names, relative to the data folder, under which the file a catalogue URL names may be
+    // stored, to be tried in this order: the bytes of the URL's path, as the search takes a file
+    // list's names, then those bytes read in the other encoding (UTF-8 written as Windows-1252, or
+    // Windows-1252 as UTF-8), since the web view writes a page's links in UTF-8 while the
+    // catalogue names its files in Windows-1252. Nothing for any other URL, or for the folder
+    // itself. The names are not judged here: they come from the pages and may lead anywhere.
+    static std::vector<std::string> fileNamesFor(const QUrl& url);
 
 private:
     std::optional<QString> relativePathInside(const QString& absolutePath) const;

@@ -5,6 +5,8 @@
 #include <QWebEngineUrlRequestJob>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -40,17 +42,34 @@ CatalogueSchemeHandler::CatalogueSchemeHandler(const CatalogueAddress& addresses
 
 void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
-    const std::optional<QString> path = addresses_.fileFor(job->requestUrl());
-    if (!path) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    Expected<FolderFile> file = open(job->requestUrl());
+    if (!file) {
+        const bool missing = file.failure().kind == FailureKind::FileNotFound;
+        job->fail(missing ? QWebEngineUrlRequestJob::UrlNotFound : QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    auto* file = new QFile(*path, job);
-    if (!file->open(QIODevice::ReadOnly)) {
+    auto* device = new QFile(job);
+    if (!device->open(file->descriptor(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         job->fail(QWebEngineUrlRequestJob::RequestFailed);
         return;
     }
-    job->reply(contentTypeFor(*path), file);
+    file->release();
+    job->reply(contentTypeFor(job->requestUrl().path()), device);
+}
+
+Expected<FolderFile> CatalogueSchemeHandler::open(const QUrl& url) const
+{
+    const std::vector<std::string> names = CatalogueAddress::fileNamesFor(url);
+    if (names.empty()) {
+        return Failure{.kind = FailureKind::FileNotFound};
+    }
+    const std::string folder = QFile::encodeName(addresses_.dataFolder()).toStdString();
+    for (std::size_t i = 0;; ++i) {
+        Expected<FolderFile> file = FolderFile::open(folder, names[i]);
+        if (file || file.failure().kind != FailureKind::FileNotFound || i + 1 == names.size()) {
+            return file;
+        }
+    }
 }
 
 QByteArray CatalogueSchemeHandler::contentTypeFor(const QString& fileName)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/folderfile.h"
 #include "shell/catalogueaddress.h"
 
 #include <QByteArray>
@@ -9,7 +10,9 @@
 namespace morvane {
 
 // Serves the files of the catalogue's data folder to the web view under catalogue URLs, each with
-// a content type that names its encoding, Windows-1252, where the file is text.
+// a content type that names its encoding, Windows-1252, where the file is text. A file is opened
+// first, inside the folder, and what was opened is served: nothing outside the folder, however the
+// pages name it or the folder changes meanwhile, and no FIFO, device or oversized file.
 class CatalogueSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -17,6 +20,9 @@ public:
     explicit CatalogueSchemeHandler(const CatalogueAddress& addresses, QObject* parent = nullptr);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+    // Opens the file a catalogue URL names, under the first of its names that is there.
+    Expected<FolderFile> open(const QUrl& url) const;
 
     // The content type of a reply for the file named `fileName`, by its extension.
     static QByteArray contentTypeFor(const QString& fileName);

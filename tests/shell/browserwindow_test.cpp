@@ -1,4 +1,5 @@
 #include "tests/shell/browserwindowtest.h"
+#include "tests/shell/desktopurls.h"
 #include "tests/shell/qtprinting.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace morvane {
 namespace {
@@ -119,6 +122,38 @@ TEST_F(BrowserWindowTest, enter_navigatesToTheTypedText)
         EXPECT_EQ(location(), row.location);
         EXPECT_EQ(addressBox()->currentText(), row.location);
     }
+}
+
+TEST_F(BrowserWindowTest, enterOnAnAddressOutsideTheCatalogue_opensItInTheDesktopsProgram_andTheViewStays)
+{
+    const testing::DesktopUrls desktop;
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    const struct {
+        QString typed;
+        QUrl opened;
+    } cases[] = {
+        {QStringLiteral("https://example.org/tour.html"), QUrl(QStringLiteral("https://example.org/tour.html"))},
+        {QStringLiteral("example.org"), QUrl(QStringLiteral("http://example.org"))},
+        {QStringLiteral("mailto:band@example.org"), QUrl(QStringLiteral("mailto:band@example.org"))},
+        {QStringLiteral("/etc/hostname"), QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))},
+        {web.catalogue.folder() + QStringLiteral("/../outside.html"),
+         QUrl::fromLocalFile(web.catalogue.folder() + QStringLiteral("/../outside.html"))},
+    };
+    QSignalSpy started(page(), &QWebEnginePage::loadStarted);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed.toStdString());
+        typeAddress(row.typed);
+        ASSERT_FALSE(desktop.opened().isEmpty());
+        EXPECT_EQ(desktop.opened().last(), row.opened);
+    }
+    EXPECT_EQ(desktop.opened().size(), static_cast<qsizetype>(std::size(cases)));
+    // Then a page of the catalogue: any load an outside address had started would come before it.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_EQ(location(), TestCatalogue::url("b.html"));
+    // The history holds the pages shown, and the starting address as it was given; nothing typed.
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("a.html"),
+                                                    web.catalogue.path("a.html")}));
 }
 
 TEST_F(BrowserWindowTest, entryTheHistoryJustSelected_doesNotNavigateAgain)

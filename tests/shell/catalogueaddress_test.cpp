@@ -3,11 +3,12 @@
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(CatalogueAddressTest, addressesInsideTheDataFolder_becomeCatalogueUrls)
     }
 }
 
-TEST_F(CatalogueAddressTest, otherAddresses_goToTheWebViewAsTyped)
+TEST_F(CatalogueAddressTest, otherAddresses_areGivenBackAsTyped)
 {
     const QString folder = catalogue.folder();
     const struct {
@@ -70,45 +71,49 @@ TEST_F(CatalogueAddressTest, emptyAddress_givesNoUrl)
     EXPECT_TRUE(addresses.urlFor(QStringLiteral("   ")).isEmpty());
 }
 
-TEST_F(CatalogueAddressTest, catalogueUrls_nameTheFilesOfTheDataFolder)
+TEST(CatalogueFileNames, catalogueUrl_namesItsPathBytes_thenTheirReadingInTheOtherEncoding)
 {
-    catalogue.write("comps/list one.html", "<HTML></HTML>");
-    const QString real = QFileInfo(catalogue.folder()).canonicalFilePath();
+    using Names = std::vector<std::string>;
     const struct {
-        const char* url;
-        QString file;
+        QUrl url;
+        Names names;
     } cases[] = {
-        {"morvane://catalogue/a.html", real + QStringLiteral("/a.html")},
-        {"morvane://catalogue/comps/list%20one.html", real + QStringLiteral("/comps/list one.html")},
-        {"morvane://catalogue/a.html#later", real + QStringLiteral("/a.html")},
+        {QUrl(QStringLiteral("morvane://catalogue/a.html")), {"a.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue/a.html#later")), {"a.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue//a.html")), {"a.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue/comps/list%20one.html")), {"comps/list one.html"}},
+        // The web view writes a link to café.html in UTF-8 ...
+        {QUrl(QStringLiteral("morvane://catalogue/caf%C3%A9.html")), {"caf\xC3\xA9.html", "caf\xE9.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue/caf\u00E9.html")), {"caf\xC3\xA9.html", "caf\xE9.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue/%E2%82%AC.html")), {"\xE2\x82\xAC.html", "\x80.html"}},
+        // ... and a page may spell out its Windows-1252 bytes.
+        {QUrl(QStringLiteral("morvane://catalogue/caf%E9.html")), {"caf\xE9.html", "caf\xC3\xA9.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue/%80.html")), {"\x80.html", "\xE2\x82\xAC.html"}},
+        // A character the code page lacks has no second name.
+        {QUrl(QStringLiteral("morvane://catalogue/%E4%B8%AD.html")), {"\xE4\xB8\xAD.html"}},
+        // Names are not judged here; opening them is what refuses them.
+        {QUrl(QStringLiteral("morvane://catalogue/..%2Fbeside%2Fsecret.html")), {"../beside/secret.html"}},
+        {QUrl(QStringLiteral("morvane://catalogue/a%00.html")), {std::string("a\0.html", 7)}},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.url);
-        EXPECT_EQ(addresses.fileFor(QUrl(QLatin1String(row.url))), std::optional<QString>(row.file));
+        SCOPED_TRACE(row.url.toString(QUrl::FullyEncoded).toStdString());
+        EXPECT_EQ(CatalogueAddress::fileNamesFor(row.url), row.names);
     }
 }
 
-TEST_F(CatalogueAddressTest, urlsLeadingOutOfTheFolderOrToNoFile_nameNothing)
+TEST(CatalogueFileNames, otherUrlsOrTheFolderItself_nameNothing)
 {
-    // A file beside the data folder, reached by climbing out of it, and one reached by a link.
-    const testing::TempCatalogue outside;
-    outside.write("secret.html", "<HTML></HTML>");
-    const QString besideName = QFileInfo(QString::fromStdString(outside.folder())).fileName();
-    ASSERT_TRUE(QFile::link(QString::fromStdString(outside.path("secret.html")), catalogue.path("linked.html")));
-    const QString cases[] = {
-        QStringLiteral("morvane://catalogue/missing.html"),
-        QStringLiteral("morvane://catalogue/"),
-        QStringLiteral("morvane://catalogue"),
-        QStringLiteral("morvane://catalogue/%2e%2e/") + besideName + QStringLiteral("/secret.html"),
-        QStringLiteral("morvane://catalogue/..%2f") + besideName + QStringLiteral("%2fsecret.html"),
-        QStringLiteral("morvane://catalogue/linked.html"),
-        QStringLiteral("morvane://elsewhere/a.html"),
-        QStringLiteral("file://") + catalogue.path("a.html"),
-        QStringLiteral("https://catalogue/a.html"),
+    const char* const urls[] = {
+        "morvane://catalogue/",
+        "morvane://catalogue",
+        "morvane://catalogue///",
+        "morvane://elsewhere/a.html",
+        "file:///tmp/a.html",
+        "https://catalogue/a.html",
     };
-    for (const QString& url : cases) {
-        SCOPED_TRACE(url.toStdString());
-        EXPECT_EQ(addresses.fileFor(QUrl(url)), std::nullopt);
+    for (const char* url : urls) {
+        SCOPED_TRACE(url);
+        EXPECT_TRUE(CatalogueAddress::fileNamesFor(QUrl(QLatin1String(url))).empty());
     }
 }
 

@@ -17,6 +17,7 @@ namespace morvane {
 namespace {
 
 using testing::kWebWaitMs;
+using testing::TempCatalogue;
 using testing::TestCatalogue;
 
 class CataloguePageTest : public ::testing::Test {
@@ -178,6 +179,28 @@ TEST_F(CataloguePageTest, pagesWithoutADeclaredEncoding_readAsWindows1252)
     ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("latin.html")));
     EXPECT_EQ(testing::runJs(page, QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString(),
               accented);
+}
+
+TEST_F(CataloguePageTest, pageNamedInWindows1252_opensFromItsLinks_howeverTheLinkSpellsItsName)
+{
+    web.catalogue.write("caf\xE9.html", "<HTML><BODY>Caf\xE9 page</BODY></HTML>\r\n");
+    web.catalogue.write("links.html", TempCatalogue::crlf({
+        "<HTML><BODY>",
+        "<A id=\"bytes\" href=\"caf\xE9.html\">in the page's own bytes</A>",
+        "<A id=\"utf8\" href=\"caf%C3%A9.html\">as UTF-8 escapes</A>",
+        "<A id=\"windows1252\" href=\"caf%E9.html\">as Windows-1252 escapes</A>",
+        "</BODY></HTML>",
+    }));
+    for (const char* link : {"bytes", "utf8", "windows1252"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(load("links.html"));
+        QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+        testing::runJs(page, QStringLiteral("document.getElementById('%1').click(); true").arg(QLatin1String(link)));
+        ASSERT_TRUE(testing::received(finished));
+        EXPECT_TRUE(finished.first().first().toBool());
+        EXPECT_EQ(testing::runJs(page, QStringLiteral("document.body.innerText")).toString(),
+                  QString::fromUtf8("Caf\xC3\xA9 page"));
+    }
 }
 
 } // namespace

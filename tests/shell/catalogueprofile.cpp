@@ -1,11 +1,13 @@
 #include "tests/shell/catalogueprofile.h"
 
+#include "shell/profilesetup.h"
+
 namespace morvane::testing {
 
 CatalogueProfile::CatalogueProfile()
     : profile_(std::make_unique<QWebEngineProfile>())
 {
-    profile_->installUrlSchemeHandler(CatalogueAddress::kScheme, &replies);
+    setUpCatalogueProfile(*profile_, replies);
 }
 
 } // namespace morvane::testing

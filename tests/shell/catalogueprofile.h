@@ -10,7 +10,8 @@
 
 namespace morvane::testing {
 
-// A test catalogue served to a web profile of its own, with replies the test can hold. Declare it
+// A test catalogue served to a web profile of its own, set up as the program sets up its own, with
+// replies the test can hold. Declare it
 // before every view or page made from it: the pages must be gone before the profile is.
 class CatalogueProfile final {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -14,4 +15,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 inline void PrintTo(const QUrl& url, std::ostream* out)
 {
     *out << url.toString().toStdString();
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << '"' << bytes.toStdString() << '"';
 }

@@ -16,14 +16,14 @@ struct ScriptAnswer {
     QVariant value;
 };
 
+} // namespace
+
 QString quoted(const QString& text)
 {
     QString escaped = text;
     escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
-
-} // namespace
 
 ::testing::AssertionResult received(QSignalSpy& spy)
 {

@@ -21,6 +21,9 @@ inline constexpr int kWebWaitMs = 20000;
 // Waits until `condition` holds, letting events run meanwhile.
 ::testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what);
 
+// `text` as a script's string literal, in single quotes.
+QString quoted(const QString& text);
+
 // Runs `script` in the page's top frame and answers its value; fails the test if no answer comes.
 QVariant runJs(QWebEnginePage* page, const QString& script);
 

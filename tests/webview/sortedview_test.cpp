@@ -1,8 +1,13 @@
 // The personnel and discography result pages in a real web view: the page script must parse
 // whatever the catalogue holds, each sort option must rebuild the list in its order, and the sorted
-// view's Back link must bring the static list back.
+// view's Back link must bring the static list back. Each page is shown both from its file and as
+// the program shows it, under its catalogue address in a page kept to the catalogue.
 
 #include "engine/searchrun.h"
+#include "shell/catalogueaddress.h"
+#include "shell/cataloguepage.h"
+#include "shell/catalogueschemehandler.h"
+#include "shell/profilesetup.h"
 
 #include "tests/shell/webwait.h"
 #include "tests/support/recordinghost.h"
@@ -13,6 +18,8 @@
 #include <QUrl>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -76,7 +83,9 @@ struct SortCase {
     Lines lines;
 };
 
-class SortedViewTest : public ::testing::Test {
+enum class Shown { FromItsFile, AsTheProgramShowsIt };
+
+class SortedViewTest : public ::testing::TestWithParam<Shown> {
 protected:
     // Searches `fixture` with one more page added, through the real scope, and returns the page's address.
     QUrl writeResultPage(ScopeKind scope, const char* fixture, const std::string& extraPage,
@@ -88,7 +97,17 @@ protected:
         RecordingHost host;
         SearchRun run(scope, catalogue_->folder(), *encodeSearchText(typed), host);
         EXPECT_EQ(run.execute().end, RunEnd::Completed);
-        return QUrl::fromLocalFile(QString::fromStdString(catalogue_->path("result.html")));
+        const QString resultPage = QString::fromStdString(catalogue_->path("result.html"));
+        if (GetParam() == Shown::FromItsFile) {
+            return QUrl::fromLocalFile(resultPage);
+        }
+        addresses_ = std::make_unique<CatalogueAddress>(QString::fromStdString(catalogue_->folder()));
+        handler_ = std::make_unique<CatalogueSchemeHandler>(*addresses_);
+        setUpCatalogueProfile(*profile_, *handler_);
+        auto* page = new CataloguePage(profile_.get(), &view_);
+        page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+        view_.setPage(page);
+        return addresses_->urlFor(resultPage);
     }
 
     QVariant runJs(const QString& script) { return testing::runJs(page(), script); }
@@ -155,8 +174,11 @@ protected:
 
     QWebEnginePage* page() { return view_.page(); }
 
-    // Declared first, so that it outlives the view's pages.
+    // Declared first, so that they outlive the view's pages.
     std::unique_ptr<TempCatalogue> catalogue_;
+    std::unique_ptr<CatalogueAddress> addresses_;
+    std::unique_ptr<CatalogueSchemeHandler> handler_;
+    std::unique_ptr<QWebEngineProfile> profile_ = std::make_unique<QWebEngineProfile>();
     QWebEngineView view_;
 };
 
@@ -211,7 +233,7 @@ const std::vector<SortCase> kPersonnelOrders = {
       "p1.html#kestrel | Kestrel Mile - Mara Belquist - vocals"}},
 };
 
-TEST_F(SortedViewTest, personnelPageSortsByEachOptionAndGoesBack)
+TEST_P(SortedViewTest, personnelPageSortsByEachOptionAndGoesBack)
 {
     const QUrl url = writeResultPage(ScopeKind::PersonnelListings, "personnel", "p4.html",
                                      TempCatalogue::crlf({
@@ -279,7 +301,7 @@ const std::vector<SortCase> kDiscographyOrders = {
       "d3.html#tarn | Tarn Ellery - Moon Ferry private - 2001"}},
 };
 
-TEST_F(SortedViewTest, discographyPageSortsByEachOptionAndGoesBack)
+TEST_P(SortedViewTest, discographyPageSortsByEachOptionAndGoesBack)
 {
     const QUrl url = writeResultPage(ScopeKind::Discographies, "discography", "d4.html",
                                      TempCatalogue::crlf({
@@ -298,6 +320,12 @@ TEST_F(SortedViewTest, discographyPageSortsByEachOptionAndGoesBack)
                                      "moon");
     checkEverySortOrder(url, kDiscographyStaticList, kDiscographyOrders);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, SortedViewTest, ::testing::Values(Shown::FromItsFile, Shown::AsTheProgramShowsIt),
+                         [](const auto& info) {
+                             return std::string(info.param == Shown::FromItsFile ? "FromItsFile"
+                                                                                  : "AsTheProgramShowsIt");
+                         });
 
 } // namespace
 } // namespace morvane

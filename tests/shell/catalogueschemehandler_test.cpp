@@ -1,0 +1,147 @@
+#include "shell/catalogueschemehandler.h"
+
+#include "tests/shell/qtprinting.h"
+#include "tests/shell/testcatalogue.h"
+#include "tests/support/folderswapper.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace morvane {
+namespace {
+
+using testing::TestCatalogue;
+
+class CatalogueSchemeHandlerTest : public ::testing::Test {
+protected:
+    // What the handler would serve for `url`, or nothing when it opens no file.
+    std::optional<QByteArray> served(const QString& url) const
+    {
+        Expected<FolderFile> file = handler.open(QUrl(url));
+        if (!file) {
+            return std::nullopt;
+        }
+        QFile device;
+        EXPECT_TRUE(device.open(file->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle));
+        return device.readAll();
+    }
+
+    TestCatalogue catalogue;
+    CatalogueAddress addresses{catalogue.folder()};
+    CatalogueSchemeHandler handler{addresses};
+};
+
+TEST_F(CatalogueSchemeHandlerTest, catalogueUrls_openTheFilesOfTheDataFolder_underEitherSpellingOfAName)
+{
+    catalogue.write("comps/list one.html", "list one");
+    catalogue.write("caf\xE9.html", "Windows-1252 name");
+    catalogue.write("na\xC3\xAFve.html", "UTF-8 name");
+    const struct {
+        QString url;
+        const char* contents;
+    } cases[] = {
+        {QStringLiteral("morvane://catalogue/b.html"), "<HTML><BODY><P>Page B</P></BODY></HTML>\r\n"},
+        {QStringLiteral("morvane://catalogue/comps/list%20one.html"), "list one"},
+        {QStringLiteral("morvane://catalogue/comps/list%20one.html#later"), "list one"},
+        {QStringLiteral("morvane://catalogue/caf%C3%A9.html"), "Windows-1252 name"},
+        {QStringLiteral("morvane://catalogue/caf%E9.html"), "Windows-1252 name"},
+        {QStringLiteral("morvane://catalogue/caf\u00E9.html"), "Windows-1252 name"},
+        {QStringLiteral("morvane://catalogue/na%C3%AFve.html"), "UTF-8 name"},
+        {QStringLiteral("morvane://catalogue/na%EFve.html"), "UTF-8 name"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.url.toStdString());
+        EXPECT_EQ(served(row.url), std::optional<QByteArray>(row.contents));
+    }
+}
+
+TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_openNothing)
+{
+    // A file beside the data folder, reached by climbing out of it, and one reached by a link.
+    const testing::TempCatalogue outside;
+    outside.write("secret.html", "<HTML></HTML>");
+    const QString besideName = QFileInfo(QString::fromStdString(outside.folder())).fileName();
+    ASSERT_TRUE(QFile::link(QString::fromStdString(outside.path("secret.html")), catalogue.path("linked.html")));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(outside.folder()), catalogue.path("door")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(catalogue.path("pipe.html")).constData(), 0600), 0);
+    catalogue.write("comps/list.html", "");
+    const QString cases[] = {
+        QStringLiteral("morvane://catalogue/missing.html"),
+        QStringLiteral("morvane://catalogue/"),
+        QStringLiteral("morvane://catalogue"),
+        QStringLiteral("morvane://catalogue/comps"),
+        QStringLiteral("morvane://catalogue/%2e%2e/") + besideName + QStringLiteral("/secret.html"),
+        QStringLiteral("morvane://catalogue/..%2f") + besideName + QStringLiteral("%2fsecret.html"),
+        QStringLiteral("morvane://catalogue/") + QString::fromStdString(outside.path("secret.html")),
+        QStringLiteral("morvane://catalogue/linked.html"),
+        QStringLiteral("morvane://catalogue/door/secret.html"),
+        QStringLiteral("morvane://catalogue/pipe.html"),
+        QStringLiteral("morvane://catalogue/a.html%00.txt"),
+        QStringLiteral("morvane://elsewhere/a.html"),
+        QStringLiteral("file://") + catalogue.path("a.html"),
+        QStringLiteral("https://catalogue/a.html"),
+    };
+    for (const QString& url : cases) {
+        SCOPED_TRACE(url.toStdString());
+        EXPECT_EQ(served(url), std::nullopt);
+    }
+}
+
+// A folder of the catalogue swapped, again and again, with a link to a folder outside it while its
+// page is asked for: the way a file outside the catalogue used to be served.
+TEST_F(CatalogueSchemeHandlerTest, folderSwappedForALinkOutsideBetweenRequests_neverServesWhatIsOutside)
+{
+    const testing::TempCatalogue outside;
+    outside.write("page.html", "outside secret");
+    catalogue.write("shelf/page.html", "inside");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(outside.folder()), catalogue.path("swap")));
+    const testing::FolderSwapper swapper(QFile::encodeName(catalogue.path("shelf")).toStdString(),
+                                         QFile::encodeName(catalogue.path("swap")).toStdString());
+    ASSERT_TRUE(swapper.swapping());
+    // The loop ends as soon as both outcomes have come often enough.
+    constexpr int kMostRequests = 10000;
+    constexpr int kEnoughOfEach = 50;
+    int servedInside = 0;
+    int refused = 0;
+    int servedOutside = 0;
+    for (int request = 0; request < kMostRequests && (servedInside < kEnoughOfEach || refused < kEnoughOfEach);
+         ++request) {
+        const std::optional<QByteArray> page = served(QStringLiteral("morvane://catalogue/shelf/page.html"));
+        ++(!page ? refused : *page == "inside" ? servedInside : servedOutside);
+    }
+
+    EXPECT_EQ(servedOutside, 0);
+    EXPECT_GT(servedInside, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST(CatalogueContentType, textIsWindows1252_picturesByTheirKind_anythingElseOctets)
+{
+    const struct {
+        const char* name;
+        const char* type;
+    } cases[] = {
+        {"/morvane.html", "text/html; charset=windows-1252"},
+        {"/comps/LIST.HTM", "text/html; charset=windows-1252"},
+        {"/standard.css", "text/css; charset=windows-1252"},
+        {"/blob.gif", "image/gif"},
+        {"/morvane.jpg", "image/jpeg"},
+        {"/bandfilelist.txt", "text/plain; charset=windows-1252"},
+        {"/archive.zip", "application/octet-stream"},
+        {"/no-extension", "application/octet-stream"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(CatalogueSchemeHandler::contentTypeFor(QLatin1String(row.name)), QByteArray(row.type));
+    }
+}
+
+} // namespace
+} // namespace morvane
