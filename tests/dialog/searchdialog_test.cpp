@@ -7,6 +7,7 @@
 #include "tests/dialog/duringyields.h"
 #include "tests/support/accessiblenames.h"
 #include "tests/support/golden.h"
+#include "tests/support/readerfileaccess.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QComboBox>
@@ -22,12 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -49,6 +46,7 @@ using testing::failedReported;
 using testing::golden;
 using testing::kTooShort;
 using testing::lookOf;
+using testing::ReaderFileAccess;
 using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
@@ -716,25 +714,26 @@ private:
 
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
-    // A file of the system's that refuses to be written even by root, whom permissions do not stop.
-    const char* const refusing = "/sys/kernel/notes";
-    const int opened = ::open(refusing, O_WRONLY);
-    const int reason = errno;
-    ASSERT_EQ(opened, -1) << refusing << " should refuse writing";
-    ASSERT_TRUE(reason == EACCES || reason == EPERM || reason == EROFS) << std::strerror(reason);
     TempCatalogue catalogue("band");
-    std::filesystem::create_symlink(refusing, catalogue.path("result.html"));
-
+    namespace fs = std::filesystem;
+    // Readable and open to everyone, writable by no one but root; the search runs as a reader.
+    fs::permissions(catalogue.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     DialogDriver driver(catalogue.folder());
-    driver.search(u"ban"_s);
-    const QString why = reason == EROFS ? u"the file system is read-only"_s : u"permission denied"_s;
+    {
+        const ReaderFileAccess asReader;
+        driver.search(u"ban"_s);
+    }
+    fs::permissions(catalogue.folder(), fs::perms::owner_all);
+
     const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
-        + QString::fromStdString(catalogue.folder()) + u"\": "_s + why
-        + u". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
-          "naming the copy."_s;
+        + QString::fromStdString(catalogue.folder())
+        + u"\": permission denied. Copy the catalogue folder to a folder you can write to and start the program "
+          "with --data DIR, naming the copy."_s;
     EXPECT_EQ(driver.look(), failedReported(message, false));
     EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
     EXPECT_TRUE(driver.viewer.shown.empty());
+    EXPECT_FALSE(catalogue.exists("result.html"));
 }
 
 TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace morvane::testing {
 namespace fs = std::filesystem;
@@ -51,6 +55,40 @@ void TempCatalogue::write(std::string_view name, std::string_view bytes) const
 void TempCatalogue::makeFolder(std::string_view name) const
 {
     fs::create_directories(path(name));
+}
+
+void TempCatalogue::makePipe(std::string_view name) const
+{
+    if (::mkfifo(path(name).c_str(), 0644) != 0) {
+        throw std::runtime_error("cannot make the pipe " + path(name));
+    }
+}
+
+void TempCatalogue::makeSocket(std::string_view name) const
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string where = path(name);
+    if (where.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("socket path too long: " + where);
+    }
+    where.copy(address.sun_path, where.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0) {
+        ::close(socket);
+    }
+    if (!bound) {
+        throw std::runtime_error("cannot make the socket " + where);
+    }
+}
+
+void TempCatalogue::makeSparse(std::string_view name, std::uint64_t size) const
+{
+    write(name, "");
+    if (::truncate(path(name).c_str(), static_cast<off_t>(size)) != 0) {
+        throw std::runtime_error("cannot size " + path(name));
+    }
 }
 
 void TempCatalogue::remove(std::string_view name) const
