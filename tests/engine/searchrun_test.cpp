@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 
 namespace morvane {
@@ -308,6 +309,45 @@ TEST_F(SearchRunTest, resultPageOnAFullDisk_failsInsteadOfFinishing)
                                          .cause = errorCode(EFBIG)}));
     ASSERT_FALSE(host.calls.empty());
     EXPECT_NE(host.calls.back(), "finish");
+}
+
+// A rule that runs out of memory on the first line holding "hit", the way a row too large for
+// what is left would.
+class MemoryHungryRule final : public ScopeRule {
+public:
+    void writeHead(LineSink& page) override { page.writeLine("head"); }
+    void startPage(std::string_view) override {}
+    LineVerdict examine(const PageLine& line, LineSink&) override
+    {
+        if (contains(line, hit_)) {
+            throw std::bad_alloc();
+        }
+        return std::nullopt;
+    }
+    void writeTail(LineSink& page) override { page.writeLine("tail"); }
+
+private:
+    Needle hit_{"hit"};
+};
+
+TEST_F(SearchRunTest, memoryRunningOut_failsTheRunAndClosesItsFiles)
+{
+    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("pages/one.html", "fine\r\n");
+    catalogue.write("pages/two.html", "a hit\r\n");
+    SearchRun search(
+        kShortScope, [](const SearchText&, MatchTally&) { return std::make_unique<MemoryHungryRule>(); },
+        catalogue.folder(), *encodeSearchText("anything"), host);
+    const RunOutcome outcome = search.execute();
+    ASSERT_EQ(outcome.end, RunEnd::Failed);
+    EXPECT_EQ(*outcome.failure, (Failure{.kind = FailureKind::OtherFileFailure,
+                                         .file = "result.html",
+                                         .access = FileAccess::Write,
+                                         .cause = errorCode(ENOMEM)}));
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head"}));
+    // Closed: the page is free for the next search.
+    FileTable next(catalogue.folder());
+    EXPECT_TRUE(next.openForWriting("result.html"));
 }
 
 TEST_F(SearchRunTest, secondSearchWhileTheFirstWritesThePage_isRefusedAndWritesNothing)
