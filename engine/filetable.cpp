@@ -93,7 +93,8 @@ std::string FileTable::pathOf(const std::string& name) const
 
 bool FileTable::isOpen(const FileIdentity& identity) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.identity == identity; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& entry) { return entry.identity == identity; });
 }
 
 Expected<InputFile*> FileTable::openForReading(const std::string& name)

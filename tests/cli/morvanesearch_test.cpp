@@ -24,6 +24,7 @@ namespace {
 
 using testing::FileLock;
 using testing::golden;
+using testing::pathToRoot;
 using testing::ProcessResult;
 using testing::RunningProgram;
 using testing::runProgram;
@@ -129,16 +130,6 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
     }
 }
 
-// Enough "../" to climb from any test folder to the root, where more of them stay.
-std::string toRoot()
-{
-    std::string climb;
-    for (int i = 0; i < 40; ++i) {
-        climb += "../";
-    }
-    return climb;
-}
-
 struct HostileCase {
     const char* name;
     std::function<void(const TempCatalogue&)> make; // spoils the band catalogue
@@ -182,11 +173,11 @@ const HostileCase kHostileCases[] = {
      },
      4, "Cannot read \"fifo.html\": it is a named pipe, not a file.\n"},
     {"list line reaching /dev/zero through ../",
-     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", toRoot() + "dev/zero\r\n"); }, 4,
-     "Cannot read \"" + toRoot() + "dev/zero\": it is a device, not a file.\n"},
+     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/zero\r\n"); }, 4,
+     "Cannot read \"" + pathToRoot() + "dev/zero\": it is a device, not a file.\n"},
     {"list line reaching /dev/urandom through ../",
-     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", toRoot() + "dev/urandom\r\n"); }, 4,
-     "Cannot read \"" + toRoot() + "dev/urandom\": it is a device, not a file.\n"},
+     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/urandom\r\n"); }, 4,
+     "Cannot read \"" + pathToRoot() + "dev/urandom\": it is a device, not a file.\n"},
     {"page that claims 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
@@ -310,8 +301,8 @@ TEST(MorvaneSearch, catalogueFolderOfANonAsciiName_isNamedInUtf8)
     namespace fs = std::filesystem;
     fs::copy(testing::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
     fs::permissions(outer.folder(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec
-                                | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
                                                       {"--data", folder, "band-names", "ban"});
     fs::permissions(folder, fs::perms::owner_all);
@@ -338,7 +329,8 @@ TEST(MorvaneSearch, failureWords_areUtf8_andALongNameIsShortenedWithAnEllipsis)
          "Cannot read \"" + std::string(100, 'x') + "\xE2\x80\xA6" + std::string(38, 'x') + "/" + std::string(60, 'y')
              + "\": it is a folder, not a file.\n"},
         {"a list line of a megabyte", longLine,
-         "Cannot read \"" + std::string(100, 'z') + "\xE2\x80\xA6" + std::string(99, 'z') + "\": File name too long.\n"},
+         "Cannot read \"" + std::string(100, 'z') + "\xE2\x80\xA6" + std::string(99, 'z')
+             + "\": File name too long.\n"},
     };
     for (const WordsCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,7 @@ using testing::FileLock;
 using testing::golden;
 using testing::kTooShort;
 using testing::lookOf;
+using testing::pathToRoot;
 using testing::ReaderFileAccess;
 using testing::searching;
 using testing::sameBytes;
@@ -665,16 +667,6 @@ struct FailureCase {
     bool progressShown; // the run had shown its progress when it failed
 };
 
-// Enough "../" to climb from any test folder to the root, where more of them stay.
-std::string toRoot()
-{
-    std::string climb;
-    for (int i = 0; i < 40; ++i) {
-        climb += "../";
-    }
-    return climb;
-}
-
 std::function<std::string(const TempCatalogue&)> withList(std::string list)
 {
     return [list](const TempCatalogue& catalogue) {
@@ -719,8 +711,8 @@ const FailureCase kFailureCases[] = {
          return catalogue.folder();
      },
      u"Cannot read \"fifo.html\": it is a named pipe, not a file."_s, true},
-    {"list line reaching a device through ../", withList("a.html\r\n" + toRoot() + "dev/zero\r\n"),
-     u"Cannot read \""_s + QString::fromStdString(toRoot()) + u"dev/zero\": it is a device, not a file."_s, true},
+    {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
+     u"Cannot read \""_s + QString::fromStdString(pathToRoot()) + u"dev/zero\": it is a device, not a file."_s, true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
@@ -820,26 +812,36 @@ private:
 
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
-    TempCatalogue catalogue("band");
-    namespace fs = std::filesystem;
-    // Readable and open to everyone, writable by no one but root; the search runs as a reader.
-    fs::permissions(catalogue.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
-                                            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    DialogDriver driver(catalogue.folder());
-    {
-        const ReaderFileAccess asReader;
-        driver.search(u"ban"_s);
-    }
-    fs::permissions(catalogue.folder(), fs::perms::owner_all);
+    // The folder's name as the reader sees it, whatever the bytes the file system keeps it in.
+    for (const QString& name : {u"orlentis"_s, u"Zo\u00EB's catalogue"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        TempCatalogue outer;
+        const QString folder = QString::fromStdString(outer.folder()) + u'/' + name;
+        namespace fs = std::filesystem;
+        const fs::path path(QFile::encodeName(folder).toStdString());
+        fs::copy(testing::sourcePath("fixtures/band"), path, fs::copy_options::recursive);
+        // Open to everyone, writable by no one but root; the search runs as a reader.
+        const fs::perms readable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(outer.folder(), readable);
+        fs::permissions(path, readable);
+        DialogDriver driver(path.string());
+        {
+            const ReaderFileAccess asReader;
+            driver.search(u"ban"_s);
+        }
+        fs::permissions(path, fs::perms::owner_all);
+        fs::permissions(outer.folder(), fs::perms::owner_all);
 
-    const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
-        + QString::fromStdString(catalogue.folder())
-        + u"\": permission denied. Copy the catalogue folder to a folder you can write to and start the program "
-          "with --data DIR, naming the copy."_s;
-    EXPECT_EQ(driver.look(), failedReported(message, false));
-    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
-    EXPECT_TRUE(driver.viewer.shown.empty());
-    EXPECT_FALSE(catalogue.exists("result.html"));
+        const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
+            + folder
+            + u"\": permission denied. Copy the catalogue folder to a folder you can write to and start the "
+              "program with --data DIR, naming the copy."_s;
+        EXPECT_EQ(driver.look(), failedReported(message, false));
+        EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
+        EXPECT_TRUE(driver.viewer.shown.empty());
+        EXPECT_FALSE(fs::exists(path / "result.html"));
+    }
 }
 
 TEST(SearchDialogFailure, resultPageAnotherSearchWrites_isAlreadyOpen_andKeepsThatSearchsPage)

@@ -17,6 +17,7 @@ namespace morvane {
 namespace {
 
 using testing::FileSizeLimit;
+using testing::pathToRoot;
 using testing::ReadWatch;
 using testing::TempCatalogue;
 
@@ -167,16 +168,6 @@ TEST_F(FileTableTest, flush_reportsAFailedWrite)
     EXPECT_TRUE(files.closeAll());
 }
 
-// Enough "../" to climb from any test folder to the root, where more of them stay.
-std::string toRoot()
-{
-    std::string climb;
-    for (int i = 0; i < 40; ++i) {
-        climb += "../";
-    }
-    return climb;
-}
-
 struct RefusedReadCase {
     const char* name;
     std::function<std::string(const TempCatalogue&)> make; // makes the file, and returns its name
@@ -197,7 +188,7 @@ const RefusedReadCase kRefusedReadCases[] = {
          return "to-fifo.html";
      },
      FileRefusal::Pipe},
-    {"device reached through ../", [](const TempCatalogue&) { return toRoot() + "dev/zero"; }, FileRefusal::Device},
+    {"device reached through ../", [](const TempCatalogue&) { return pathToRoot() + "dev/zero"; }, FileRefusal::Device},
     {"link to a device",
      [](const TempCatalogue& catalogue) {
          std::filesystem::create_symlink("/dev/urandom", catalogue.path("random.html"));
@@ -271,7 +262,9 @@ struct RefusedWriteCase {
 
 const RefusedWriteCase kRefusedWriteCases[] = {
     {"symbolic link to a file",
-     [](const TempCatalogue& catalogue) { std::filesystem::create_symlink("target.txt", catalogue.path("result.html")); },
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("target.txt", catalogue.path("result.html"));
+     },
      FileRefusal::SymbolicLink},
     {"symbolic link to nothing",
      [](const TempCatalogue& catalogue) { std::filesystem::create_symlink("gone.txt", catalogue.path("result.html")); },

@@ -4,8 +4,8 @@
 
 namespace morvane::testing {
 
-// Watches one file from the moment it is made: whether it was opened since, and whether any of it
-// was read, by this program or another.
+// Watches one file from the moment the watch is made: whether it was opened since, and whether any
+// of it was read, by this program or another.
 class ReadWatch final {
 public:
     explicit ReadWatch(const std::string& path);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -85,8 +86,12 @@ void TempCatalogue::makeSocket(std::string_view name) const
 
 void TempCatalogue::makeSparse(std::string_view name, std::uint64_t size) const
 {
-    write(name, "");
-    if (::truncate(path(name).c_str(), static_cast<off_t>(size)) != 0) {
+    const int file = ::open(path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool sized = file >= 0 && ::ftruncate(file, static_cast<off_t>(size)) == 0;
+    if (file >= 0) {
+        ::close(file);
+    }
+    if (!sized) {
         throw std::runtime_error("cannot size " + path(name));
     }
 }
@@ -114,6 +119,15 @@ std::string TempCatalogue::crlf(std::initializer_list<std::string_view> lines)
         text += "\r\n";
     }
     return text;
+}
+
+std::string pathToRoot()
+{
+    std::string climb;
+    for (int i = 0; i < 40; ++i) {
+        climb += "../";
+    }
+    return climb;
 }
 
 std::string readBytes(const std::string& path)

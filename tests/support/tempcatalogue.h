@@ -39,6 +39,10 @@ private:
     std::string folder_;
 };
 
+// Enough "../" to climb from any test folder to the root, where more of them stay: a list line
+// that reaches a file anywhere, such as "dev/zero" after it.
+std::string pathToRoot();
+
 // The bytes of a file; fails the current test when it cannot be read.
 std::string readBytes(const std::string& path);
 
