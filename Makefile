@@ -38,7 +38,7 @@ bench: build
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_RUNS ?= 20000
-FUZZ_ARGS = -dict=tests/fuzz/markers.dict $(FUZZ_DIR)/corpus tests/fuzz/seeds
+FUZZ_ARGS = -dict=tests/fuzz/markers.dict -max_len=8192 $(FUZZ_DIR)/corpus tests/fuzz/seeds
 
 $(FUZZ_DIR)/engine_fuzz: FORCE
 	@scripts/install-deps fuzz

@@ -8,6 +8,7 @@
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
 #include "engine/version.h"
+#include "engine/windows1252.h"
 
 #include <cstdio>
 #include <optional>
@@ -119,6 +120,12 @@ int exitCodeFor(FailureKind kind)
     return kOtherFileFailure;
 }
 
+// The engine's words are Windows-1252 bytes, like the file names in them; the terminal reads UTF-8.
+void printFailure(const Failure& failure, const std::string& dataFolder)
+{
+    std::fprintf(stderr, "%s\n", decodeWindows1252(describeFailure(failure, dataFolder)).c_str());
+}
+
 int search(const Arguments& arguments)
 {
     const std::optional<ScopeKind> scope = scopeNamed(arguments.scope);
@@ -140,7 +147,7 @@ int search(const Arguments& arguments)
     const RunOutcome outcome = run.execute();
     host.endProgressLine();
     if (outcome.end == RunEnd::Failed) {
-        std::fprintf(stderr, "%s\n", describeFailure(*outcome.failure, arguments.dataFolder).c_str());
+        printFailure(*outcome.failure, arguments.dataFolder);
         return exitCodeFor(outcome.failure->kind);
     }
     std::printf("%s\n", host.matchText().c_str());

@@ -254,6 +254,9 @@ void SearchDialog::hideEvent(QHideEvent* event)
     // The window system hides a window it minimises; every other hide closes the dialog.
     if (!event->spontaneous()) {
         closed_ = true;
+        // Its search ends at its next look at the dialog, having written nothing more; its files
+        // are closed now, so that the result page is free for a search of a newer dialog meanwhile.
+        closeEveryOpenFile();
         unloadWhenIdle();
     }
 }

@@ -1,17 +1,18 @@
 #include "engine/datafolder.h"
 
+#include "engine/systemfile.h"
+
 #include <filesystem>
 
 namespace morvane {
 
 std::string programFolder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-        return std::filesystem::current_path(error).string();
+    if (const std::optional<std::string> program = runningProgramPath()) {
+        return std::filesystem::path(*program).parent_path().string();
     }
-    return program.parent_path().string();
+    std::error_code ignored;
+    return std::filesystem::current_path(ignored).string();
 }
 
 std::string defaultDataFolder()

@@ -1,17 +1,96 @@
 #include "engine/failure.h"
 
+#include "engine/windows1252.h"
+
 #include <cerrno>
 
 namespace morvane {
 namespace {
 
-std::string quoted(const std::string& file)
+class FileRefusalCategory final : public std::error_category {
+public:
+    const char* name() const noexcept override { return "morvane file refusal"; }
+
+    std::string message(int value) const override
+    {
+        switch (static_cast<FileRefusal>(value)) {
+        case FileRefusal::SymbolicLink:
+            return "it is a symbolic link, and the result page is never written through a link";
+        case FileRefusal::HardLink:
+            return "it is a hard link (the same file has another name too), and the result page is never "
+                   "written through a link";
+        case FileRefusal::Pipe:
+            return "it is a named pipe, not a file";
+        case FileRefusal::Device:
+            return "it is a device, not a file";
+        case FileRefusal::Socket:
+            return "it is a socket, not a file";
+        case FileRefusal::TooLarge:
+            return "it is larger than " + std::to_string(kLargestReadFile >> 20) + " MiB";
+        case FileRefusal::NulInName:
+            return "its name holds a NUL byte, which no file name can";
+        }
+        return "it cannot be used";
+    }
+};
+
+// The ellipsis of the code page.
+constexpr char kEllipsis = '\x85';
+
+void appendShown(std::string& out, std::string_view name)
 {
-    return "\"" + file + "\"";
+    for (const char c : name) {
+        if (c == '\0') {
+            out += "\\0";
+        } else {
+            out += c;
+        }
+    }
+}
+
+// A name as a message shows it: its start and its end when it is long, and a NUL byte written as
+// \0, so that it can be seen.
+std::string shownName(std::string_view name)
+{
+    std::string shown;
+    if (name.size() <= kLongestQuotedName) {
+        appendShown(shown, name);
+        return shown;
+    }
+    const std::size_t head = kLongestQuotedName / 2;
+    const std::size_t tail = kLongestQuotedName - head - 1;
+    appendShown(shown, name.substr(0, head));
+    shown += kEllipsis;
+    appendShown(shown, name.substr(name.size() - tail));
+    return shown;
+}
+
+std::string quoted(std::string_view name)
+{
+    return "\"" + shownName(name) + "\"";
+}
+
+// A folder name of the file system in the words' code page; a character the code page lacks
+// becomes "?", and a name that is not UTF-8 is kept byte for byte.
+std::string inCodePage(std::string_view folder)
+{
+    std::string bytes;
+    std::size_t position = 0;
+    while (position < folder.size()) {
+        const std::optional<char32_t> c = decodeUtf8At(folder, position);
+        if (!c) {
+            return std::string(folder);
+        }
+        bytes += static_cast<char>(windows1252Byte(*c).value_or('?'));
+    }
+    return bytes;
 }
 
 std::string reasonFor(const std::error_code& cause)
 {
+    if (cause.category() != std::generic_category()) {
+        return cause.message();
+    }
     switch (cause.value()) {
     case ENOENT:
         return "its folder does not exist";
@@ -26,6 +105,8 @@ std::string reasonFor(const std::error_code& cause)
         return "the disk is full";
     case EROFS:
         return "the file system is read-only";
+    case ENOMEM:
+        return "there is not enough memory";
     default:
         return cause.message();
     }
@@ -35,8 +116,10 @@ std::string reasonFor(const std::error_code& cause)
 // a copy of the catalogue somewhere else.
 bool isWriteRefused(const Failure& failure)
 {
-    const int reason = failure.cause.value();
-    return failure.access == FileAccess::Write && (reason == EACCES || reason == EPERM || reason == EROFS);
+    const std::error_code& reason = failure.cause;
+    return failure.access == FileAccess::Write
+        && (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted
+            || reason == std::errc::read_only_file_system);
 }
 
 std::string describeWriteRefused(const Failure& failure, std::string_view dataFolder)
@@ -48,7 +131,7 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     words += " into the catalogue folder";
     if (!dataFolder.empty()) {
         words += ' ';
-        words += quoted(std::string(dataFolder));
+        words += quoted(inCodePage(dataFolder));
     }
     words += ": ";
     words += reasonFor(failure.cause);
@@ -73,6 +156,12 @@ std::string describeMalformedLine(const Failure& failure)
 }
 
 } // namespace
+
+std::error_code make_error_code(FileRefusal refusal)
+{
+    static const FileRefusalCategory category;
+    return {static_cast<int>(refusal), category};
+}
 
 Failure fileFailure(std::string file, FileAccess access, std::error_code cause)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -11,7 +13,7 @@ namespace morvane {
 
 enum class FailureKind {
     FileNotFound,     // the file is missing but its folder exists
-    FileAlreadyOpen,  // the file is already open in this run (same device and inode)
+    FileAlreadyOpen,  // the file is already open in this run (same device and inode), or another search writes it
     BadFileMode,      // a file used in a mode that does not allow the operation
     ReadPastEnd,      // a line read after the end of a file
     OtherFileFailure, // folder missing, a folder named as a file, no access, a write that failed ...
@@ -20,13 +22,37 @@ enum class FailureKind {
 
 enum class FileAccess { Read, Write };
 
+// Why a file that the system would open is not used: causes of their own, beside the system's.
+enum class FileRefusal {
+    SymbolicLink = 1, // the result page's name is a symbolic link: a page is never written through one
+    HardLink,         // the result page has other names too, so writing it would change another file
+    Pipe,             // a named pipe, a device or a socket: none is a page, a list or a result page,
+    Device,           // and opening or reading one may wait for ever or never end
+    Socket,
+    TooLarge,         // a page or a file list larger than kLargestReadFile
+    NulInName,        // a name that holds a NUL byte, which no file name can
+};
+
+// A page or a file list larger than this is refused before any of it is read.
+inline constexpr std::uint64_t kLargestReadFile = std::uint64_t{256} << 20;
+
+std::error_code make_error_code(FileRefusal refusal);
+
+} // namespace morvane
+
+template <>
+struct std::is_error_code_enum<morvane::FileRefusal> : std::true_type {
+};
+
+namespace morvane {
+
 // Why a search run stopped early. `file` is relative to the data folder.
 struct Failure {
     FailureKind kind = FailureKind::OtherFileFailure;
     std::string file{};
     long line = 0;                     // page line number, counted from 1, for MalformedLine
     FileAccess access = FileAccess::Read;
-    std::error_code cause{};           // the system's reason, for OtherFileFailure
+    std::error_code cause{};           // the system's reason or a FileRefusal, for OtherFileFailure
     std::string missingText{};         // the closing text that was not found, for MalformedLine
 
     friend bool operator==(const Failure&, const Failure&) = default;
@@ -41,24 +67,30 @@ std::error_code lastSystemError();
 // Empty on success.
 using Status = std::optional<Failure>;
 
-template <class T>
+// A value, or why there is none: a failure of a run, or a system's reason.
+template <class T, class E = Failure>
 class [[nodiscard]] Expected {
 public:
     Expected(T value) : state_(std::move(value)) {}
-    Expected(Failure failure) : state_(std::move(failure)) {}
+    Expected(E failure) : state_(std::move(failure)) {}
 
     explicit operator bool() const { return std::holds_alternative<T>(state_); }
     T& operator*() { return std::get<T>(state_); }
     const T& operator*() const { return std::get<T>(state_); }
     T* operator->() { return &std::get<T>(state_); }
-    const Failure& failure() const { return std::get<Failure>(state_); }
+    const E& failure() const { return std::get<E>(state_); }
 
 private:
-    std::variant<T, Failure> state_;
+    std::variant<T, E> state_;
 };
 
-// The words a reader sees for a failure, shared by the Search dialog and morvane-search.
-// `dataFolder`, when given, is named where the words speak of the catalogue folder.
+// The longest name a message quotes whole; a longer one keeps its start and its end with an
+// ellipsis between, so that a message stays readable however long a list line is.
+inline constexpr std::size_t kLongestQuotedName = 200;
+
+// The words a reader sees for a failure, shared by the Search dialog and morvane-search. Like the
+// file names in them, they are Windows-1252 bytes. `dataFolder`, when given, is named where the
+// words speak of the catalogue folder; it is taken in the file system's encoding, UTF-8.
 std::string describeFailure(const Failure& failure, std::string_view dataFolder = {});
 
 } // namespace morvane

@@ -1,19 +1,14 @@
 #include "engine/filetable.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <new>
 #include <variant>
 
 namespace morvane {
 
 struct FileTable::Entry {
-    dev_t device;
-    ino_t inode;
+    FileIdentity identity;
     std::string name;
     std::variant<std::unique_ptr<InputFile>, std::unique_ptr<OutputFile>> file;
 };
@@ -34,50 +29,51 @@ Failure openFailure(const std::string& name, const std::string& path, FileAccess
     return fileFailure(name, access, cause);
 }
 
-class Descriptor final {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-// Reads the whole file into `buffer`, which only grows (so that a buffer used again is not filled
-// first); the number of bytes read, or nothing on a failed read.
-std::optional<std::size_t> readAll(int fd, std::size_t sizeHint, std::string& buffer)
+Failure alreadyOpen(const std::string& name, FileAccess access)
 {
-    // One byte more than the file holds, so that the first read already meets the file's end.
-    const std::size_t room = std::max<std::size_t>(sizeHint, 4096) + 1;
-    if (buffer.size() < room) {
-        buffer.resize(room);
+    return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name, .access = access};
+}
+
+// Makes `buffer` hold `needed` bytes, but never more than the largest file allowed and the byte
+// that tells a larger one; it only grows, so that a buffer used again is not filled first.
+void makeRoom(std::string& buffer, std::size_t needed)
+{
+    constexpr auto kMostRoom = static_cast<std::size_t>(kLargestReadFile + 1);
+    needed = std::min(needed, kMostRoom);
+    if (buffer.size() < needed) {
+        buffer.resize(needed);
     }
-    std::size_t used = 0;
-    for (;;) {
-        if (used == buffer.size()) {
-            buffer.resize(buffer.size() * 2);
+}
+
+// Reads the whole file into `buffer`; the number of bytes read. A file larger than the largest
+// allowed is refused, also one that grew past it after it was opened.
+Expected<std::size_t, std::error_code> readAll(SystemFile& file, std::string& buffer)
+{
+    if (file.size() > kLargestReadFile) {
+        return make_error_code(FileRefusal::TooLarge);
+    }
+    try {
+        // One byte more than the file holds, so that the first read already meets the file's end.
+        makeRoom(buffer, std::max<std::size_t>(static_cast<std::size_t>(file.size()), 4096) + 1);
+        std::size_t used = 0;
+        for (;;) {
+            if (used == buffer.size()) {
+                if (used > kLargestReadFile) {
+                    return make_error_code(FileRefusal::TooLarge);
+                }
+                makeRoom(buffer, buffer.size() * 2);
+            }
+            const auto n = file.read(buffer.data() + used, buffer.size() - used);
+            if (!n) {
+                return n.failure();
+            }
+            if (*n == 0) {
+                return used;
+            }
+            used += *n;
         }
-        const ssize_t n = ::read(fd, buffer.data() + used, buffer.size() - used);
-        if (n == 0) {
-            return used;
-        }
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return std::nullopt;
-        }
-        used += static_cast<std::size_t>(n);
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
 }
 
@@ -95,60 +91,58 @@ std::string FileTable::pathOf(const std::string& name) const
     return dataFolder_ + "/" + name;
 }
 
-bool FileTable::isOpen(dev_t device, ino_t inode) const
+bool FileTable::isOpen(const FileIdentity& identity) const
 {
     return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& entry) { return entry.device == device && entry.inode == inode; });
+                       [&](const Entry& entry) { return entry.identity == identity; });
 }
 
 Expected<InputFile*> FileTable::openForReading(const std::string& name)
 {
     const std::string path = pathOf(name);
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return openFailure(name, path, FileAccess::Read, lastSystemError());
+    auto opened = SystemFile::openForReading(path);
+    if (!opened) {
+        return openFailure(name, path, FileAccess::Read, opened.failure());
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return fileFailure(name, FileAccess::Read, lastSystemError());
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return fileFailure(name, FileAccess::Read, std::make_error_code(std::errc::is_a_directory));
-    }
-    if (isOpen(info.st_dev, info.st_ino)) {
-        return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name};
+    SystemFile& file = *opened;
+    if (isOpen(file.identity())) {
+        return alreadyOpen(name, FileAccess::Read);
     }
     std::string buffer = std::move(spareBuffer_);
-    const std::optional<std::size_t> size = readAll(fd.get(), static_cast<std::size_t>(info.st_size), buffer);
+    const auto size = readAll(file, buffer);
     if (!size) {
         spareBuffer_ = std::move(buffer);
-        return fileFailure(name, FileAccess::Read, lastSystemError());
+        return fileFailure(name, FileAccess::Read, size.failure());
     }
-    auto file = std::make_unique<InputFile>(name, std::move(buffer), *size);
-    InputFile* handle = file.get();
-    entries_.push_back(Entry{info.st_dev, info.st_ino, name, std::move(file)});
+    auto input = std::make_unique<InputFile>(name, std::move(buffer), *size);
+    InputFile* handle = input.get();
+    entries_.push_back(Entry{file.identity(), name, std::move(input)});
     return handle;
 }
 
 Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
 {
     const std::string path = pathOf(name);
-    // Checked before opening, because opening empties the file.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && isOpen(existing.st_dev, existing.st_ino)) {
-        return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name, .access = FileAccess::Write};
+    // Asked before opening, and through any link: the list itself under another name is a file
+    // already open, not a link refused.
+    if (const std::optional<FileIdentity> existing = identityOf(path); existing && isOpen(*existing)) {
+        return alreadyOpen(name, FileAccess::Write);
     }
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (fd.get() < 0) {
-        return openFailure(name, path, FileAccess::Write, lastSystemError());
+    auto opened = SystemFile::openForWriting(path);
+    if (!opened) {
+        return openFailure(name, path, FileAccess::Write, opened.failure());
     }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        return fileFailure(name, FileAccess::Write, lastSystemError());
+    SystemFile& file = *opened;
+    if (!file.lockForWriting()) {
+        return alreadyOpen(name, FileAccess::Write);
     }
-    auto file = std::make_unique<OutputFile>(name, fd.release());
-    OutputFile* handle = file.get();
-    entries_.push_back(Entry{info.st_dev, info.st_ino, name, std::move(file)});
+    if (const std::error_code error = file.truncate()) {
+        return fileFailure(name, FileAccess::Write, error);
+    }
+    const FileIdentity identity = file.identity();
+    auto output = std::make_unique<OutputFile>(name, std::move(file));
+    OutputFile* handle = output.get();
+    entries_.push_back(Entry{identity, name, std::move(output)});
     return handle;
 }
 

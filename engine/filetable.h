@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/failure.h"
+#include "engine/systemfile.h"
 #include "engine/textfile.h"
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace morvane {
@@ -22,9 +22,13 @@ public:
 
     const std::string& dataFolder() const { return dataFolder_; }
 
+    // A page or a file list, read whole: a plain file (through a link, too) of at most
+    // kLargestReadFile bytes.
     Expected<InputFile*> openForReading(const std::string& name);
 
-    // Creates the file, or empties it when it exists.
+    // The result page: a plain file of its own, never a link. Locked for as long as it is open,
+    // so that a second search on the same folder finds it open; emptied only once the lock is
+    // held, and created when it is missing.
     Expected<OutputFile*> openForWriting(const std::string& name);
 
     void close(const InputFile* file);
@@ -40,7 +44,7 @@ private:
     struct Entry;
 
     std::string pathOf(const std::string& name) const;
-    bool isOpen(dev_t device, ino_t inode) const;
+    bool isOpen(const FileIdentity& identity) const;
 
     std::string dataFolder_;
     std::vector<Entry> entries_;

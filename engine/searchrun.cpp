@@ -1,5 +1,7 @@
 #include "engine/searchrun.h"
 
+#include <new>
+
 namespace morvane {
 
 SearchRun::SearchRun(ScopeKind scope, std::string dataFolder, SearchText text, SearchHost& host)
@@ -25,7 +27,20 @@ SearchRun::SearchRun(const ScopeInfo& scope, const RuleFactory& makeRule, std::s
     }
 }
 
+// Bounded inputs still leave memory that can run out: a list may name one large page many times,
+// and the collecting scopes keep every row until the end. The run then fails like any other
+// rather than ending the program.
 RunOutcome SearchRun::execute()
+{
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        return failed(fileFailure(std::string(kResultPage), FileAccess::Write,
+                                  std::make_error_code(std::errc::not_enough_memory)));
+    }
+}
+
+RunOutcome SearchRun::run()
 {
     auto list = files_.openForReading(std::string(scope_.listFile));
     if (!list) {

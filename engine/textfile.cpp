@@ -1,8 +1,5 @@
 #include "engine/textfile.h"
 
-#include <cerrno>
-#include <unistd.h>
-
 namespace morvane {
 
 InputFile::InputFile(std::string name, std::string buffer, std::size_t size)
@@ -25,7 +22,7 @@ Expected<std::string_view> InputFile::readLine()
     return lines_.next();
 }
 
-OutputFile::OutputFile(std::string name, int descriptor) : name_(std::move(name)), descriptor_(descriptor) {}
+OutputFile::OutputFile(std::string name, SystemFile file) : name_(std::move(name)), file_(std::move(file)) {}
 
 OutputFile::~OutputFile()
 {
@@ -43,16 +40,9 @@ void OutputFile::writeLine(std::string_view line)
 
 Status OutputFile::writePending()
 {
-    std::size_t written = 0;
-    while (!failure_ && written < pending_.size()) {
-        const ssize_t n = ::write(descriptor_, pending_.data() + written, pending_.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            failure_ = fileFailure(name_, FileAccess::Write, lastSystemError());
-        } else {
-            written += static_cast<std::size_t>(n);
+    if (!failure_) {
+        if (const std::error_code error = file_.write(pending_)) {
+            failure_ = fileFailure(name_, FileAccess::Write, error);
         }
     }
     pending_.clear();
@@ -61,7 +51,7 @@ Status OutputFile::writePending()
 
 Status OutputFile::flush()
 {
-    if (descriptor_ < 0) {
+    if (!file_.isOpen()) {
         return failure_;
     }
     return writePending();
@@ -69,14 +59,13 @@ Status OutputFile::flush()
 
 Status OutputFile::close()
 {
-    if (descriptor_ < 0) {
+    if (!file_.isOpen()) {
         return failure_;
     }
     (void)writePending();
-    if (::close(descriptor_) != 0 && !failure_) {
-        failure_ = fileFailure(name_, FileAccess::Write, lastSystemError());
+    if (const std::error_code error = file_.close(); error && !failure_) {
+        failure_ = fileFailure(name_, FileAccess::Write, error);
     }
-    descriptor_ = -1;
     return failure_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/failure.h"
 #include "engine/linesplitter.h"
+#include "engine/systemfile.h"
 
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ private:
 // out by flush(); a failed write is kept and reported by the next flush().
 class OutputFile final : public LineSink {
 public:
-    OutputFile(std::string name, int descriptor);
+    OutputFile(std::string name, SystemFile file);
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -56,7 +57,7 @@ private:
     Status writePending();
 
     std::string name_;
-    int descriptor_;
+    SystemFile file_;
     std::string pending_;
     Status failure_;
 };

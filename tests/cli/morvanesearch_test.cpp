@@ -1,16 +1,32 @@
+#include "tests/support/filelock.h"
 #include "tests/support/golden.h"
 #include "tests/support/process.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORVANE_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORVANE_ADDRESS_SANITIZER
+#endif
+#endif
 
 namespace morvane {
 namespace {
 
+using testing::FileLock;
 using testing::golden;
+using testing::pathToRoot;
 using testing::ProcessResult;
+using testing::RunningProgram;
 using testing::runProgram;
 using testing::sameBytes;
 using testing::TempCatalogue;
@@ -114,6 +130,150 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
     }
 }
 
+struct HostileCase {
+    const char* name;
+    std::function<void(const TempCatalogue&)> make; // spoils the band catalogue
+    int exitCode;
+    std::string errorText;                          // all that stderr says
+};
+
+const char* const kOwnNotes = "the reader's own notes\r\n";
+
+const HostileCase kHostileCases[] = {
+    {"result page a symbolic link to another file",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("notes.txt", kOwnNotes);
+         std::filesystem::create_symlink(catalogue.path("notes.txt"), catalogue.path("result.html"));
+     },
+     4, "Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link.\n"},
+    {"result page a symbolic link to nothing, refused as a link",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink(catalogue.path("nowhere.txt"), catalogue.path("result.html"));
+     },
+     4, "Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link.\n"},
+    {"result page a hard link to another file",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("notes.txt", kOwnNotes);
+         std::filesystem::create_hard_link(catalogue.path("notes.txt"), catalogue.path("result.html"));
+     },
+     4,
+     "Cannot write \"result.html\": it is a hard link (the same file has another name too), and the result page is "
+     "never written through a link.\n"},
+    {"result page a link to the list itself",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("bandfilelist.txt", catalogue.path("result.html"));
+     },
+     3, "File already open. Please reinstall program\n"},
+    {"result page a named pipe", [](const TempCatalogue& catalogue) { catalogue.makePipe("result.html"); }, 4,
+     "Cannot write \"result.html\": it is a named pipe, not a file.\n"},
+    {"list line naming a named pipe",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makePipe("fifo.html");
+         catalogue.write("bandfilelist.txt", "a.html\r\nfifo.html\r\n");
+     },
+     4, "Cannot read \"fifo.html\": it is a named pipe, not a file.\n"},
+    {"list line reaching /dev/zero through ../",
+     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/zero\r\n"); }, 4,
+     "Cannot read \"" + pathToRoot() + "dev/zero\": it is a device, not a file.\n"},
+    {"list line reaching /dev/urandom through ../",
+     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/urandom\r\n"); }, 4,
+     "Cannot read \"" + pathToRoot() + "dev/urandom\": it is a device, not a file.\n"},
+    {"page that claims 100 GB",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
+         catalogue.write("bandfilelist.txt", "a.html\r\nhuge.html\r\n");
+     },
+     4, "Cannot read \"huge.html\": it is larger than 256 MiB.\n"},
+    {"list line holding a NUL, not cut there",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("bandfilelist.txt", std::string("a.html\0b.html\r\n", 15));
+     },
+     4, "Cannot read \"a.html\\0b.html\": its name holds a NUL byte, which no file name can.\n"},
+};
+
+TEST(MorvaneSearch, hostileCatalogue_isRefusedWithItsReason_andNoOtherFileChanges)
+{
+    for (const HostileCase& c : kHostileCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        c.make(catalogue);
+        const ProcessResult result = search(catalogue, "band-names", "ban");
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.errorText);
+        if (catalogue.exists("notes.txt")) {
+            EXPECT_EQ(catalogue.read("notes.txt"), kOwnNotes);
+        }
+        EXPECT_FALSE(catalogue.exists("nowhere.txt"));
+    }
+}
+
+TEST(MorvaneSearch, resultPageAnotherSearchWrites_isAlreadyOpen_andNothingIsWritten)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("result.html", "another search's page\r\n");
+    const FileLock otherSearch(catalogue.path("result.html"));
+    const ProcessResult result = search(catalogue, "band-names", "ban");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "File already open. Please reinstall program\n");
+    EXPECT_EQ(catalogue.read("result.html"), "another search's page\r\n");
+}
+
+struct ConcurrentSearch {
+    const char* scope;
+    const char* text;
+};
+
+const ConcurrentSearch kConcurrentSearches[] = {
+    {"band-names", "the"},     {"personnel", "vocals"},   {"discographies", "the"}, {"compilations", "the"},
+    {"all-text", "the"},       {"band-names", "and"},     {"personnel", "guitar"},  {"discographies", "live"},
+    {"compilations", "night"}, {"all-text", "records"},
+};
+
+TEST(MorvaneSearch, tenSearchesAtOnceOnOneFolder_eachWritesAWholePageOrNothing)
+{
+    TempCatalogue catalogue;
+    std::filesystem::copy(std::string(MORVANE_BUILD_DIR) + "/orlentis", catalogue.folder(),
+                          std::filesystem::copy_options::recursive);
+    // What each search prints and writes when it runs alone.
+    std::vector<ProcessResult> alone;
+    std::vector<std::string> pages;
+    for (const ConcurrentSearch& s : kConcurrentSearches) {
+        alone.push_back(search(catalogue, s.scope, s.text));
+        ASSERT_EQ(alone.back().exitCode, 0) << s.scope << " " << s.text;
+        pages.push_back(catalogue.read("result.html"));
+    }
+    int refused = 0;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<RunningProgram>> runs;
+        for (const ConcurrentSearch& s : kConcurrentSearches) {
+            runs.push_back(std::make_unique<RunningProgram>(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
+                                                            std::vector<std::string>{"--data", catalogue.folder(),
+                                                                                     s.scope, s.text}));
+        }
+        std::vector<std::string> pagesOfTheCompleted;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const ProcessResult result = runs[i]->wait();
+            if (result.exitCode == 3) {
+                ++refused;
+                EXPECT_EQ(result.out, "");
+                EXPECT_EQ(result.err, "File already open. Please reinstall program\n");
+            } else {
+                EXPECT_EQ(result.exitCode, 0);
+                EXPECT_EQ(result.out, alone[i].out);
+                pagesOfTheCompleted.push_back(pages[i]);
+            }
+        }
+        ASSERT_FALSE(pagesOfTheCompleted.empty()) << "the first search to open the page completes";
+        const std::string left = catalogue.read("result.html");
+        EXPECT_NE(std::find(pagesOfTheCompleted.begin(), pagesOfTheCompleted.end(), left), pagesOfTheCompleted.end())
+            << "the page left is none a completed search wrote";
+    }
+    ::testing::Test::RecordProperty("refused", refused);
+}
+
 TEST(MorvaneSearch, catalogueFolderNotWritable_saysSoAndNamesTheWayToAWritableCopy)
 {
     TempCatalogue catalogue("band");
@@ -132,6 +292,75 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_saysSoAndNamesTheWayToAWritableCo
                               + "\": permission denied. Copy the catalogue folder to a folder you can write to and "
                                 "start the program with --data DIR, naming the copy.\n");
     EXPECT_FALSE(catalogue.exists("result.html"));
+}
+
+TEST(MorvaneSearch, catalogueFolderOfANonAsciiName_isNamedInUtf8)
+{
+    TempCatalogue outer;
+    const std::string folder = outer.path("Zo\xC3\xAB's catalogue");
+    namespace fs = std::filesystem;
+    fs::copy(testing::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
+    fs::permissions(outer.folder(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+                                | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
+                                                      {"--data", folder, "band-names", "ban"});
+    fs::permissions(folder, fs::perms::owner_all);
+
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_TRUE(result.err.starts_with("Cannot write the result page \"result.html\" into the catalogue folder \""
+                                       + folder + "\": permission denied."))
+        << result.err;
+}
+
+struct WordsCase {
+    const char* name;
+    std::string listLine;  // names a folder, or nothing that can be opened
+    std::string errorText; // all that stderr says
+};
+
+TEST(MorvaneSearch, failureWords_areUtf8_andALongNameIsShortenedWithAnEllipsis)
+{
+    const std::string longFolder = std::string(150, 'x') + "/" + std::string(60, 'y');
+    const std::string longLine(1 << 20, 'z');
+    const WordsCase cases[] = {
+        {"a name in the code page", "caf\xE9", "Cannot read \"caf\xC3\xA9\": it is a folder, not a file.\n"},
+        {"a long name", longFolder,
+         "Cannot read \"" + std::string(100, 'x') + "\xE2\x80\xA6" + std::string(38, 'x') + "/" + std::string(60, 'y')
+             + "\": it is a folder, not a file.\n"},
+        {"a list line of a megabyte", longLine,
+         "Cannot read \"" + std::string(100, 'z') + "\xE2\x80\xA6" + std::string(99, 'z')
+             + "\": File name too long.\n"},
+    };
+    for (const WordsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        if (c.listLine != longLine) {
+            catalogue.makeFolder(c.listLine);
+        }
+        catalogue.write("bandfilelist.txt", "a.html\r\n" + c.listLine + "\r\n");
+        const ProcessResult result = search(catalogue, "band-names", "ban");
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.err, c.errorText);
+    }
+}
+
+TEST(MorvaneSearch, memoryRunningOutForAPage_isAFailureThatNamesIt_notAnAbort)
+{
+#ifdef MORVANE_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer takes more address space than the limit leaves";
+#endif
+    TempCatalogue catalogue("band");
+    // Within the largest page allowed, beyond the memory the program may take.
+    catalogue.makeSparse("big.html", std::uint64_t{200} << 20);
+    catalogue.write("bandfilelist.txt", "a.html\r\nbig.html\r\n");
+    const ProcessResult result =
+        testing::runExecutable("prlimit", {"--as=" + std::to_string(std::uint64_t{150} << 20), "--",
+                                           std::string(MORVANE_BUILD_DIR) + "/morvane-search", "--data",
+                                           catalogue.folder(), "band-names", "ban"});
+    EXPECT_EQ(result.exitCode, 4);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Cannot read \"big.html\": there is not enough memory.\n");
 }
 
 TEST(MorvaneSearch, helpAndVersionPrintAndSucceed)

@@ -6,11 +6,14 @@
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
 #include "tests/support/accessiblenames.h"
+#include "tests/support/filelock.h"
 #include "tests/support/golden.h"
+#include "tests/support/readerfileaccess.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <unistd.h>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -46,9 +45,12 @@ using testing::atRest;
 using testing::DialogLook;
 using testing::DuringYields;
 using testing::failedReported;
+using testing::FileLock;
 using testing::golden;
 using testing::kTooShort;
 using testing::lookOf;
+using testing::pathToRoot;
+using testing::ReaderFileAccess;
 using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
@@ -587,6 +589,33 @@ TEST(SearchDialogClose, closedDuringTheYield_endsTheSearchUntouchedAndUnloadsAft
     }
 }
 
+TEST(SearchDialogClose, closedDuringTheYield_aNewDialogSearchesMeanwhile_andWritesAndShowsItsPage)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const QPointer<SearchDialog> first = driver.dialog;
+    std::optional<DialogLook> newDialogAfterItsSearch;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber != 2) {
+            return;
+        }
+        first->close();
+        SearchDialog* fresh =
+            SearchDialog::showDialog(driver.dialog, driver.viewer, QString::fromStdString(catalogue.folder()));
+        driver.search(u"arden vale"_s);
+        newDialogAfterItsSearch = lookOf(*fresh);
+    });
+    driver.search(u"ban"_s);
+
+    EXPECT_EQ(newDialogAfterItsSearch, atRest());
+    EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-arden-vale.html")));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isClosed());
+    flushDeferredDeletes();
+    EXPECT_FALSE(first);
+}
+
 TEST(SearchDialogClose, closedWhileTheResultIsShown_unloadsOnceTheSearchHasEnded)
 {
     TempCatalogue catalogue("band");
@@ -675,6 +704,70 @@ const FailureCase kFailureCases[] = {
      u"Cannot write \"result.html\": it is a folder, not a file."_s, false},
     {"missing data folder", [](const TempCatalogue& catalogue) { return catalogue.path("gone"); },
      u"Cannot read \"bandfilelist.txt\": its folder does not exist."_s, false},
+    {"list line naming a named pipe, which would never end its open",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makePipe("fifo.html");
+         catalogue.write("bandfilelist.txt", "a.html\r\nfifo.html\r\n");
+         return catalogue.folder();
+     },
+     u"Cannot read \"fifo.html\": it is a named pipe, not a file."_s, true},
+    {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
+     u"Cannot read \""_s + QString::fromStdString(pathToRoot()) + u"dev/zero\": it is a device, not a file."_s, true},
+    {"page of 100 GB",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
+         catalogue.write("bandfilelist.txt", "a.html\r\nhuge.html\r\n");
+         return catalogue.folder();
+     },
+     u"Cannot read \"huge.html\": it is larger than 256 MiB."_s, true},
+    {"list line holding a NUL", withList(std::string("a.html\r\nb.html\0a.html\r\n", 23)),
+     u"Cannot read \"b.html\\0a.html\": its name holds a NUL byte, which no file name can."_s, true},
+    {"list line of a long name",
+     [](const TempCatalogue& catalogue) {
+         const std::string name = std::string(150, 'x') + "/" + std::string(60, 'y');
+         catalogue.makeFolder(name);
+         catalogue.write("bandfilelist.txt", "a.html\r\n" + name + "\r\n");
+         return catalogue.folder();
+     },
+     u"Cannot read \""_s + QString(100, u'x') + u"\u2026"_s + QString(38, u'x') + u"/"_s + QString(60, u'y')
+         + u"\": it is a folder, not a file."_s,
+     true},
+    {"result page a symbolic link",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("notes.txt", "the reader's own notes\r\n");
+         std::filesystem::create_symlink("notes.txt", catalogue.path("result.html"));
+         return catalogue.folder();
+     },
+     u"Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."_s,
+     false},
+    {"result page a symbolic link to nothing",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("nowhere.txt", catalogue.path("result.html"));
+         return catalogue.folder();
+     },
+     u"Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."_s,
+     false},
+    {"result page a hard link",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("notes.txt", "the reader's own notes\r\n");
+         std::filesystem::create_hard_link(catalogue.path("notes.txt"), catalogue.path("result.html"));
+         return catalogue.folder();
+     },
+     u"Cannot write \"result.html\": it is a hard link (the same file has another name too), and the result page "
+     "is never written through a link."_s,
+     false},
+    {"result page a named pipe",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makePipe("result.html");
+         return catalogue.folder();
+     },
+     u"Cannot write \"result.html\": it is a named pipe, not a file."_s, false},
+    {"result page a link to the list",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("bandfilelist.txt", catalogue.path("result.html"));
+         return catalogue.folder();
+     },
+     u"File already open. Please reinstall program"_s, false},
 };
 
 TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfterSearches)
@@ -688,6 +781,9 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         driver.search(u"ban"_s);
         EXPECT_EQ(driver.look(), failed);
         EXPECT_TRUE(driver.viewer.shown.empty());
+        if (catalogue.exists("notes.txt")) {
+            EXPECT_EQ(catalogue.read("notes.txt"), "the reader's own notes\r\n");
+        }
 
         driver.press();
         EXPECT_EQ(driver.look(), atRest());
@@ -716,25 +812,51 @@ private:
 
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
-    // A file of the system's that refuses to be written even by root, whom permissions do not stop.
-    const char* const refusing = "/sys/kernel/notes";
-    const int opened = ::open(refusing, O_WRONLY);
-    const int reason = errno;
-    ASSERT_EQ(opened, -1) << refusing << " should refuse writing";
-    ASSERT_TRUE(reason == EACCES || reason == EPERM || reason == EROFS) << std::strerror(reason);
-    TempCatalogue catalogue("band");
-    std::filesystem::create_symlink(refusing, catalogue.path("result.html"));
+    // The folder's name as the reader sees it, whatever the bytes the file system keeps it in.
+    for (const QString& name : {u"orlentis"_s, u"Zo\u00EB's catalogue"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        TempCatalogue outer;
+        const QString folder = QString::fromStdString(outer.folder()) + u'/' + name;
+        namespace fs = std::filesystem;
+        const fs::path path(QFile::encodeName(folder).toStdString());
+        fs::copy(testing::sourcePath("fixtures/band"), path, fs::copy_options::recursive);
+        // Open to everyone, writable by no one but root; the search runs as a reader.
+        const fs::perms readable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(outer.folder(), readable);
+        fs::permissions(path, readable);
+        DialogDriver driver(path.string());
+        {
+            const ReaderFileAccess asReader;
+            driver.search(u"ban"_s);
+        }
+        fs::permissions(path, fs::perms::owner_all);
+        fs::permissions(outer.folder(), fs::perms::owner_all);
 
+        const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
+            + folder
+            + u"\": permission denied. Copy the catalogue folder to a folder you can write to and start the "
+              "program with --data DIR, naming the copy."_s;
+        EXPECT_EQ(driver.look(), failedReported(message, false));
+        EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
+        EXPECT_TRUE(driver.viewer.shown.empty());
+        EXPECT_FALSE(fs::exists(path / "result.html"));
+    }
+}
+
+TEST(SearchDialogFailure, resultPageAnotherSearchWrites_isAlreadyOpen_andKeepsThatSearchsPage)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("result.html", "another search's page\r\n");
+    const FileLock otherSearch(catalogue.path("result.html"));
     DialogDriver driver(catalogue.folder());
     driver.search(u"ban"_s);
-    const QString why = reason == EROFS ? u"the file system is read-only"_s : u"permission denied"_s;
-    const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
-        + QString::fromStdString(catalogue.folder()) + u"\": "_s + why
-        + u". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
-          "naming the copy."_s;
-    EXPECT_EQ(driver.look(), failedReported(message, false));
-    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
+
+    EXPECT_EQ(driver.look(), failedReported(u"File already open. Please reinstall program"_s, false));
     EXPECT_TRUE(driver.viewer.shown.empty());
+    EXPECT_EQ(catalogue.read("result.html"), "another search's page\r\n");
+    driver.press();
+    EXPECT_EQ(driver.look(), atRest());
 }
 
 TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)

@@ -1,15 +1,24 @@
 #include "engine/filetable.h"
 
+#include "tests/support/filelock.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/readwatch.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
 
+using testing::FileSizeLimit;
+using testing::pathToRoot;
+using testing::ReadWatch;
 using testing::TempCatalogue;
 
 class FileTableTest : public ::testing::Test {
@@ -143,16 +152,208 @@ TEST_F(FileTableTest, openForWriting_intoAFolderOrAMissingFolderFails)
 
 TEST_F(FileTableTest, flush_reportsAFailedWrite)
 {
-    std::filesystem::create_symlink("/dev/full", catalogue.path("result.html"));
     auto result = files.openForWriting("result.html");
     ASSERT_TRUE(result);
     (*result)->writeLine("lost");
-    const Status status = (*result)->flush();
+    Status status;
+    {
+        const FileSizeLimit noRoom(2);
+        status = (*result)->flush();
+    }
     ASSERT_TRUE(status);
     EXPECT_EQ(status->kind, FailureKind::OtherFileFailure);
+    EXPECT_EQ(status->file, "result.html");
     EXPECT_EQ(status->access, FileAccess::Write);
-    EXPECT_EQ(status->cause.value(), ENOSPC);
+    EXPECT_EQ(status->cause.value(), EFBIG);
     EXPECT_TRUE(files.closeAll());
+}
+
+struct RefusedReadCase {
+    const char* name;
+    std::function<std::string(const TempCatalogue&)> make; // makes the file, and returns its name
+    std::error_code cause;
+};
+
+const RefusedReadCase kRefusedReadCases[] = {
+    {"named pipe no one writes to",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makePipe("fifo.html");
+         return "fifo.html";
+     },
+     FileRefusal::Pipe},
+    {"link to a named pipe",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makePipe("fifo");
+         std::filesystem::create_symlink("fifo", catalogue.path("to-fifo.html"));
+         return "to-fifo.html";
+     },
+     FileRefusal::Pipe},
+    {"device reached through ../", [](const TempCatalogue&) { return pathToRoot() + "dev/zero"; }, FileRefusal::Device},
+    {"link to a device",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("/dev/urandom", catalogue.path("random.html"));
+         return "random.html";
+     },
+     FileRefusal::Device},
+    {"socket",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeSocket("socket.html");
+         return "socket.html";
+     },
+     FileRefusal::Socket},
+    {"page of 100 GB",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
+         return "huge.html";
+     },
+     FileRefusal::TooLarge},
+    {"one byte more than the largest page",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeSparse("large.html", kLargestReadFile + 1);
+         return "large.html";
+     },
+     FileRefusal::TooLarge},
+    {"NUL in the name, not cut there",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("a.html", "x");
+         return std::string("a.html\0b.html", 13);
+     },
+     FileRefusal::NulInName},
+};
+
+TEST_F(FileTableTest, openForReading_refusesAnythingButAPlainFile_withoutWaitingOrReading)
+{
+    for (const RefusedReadCase& c : kRefusedReadCases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.make(catalogue);
+        const auto opened = files.openForReading(name);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.failure(), fileFailure(name, FileAccess::Read, c.cause));
+    }
+    EXPECT_TRUE(files.openNames().empty());
+}
+
+TEST_F(FileTableTest, openForReading_refusesALargePageByItsSizeBeforeReadingAnyOfIt)
+{
+    catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
+    ReadWatch watch(catalogue.path("huge.html"));
+    const auto opened = files.openForReading("huge.html");
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.failure().cause, FileRefusal::TooLarge);
+    const ReadWatch::Seen seen = watch.seen();
+    EXPECT_TRUE(seen.opened);
+    EXPECT_FALSE(seen.read);
+}
+
+TEST_F(FileTableTest, openForReading_readsAPageOfTheLargestSizeWhole)
+{
+    catalogue.makeSparse("large.html", kLargestReadFile);
+    auto opened = files.openForReading("large.html");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ((*opened)->contents().size(), kLargestReadFile);
+    EXPECT_EQ((*opened)->contents().find_first_not_of('\0'), std::string_view::npos);
+}
+
+struct RefusedWriteCase {
+    const char* name;
+    std::function<void(const TempCatalogue&)> make; // makes result.html
+    std::error_code cause;
+};
+
+const RefusedWriteCase kRefusedWriteCases[] = {
+    {"symbolic link to a file",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("target.txt", catalogue.path("result.html"));
+     },
+     FileRefusal::SymbolicLink},
+    {"symbolic link to nothing",
+     [](const TempCatalogue& catalogue) { std::filesystem::create_symlink("gone.txt", catalogue.path("result.html")); },
+     FileRefusal::SymbolicLink},
+    {"symbolic link to a folder",
+     [](const TempCatalogue& catalogue) {
+         catalogue.makeFolder("folder");
+         std::filesystem::create_symlink("folder", catalogue.path("result.html"));
+     },
+     FileRefusal::SymbolicLink},
+    {"hard link",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_hard_link(catalogue.path("target.txt"), catalogue.path("result.html"));
+     },
+     FileRefusal::HardLink},
+    {"named pipe no one reads", [](const TempCatalogue& catalogue) { catalogue.makePipe("result.html"); },
+     FileRefusal::Pipe},
+    {"socket", [](const TempCatalogue& catalogue) { catalogue.makeSocket("result.html"); }, FileRefusal::Socket},
+};
+
+TEST_F(FileTableTest, openForWriting_refusesALinkOrAnythingButAPlainFile_andChangesNothing)
+{
+    for (const RefusedWriteCase& c : kRefusedWriteCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue folder;
+        folder.write("target.txt", "another file's own bytes\r\n");
+        c.make(folder);
+        FileTable table(folder.folder());
+        const auto opened = table.openForWriting("result.html");
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.failure(), fileFailure("result.html", FileAccess::Write, c.cause));
+        EXPECT_EQ(folder.read("target.txt"), "another file's own bytes\r\n");
+        EXPECT_FALSE(folder.exists("gone.txt"));
+        EXPECT_TRUE(table.openNames().empty());
+    }
+}
+
+TEST_F(FileTableTest, openForWriting_aNamedPipeWithAReader_isRefusedAndGetsNothing)
+{
+    catalogue.makePipe("result.html");
+    const int reader = ::open(catalogue.path("result.html").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto opened = files.openForWriting("result.html");
+    char byte = 0;
+    const ssize_t got = ::read(reader, &byte, 1);
+    ::close(reader);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.failure().cause, FileRefusal::Pipe);
+    EXPECT_LE(got, 0);
+}
+
+TEST_F(FileTableTest, openForWriting_aHardLinkToTheOpenList_isAFileAlreadyOpen)
+{
+    catalogue.write("list.txt", "result.html\r\n");
+    std::filesystem::create_hard_link(catalogue.path("list.txt"), catalogue.path("result.html"));
+    ASSERT_TRUE(files.openForReading("list.txt"));
+    const auto result = files.openForWriting("result.html");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.failure().kind, FailureKind::FileAlreadyOpen);
+    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+}
+
+TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpenAndStaysAsItWas)
+{
+    auto first = files.openForWriting("result.html");
+    ASSERT_TRUE(first);
+    (*first)->writeLine("the first search's page");
+    ASSERT_FALSE((*first)->flush());
+
+    FileTable second(catalogue.folder());
+    const auto refused = second.openForWriting("result.html");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure(),
+              (Failure{.kind = FailureKind::FileAlreadyOpen, .file = "result.html", .access = FileAccess::Write}));
+    EXPECT_EQ(catalogue.read("result.html"), "the first search's page\r\n");
+
+    ASSERT_FALSE(files.closeAll());
+    EXPECT_TRUE(second.openForWriting("result.html"));
+    EXPECT_EQ(catalogue.read("result.html"), "");
+}
+
+TEST_F(FileTableTest, openForWriting_aPageLockedByAnotherProgram_isAFileAlreadyOpen)
+{
+    catalogue.write("result.html", "another program's page\r\n");
+    const testing::FileLock held(catalogue.path("result.html"));
+    const auto refused = files.openForWriting("result.html");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, FailureKind::FileAlreadyOpen);
+    EXPECT_EQ(catalogue.read("result.html"), "another program's page\r\n");
 }
 
 } // namespace

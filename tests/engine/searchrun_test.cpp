@@ -3,6 +3,7 @@
 #include "engine/matchtally.h"
 #include "engine/resultpage.h"
 
+#include "tests/support/filesizelimit.h"
 #include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
@@ -11,10 +12,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
+#include <optional>
 
 namespace morvane {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::golden;
 using testing::RecordingHost;
 using testing::sameBytes;
@@ -233,6 +237,11 @@ const RunFailureCase kRunFailureCases[] = {
     {"page path in a missing folder", "one.html\r\nnowhere/x.html\r\n",
      {.kind = FailureKind::OtherFileFailure, .file = "pages/nowhere/x.html", .cause = errorCode(ENOENT)},
      kHeadAndFirstRow},
+    {"list line holding a NUL, not cut there", std::string("one.html\r\ntwo.html\0one.html\r\n", 29),
+     {.kind = FailureKind::OtherFileFailure,
+      .file = std::string("pages/two.html\0one.html", 23),
+      .cause = FileRefusal::NulInName},
+     kHeadAndFirstRow},
     {"malformed page line", "one.html\r\ntwo.html\r\n",
      {.kind = FailureKind::MalformedLine, .file = "pages/two.html", .line = 2, .missingText = "</closing>"},
      kHeadAndFirstRow},
@@ -291,11 +300,86 @@ TEST_F(SearchRunTest, resultPageOnAFullDisk_failsInsteadOfFinishing)
 {
     catalogue.write("list.txt", "one.html\r\n");
     catalogue.write("pages/one.html", "hit\r\n");
-    std::filesystem::create_symlink("/dev/full", catalogue.path("result.html"));
+    const FileSizeLimit noRoom(4);
     const RunOutcome outcome = run();
     ASSERT_EQ(outcome.end, RunEnd::Failed);
-    EXPECT_EQ(outcome.failure->cause.value(), ENOSPC);
+    EXPECT_EQ(*outcome.failure, (Failure{.kind = FailureKind::OtherFileFailure,
+                                         .file = "result.html",
+                                         .access = FileAccess::Write,
+                                         .cause = errorCode(EFBIG)}));
+    ASSERT_FALSE(host.calls.empty());
     EXPECT_NE(host.calls.back(), "finish");
+}
+
+// A rule that runs out of memory on the first line holding "hit", the way a row too large for
+// what is left would.
+class MemoryHungryRule final : public ScopeRule {
+public:
+    void writeHead(LineSink& page) override { page.writeLine("head"); }
+    void startPage(std::string_view) override {}
+    LineVerdict examine(const PageLine& line, LineSink&) override
+    {
+        if (contains(line, hit_)) {
+            throw std::bad_alloc();
+        }
+        return std::nullopt;
+    }
+    void writeTail(LineSink& page) override { page.writeLine("tail"); }
+
+private:
+    Needle hit_{"hit"};
+};
+
+TEST_F(SearchRunTest, memoryRunningOut_failsTheRunAndClosesItsFiles)
+{
+    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("pages/one.html", "fine\r\n");
+    catalogue.write("pages/two.html", "a hit\r\n");
+    SearchRun search(
+        kShortScope, [](const SearchText&, MatchTally&) { return std::make_unique<MemoryHungryRule>(); },
+        catalogue.folder(), *encodeSearchText("anything"), host);
+    const RunOutcome outcome = search.execute();
+    ASSERT_EQ(outcome.end, RunEnd::Failed);
+    EXPECT_EQ(*outcome.failure, (Failure{.kind = FailureKind::OtherFileFailure,
+                                         .file = "result.html",
+                                         .access = FileAccess::Write,
+                                         .cause = errorCode(ENOMEM)}));
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head"}));
+    // Closed: the page is free for the next search.
+    FileTable next(catalogue.folder());
+    EXPECT_TRUE(next.openForWriting("result.html"));
+}
+
+TEST_F(SearchRunTest, secondSearchWhileTheFirstWritesThePage_isRefusedAndWritesNothing)
+{
+    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("second.txt", "two.html\r\n");
+    catalogue.write("pages/one.html", "hit\r\n");
+    catalogue.write("pages/two.html", "hit\r\n");
+    std::optional<RunOutcome> second;
+    std::string pageMeanwhile;
+    host.onYield = [&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            constexpr ScopeInfo kSecondScope{ScopeKind::BandNames, "second", "second.txt", "pages/", 3,
+                                             ListOrder::YieldThenRead};
+            RecordingHost secondHost;
+            SearchRun secondRun(
+                kSecondScope,
+                [](const SearchText&, MatchTally& tally) { return std::make_unique<RowPerHitRule>(tally); },
+                catalogue.folder(), *encodeSearchText("other"), secondHost);
+            second = secondRun.execute();
+            pageMeanwhile = result();
+        }
+    };
+    const RunOutcome first = run();
+
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->end, RunEnd::Failed);
+    EXPECT_EQ(*second->failure,
+              (Failure{.kind = FailureKind::FileAlreadyOpen, .file = "result.html", .access = FileAccess::Write}));
+    EXPECT_EQ(pageMeanwhile, TempCatalogue::crlf({"head", "row one.html hit"}));
+    EXPECT_EQ(first.end, RunEnd::Completed);
+    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html hit", "row two.html hit", "tail"}));
 }
 
 TEST_F(SearchRunTest, matchCountGoesPastSixteenBits)

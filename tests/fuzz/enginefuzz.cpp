@@ -1,18 +1,26 @@
 // Fuzzes every search scope over a small catalogue made from the input, and checks what must hold
 // for any catalogue: a run ends one way only; a completed run leaves a whole page, head to end; a
-// failed one names its kind; scopes that write one row per match count exactly their rows; and a
-// rule shown only the lines that hold its triggers, with the markers found across the whole page,
-// ends exactly as one shown every line with the markers looked for in each line alone.
+// failed one names its kind; scopes that write one row per match count exactly their rows, and the
+// compilation scope writes no row but a title or an item of a match; every script entry of a
+// personnel or discography page is five well-formed string literals, and nothing ends the page's
+// script before the template's own end; a rule shown only the lines that hold its triggers, with
+// the markers found across the whole page, ends exactly as one shown every line with the markers
+// looked for in each line alone; and a run cancelled or closed inside a yield ends that way, leaves
+// what it wrote so far, and frees the result page.
 //
-// Input: byte 0 varies the file lists, byte 1 the length of the search text that follows it; the
-// rest is up to four pages, separated by NUL bytes. A dictionary of the markers (markers.dict)
-// lets the fuzzer build markup.
+// Input: byte 0 varies the file lists; byte 1 the length of the search text that follows and how
+// it was typed; byte 2 which yield of which scope the reader interrupts, and how; the rest is up to
+// four pages, separated by NUL bytes. A dictionary of the markers and of texts that try the
+// escapes (markers.dict) lets the fuzzer build markup.
 
 #include "engine/failure.h"
+#include "engine/filetable.h"
 #include "engine/resultpage.h"
 #include "engine/scope.h"
+#include "engine/scriptmatches.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
+#include "engine/windows1252.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -54,11 +63,30 @@ void require(bool holds, const char* what)
     }
 }
 
+// What the reader does inside one yield of a run.
+enum class Interruption : std::uint8_t {
+    None,
+    Cancel,            // the button pressed: the flag cleared and the run's files closed
+    ClearFlag,         // the flag cleared only; the run closes its files itself
+    CloseDialog,       // the dialog closed, which closes the run's files
+    NewerSearch,       // a Cancel and a new search in one yield: files closed, the flag set again
+    kCount,
+};
+
 class CountingHost final : public SearchHost {
 public:
     int finished = 0;
     int resets = 0;
     int cleared = 0;
+    int yields = 0;
+
+    // Plays `interruption` inside yield number `at` (from 1) of `run`.
+    void interrupt(SearchRun& run, Interruption interruption, int at)
+    {
+        run_ = &run;
+        interruption_ = interruption;
+        interruptAt_ = at;
+    }
 
     void setProgressValue(float percent) override { require(percent >= 0 && percent <= 100, "progress in range"); }
     void setProgressVisible(bool) override {}
@@ -67,12 +95,47 @@ public:
     void repaintPercent() override {}
     void setMatchText(std::string_view) override {}
     void setMatchVisible(bool) override {}
-    void yield() override {}
-    bool stillShown() override { return true; }
-    bool searchRunning() override { return true; }
-    void clearSearchRunning() override { ++cleared; }
+    void yield() override
+    {
+        if (++yields != interruptAt_) {
+            return;
+        }
+        switch (interruption_) {
+        case Interruption::Cancel:
+            running_ = false;
+            run_->closeAllFiles();
+            break;
+        case Interruption::ClearFlag:
+            running_ = false;
+            break;
+        case Interruption::CloseDialog:
+            shown_ = false;
+            run_->closeAllFiles();
+            break;
+        case Interruption::NewerSearch:
+            run_->closeAllFiles();
+            break;
+        case Interruption::None:
+        case Interruption::kCount:
+            break;
+        }
+    }
+    bool stillShown() override { return shown_; }
+    bool searchRunning() override { return running_; }
+    void clearSearchRunning() override
+    {
+        ++cleared;
+        running_ = false;
+    }
     void finish() override { ++finished; }
     void reset() override { ++resets; }
+
+private:
+    SearchRun* run_ = nullptr;
+    Interruption interruption_ = Interruption::None;
+    int interruptAt_ = 0;
+    bool shown_ = true;
+    bool running_ = true;
 };
 
 const std::string& workFolder()
@@ -188,6 +251,119 @@ const PageVariant& variantOf(ScopeKind scope)
     broken("a known scope");
 }
 
+// A string literal of the page script from `at`, moving past it: quoted, with nothing raw that
+// would end it, end its line or, through "<", end the script; only the page's own escapes.
+bool readScriptString(std::string_view line, std::size_t& at)
+{
+    if (at >= line.size() || line[at] != '"') {
+        return false;
+    }
+    for (++at; at < line.size(); ++at) {
+        const char c = line[at];
+        if (c == '"') {
+            ++at;
+            return true;
+        }
+        if (c == '<' || c == '\n' || c == '\r') {
+            return false;
+        }
+        if (c == '\\') {
+            const std::string_view rest = line.substr(at + 1);
+            if (rest.starts_with("\\") || rest.starts_with("\"") || rest.starts_with("n")) {
+                ++at;
+            } else if (rest.starts_with("x3C")) {
+                at += 3;
+            } else {
+                return false;
+            }
+        }
+    }
+    return false;
+}
+
+// "results[N] = new result(" and five string literals separated by ", ", then ")".
+bool isScriptEntry(std::string_view line, std::int64_t number)
+{
+    const std::string start = "results[" + std::to_string(number) + "] = new result(";
+    if (!line.starts_with(start)) {
+        return false;
+    }
+    std::size_t at = start.size();
+    for (std::size_t field = 0; field < kScriptFields; ++field) {
+        if (field > 0) {
+            if (line.substr(at, 2) != ", ") {
+                return false;
+            }
+            at += 2;
+        }
+        if (!readScriptString(line, at)) {
+            return false;
+        }
+    }
+    return line.substr(at) == ")";
+}
+
+bool sameLetters(std::string_view lower, std::string_view text)
+{
+    return lower.size() == text.size() && std::equal(lower.begin(), lower.end(), text.begin(), [](char l, char c) {
+               return l == (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+           });
+}
+
+// Whether `line` holds "</script" in any letter case, which ends a script wherever it stands.
+bool holdsScriptEnd(std::string_view line)
+{
+    constexpr std::string_view kScriptEnd = "</script";
+    for (std::size_t at = line.find("</"); at != std::string_view::npos; at = line.find("</", at + 1)) {
+        if (sameLetters(kScriptEnd, line.substr(at, kScriptEnd.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The script of a personnel or discography page: its constructor, then one entry per match and
+// nothing else up to the sort function, and no "</script" in any case before the template's own.
+void checkScript(const std::vector<std::string>& lines, std::int64_t matches)
+{
+    const auto open = std::find(lines.begin(), lines.end(), R"(<script language="JavaScript">)");
+    require(open != lines.end(), "the page has its script");
+    const auto entries = std::find(open, lines.end(), "results = new Array(2)");
+    require(entries != lines.end() && entries - open == 8, "the script's constructor comes first");
+    const auto sortFunction = std::find(entries, lines.end(), "function sortIt(form){");
+    require(sortFunction != lines.end(), "the script has its sort function");
+    require(sortFunction - entries - 1 == matches, "one script entry per match");
+    for (auto line = entries + 1; line != sortFunction; ++line) {
+        require(isScriptEntry(*line, line - entries - 1), "every script entry is five well-formed string literals");
+    }
+    auto scriptEnd = open + 1;
+    while (scriptEnd != lines.end() && !holdsScriptEnd(*scriptEnd)) {
+        ++scriptEnd;
+    }
+    require(scriptEnd != lines.end() && *scriptEnd == "</script>" && scriptEnd > sortFunction
+                && *(scriptEnd - 2) == "document.close()",
+            "\"</script\" comes first where the page's template writes it");
+}
+
+// Every row of a compilation page is the title of a compilation or an item of a matching line,
+// and a match brings out at most one of each.
+void checkCompilationRows(const std::vector<std::string>& rows, std::int64_t matches)
+{
+    std::int64_t titles = 0;
+    std::int64_t items = 0;
+    for (const std::string& row : rows) {
+        require(row.ends_with("<BR>"), "a compilation row ends with its line break");
+        if (row.starts_with(R"(<P><a href="comps/c)")) {
+            ++titles;
+        } else {
+            require(row.starts_with(R"(<a href=")") || sameLetters("<b>", std::string_view(row).substr(0, 3)),
+                    "a compilation row is a title, a linked item or a bold item");
+            ++items;
+        }
+    }
+    require(titles <= matches && items <= matches, "a match brings out at most one title and one item");
+}
+
 void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t matches)
 {
     const std::string page = resultPage();
@@ -214,17 +390,13 @@ void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t ma
         require(count == 19 + matches + apology + 4, "one section row per match");
         break;
     case ScopeKind::PersonnelListings:
-    case ScopeKind::Discographies: {
-        // Entries are numbered from 0; the search text can itself begin a line with "results[".
-        std::int64_t scriptEntries = 0;
-        for (const std::string& line : lines) {
-            const std::string entry = "results[" + std::to_string(scriptEntries) + "] = new result(";
-            scriptEntries += line.starts_with(entry) ? 1 : 0;
-        }
-        require(scriptEntries == matches, "one script entry per match");
+    case ScopeKind::Discographies:
+        checkScript(lines, matches);
         break;
-    }
     case ScopeKind::Compilations:
+        require(count >= 19 + apology + 4, "the compilation page holds its head and closing lines");
+        checkCompilationRows(std::vector<std::string>(lines.begin() + 19, lines.end() - apology - 4), matches);
+        require(matches > 0 || count == 19 + apology + 4, "no compilation row without a match");
         break;
     }
 }
@@ -245,7 +417,64 @@ Ending runEveryLine(ScopeKind scope, const SearchText& text)
     return ending;
 }
 
-void fuzzScope(ScopeKind scope, const SearchText& text)
+struct Interrupt {
+    Interruption what;
+    int atYield;
+};
+
+// The reader's part inside the yields: which yield of a run, and what happens there.
+Interrupt interruptOf(std::uint8_t byte)
+{
+    constexpr auto kKinds = static_cast<std::uint8_t>(Interruption::kCount);
+    return {static_cast<Interruption>(byte % kKinds), 1 + byte / kKinds % 8};
+}
+
+// No file of the run is left open: the result page can be opened, and locked, again.
+bool resultPageIsFree()
+{
+    FileTable files(workFolder());
+    return static_cast<bool>(files.openForWriting(std::string(SearchRun::kResultPage)));
+}
+
+// The run interrupted inside one of its yields, against the same run left alone.
+void fuzzInterrupted(ScopeKind scope, const SearchText& text, Interrupt interrupt, const Ending& alone, int yields)
+{
+    CountingHost host;
+    SearchRun run(scope, workFolder(), text, host);
+    host.interrupt(run, interrupt.what, interrupt.atYield);
+    const RunOutcome outcome = run.execute();
+    const std::string page = resultPage();
+    if (interrupt.atYield > yields) {
+        require(outcome.end == alone.outcome.end && outcome.failure == alone.outcome.failure && page == alone.page,
+                "a run that never reaches the yield ends as alone");
+        return;
+    }
+    require(host.finished == 0, "an interrupted run does not finish");
+    require(outcome.matches <= alone.outcome.matches, "an interrupted run found no more than the whole run");
+    require(alone.page.starts_with(page) && (page.empty() || page.ends_with("\r\n")),
+            "an interrupted run leaves whole lines of what the whole run writes");
+    switch (interrupt.what) {
+    case Interruption::Cancel:
+    case Interruption::ClearFlag:
+        require(outcome.end == RunEnd::Cancelled && host.resets == 1 && host.cleared == 0,
+                "a cancelled run ends through the reset path once");
+        break;
+    case Interruption::CloseDialog:
+        require(outcome.end == RunEnd::DialogClosed && host.resets == 0 && host.cleared == 1,
+                "a run of a closed dialog clears the flag and touches nothing else");
+        break;
+    case Interruption::NewerSearch:
+        require(outcome.end == RunEnd::Cancelled && host.resets == 0 && host.cleared == 0,
+                "a run whose files a newer search closed ends quietly");
+        break;
+    case Interruption::None:
+    case Interruption::kCount:
+        broken("an interruption");
+    }
+    require(resultPageIsFree(), "an interrupted run leaves the result page free");
+}
+
+void fuzzScope(ScopeKind scope, const SearchText& text, std::optional<Interrupt> interrupt)
 {
     const Ending everyLine = runEveryLine(scope, text);
 
@@ -276,30 +505,58 @@ void fuzzScope(ScopeKind scope, const SearchText& text)
     case RunEnd::DialogClosed:
         broken("a run ends only completed or failed here");
     }
+    if (interrupt) {
+        fuzzInterrupted(scope, text, *interrupt, everyLine, host.yields);
+    }
+}
+
+// How the reader typed the text, as the window or the command line hands it to the engine: in the
+// code page, in UTF-8 with characters the code page lacks (which become references), or shown
+// as it stands, markup and all, for the page's own escapes to deal with.
+SearchText searchTextOf(std::string typed, std::uint8_t form)
+{
+    // The checks count the page's lines by their CR LF ends; a carriage return in the search text
+    // would end the summary line early and tell nothing about the scopes.
+    std::replace(typed.begin(), typed.end(), '\r', ' ');
+    switch (form % 3) {
+    case 0:
+        return *encodeSearchText(decodeWindows1252(typed));
+    case 1:
+        if (std::optional<SearchText> text = encodeSearchText(typed)) {
+            return *text;
+        }
+        return *encodeSearchText(decodeWindows1252(typed));
+    default:
+        return SearchText{typed, typed};
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2) {
+    constexpr std::size_t kHeader = 3;
+    if (size < kHeader) {
         return 0;
     }
     const std::uint8_t flags = data[0];
     const std::size_t textLength = kMinimumSearchLength + data[1] % 6;
-    if (size < 2 + textLength) {
+    const std::uint8_t textForm = data[1] / 6;
+    const Interrupt interrupt = interruptOf(data[2]);
+    if (size < kHeader + textLength) {
         return 0;
     }
-    std::string typed(reinterpret_cast<const char*>(data + 2), textLength);
-    // The checks count the page's lines by their CR LF ends; a carriage return in the search text
-    // would end the summary line early and tell nothing about the scopes.
-    std::replace(typed.begin(), typed.end(), '\r', ' ');
-    const std::string_view pages(reinterpret_cast<const char*>(data + 2 + textLength), size - 2 - textLength);
+    const std::string typed(reinterpret_cast<const char*>(data + kHeader), textLength);
+    const std::string_view pages(reinterpret_cast<const char*>(data + kHeader + textLength),
+                                 size - kHeader - textLength);
 
     writeCatalogue(pages, flags);
-    const SearchText text{typed, typed};
-    for (const ScopeInfo& scope : kScopes) {
-        fuzzScope(scope.kind, text);
+    const SearchText text = searchTextOf(typed, textForm);
+    // One scope a turn is interrupted, so that the interruptions cost one run more, not five.
+    const std::size_t interrupted = data[2] / (static_cast<std::uint8_t>(Interruption::kCount) * 8) % kScopes.size();
+    for (std::size_t i = 0; i < kScopes.size(); ++i) {
+        const bool interrupts = i == interrupted && interrupt.what != Interruption::None;
+        fuzzScope(kScopes[i].kind, text, interrupts ? std::optional<Interrupt>(interrupt) : std::nullopt);
     }
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "tests/support/process.h"
 
-#include "tests/support/tempcatalogue.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -48,8 +46,8 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     return runExecutable(std::string(MORVANE_BUILD_DIR) + "/" + program, args, environment);
 }
 
-ProcessResult runExecutable(const std::string& path, const std::vector<std::string>& args,
-                            const EnvironmentChanges& environment)
+RunningProgram::RunningProgram(const std::string& path, const std::vector<std::string>& args,
+                               const EnvironmentChanges& environment)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -65,28 +63,44 @@ ProcessResult runExecutable(const std::string& path, const std::vector<std::stri
     envp.push_back(nullptr);
 
     // Output goes to files rather than pipes, so a chatty program cannot block on a full pipe.
-    TempCatalogue outputs;
-    const std::string outPath = outputs.path("out");
-    const std::string errPath = outputs.path("err");
+    const std::string outPath = outputs_.path("out");
+    const std::string errPath = outputs_.path("err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + path);
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (pid_ > 0) {
+        (void)wait();
     }
+}
+
+ProcessResult RunningProgram::wait()
+{
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0) {
+    }
+    pid_ = -1;
     ProcessResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readBytes(outPath);
-    result.err = readBytes(errPath);
+    result.out = readBytes(outputs_.path("out"));
+    result.err = readBytes(outputs_.path("err"));
     return result;
+}
+
+ProcessResult runExecutable(const std::string& path, const std::vector<std::string>& args,
+                            const EnvironmentChanges& environment)
+{
+    return RunningProgram(path, args, environment).wait();
 }
 
 ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args)

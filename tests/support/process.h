@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tests/support/tempcatalogue.h"
+
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace morvane::testing {
@@ -13,6 +16,24 @@ struct ProcessResult {
 
 // Changes to the environment a program starts with: "NAME=value" sets a variable, "NAME" removes it.
 using EnvironmentChanges = std::vector<std::string>;
+
+// A program started and not yet waited for, so that several can run at once.
+class RunningProgram final {
+public:
+    // Starts the program at `path` (or, without a slash, the one of that name on the search path).
+    RunningProgram(const std::string& path, const std::vector<std::string>& args,
+                   const EnvironmentChanges& environment = {});
+    // Waits for the program if no one has.
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    ProcessResult wait();
+
+private:
+    TempCatalogue outputs_;
+    pid_t pid_ = -1;
+};
 
 // Runs a program of the build folder (e.g. "morvane-search") with `args` and waits for it.
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args,

@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace morvane::testing {
 namespace fs = std::filesystem;
@@ -53,6 +58,44 @@ void TempCatalogue::makeFolder(std::string_view name) const
     fs::create_directories(path(name));
 }
 
+void TempCatalogue::makePipe(std::string_view name) const
+{
+    if (::mkfifo(path(name).c_str(), 0644) != 0) {
+        throw std::runtime_error("cannot make the pipe " + path(name));
+    }
+}
+
+void TempCatalogue::makeSocket(std::string_view name) const
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string where = path(name);
+    if (where.size() >= sizeof address.sun_path) {
+        throw std::runtime_error("socket path too long: " + where);
+    }
+    where.copy(address.sun_path, where.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (socket >= 0) {
+        ::close(socket);
+    }
+    if (!bound) {
+        throw std::runtime_error("cannot make the socket " + where);
+    }
+}
+
+void TempCatalogue::makeSparse(std::string_view name, std::uint64_t size) const
+{
+    const int file = ::open(path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool sized = file >= 0 && ::ftruncate(file, static_cast<off_t>(size)) == 0;
+    if (file >= 0) {
+        ::close(file);
+    }
+    if (!sized) {
+        throw std::runtime_error("cannot size " + path(name));
+    }
+}
+
 void TempCatalogue::remove(std::string_view name) const
 {
     fs::remove_all(path(name));
@@ -76,6 +119,15 @@ std::string TempCatalogue::crlf(std::initializer_list<std::string_view> lines)
         text += "\r\n";
     }
     return text;
+}
+
+std::string pathToRoot()
+{
+    std::string climb;
+    for (int i = 0; i < 40; ++i) {
+        climb += "../";
+    }
+    return climb;
 }
 
 std::string readBytes(const std::string& path)

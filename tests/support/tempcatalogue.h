@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ public:
     // Writes `bytes` exactly as given (creating folders on the way).
     void write(std::string_view name, std::string_view bytes) const;
     void makeFolder(std::string_view name) const;
+    // A named pipe (FIFO) that no one writes to or reads from.
+    void makePipe(std::string_view name) const;
+    // A socket's name, with nothing listening behind it.
+    void makeSocket(std::string_view name) const;
+    // A file that claims `size` bytes while taking no room on the disk: none of it was ever written.
+    void makeSparse(std::string_view name, std::uint64_t size) const;
     void remove(std::string_view name) const;
     std::string read(std::string_view name) const;
     bool exists(std::string_view name) const;
@@ -31,6 +38,10 @@ public:
 private:
     std::string folder_;
 };
+
+// Enough "../" to climb from any test folder to the root, where more of them stay: a list line
+// that reaches a file anywhere, such as "dev/zero" after it.
+std::string pathToRoot();
 
 // The bytes of a file; fails the current test when it cannot be read.
 std::string readBytes(const std::string& path);
