@@ -1,7 +1,7 @@
 # Installing Morvane. The programs look for the catalogue beside themselves (the folder "orlentis"
 # in the folder of the running program), so the programs and the bundled catalogue are installed
 # together into one folder of their own, <prefix>/lib/morvane; <prefix>/bin gets links to the
-# programs, and the desktop gets a menu entry with the program's icon.
+# programs, and the desktop gets a menu entry with the program's icons.
 #
 #   cmake --install build                      # under /usr/local, or CMAKE_INSTALL_PREFIX
 #   cmake --install build --prefix /opt/morvane
@@ -39,6 +39,11 @@ endforeach()
 if(MORVANE_BUILD_GUI)
     install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/morvane.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/morvane.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+    foreach(size 16 22 24 32 48 64 128 256)
+        install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/icons/morvane-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME morvane.png)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/icons/morvane.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()

@@ -64,15 +64,20 @@ TEST_F(InstallTest, programsStartedFromTheSearchPath_findTheCatalogueBesideThems
     EXPECT_EQ(version.out, "morvane 1.0.0\n");
 }
 
-TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcon)
+TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcons)
 {
     const std::string entry = testing::readBytes(prefix() + "/share/applications/morvane.desktop");
     for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Morvane\n", "\nExec=morvane\n",
                              "\nIcon=morvane\n", "\nCategories=Education;Music;\n", "\nTerminal=false\n"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
     }
-    const QImage icon(QString::fromStdString(prefix() + "/share/icons/hicolor/256x256/apps/morvane.png"));
-    EXPECT_EQ(icon.size(), QSize(256, 256)) << "the icon is of the size its folder names";
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string folderName = std::to_string(size) + "x" + std::to_string(size);
+        const QImage icon(QString::fromStdString(prefix() + "/share/icons/hicolor/" + folderName + "/apps/morvane.png"));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << "the icon in " << folderName << " is of the size its folder names";
+    }
+    const std::string scalable = testing::readBytes(prefix() + "/share/icons/hicolor/scalable/apps/morvane.svg");
+    EXPECT_NE(scalable.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
 }
 
 TEST_F(InstallTest, installedCatalogueReadOnlyForTheReader_searchSaysSoAndNamesTheWayToACopy)
