@@ -1,40 +1,30 @@
-# Installing Morvane. The programs look for the catalogue beside themselves (the folder "orlentis"
-# in the folder of the running program), so the programs and the bundled catalogue are installed
-# together into one folder of their own, <prefix>/lib/morvane; <prefix>/bin gets links to the
-# programs, and the desktop gets a menu entry with the program's icons.
+# Installing Morvane, in the layout of a desktop program on Linux: the programs in <prefix>/bin, the
+# bundled catalogue in <prefix>/share/morvane/orlentis (found from the programs' own folder, so the
+# installed tree can be moved as a whole), and a menu entry with its icons.
 #
 #   cmake --install build                      # under /usr/local, or CMAKE_INSTALL_PREFIX
-#   cmake --install build --prefix /opt/morvane
+#   cmake --install build --prefix ~/.local    # under a prefix of one's own
 
 include(GNUInstallDirs)
 
-set(MORVANE_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/morvane)
+set(MORVANE_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/morvane)
+
+# The programs find the installed catalogue from their own folder.
+file(RELATIVE_PATH morvane_catalogue_from_programs ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/morvane/orlentis)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/engine/datafolder.cpp TARGET_DIRECTORY morvane_engine
+             APPEND PROPERTY COMPILE_DEFINITIONS MORVANE_INSTALLED_CATALOGUE="${morvane_catalogue_from_programs}")
 
 set(morvane_programs morvane-search)
 if(MORVANE_BUILD_GUI)
     list(APPEND morvane_programs morvane)
 endif()
-
-install(TARGETS ${morvane_programs} RUNTIME DESTINATION ${MORVANE_INSTALL_PROGRAM_DIR})
+install(TARGETS ${morvane_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A result page a search left in the build folder's catalogue is no part of what is installed.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/orlentis
-        DESTINATION ${MORVANE_INSTALL_PROGRAM_DIR}
+        DESTINATION ${MORVANE_INSTALL_SHARE_DIR}
         PATTERN result.html EXCLUDE)
-
-# The links are relative, so the installed tree can be moved as a whole. A program started through
-# its link still finds the catalogue: the running program's folder is that of the link's target.
-file(RELATIVE_PATH morvane_link_folder ${CMAKE_INSTALL_FULL_BINDIR}
-     ${CMAKE_INSTALL_PREFIX}/${MORVANE_INSTALL_PROGRAM_DIR})
-foreach(program IN LISTS morvane_programs)
-    install(CODE "
-        set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
-        message(STATUS \"Installing: \${link}\")
-        file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-        file(CREATE_LINK \"${morvane_link_folder}/${program}\" \"\${link}\" SYMBOLIC)
-        list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
-    ")
-endforeach()
 
 if(MORVANE_BUILD_GUI)
     install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/morvane.desktop
