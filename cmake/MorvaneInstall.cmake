@@ -1,12 +1,15 @@
 # Installing Morvane, in the layout of a desktop program on Linux: the programs in <prefix>/bin, the
 # bundled catalogue in <prefix>/share/morvane/orlentis (found from the programs' own folder, so the
-# installed tree can be moved as a whole), and a menu entry with its icons.
+# installed tree can be moved as a whole), a menu entry with its icons, the manual pages, and the
+# copyright notice.
 #
 #   cmake --install build                      # under /usr/local, or CMAKE_INSTALL_PREFIX
 #   cmake --install build --prefix ~/.local    # under a prefix of one's own
 
 include(GNUInstallDirs)
 
+# The documentation folder carries the package's name, which is in lower case.
+set(MORVANE_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvane)
 set(MORVANE_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/morvane)
 
 # The programs find the installed catalogue from their own folder.
@@ -25,6 +28,29 @@ install(TARGETS ${morvane_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/orlentis
         DESTINATION ${MORVANE_INSTALL_SHARE_DIR}
         PATTERN result.html EXCLUDE)
+
+# Manual pages and the changelog are installed compressed, as Debian wants them; -n leaves the name
+# and the time out of the archive, so the same sources give the same bytes.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+set(morvane_compressed_files)
+function(morvane_install_compressed source destination)
+    get_filename_component(name ${source} NAME)
+    set(output ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+    add_custom_command(OUTPUT ${output}
+        COMMAND gzip -9n --stdout ${source} > ${output}
+        DEPENDS ${source}
+        VERBATIM)
+    install(FILES ${output} DESTINATION ${destination})
+    set(morvane_compressed_files ${morvane_compressed_files} ${output} PARENT_SCOPE)
+endfunction()
+
+morvane_install_compressed(${PROJECT_SOURCE_DIR}/packaging/morvane-search.1 ${CMAKE_INSTALL_MANDIR}/man1)
+if(MORVANE_BUILD_GUI)
+    morvane_install_compressed(${PROJECT_SOURCE_DIR}/packaging/morvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+morvane_install_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${MORVANE_INSTALL_DOC_DIR})
+add_custom_target(morvane_compressed_files ALL DEPENDS ${morvane_compressed_files})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${MORVANE_INSTALL_DOC_DIR})
 
 if(MORVANE_BUILD_GUI)
     install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/morvane.desktop

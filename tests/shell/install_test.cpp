@@ -1,3 +1,4 @@
+#include "engine/version.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/support/process.h"
 #include "tests/support/tempcatalogue.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 namespace {
@@ -93,6 +95,23 @@ TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcons)
     }
     const std::string scalable = testing::readBytes(installed("share/icons/hicolor/scalable/apps/morvane.svg"));
     EXPECT_NE(scalable.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+}
+
+TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebianLook)
+{
+    for (const char* file : {"share/man/man1/morvane.1.gz", "share/man/man1/morvane-search.1.gz",
+                             MORVANE_INSTALL_DOC_DIR "/copyright", MORVANE_INSTALL_DOC_DIR "/changelog.gz"}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = testing::readBytes(installed(file));
+        ASSERT_GT(bytes.size(), 2U);
+        if (std::string_view(file).ends_with(".gz")) {
+            EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << "compressed with gzip";
+            EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "with no time stamp, so a rebuild gives the same bytes";
+        }
+    }
+    EXPECT_TRUE(testing::readBytes(MORVANE_SOURCE_DIR "/packaging/changelog")
+                    .starts_with(std::string("morvane (") + kVersionText + ") "))
+        << "the newest changelog entry is this version's";
 }
 
 TEST_F(InstallTest, installedCatalogueReadOnlyForTheReader_searchSaysSoAndNamesTheWayToACopy)
