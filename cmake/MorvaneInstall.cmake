@@ -1,7 +1,7 @@
 # Installing Morvane, in the layout of a desktop program on Linux: the programs in <prefix>/bin, the
 # bundled catalogue in <prefix>/share/morvane/orlentis (found from the programs' own folder, so the
-# installed tree can be moved as a whole), a menu entry with its icons, the manual pages, and the
-# copyright notice.
+# installed tree can be moved as a whole), a menu entry with its icons and software-centre metadata,
+# the manual pages, and the copyright notice.
 #
 #   cmake --install build                      # under /usr/local, or CMAKE_INSTALL_PREFIX
 #   cmake --install build --prefix ~/.local    # under a prefix of one's own
@@ -11,6 +11,10 @@ include(GNUInstallDirs)
 # The documentation folder carries the package's name, which is in lower case.
 set(MORVANE_INSTALL_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/morvane)
 set(MORVANE_INSTALL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/morvane)
+set(MORVANE_APP_ID org.example.morvane)
+# Where a software centre would fetch the screenshots the package also carries in
+# <prefix>/share/morvane/screenshots; the metadata must name them by a web address.
+set(MORVANE_HOMEPAGE "https://morvane.example.org/" CACHE STRING "The project's web site, ending in /")
 
 # The programs find the installed catalogue from their own folder.
 file(RELATIVE_PATH morvane_catalogue_from_programs ${CMAKE_INSTALL_FULL_BINDIR}
@@ -62,4 +66,11 @@ if(MORVANE_BUILD_GUI)
     endforeach()
     install(FILES ${PROJECT_SOURCE_DIR}/shell/resources/icons/morvane.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/metainfo.xml.in
+                   ${CMAKE_BINARY_DIR}/packaging/${MORVANE_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/${MORVANE_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/packaging/screenshots
+            DESTINATION ${MORVANE_INSTALL_SHARE_DIR})
 endif()

@@ -3,15 +3,18 @@
 #include "tests/support/process.h"
 #include "tests/support/tempcatalogue.h"
 
+#include <QFile>
 #include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -95,6 +98,60 @@ TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcons)
     }
     const std::string scalable = testing::readBytes(installed("share/icons/hicolor/scalable/apps/morvane.svg"));
     EXPECT_NE(scalable.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+}
+
+// The screenshots a software centre shows: the file names at the end of their addresses.
+struct Screenshot {
+    std::string file;
+    QSize size;
+};
+
+struct Metainfo {
+    std::string id;
+    std::string launchable;
+    std::string newestRelease;
+    std::vector<Screenshot> screenshots;
+};
+
+Metainfo readMetainfo(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+    QXmlStreamReader xml(&file);
+    Metainfo metainfo;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"id") {
+            metainfo.id = xml.readElementText().toStdString();
+        } else if (xml.name() == u"launchable") {
+            metainfo.launchable = xml.readElementText().toStdString();
+        } else if (xml.name() == u"release" && metainfo.newestRelease.empty()) {
+            metainfo.newestRelease = attributes.value(QStringLiteral("version")).toString().toStdString();
+        } else if (xml.name() == u"image") {
+            const QSize size(attributes.value(QStringLiteral("width")).toInt(), attributes.value(QStringLiteral("height")).toInt());
+            const QString address = xml.readElementText();
+            metainfo.screenshots.push_back({address.section(u'/', -1).toStdString(), size});
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return metainfo;
+}
+
+TEST_F(InstallTest, softwareCentreMetadata_namesTheMenuEntryThisVersionAndTheScreenshotsItCarries)
+{
+    const Metainfo metainfo = readMetainfo(installed("share/metainfo/" MORVANE_APP_ID ".metainfo.xml"));
+    EXPECT_EQ(metainfo.id, MORVANE_APP_ID);
+    EXPECT_TRUE(fs::is_regular_file(installed("share/applications/" + metainfo.launchable))) << metainfo.launchable;
+    EXPECT_EQ(metainfo.newestRelease, kVersionText);
+    ASSERT_FALSE(metainfo.screenshots.empty());
+    for (const Screenshot& screenshot : metainfo.screenshots) {
+        SCOPED_TRACE(screenshot.file);
+        const QImage image(QString::fromStdString(installed(MORVANE_INSTALL_SHARE_DIR "/screenshots/") + screenshot.file));
+        EXPECT_EQ(image.size(), screenshot.size) << "the metadata gives the picture's own size";
+    }
 }
 
 TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebianLook)
