@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz fuzz-short test-asan clean
+.PHONY: all deps configure build run test package check-package bench fuzz fuzz-short test-asan clean
 
 all: build
 
@@ -26,6 +26,16 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+# The Debian package of the build, $(BUILD_DIR)/package/morvane_<version>_<arch>.deb; check-package
+# lints it and tries it unpacked into a scratch root.
+package: build
+	@scripts/install-deps package
+	rm -rf $(BUILD_DIR)/package
+	cd $(BUILD_DIR) && cpack
+
+check-package: package
+	scripts/check-package $(BUILD_DIR)/package/morvane_*.deb
 
 # Search speed against reading the pages once with grep, at catalogue scales 1 and 10, then the
 # matching helpers' throughput; both go to bench/results.md.

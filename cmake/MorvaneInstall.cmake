@@ -5,6 +5,8 @@
 #
 #   cmake --install build                      # under /usr/local, or CMAKE_INSTALL_PREFIX
 #   cmake --install build --prefix ~/.local    # under a prefix of one's own
+#
+# `make package` builds the Debian package of the same files (cmake/MorvanePackage.cmake).
 
 include(GNUInstallDirs)
 
