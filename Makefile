@@ -6,7 +6,8 @@ CMAKE_FLAGS ?=
 MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan clean
+.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
+    clean
 
 all: build
 

@@ -55,7 +55,7 @@ if(MORVANE_BUILD_GUI)
     morvane_install_compressed(${PROJECT_SOURCE_DIR}/packaging/morvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 morvane_install_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${MORVANE_INSTALL_DOC_DIR})
-add_custom_target(morvane_compressed_files ALL DEPENDS ${morvane_compressed_files})
+add_custom_target(morvane_compressed_docs ALL DEPENDS ${morvane_compressed_files})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${MORVANE_INSTALL_DOC_DIR})
 
 if(MORVANE_BUILD_GUI)

@@ -131,7 +131,8 @@ Metainfo readMetainfo(const std::string& path)
         } else if (xml.name() == u"release" && metainfo.newestRelease.empty()) {
             metainfo.newestRelease = attributes.value(QStringLiteral("version")).toString().toStdString();
         } else if (xml.name() == u"image") {
-            const QSize size(attributes.value(QStringLiteral("width")).toInt(), attributes.value(QStringLiteral("height")).toInt());
+            const QSize size(attributes.value(QStringLiteral("width")).toInt(),
+                             attributes.value(QStringLiteral("height")).toInt());
             const QString address = xml.readElementText();
             metainfo.screenshots.push_back({address.section(u'/', -1).toStdString(), size});
         }
@@ -149,7 +150,8 @@ TEST_F(InstallTest, softwareCentreMetadata_namesTheMenuEntryThisVersionAndTheScr
     ASSERT_FALSE(metainfo.screenshots.empty());
     for (const Screenshot& screenshot : metainfo.screenshots) {
         SCOPED_TRACE(screenshot.file);
-        const QImage image(QString::fromStdString(installed(MORVANE_INSTALL_SHARE_DIR "/screenshots/") + screenshot.file));
+        const std::string picture = installed(MORVANE_INSTALL_SHARE_DIR "/screenshots/") + screenshot.file;
+        const QImage image(QString::fromStdString(picture));
         EXPECT_EQ(image.size(), screenshot.size) << "the metadata gives the picture's own size";
     }
 }
@@ -160,10 +162,11 @@ TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebi
                              MORVANE_INSTALL_DOC_DIR "/copyright", MORVANE_INSTALL_DOC_DIR "/changelog.gz"}) {
         SCOPED_TRACE(file);
         const std::string bytes = testing::readBytes(installed(file));
-        ASSERT_GT(bytes.size(), 2U);
+        // A gzip header is ten bytes: the magic number, the method, the flags, the time, ...
+        ASSERT_GT(bytes.size(), 10U);
         if (std::string_view(file).ends_with(".gz")) {
             EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << "compressed with gzip";
-            EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "with no time stamp, so a rebuild gives the same bytes";
+            EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "no time stamp, so a rebuild gives the same bytes";
         }
     }
     EXPECT_TRUE(testing::readBytes(MORVANE_SOURCE_DIR "/packaging/changelog")
