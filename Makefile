@@ -6,7 +6,8 @@ CMAKE_FLAGS ?=
 MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench fuzz fuzz-short test-asan clean
+.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
+    clean
 
 all: build
 
@@ -26,6 +27,29 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
+
+# The Debian package of the build, $(BUILD_DIR)/package/morvane_<version>_<arch>.deb; check-package
+# lints it and tries it unpacked into a scratch root.
+package: build
+	@scripts/install-deps package
+	rm -rf $(BUILD_DIR)/package
+	cd $(BUILD_DIR) && cpack
+
+check-package: package
+	scripts/check-package $(BUILD_DIR)/package/morvane_*.deb
+
+# The same sources built by clang with its optimiser at full strength, so that neither compiler can
+# break the build, nor miscompile the engine, unnoticed.
+CLANG_DIR ?= build-clang
+
+build-clang: deps
+	@scripts/install-deps clang
+	cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+		-DMORVANE_WERROR=$(MORVANE_WERROR) $(CMAKE_FLAGS)
+	cmake --build $(CLANG_DIR) --parallel $(JOBS)
+
+test-clang: build-clang
+	ctest --test-dir $(CLANG_DIR) --output-on-failure --parallel $(JOBS)
 
 # Search speed against reading the pages once with grep, at catalogue scales 1 and 10, then the
 # matching helpers' throughput; both go to bench/results.md.
@@ -68,4 +92,4 @@ test-asan: deps
 FORCE:
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR)

@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Draws the catalogue's pictures and the program's cover and icon.
+"""Draws the catalogue's pictures and the program's splash cover.
+
+The program icon is drawn by hand as shell/resources/icons/morvane.svg (see render-icons there).
 
 Run by hand (needs Debian's python3-pil) after changing the design; the results are committed:
     catalogue/assets/draw-pictures.py
@@ -37,7 +39,7 @@ def shrink(image, width, height):
     return image.resize((width, height), Image.LANCZOS)
 
 
-def draw_record(draw, cx, cy, radius, label_colour, hole_colour, letter=None):
+def draw_record(draw, cx, cy, radius, label_colour, hole_colour):
     """A black disc with faint grooves, a coloured label and a spindle hole (all in supersampled units)."""
     draw.ellipse([cx - radius, cy - radius, cx + radius, cy + radius], fill=VINYL)
     groove = (58, 48, 40)
@@ -55,12 +57,8 @@ def draw_record(draw, cx, cy, radius, label_colour, hole_colour, letter=None):
     draw.ellipse([cx - label_radius, cy - label_radius, cx + label_radius, cy + label_radius], fill=label_colour)
     inner = label_radius * 0.82
     draw.ellipse([cx - inner, cy - inner, cx + inner, cy + inner], outline=BROWN, width=max(1, SUPERSAMPLE // 2))
-    if letter:
-        font = ImageFont.truetype(SERIF_BOLD, int(label_radius * 1.1))
-        draw.text((cx, cy), letter, font=font, fill=BROWN, anchor="mm")
-    else:
-        hole = max(2 * SUPERSAMPLE, radius * 0.05)
-        draw.ellipse([cx - hole, cy - hole, cx + hole, cy + hole], fill=hole_colour)
+    hole = max(2 * SUPERSAMPLE, radius * 0.05)
+    draw.ellipse([cx - hole, cy - hole, cx + hole, cy + hole], fill=hole_colour)
 
 
 def frame(draw, width, height, colour, inset, line):
@@ -115,18 +113,6 @@ def cover():
     tiny = ImageFont.truetype(SANS_BOLD, 6 * s)
     spaced_text(draw, 69.5 * s, 181 * s, "A REFERENCE CATALOGUE", tiny, GOLD, 0.5 * s)
     shrink(image, w, h).save(os.path.join(ROOT, "shell", "resources", "cover.png"), "PNG", optimize=True)
-
-
-def icon():
-    """The program icon, 256 x 256 with a transparent surround."""
-    size = 256
-    s = SUPERSAMPLE
-    image = Image.new("RGBA", (size * s, size * s), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.rounded_rectangle([8 * s, 8 * s, 248 * s, 248 * s], radius=44 * s, fill=DEEP_TEAL + (255,))
-    draw.rounded_rectangle([18 * s, 18 * s, 238 * s, 238 * s], radius=36 * s, outline=GOLD + (255,), width=5 * s)
-    draw_record(draw, 128 * s, 128 * s, 96 * s, GOLD, DEEP_TEAL, letter="M")
-    shrink(image, size, size).save(os.path.join(ROOT, "shell", "resources", "morvane.png"), "PNG", optimize=True)
 
 
 def transparent_gif(image, background, path):
@@ -186,6 +172,5 @@ def back_arrow():
 if __name__ == "__main__":
     logo()
     cover()
-    icon()
     bullet()
     back_arrow()
