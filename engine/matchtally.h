@@ -7,36 +7,31 @@
 
 namespace morvane {
 
-// Counts the matches of a run and keeps the match-count label up to date.
+// Counts the matches of a run, telling the host of each, and whether the page may skip its apology.
 class MatchTally final {
 public:
     explicit MatchTally(SearchHost& host) : host_(host) {}
 
-    // The number the next match gets; one more than the matches recorded so far.
-    std::int64_t next() const { return next_; }
-    std::int64_t recorded() const { return next_ - 1; }
+    std::int64_t recorded() const { return recorded_; }
     bool anyMatch() const { return anyMatch_; }
 
-    // Shows the count of the match being recorded ("1 Match Found", "2 Matches Found").
-    void announce() const;
-    void advance() { ++next_; }
-    void markAnyMatch() { anyMatch_ = true; }
-
-    // A match found: its count shown, then counted; the page is spared its apology.
+    // A match found: counted, and the host told its number.
     void record()
     {
-        markAnyMatch();
-        announce();
-        advance();
+        anyMatch_ = true;
+        host_.matchCounted(++recorded_);
     }
+
+    // The search text seen where it counts, without a match.
+    void markAnyMatch() { anyMatch_ = true; }
 
 private:
     SearchHost& host_;
-    std::int64_t next_ = 1;
+    std::int64_t recorded_ = 0;
     bool anyMatch_ = false;
 };
 
-// The match-count label for `count` matches.
+// The match-count label for `count` matches ("0 Matches Found", "1 Match Found", "2 Matches Found").
 std::string matchCountText(std::int64_t count);
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "engine/textfile.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,31 +9,21 @@
 
 namespace morvane {
 
-inline constexpr std::size_t kScriptFields = 5;
-
-// The matches of a scope whose result page re-sorts them in the browser, all kept in one buffer:
-// a search can find a hundred thousand of them, and a buffer per text would cost more than the
-// texts themselves. Each match has its row for the static list and the values of its script object.
-class ScriptMatches final {
+// Texts kept one after another in one buffer, such as the rows a scope holds until its last page:
+// a search can find a hundred thousand of them, and a buffer per text would cost more than the texts
+// themselves. As a sink, every line written is one more text.
+class TextList final : public LineSink {
 public:
-    using Values = std::array<std::string_view, kScriptFields>;
+    void add(std::string_view text);
+    void writeLine(std::string_view line) override { add(line); }
 
-    void add(std::string_view row, const Values& values);
-
-    std::size_t size() const { return bounds_.size() / kTextsPerMatch; }
-    bool empty() const { return bounds_.empty(); }
-
-    std::string_view row(std::size_t match) const { return textAt(match, 0); }
-    // The argument `field` of the match's script object, in the order of the script's fields.
-    std::string_view value(std::size_t match, std::size_t field) const { return textAt(match, 1 + field); }
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](std::size_t index) const;
 
 private:
-    static constexpr std::size_t kTextsPerMatch = 1 + kScriptFields;
-
-    std::string_view textAt(std::size_t match, std::size_t text) const;
-
     std::string texts_;
-    std::vector<std::size_t> bounds_; // where each text ends in texts_, match after match
+    std::vector<std::size_t> ends_; // where each text ends in texts_
 };
 
 } // namespace morvane

@@ -94,9 +94,7 @@ TEST(DiscographyScope, searchWritesTheExpectedResultPage)
         if (*c.list != '\0') {
             catalogue.write("mainfilelist.txt", c.list);
         }
-        const RecordingHost host =
-            expectGoldenRun(catalogue, ScopeKind::Discographies, c.typed, c.goldenPage, c.matches);
-        EXPECT_EQ(host.callsStartingWith("matches ").size(), static_cast<std::size_t>(2 + 2 * c.matches));
+        expectGoldenRun(catalogue, ScopeKind::Discographies, c.typed, c.goldenPage, c.matches);
     }
 }
 

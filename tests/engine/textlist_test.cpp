@@ -1,36 +1,38 @@
-#include "engine/scriptmatches.h"
+#include "engine/textlist.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 namespace morvane {
 namespace {
 
-struct MatchCase {
-    std::string_view row;
-    ScriptMatches::Values values;
+const std::vector<std::string_view> kTexts = {
+    "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"a001.html#abalmia\">Abalmia</a> - Easy Passage",
+    "",
+    "a001.html#abalmia",
+    "",
+    "",
+    "text after empty ones, with a \"quote\" and a\nline feed",
 };
 
-const MatchCase kMatches[] = {
-    {"<a href=\"a001.html#abalmia\">Abalmia</a> - Easy Passage Ostler 1963<BR>",
-     {"a001.html#abalmia", "Abalmia", "Easy Passage", "Ostler", "1963"}},
-    {"", {"", "", "", "", ""}},
-    {"row with empty values between", {"link", "", "title", "", "1999"}},
-};
-
-TEST(ScriptMatches, giveBackEveryRowAndValueAsAdded)
+TEST(TextList, givesBackEveryTextAsAddedOrWritten)
 {
-    ScriptMatches matches;
-    EXPECT_TRUE(matches.empty());
-    for (const MatchCase& match : kMatches) {
-        matches.add(match.row, match.values);
+    TextList added;
+    TextList written;
+    EXPECT_TRUE(added.empty());
+    for (const std::string_view text : kTexts) {
+        added.add(text);
+        static_cast<LineSink&>(written).writeLine(text);
     }
-    ASSERT_EQ(matches.size(), std::size(kMatches));
-    for (std::size_t i = 0; i < std::size(kMatches); ++i) {
+    ASSERT_EQ(added.size(), kTexts.size());
+    ASSERT_EQ(written.size(), kTexts.size());
+    EXPECT_FALSE(added.empty());
+    for (std::size_t i = 0; i < kTexts.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(matches.row(i), kMatches[i].row);
-        for (std::size_t field = 0; field < kScriptFields; ++field) {
-            EXPECT_EQ(matches.value(i, field), kMatches[i].values[field]);
-        }
+        EXPECT_EQ(added[i], kTexts[i]);
+        EXPECT_EQ(written[i], kTexts[i]);
     }
 }
 

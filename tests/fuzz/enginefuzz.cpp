@@ -1,5 +1,6 @@
 // Fuzzes every search scope over a small catalogue made from the input, and checks what must hold
-// for any catalogue: a run ends one way only; a completed run leaves a whole page, head to end; a
+// for any catalogue: a run ends one way only, and tells its host of its start, of each page within
+// the page total and of each match in turn; a completed run leaves a whole page, head to end; a
 // failed one names its kind; scopes that write one row per match count exactly their rows; and a
 // rule shown only the lines that hold its triggers, with the markers found across the whole page,
 // ends exactly as one shown every line with the markers looked for in each line alone.
@@ -54,25 +55,35 @@ void require(bool holds, const char* what)
     }
 }
 
-class CountingHost final : public SearchHost {
+// Checks what a run tells it as it goes. No reader is there to cancel or close anything.
+class CheckingHost final : public SearchHost {
 public:
-    int finished = 0;
-    int resets = 0;
-    int cleared = 0;
+    int starts = 0;
+    int turns = 0;
+    int pages = 0;
+    std::int64_t counted = 0;
 
-    void setProgressValue(float percent) override { require(percent >= 0 && percent <= 100, "progress in range"); }
-    void setProgressVisible(bool) override {}
-    void setPercentText(std::string_view) override {}
-    void setPercentVisible(bool) override {}
-    void repaintPercent() override {}
-    void setMatchText(std::string_view) override {}
-    void setMatchVisible(bool) override {}
-    void yield() override {}
-    bool stillShown() override { return true; }
-    bool searchRunning() override { return true; }
-    void clearSearchRunning() override { ++cleared; }
-    void finish() override { ++finished; }
-    void reset() override { ++resets; }
+    Turn takeTurn() override
+    {
+        require(starts == 1 && pages == turns, "a turn comes after the start, one per page");
+        ++turns;
+        return Turn::GoOn;
+    }
+    void started() override
+    {
+        require(starts == 0 && turns == 0 && counted == 0, "a run starts once, before anything else");
+        ++starts;
+    }
+    void pageSearched(int step, int total) override
+    {
+        require(step >= 1 && step <= total, "progress in range");
+        ++pages;
+        require(pages == turns, "a page searched after each turn");
+    }
+    void matchCounted(std::int64_t count) override
+    {
+        require(starts == 1 && count == ++counted, "the matches are counted one by one, after the start");
+    }
 };
 
 const std::string& workFolder()
@@ -171,42 +182,24 @@ public:
     }
 };
 
-const PageVariant& variantOf(ScopeKind scope)
-{
-    switch (scope) {
-    case ScopeKind::BandNames:
-        return kBandNamesPage;
-    case ScopeKind::PersonnelListings:
-        return kPersonnelPage;
-    case ScopeKind::Discographies:
-        return kDiscographiesPage;
-    case ScopeKind::Compilations:
-        return kCompilationsPage;
-    case ScopeKind::AllText:
-        return kAllTextPage;
-    }
-    broken("a known scope");
-}
-
-void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t matches)
+void checkCompletedPage(const ScopeInfo& scope, const SearchText& text, std::int64_t matches)
 {
     const std::string page = resultPage();
     const std::vector<std::string> lines = linesOf(page);
-    const PageVariant& variant = variantOf(scope);
 
     StringSink head;
-    ResultPage expected(head, variant, text.display);
+    ResultPage expected(head, scope.page, scope.summaryCaption, text.display);
     expected.writeTitle();
     expected.writeStyleSheet();
     require(page.starts_with(head.text), "the page starts with its head");
 
     StringSink end;
-    ResultPage(end, variant, text.display).writeClosing();
+    ResultPage(end, scope.page, scope.summaryCaption, text.display).writeClosing();
     require(page.ends_with(end.text), "the page ends with its closing lines");
 
     const auto count = static_cast<std::int64_t>(lines.size());
     const std::int64_t apology = matches == 0 ? 1 : 0;
-    switch (scope) {
+    switch (scope.kind) {
     case ScopeKind::BandNames:
         require(count == 20 + matches + apology + 4, "one band row per match");
         break;
@@ -235,9 +228,9 @@ struct Ending {
 };
 
 // The rule shown every line, its markers looked for in each line alone.
-Ending runEveryLine(ScopeKind scope, const SearchText& text)
+Ending runEveryLine(const ScopeInfo& scope, const SearchText& text)
 {
-    CountingHost host;
+    CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
     run.setLineWalk(LineWalk::EveryLine);
     Ending ending{run.execute(), {}};
@@ -245,11 +238,11 @@ Ending runEveryLine(ScopeKind scope, const SearchText& text)
     return ending;
 }
 
-void fuzzScope(ScopeKind scope, const SearchText& text)
+void fuzzScope(const ScopeInfo& scope, const SearchText& text)
 {
     const Ending everyLine = runEveryLine(scope, text);
 
-    CountingHost host;
+    CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
     const RunOutcome outcome = run.execute();
     require(outcome.end == everyLine.outcome.end && outcome.matches == everyLine.outcome.matches
@@ -257,14 +250,15 @@ void fuzzScope(ScopeKind scope, const SearchText& text)
             "the triggers' lines end the run as every line does");
     require(resultPage() == everyLine.page,
             "the triggers' lines write the page every line writes");
-    require(host.resets == 0 && host.cleared == 0, "nothing cancels or closes");
+    require(host.counted == outcome.matches, "every match recorded is counted to the host");
     switch (outcome.end) {
     case RunEnd::Completed:
-        require(host.finished == 1 && !outcome.failure, "a completed run finishes once");
+        require(host.starts == 1 && host.pages == host.turns && !outcome.failure,
+                "a completed run starts once and searches a page after every turn");
         checkCompletedPage(scope, text, outcome.matches);
         break;
     case RunEnd::Failed:
-        require(host.finished == 0 && outcome.failure.has_value(), "a failed run does not finish");
+        require(outcome.failure.has_value(), "a failed run says why");
         require(!describeFailure(*outcome.failure).empty(), "a failure has words");
         if (outcome.failure->kind == FailureKind::MalformedLine) {
             require(outcome.failure->line >= 1 && !outcome.failure->file.empty()
@@ -274,7 +268,8 @@ void fuzzScope(ScopeKind scope, const SearchText& text)
         break;
     case RunEnd::Cancelled:
     case RunEnd::DialogClosed:
-        broken("a run ends only completed or failed here");
+    case RunEnd::Superseded:
+        broken("a run ends only completed or failed here: nothing cancels or closes");
     }
 }
 
@@ -299,7 +294,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeCatalogue(pages, flags);
     const SearchText text{typed, typed};
     for (const ScopeInfo& scope : kScopes) {
-        fuzzScope(scope.kind, text);
+        fuzzScope(scope, text);
     }
     return 0;
 }
