@@ -540,6 +540,31 @@ TEST(SearchDialogCancel, cancelAndANewSearchInOneYield_runTheNewSearchToItsEnd)
     EXPECT_EQ(driver.recentSearches(), (QStringList{u"arden vale"_s, u"ban"_s}));
 }
 
+TEST(SearchDialogCancel, cancelAndANewSearchThatFailsInOneYield_leaveTheNewSearchsReport)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    std::optional<DialogLook> afterNewSearch;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            driver.press();
+            // The fixture has no list of the main pages.
+            driver.option("optPersonnelListings")->click();
+            driver.search(u"bel"_s);
+            afterNewSearch = driver.look();
+        }
+    });
+    driver.search(u"ban"_s);
+
+    const DialogLook reported = failedReported(u"File not found. Please reinstall program"_s, false);
+    EXPECT_EQ(afterNewSearch, reported);
+    EXPECT_EQ(driver.look(), reported) << "the cancelled search ends without touching the dialog";
+    EXPECT_TRUE(driver.viewer.shown.empty());
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
+    driver.press();
+    EXPECT_EQ(driver.look(), atRest());
+}
+
 struct CloseCase {
     const char* name;
     std::function<void(SearchDialog&)> close;
