@@ -2,6 +2,7 @@
 
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
+#include "engine/searchtext.h"
 #include "engine/windows1252.h"
 
 #include <QComboBox>
