@@ -88,12 +88,6 @@ constexpr std::array kScopeTable{
               .makeRule = &makeRule<AllTextScope>},
 };
 
-// A page with a sort script lists its matches as script objects in its head, which is written
-// once every match is known.
-static_assert(std::ranges::all_of(kScopeTable, [](const ScopeInfo& scope) {
-    return scope.page.script == nullptr || scope.rows == Rows::Collected;
-}));
-
 } // namespace
 
 const std::span<const ScopeInfo> kScopes = kScopeTable;

@@ -36,7 +36,7 @@ struct ScopeInfo {
     int pageTotal;                   // progress runs against this many pages; the list is never counted
     ListOrder listOrder;
     PageLayout page;
-    Rows rows;
+    Rows rows;                       // Collected for a page with a sort script, whose head lists every match
     RuleFactory makeRule;
 };
 

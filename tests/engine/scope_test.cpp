@@ -36,5 +36,15 @@ TEST(ScopeTable, namesAndOptionsAreTheirScopesAlone)
     }
 }
 
+TEST(ScopeTable, aPageWithASortScriptKeepsItsRowsToTheEnd)
+{
+    for (const ScopeInfo& scope : kScopes) {
+        SCOPED_TRACE(scope.command);
+        if (scope.page.script != nullptr) {
+            EXPECT_EQ(scope.rows, Rows::Collected) << "the script in the page's head lists every match";
+        }
+    }
+}
+
 } // namespace
 } // namespace morvane
