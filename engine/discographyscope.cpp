@@ -80,10 +80,14 @@ LineVerdict DiscographyScope::examine(const PageLine& line)
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
-    if (holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
+    // Inside a table, a row's opening cell only names its record type.
+    if (!inDiscography_ && holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
         inDiscography_ = true;
     }
     if (inDiscography_) {
+        if (line.holds(kRecordTypeCell)) {
+            takeRecordType(line);
+        }
         if (LineVerdict fault = examineRecordRow(line)) {
             return fault;
         }
@@ -98,7 +102,6 @@ LineVerdict DiscographyScope::examine(const PageLine& line)
 
 LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
 {
-    takeRecordType(line);
     for (Cell& cell : cells_) {
         if (!takesCell(line, cell)) {
             continue;
@@ -122,9 +125,6 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
 // a cell without its closing tag breaks nothing: the value runs to the line's end.
 void DiscographyScope::takeRecordType(const PageLine& line)
 {
-    if (!line.holds(kRecordTypeCell)) {
-        return;
-    }
     const std::string_view rest = line.raw().substr(line.lastAt(kRecordTypeCell) + recordTypeCell_.size());
     recordType_ = rest.substr(0, rest.find('<'));
 }
