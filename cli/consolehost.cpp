@@ -26,7 +26,9 @@ void ConsoleHost::showProgress(int percent)
         return;
     }
     const std::string percentText = std::to_string(percent) + "%";
-    std::fprintf(stderr, "\r%5s  %s ", percentText.c_str(), matchCountText(matches_).c_str());
+    const MatchCountText matches(matches_);
+    std::fprintf(stderr, "\r%5s  %.*s ", percentText.c_str(), static_cast<int>(matches.view().size()),
+                 matches.view().data());
     std::fflush(stderr);
     progressShown_ = true;
 }

@@ -152,7 +152,8 @@ int search(const Arguments& arguments)
         std::fprintf(stderr, "%s\n", describeFailure(*outcome.failure, arguments.dataFolder).c_str());
         return exitCodeFor(outcome.failure->kind);
     }
-    std::printf("%s\n", matchCountText(outcome.matches).c_str());
+    const MatchCountText matches(outcome.matches);
+    std::printf("%.*s\n", static_cast<int>(matches.view().size()), matches.view().data());
     return kSuccess;
 }
 

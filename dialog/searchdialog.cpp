@@ -60,6 +60,12 @@ QString fromEngine(std::string_view text)
     return QString::fromStdString(decodeWindows1252(text));
 }
 
+// The words the engine makes for a label are plain ASCII.
+QString labelOf(const MatchCountText& text)
+{
+    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
+}
+
 std::string utf8Of(const QString& text)
 {
     return text.toUtf8().toStdString();
@@ -370,7 +376,7 @@ void SearchDialog::runFinishingStep()
     percentLabel_->hide();
     percentLabel_->setText(kNoPercent);
     matchCountLabel_->hide();
-    matchCountLabel_->setText(fromEngine(matchCountText(0)));
+    matchCountLabel_->setText(labelOf(MatchCountText(0)));
     SearchRunning = false;
     runResetPath();
 }
@@ -440,7 +446,7 @@ void SearchDialog::started()
     percentLabel_->setText(kNoPercent);
     percentLabel_->show();
     percentLabel_->repaint();
-    matchCountLabel_->setText(fromEngine(matchCountText(0)));
+    matchCountLabel_->setText(labelOf(MatchCountText(0)));
     matchCountLabel_->show();
 }
 
@@ -456,7 +462,7 @@ void SearchDialog::pageSearched(int step, int total)
 
 void SearchDialog::matchCounted(std::int64_t count)
 {
-    matchCountLabel_->setText(fromEngine(matchCountText(count)));
+    matchCountLabel_->setText(labelOf(MatchCountText(count)));
     matchCountLabel_->show();
 }
 

@@ -2,8 +2,11 @@
 
 #include "engine/searchhost.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <limits>
+#include <string_view>
 
 namespace morvane {
 
@@ -31,7 +34,19 @@ private:
     bool anyMatch_ = false;
 };
 
-// The match-count label for `count` matches ("0 Matches Found", "1 Match Found", "2 Matches Found").
-std::string matchCountText(std::int64_t count);
+// The match-count label for `count` matches ("0 Matches Found", "1 Match Found", "2 Matches Found"),
+// made without a string of its own: a run may count hundreds of thousands of matches.
+class MatchCountText final {
+public:
+    explicit MatchCountText(std::int64_t count);
+
+    std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    static constexpr std::string_view kMany = " Matches Found";
+
+    std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2 + kMany.size()> text_;
+    std::size_t size_;
+};
 
 } // namespace morvane

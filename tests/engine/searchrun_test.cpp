@@ -1,5 +1,6 @@
 #include "engine/searchrun.h"
 
+#include "engine/matchtally.h"
 #include "engine/printer.h"
 #include "engine/resultpage.h"
 #include "engine/rowwriter.h"
@@ -13,6 +14,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 
 namespace morvane {
 namespace {
@@ -177,6 +179,27 @@ TEST(Progress, percentIsTheWholePartOfTheStepsShare)
     for (const PercentCase& c : kPercentCases) {
         SCOPED_TRACE(std::to_string(c.step) + " of " + std::to_string(c.total));
         EXPECT_EQ(percentOf(c.step, c.total), c.percent);
+    }
+}
+
+struct CountTextCase {
+    std::int64_t count;
+    std::string_view text;
+};
+
+const CountTextCase kCountTextCases[] = {
+    {0, "0 Matches Found"},
+    {1, "1 Match Found"},
+    {2, "2 Matches Found"},
+    {40000, "40000 Matches Found"},
+    {std::numeric_limits<std::int64_t>::max(), "9223372036854775807 Matches Found"},
+};
+
+TEST(Progress, matchCountTextNamesOneMatchAndMany)
+{
+    for (const CountTextCase& c : kCountTextCases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(MatchCountText(c.count).view(), c.text);
     }
 }
 

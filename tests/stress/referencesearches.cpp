@@ -38,10 +38,10 @@ public:
     {
         taken.progressShown = true;
         taken.percent = QStringLiteral("0%");
-        taken.matches = fromEngine(matchCountText(0));
+        taken.matches = fromEngine(MatchCountText(0).view());
     }
     void pageSearched(int step, int total) override { taken.percent = QStringLiteral("%1%").arg(percentOf(step, total)); }
-    void matchCounted(std::int64_t count) override { taken.matches = fromEngine(matchCountText(count)); }
+    void matchCounted(std::int64_t count) override { taken.matches = fromEngine(MatchCountText(count).view()); }
 
 private:
     std::string resultPage_;
