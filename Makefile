@@ -7,7 +7,7 @@ MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
-    clean
+    format format-check clean
 
 all: build
 
@@ -88,6 +88,17 @@ test-asan: deps
 	cmake --build $(ASAN_DIR) --parallel $(JOBS)
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 		ctest --test-dir $(ASAN_DIR) --output-on-failure --parallel $(JOBS)
+
+# The layout of every C++ source, as .clang-format gives it; written for clang-format 14, whose
+# output other versions do not quite match.
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || echo clang-format)
+FORMAT_SOURCES = $(shell find bench catalogue cli dialog engine shell tests -name '*.cpp' -o -name '*.h')
+
+format:
+	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
+
+format-check:
+	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES)
 
 FORCE:
 

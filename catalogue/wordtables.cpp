@@ -5,6 +5,9 @@
 namespace morvane::words {
 namespace {
 
+// The tables are laid out by hand, a letter or a kind of word to a line, and so are the one-line
+// functions that hand them out.
+// clang-format off
 constexpr std::array leadWordTable = std::to_array<std::string_view>({
     "Amber", "Ashen", "Autumn", "Atlas", "Arrow", "Azure", "Anchor", "Alder", "Apple", "Arctic", 
     "Attic", "Alley", "Aurora",
@@ -222,5 +225,6 @@ std::span<const std::string_view> laterCareers() { return laterCareerTable; }
 std::span<const std::string_view> studioNotes() { return studioNoteTable; }
 std::span<const Label> originalLabels() { return originalLabelTable; }
 std::span<const Label> reissueLabels() { return reissueLabelTable; }
+// clang-format on
 
 } // namespace morvane::words

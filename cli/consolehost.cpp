@@ -1,58 +1,36 @@
 #include "cli/consolehost.h"
 
+#include "engine/matchtally.h"
+
 #include <cstdio>
+#include <string>
 
 namespace morvane {
 
 ConsoleHost::ConsoleHost(bool showProgress) : showProgress_(showProgress) {}
 
-void ConsoleHost::setProgressValue(float) {}
-void ConsoleHost::setProgressVisible(bool) {}
-
-void ConsoleHost::setPercentText(std::string_view text)
+void ConsoleHost::started()
 {
-    percentText_ = text;
+    showProgress(0);
 }
 
-void ConsoleHost::setPercentVisible(bool) {}
-
-void ConsoleHost::repaintPercent()
+void ConsoleHost::pageSearched(int step, int total)
 {
-    if (showProgress_) {
-        std::fprintf(stderr, "\r%5s  %s ", percentText_.c_str(), matchText_.c_str());
-        std::fflush(stderr);
-        progressShown_ = true;
+    showProgress(percentOf(step, total));
+}
+
+// The count as it stood when the page was done: the line is drawn once a page.
+void ConsoleHost::showProgress(int percent)
+{
+    if (!showProgress_) {
+        return;
     }
-}
-
-void ConsoleHost::setMatchText(std::string_view text)
-{
-    matchText_ = text;
-}
-
-void ConsoleHost::setMatchVisible(bool) {}
-void ConsoleHost::yield() {}
-
-bool ConsoleHost::stillShown()
-{
-    return true;
-}
-
-bool ConsoleHost::searchRunning()
-{
-    return true;
-}
-
-void ConsoleHost::clearSearchRunning() {}
-
-void ConsoleHost::finish()
-{
-    endProgressLine();
-}
-
-void ConsoleHost::reset()
-{
-    endProgressLine();
+    const std::string percentText = std::to_string(percent) + "%";
+    const MatchCountText matches(matches_);
+    std::fprintf(stderr, "\r%5s  %.*s ", percentText.c_str(), static_cast<int>(matches.view().size()),
+                 matches.view().data());
+    std::fflush(stderr);
+    progressShown_ = true;
 }
 
 void ConsoleHost::endProgressLine()

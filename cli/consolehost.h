@@ -2,7 +2,7 @@
 
 #include "engine/searchhost.h"
 
-#include <string>
+#include <cstdint>
 
 namespace morvane {
 
@@ -12,30 +12,20 @@ class ConsoleHost final : public SearchHost {
 public:
     explicit ConsoleHost(bool showProgress);
 
-    const std::string& matchText() const { return matchText_; }
-
-    void setProgressValue(float percent) override;
-    void setProgressVisible(bool visible) override;
-    void setPercentText(std::string_view text) override;
-    void setPercentVisible(bool visible) override;
-    void repaintPercent() override;
-    void setMatchText(std::string_view text) override;
-    void setMatchVisible(bool visible) override;
-    void yield() override;
-    bool stillShown() override;
-    bool searchRunning() override;
-    void clearSearchRunning() override;
-    void finish() override;
-    void reset() override;
+    Turn takeTurn() override { return Turn::GoOn; }
+    void started() override;
+    void pageSearched(int step, int total) override;
+    void matchCounted(std::int64_t count) override { matches_ = count; }
 
     // Ends the progress line, so that what follows starts on a line of its own.
     void endProgressLine();
 
 private:
+    void showProgress(int percent);
+
     bool showProgress_;
     bool progressShown_ = false;
-    std::string percentText_;
-    std::string matchText_ = "0 Matches Found";
+    std::int64_t matches_ = 0;
 };
 
 } // namespace morvane

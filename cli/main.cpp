@@ -4,6 +4,7 @@
 #include "cli/consolehost.h"
 #include "engine/datafolder.h"
 #include "engine/failure.h"
+#include "engine/matchtally.h"
 #include "engine/scope.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
@@ -30,21 +31,30 @@ enum ExitCode {
     kMalformedLine = 5,
 };
 
-constexpr std::string_view kUsageText =
-    "Usage: morvane-search [--data DIR] SCOPE TEXT\n"
-    "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
-    "and writes the result page DIR/result.html.\n"
-    "\n"
-    "SCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"
-    "TEXT needs at least 3 characters.\n"
-    "\n"
-    "Options:\n"
-    "  --data DIR   search the catalogue in DIR\n"
-    "  --help       show this help and exit\n"
-    "  --version    show the version and exit\n"
-    "\n"
-    "Exit status: 0 done, 1 bad arguments, 2 file not found, 3 file already open,\n"
-    "4 other file failure, 5 damaged page line.\n";
+// The scopes' names on the command line, as the scope table gives them.
+std::string scopeNames()
+{
+    std::string names;
+    for (const ScopeInfo& scope : kScopes) {
+        names += (names.empty() ? "" : ", ") + std::string(scope.command);
+    }
+    return names;
+}
+
+const std::string kUsageText = "Usage: morvane-search [--data DIR] SCOPE TEXT\n"
+                               "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
+                               "and writes the result page DIR/result.html.\n"
+                               "\n"
+                               "SCOPE is one of: " + scopeNames() + "\n"
+                               "TEXT needs at least 3 characters.\n"
+                               "\n"
+                               "Options:\n"
+                               "  --data DIR   search the catalogue in DIR\n"
+                               "  --help       show this help and exit\n"
+                               "  --version    show the version and exit\n"
+                               "\n"
+                               "Exit status: 0 done, 1 bad arguments, 2 file not found, 3 file already open,\n"
+                               "4 other file failure, 5 damaged page line.\n";
 
 // The data folder given in the option itself.
 constexpr std::string_view kDataPrefix = "--data=";
@@ -57,8 +67,7 @@ struct Arguments {
 
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "morvane-search: %s\n%.*s", message.c_str(), static_cast<int>(kUsageText.size()),
-                 kUsageText.data());
+    std::fprintf(stderr, "morvane-search: %s\n%s", message.c_str(), kUsageText.c_str());
     return kUsage;
 }
 
@@ -75,7 +84,7 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help") {
-            std::fputs(kUsageText.data(), stdout);
+            std::fputs(kUsageText.c_str(), stdout);
             exitCode = kSuccess;
             return std::nullopt;
         } else if (arg == "--version") {
@@ -128,8 +137,8 @@ void printFailure(const Failure& failure, const std::string& dataFolder)
 
 int search(const Arguments& arguments)
 {
-    const std::optional<ScopeKind> scope = scopeNamed(arguments.scope);
-    if (!scope) {
+    const ScopeInfo* scope = scopeNamed(arguments.scope);
+    if (scope == nullptr) {
         return usageError("unknown scope '" + arguments.scope + "'");
     }
     std::optional<SearchText> text = encodeSearchText(arguments.text);
@@ -150,7 +159,8 @@ int search(const Arguments& arguments)
         printFailure(*outcome.failure, arguments.dataFolder);
         return exitCodeFor(outcome.failure->kind);
     }
-    std::printf("%s\n", host.matchText().c_str());
+    const MatchCountText matches(outcome.matches);
+    std::printf("%.*s\n", static_cast<int>(matches.view().size()), matches.view().data());
     return kSuccess;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
+#include "engine/searchtext.h"
 #include "engine/windows1252.h"
 
 #include <QComboBox>
@@ -23,23 +24,14 @@ namespace morvane {
 
 using namespace Qt::StringLiterals;
 
-struct ScopeOption {
-    const char* name;
-    const char* caption;
-    int top;   // in twips, inside the frame; every option starts 360 twips from its left edge
-    int width; // in twips
-    ScopeKind scope;
-};
-
 namespace {
 
-constexpr std::array<ScopeOption, 5> kScopeOptions = {{
-    {"optBandNames", "Band Names", 360, 1815, ScopeKind::BandNames},
-    {"optPersonnelListings", "Personnel Listings", 720, 1815, ScopeKind::PersonnelListings},
-    {"optDiscographies", "Discographies", 1080, 1695, ScopeKind::Discographies},
-    {"optCompilations", "Compilations", 1440, 1695, ScopeKind::Compilations},
-    {"optAllText", "All Text", 1800, 1815, ScopeKind::AllText},
-}};
+// The options stand one under the other in the frame, 360 twips apart, as far from its left edge as
+// the first stands from its top.
+constexpr int kOptionStepTwips = 360;
+constexpr int kOptionHeightTwips = 255;
+// Room left under the last option, as the frame was designed for its five.
+constexpr int kFrameBottomMarginTwips = 120;
 
 // The recent searches: at most this many, and a new text is compared with the first seven.
 constexpr int kRecentSearches = 8;
@@ -60,11 +52,18 @@ constexpr int kSearchTextLeftTwips = 3000;
 const QString kStartCaption = u"Start Search"_s;
 const QString kCancelCaption = u"Cancel"_s;
 const QString kSearchingCaption = u"Searching..."_s;
+const QString kNoPercent = u"0%"_s;
 
 // The engine's words are Windows-1252 bytes, since file names in them come from file lists.
 QString fromEngine(std::string_view text)
 {
     return QString::fromStdString(decodeWindows1252(text));
+}
+
+// The words the engine makes for a label are plain ASCII.
+QString labelOf(const MatchCountText& text)
+{
+    return QString::fromLatin1(text.view().data(), static_cast<qsizetype>(text.view().size()));
 }
 
 std::string utf8Of(const QString& text)
@@ -88,12 +87,7 @@ SearchText searchTextOf(const QString& typed)
 } // namespace
 
 SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent)
-    : SearchDialog(viewer, std::move(dataFolder), &SearchDialog::engineRun, parent)
-{
-}
-
-SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, SearchRunFactory makeRun, QWidget* parent)
-    : QDialog(parent), viewer_(viewer), dataFolder_(std::move(dataFolder)), makeRun_(std::move(makeRun))
+    : QDialog(parent), viewer_(viewer), dataFolder_(std::move(dataFolder))
 {
     setObjectName(u"frmSearch"_s);
     setWindowTitle(u"Search"_s);
@@ -115,12 +109,6 @@ SearchDialog* SearchDialog::showDialog(QPointer<SearchDialog>& held, ResultViewe
     return held;
 }
 
-std::unique_ptr<SearchRun> SearchDialog::engineRun(ScopeKind scope, const std::string& dataFolder, SearchText text,
-                                                   SearchHost& host)
-{
-    return std::make_unique<SearchRun>(scope, dataFolder, std::move(text), host);
-}
-
 void SearchDialog::createControls()
 {
     createSearchTextControls();
@@ -131,54 +119,55 @@ void SearchDialog::createControls()
 
 void SearchDialog::createSearchTextControls()
 {
-    Label1 = new QLabel(u"Enter Search Text"_s, this);
-    Label1->setObjectName(u"Label1"_s);
-    Label1->setGeometry(rectFromTwips(360, 360, 2175, 375));
+    searchTextLabel_ = new QLabel(u"Enter Search Text"_s, this);
+    searchTextLabel_->setObjectName(u"Label1"_s);
+    searchTextLabel_->setGeometry(rectFromTwips(360, 360, 2175, 375));
 
-    cboSearchText = new QComboBox(this);
-    cboSearchText->setObjectName(u"cboSearchText"_s);
-    cboSearchText->setEditable(true);
+    searchTextBox_ = new QComboBox(this);
+    searchTextBox_->setObjectName(u"cboSearchText"_s);
+    searchTextBox_->setEditable(true);
     // The list holds the recent searches, kept by the dialog itself; the box neither adds what is
     // typed nor completes it from the list.
-    cboSearchText->setInsertPolicy(QComboBox::NoInsert);
-    cboSearchText->setCompleter(nullptr);
-    cboSearchText->setGeometry(rectFromTwips(kSearchTextLeftTwips, 360, 4560, 315));
+    searchTextBox_->setInsertPolicy(QComboBox::NoInsert);
+    searchTextBox_->setCompleter(nullptr);
+    searchTextBox_->setGeometry(rectFromTwips(kSearchTextLeftTwips, 360, 4560, 315));
     // The label beside the box is no buddy of it, so the box and its text field carry the name.
-    cboSearchText->setAccessibleName(u"Search text"_s);
-    cboSearchText->lineEdit()->setAccessibleName(u"Search text"_s);
+    searchTextBox_->setAccessibleName(u"Search text"_s);
+    searchTextBox_->lineEdit()->setAccessibleName(u"Search text"_s);
 }
 
 void SearchDialog::createButton()
 {
-    cmdStartSearch = new QPushButton(kStartCaption, this);
-    cmdStartSearch->setObjectName(u"cmdStartSearch"_s);
-    cmdStartSearch->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
-    connect(cmdStartSearch, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
+    startButton_ = new QPushButton(kStartCaption, this);
+    startButton_->setObjectName(u"cmdStartSearch"_s);
+    startButton_->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
+    connect(startButton_, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
 }
 
 void SearchDialog::createScopeFrame()
 {
-    Frame1 = new QGroupBox(u"Type"_s, this);
-    Frame1->setObjectName(u"Frame1"_s);
-    Frame1->setGeometry(rectFromTwips(360, 960, 2415, 2175));
-    for (std::size_t i = 0; i < kScopeOptions.size(); ++i) {
-        const ScopeOption& option = kScopeOptions[i];
-        auto* button = new QRadioButton(QString::fromLatin1(option.caption), Frame1);
-        button->setObjectName(QString::fromLatin1(option.name));
-        button->setGeometry(rectFromTwips(360, option.top, option.width, 255));
-        scopeOptions_[i] = button;
+    scopeFrame_ = new QGroupBox(u"Type"_s, this);
+    scopeFrame_->setObjectName(u"Frame1"_s);
+    scopeFrame_->setGeometry(rectFromTwips(360, 960, 2415, 2175));
+    int top = kOptionStepTwips;
+    for (const ScopeInfo& scope : kScopes) {
+        auto* option = new QRadioButton(fromEngine(scope.optionCaption), scopeFrame_);
+        option->setObjectName(fromEngine(scope.optionName));
+        option->setGeometry(rectFromTwips(kOptionStepTwips, top, scope.optionWidth, kOptionHeightTwips));
+        scopeOptions_.push_back(option);
+        top += kOptionStepTwips;
     }
     scopeOptions_.front()->setChecked(true);
-    fitOptionCaptions();
+    fitOptions();
 }
 
-void SearchDialog::fitOptionCaptions()
+void SearchDialog::fitOptions()
 {
     // The designed widths were measured for another desktop's font: an option whose caption needs
     // more grows to it, keeping its place, and the frame grows with it, up to the text box's left edge.
-    const int frameLimit = pixelsFromTwips(kSearchTextLeftTwips) - Frame1->x();
-    const int frameBorder = Frame1->width() - Frame1->contentsRect().right() - 1;
-    int frameWidth = Frame1->width();
+    const int frameLimit = pixelsFromTwips(kSearchTextLeftTwips) - scopeFrame_->x();
+    const int frameBorder = scopeFrame_->width() - scopeFrame_->contentsRect().right() - 1;
+    int frameWidth = scopeFrame_->width();
     for (QRadioButton* option : scopeOptions_) {
         const int needed = std::min(option->sizeHint().width(), frameLimit - frameBorder - option->x());
         if (needed > option->width()) {
@@ -186,19 +175,22 @@ void SearchDialog::fitOptionCaptions()
         }
         frameWidth = std::max(frameWidth, option->geometry().right() + 1 + frameBorder);
     }
-    Frame1->resize(std::min(frameWidth, frameLimit), Frame1->height());
+    // The frame was designed for five options; more make it taller.
+    const int frameHeight = std::max(scopeFrame_->height(), scopeOptions_.back()->geometry().bottom() + 1
+                                                                + pixelsFromTwips(kFrameBottomMarginTwips));
+    scopeFrame_->resize(std::min(frameWidth, frameLimit), frameHeight);
 }
 
 void SearchDialog::createStatusControls()
 {
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(u"ProgressBar1"_s);
-    ProgressBar1->setRange(0, kProgressSteps);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setGeometry(rectFromTwips(3000, 1440, 4575, 255));
-    ProgressBar1->setAccessibleName(u"Search progress"_s);
-    ProgressBar1->hide();
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(u"ProgressBar1"_s);
+    progressBar_->setRange(0, kProgressSteps);
+    progressBar_->setValue(0);
+    progressBar_->setTextVisible(false);
+    progressBar_->setGeometry(rectFromTwips(3000, 1440, 4575, 255));
+    progressBar_->setAccessibleName(u"Search progress"_s);
+    progressBar_->hide();
 
     const auto createStatusLabel = [this](const QString& name, const QString& caption, QRect place) {
         auto* label = new QLabel(caption, this);
@@ -207,19 +199,20 @@ void SearchDialog::createStatusControls()
         label->hide();
         return label;
     };
-    lblSearching = createStatusLabel(u"lblSearching"_s, kSearchingCaption, kStatusLinePlace);
-    lblSearching->setWordWrap(true);
-    lblSearching->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusLabel_ = createStatusLabel(u"lblSearching"_s, kSearchingCaption, kStatusLinePlace);
+    statusLabel_->setWordWrap(true);
+    statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A long message covers the progress below it, which it explains.
-    lblSearching->setAutoFillBackground(true);
-    lblComplete = createStatusLabel(u"lblComplete"_s, u"0%"_s, rectFromTwips(3000, 1800, 615, 255));
-    lblResult = createStatusLabel(u"lblResult"_s, u"0 Matches found"_s, rectFromTwips(3000, 2280, 2535, 375));
+    statusLabel_->setAutoFillBackground(true);
+    percentLabel_ = createStatusLabel(u"lblComplete"_s, kNoPercent, rectFromTwips(3000, 1800, 615, 255));
+    matchCountLabel_ =
+        createStatusLabel(u"lblResult"_s, u"0 Matches found"_s, rectFromTwips(3000, 2280, 2535, 375));
 }
 
 void SearchDialog::arrangeTabOrder()
 {
-    QWidget::setTabOrder(cboSearchText, cmdStartSearch);
-    QWidget::setTabOrder(cmdStartSearch, scopeOptions_.front());
+    QWidget::setTabOrder(searchTextBox_, startButton_);
+    QWidget::setTabOrder(startButton_, scopeOptions_.front());
     for (std::size_t i = 1; i < scopeOptions_.size(); ++i) {
         QWidget::setTabOrder(scopeOptions_[i - 1], scopeOptions_[i]);
     }
@@ -241,7 +234,7 @@ void SearchDialog::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
         if (escapePressesButton_) {
-            cmdStartSearch->click();
+            startButton_->click();
         }
         return;
     }
@@ -254,8 +247,8 @@ void SearchDialog::hideEvent(QHideEvent* event)
     // The window system hides a window it minimises; every other hide closes the dialog.
     if (!event->spontaneous()) {
         closed_ = true;
-        // Its search ends at its next look at the dialog, having written nothing more; its files
-        // are closed now, so that the result page is free for a search of a newer dialog meanwhile.
+        // Its search ends at its next turn, having written nothing more; its files are closed now,
+        // so that the result page is free for a search of a newer dialog meanwhile.
         closeEveryOpenFile();
         unloadWhenIdle();
     }
@@ -267,15 +260,15 @@ void SearchDialog::handleStartSearch()
         pressCancel();
         return;
     }
-    if (countCharacters(utf8Of(cboSearchText->currentText())) < kMinimumSearchLength) {
+    if (countCharacters(utf8Of(searchTextBox_->currentText())) < kMinimumSearchLength) {
         showTooShortMessage();
         return;
     }
     SearchRunning = true;
-    SearchString = cboSearchText->currentText();
+    SearchString = searchTextBox_->currentText();
     showSearchingLook();
     rememberSearch(SearchString);
-    cboSearchText->setEnabled(false);
+    searchTextBox_->setEnabled(false);
     setButtonCancels(true);
     runSearch(chosenScope());
 }
@@ -289,74 +282,106 @@ void SearchDialog::pressCancel()
 void SearchDialog::showTooShortMessage()
 {
     showStatus(fromEngine(kTooShortMessage));
-    cboSearchText->setFocus();
-    lblSearching->repaint();
+    searchTextBox_->setFocus();
+    statusLabel_->repaint();
 }
 
 void SearchDialog::showSearchingLook()
 {
     showStatus(kSearchingCaption);
-    lblSearching->repaint();
-    Frame1->setEnabled(false);
+    statusLabel_->repaint();
+    scopeFrame_->setEnabled(false);
 }
 
 void SearchDialog::rememberSearch(const QString& text)
 {
-    const int compared = std::min(cboSearchText->count(), kRecentSearchesCompared);
+    const int compared = std::min(searchTextBox_->count(), kRecentSearchesCompared);
     for (int i = 0; i < compared; ++i) {
-        if (cboSearchText->itemText(i) == text) {
+        if (searchTextBox_->itemText(i) == text) {
             return;
         }
     }
-    if (cboSearchText->count() >= kRecentSearches) {
-        cboSearchText->removeItem(kRecentSearches - 1);
+    if (searchTextBox_->count() >= kRecentSearches) {
+        searchTextBox_->removeItem(kRecentSearches - 1);
     }
-    cboSearchText->insertItem(0, text);
+    searchTextBox_->insertItem(0, text);
     // Changing the list may bring another entry into the box; it keeps showing what was searched.
-    cboSearchText->setEditText(text);
+    searchTextBox_->setEditText(text);
 }
 
 void SearchDialog::showStatus(const QString& text)
 {
-    lblSearching->setText(text);
+    statusLabel_->setText(text);
     const int lowest = pixelsFromTwips(kButtonTopTwips) - kStatusLinePlace.y();
-    const int needed = std::clamp(lblSearching->heightForWidth(kStatusLinePlace.width()), kStatusLinePlace.height(),
+    const int needed = std::clamp(statusLabel_->heightForWidth(kStatusLinePlace.width()), kStatusLinePlace.height(),
                                   std::max(lowest, kStatusLinePlace.height()));
-    lblSearching->setGeometry(kStatusLinePlace.x(), kStatusLinePlace.y(), kStatusLinePlace.width(), needed);
-    lblSearching->raise();
-    lblSearching->show();
+    statusLabel_->setGeometry(kStatusLinePlace.x(), kStatusLinePlace.y(), kStatusLinePlace.width(), needed);
+    statusLabel_->raise();
+    statusLabel_->show();
 }
 
 void SearchDialog::setButtonCancels(bool cancels)
 {
-    cmdStartSearch->setText(cancels ? kCancelCaption : kStartCaption);
+    startButton_->setText(cancels ? kCancelCaption : kStartCaption);
     escapePressesButton_ = cancels;
 }
 
-const ScopeOption& SearchDialog::chosenScope() const
+const ScopeInfo& SearchDialog::chosenScope() const
 {
     // The options are tested in order, all but the last, which is what remains when none is set.
     for (std::size_t i = 0; i + 1 < scopeOptions_.size(); ++i) {
         if (scopeOptions_[i]->isChecked()) {
-            return kScopeOptions[i];
+            return kScopes[i];
         }
     }
-    return kScopeOptions.back();
+    return kScopes.back();
 }
 
-void SearchDialog::runSearch(const ScopeOption& option)
+void SearchDialog::runSearch(const ScopeInfo& scope)
 {
-    const std::unique_ptr<SearchRun> run =
-        makeRun_(option.scope, engineFolderOf(dataFolder_), searchTextOf(SearchString), *this);
-    SearchRun* const interrupted = std::exchange(activeRun_, run.get());
-    ++runsInside_;
-    const RunOutcome outcome = run->execute();
-    --runsInside_;
-    if (outcome.end == RunEnd::Failed) {
-        reportFailure(*outcome.failure);
-    }
-    activeRun_ = interrupted;
+    SearchRun run(scope, engineFolderOf(dataFolder_), searchTextOf(SearchString), *this);
+    runs_.push_back(ActiveRun{&run});
+    const RunOutcome outcome = run.execute();
+    // Still the innermost run, so that its end closes its own files and no other's.
+    handleRunEnd(outcome);
+    runs_.pop_back();
     unloadWhenIdle();
+}
+
+void SearchDialog::handleRunEnd(const RunOutcome& outcome)
+{
+    switch (outcome.end) {
+    case RunEnd::Completed:
+        runFinishingStep();
+        break;
+    case RunEnd::Cancelled:
+        runResetPath();
+        break;
+    case RunEnd::DialogClosed:
+        // Nothing else: the dialog is gone for the reader.
+        SearchRunning = false;
+        break;
+    case RunEnd::Superseded:
+        break;
+    case RunEnd::Failed:
+        reportFailure(*outcome.failure);
+        break;
+    }
+}
+
+void SearchDialog::runFinishingStep()
+{
+    closeEveryOpenFile();
+    viewer_.showResult(resultPagePath());
+    statusLabel_->hide();
+    progressBar_->hide();
+    progressBar_->setValue(0);
+    percentLabel_->hide();
+    percentLabel_->setText(kNoPercent);
+    matchCountLabel_->hide();
+    matchCountLabel_->setText(labelOf(MatchCountText(0)));
+    SearchRunning = false;
+    runResetPath();
 }
 
 void SearchDialog::reportFailure(const Failure& failure)
@@ -366,31 +391,32 @@ void SearchDialog::reportFailure(const Failure& failure)
 
 void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
 {
-    Frame1->setEnabled(true);
-    cboSearchText->setEnabled(true);
+    scopeFrame_->setEnabled(true);
+    searchTextBox_->setEnabled(true);
     closeEveryOpenFile();
     if (failureMessage) {
         // The button keeps reading "Cancel": the next press only completes the reset.
         showStatus(*failureMessage);
         return;
     }
-    lblSearching->hide();
-    ProgressBar1->hide();
-    lblComplete->hide();
-    lblResult->hide();
+    statusLabel_->hide();
+    progressBar_->hide();
+    percentLabel_->hide();
+    matchCountLabel_->hide();
     setButtonCancels(false);
 }
 
 void SearchDialog::closeEveryOpenFile()
 {
-    if (activeRun_ != nullptr) {
-        activeRun_->closeAllFiles();
+    if (!runs_.empty()) {
+        runs_.back().run->closeAllFiles();
+        runs_.back().filesClosed = true;
     }
 }
 
 void SearchDialog::unloadWhenIdle()
 {
-    if (closed_ && runsInside_ == 0) {
+    if (closed_ && runs_.empty()) {
         deleteLater();
     }
 }
@@ -400,79 +426,47 @@ QString SearchDialog::resultPagePath() const
     return dataFolder_ + u'/' + fromEngine(SearchRun::kResultPage);
 }
 
-void SearchDialog::setProgressValue(float percent)
-{
-    ProgressBar1->setValue(qRound(percent * static_cast<float>(kProgressSteps) / 100.0f));
-}
-
-void SearchDialog::setProgressVisible(bool visible)
-{
-    ProgressBar1->setVisible(visible);
-}
-
-void SearchDialog::setPercentText(std::string_view text)
-{
-    lblComplete->setText(fromEngine(text));
-}
-
-void SearchDialog::setPercentVisible(bool visible)
-{
-    lblComplete->setVisible(visible);
-}
-
-void SearchDialog::repaintPercent()
-{
-    lblComplete->repaint();
-}
-
-void SearchDialog::setMatchText(std::string_view text)
-{
-    lblResult->setText(fromEngine(text));
-}
-
-void SearchDialog::setMatchVisible(bool visible)
-{
-    lblResult->setVisible(visible);
-}
-
-void SearchDialog::yield()
+Turn SearchDialog::takeTurn()
 {
     QCoreApplication::processEvents();
+    if (!isVisible()) {
+        return Turn::DialogClosed;
+    }
+    if (!SearchRunning) {
+        return Turn::Cancelled;
+    }
+    // A Cancel press closed this run's files, and the search started after it is still running.
+    if (runs_.back().filesClosed) {
+        return Turn::Superseded;
+    }
+    return Turn::GoOn;
 }
 
-bool SearchDialog::stillShown()
+void SearchDialog::started()
 {
-    return isVisible();
+    progressBar_->setValue(0);
+    progressBar_->show();
+    percentLabel_->setText(kNoPercent);
+    percentLabel_->show();
+    percentLabel_->repaint();
+    matchCountLabel_->setText(labelOf(MatchCountText(0)));
+    matchCountLabel_->show();
 }
 
-bool SearchDialog::searchRunning()
+void SearchDialog::pageSearched(int step, int total)
 {
-    return SearchRunning;
+    // The bar counts in hundredths of a percent of the pages; the label in whole percents, rounded down.
+    const float percent = static_cast<float>(step) / static_cast<float>(total) * 100.0f;
+    progressBar_->setValue(qRound(percent * static_cast<float>(kProgressSteps) / 100.0f));
+    percentLabel_->setText(QString::number(percentOf(step, total)) + u'%');
+    percentLabel_->show();
+    percentLabel_->repaint();
 }
 
-void SearchDialog::clearSearchRunning()
+void SearchDialog::matchCounted(std::int64_t count)
 {
-    SearchRunning = false;
-}
-
-void SearchDialog::finish()
-{
-    closeEveryOpenFile();
-    viewer_.showResult(resultPagePath());
-    lblSearching->hide();
-    ProgressBar1->hide();
-    ProgressBar1->setValue(0);
-    lblComplete->hide();
-    lblComplete->setText(u"0%"_s);
-    lblResult->hide();
-    lblResult->setText(fromEngine(matchCountText(0)));
-    SearchRunning = false;
-    runResetPath();
-}
-
-void SearchDialog::reset()
-{
-    runResetPath();
+    matchCountLabel_->setText(labelOf(MatchCountText(count)));
+    matchCountLabel_->show();
 }
 
 } // namespace morvane

@@ -5,17 +5,14 @@
 #include "engine/scope.h"
 #include "engine/searchhost.h"
 #include "engine/searchrun.h"
-#include "engine/searchtext.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QString>
 
-#include <array>
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <optional>
-#include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -28,15 +25,12 @@ class QRadioButton;
 
 namespace morvane {
 
-struct ScopeOption;
-
-// Makes the run of one search in `scope`.
-using SearchRunFactory = std::function<std::unique_ptr<SearchRun>(ScopeKind scope, const std::string& dataFolder,
-                                                                   SearchText text, SearchHost& host)>;
-
 // The Search dialog: the reader types a text, picks a scope and presses the one button. The dialog
 // runs the search with progress, match count and Cancel, reports a failure in its status line, and
-// hands the finished result page to the viewer.
+// hands the finished result page to the viewer. It offers one option per row of the scope table.
+// The run tells it what it does and asks it, once per page, whether to go on; how the run ended
+// comes back as the run's outcome, which the dialog turns into its finishing step, its reset path
+// or its failure report.
 //
 // The dialog is modeless and unloads itself once closed (closed, rejected or hidden by the
 // program): it deletes itself as soon as no search runs inside it (at once when it is at rest,
@@ -48,16 +42,11 @@ class SearchDialog final : public QDialog, private SearchHost {
 
 public:
     SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent = nullptr);
-    SearchDialog(ResultViewer& viewer, QString dataFolder, SearchRunFactory makeRun, QWidget* parent = nullptr);
 
     // Shows the dialog held in `held` and brings it to the front; first creates a fresh dialog
     // there when there is none or the one held was closed.
     static SearchDialog* showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
                                     QWidget* parent = nullptr);
-
-    // The runs of the engine's own scopes, the factory the dialog uses unless it is given another.
-    static std::unique_ptr<SearchRun> engineRun(ScopeKind scope, const std::string& dataFolder, SearchText text,
-                                                SearchHost& host);
 
     // The text of the current or last search, as typed.
     const QString& searchString() const { return SearchString; }
@@ -78,7 +67,7 @@ private:
     void createStatusControls();
     void createScopeFrame();
     void createButton();
-    void fitOptionCaptions();
+    void fitOptions();
     void arrangeTabOrder();
     void fitToControls();
 
@@ -88,52 +77,50 @@ private:
     void showStatus(const QString& text);
     void rememberSearch(const QString& text);
     void setButtonCancels(bool cancels);
-    const ScopeOption& chosenScope() const;
-    void runSearch(const ScopeOption& option);
+    const ScopeInfo& chosenScope() const;
+    void runSearch(const ScopeInfo& scope);
+    void handleRunEnd(const RunOutcome& outcome);
+    void runFinishingStep();
     void reportFailure(const Failure& failure);
     void runResetPath(const std::optional<QString>& failureMessage = std::nullopt);
     void closeEveryOpenFile();
     void unloadWhenIdle();
     QString resultPagePath() const;
 
-    // What a search run updates and asks while it runs.
-    void setProgressValue(float percent) override;
-    void setProgressVisible(bool visible) override;
-    void setPercentText(std::string_view text) override;
-    void setPercentVisible(bool visible) override;
-    void repaintPercent() override;
-    void setMatchText(std::string_view text) override;
-    void setMatchVisible(bool visible) override;
-    void yield() override;
-    bool stillShown() override;
-    bool searchRunning() override;
-    void clearSearchRunning() override;
-    void finish() override;
-    void reset() override;
+    // What a search run tells the dialog, and asks it, while it runs.
+    Turn takeTurn() override;
+    void started() override;
+    void pageSearched(int step, int total) override;
+    void matchCounted(std::int64_t count) override;
 
     ResultViewer& viewer_;
     QString dataFolder_;
-    SearchRunFactory makeRun_;
 
-    // The controls and the search state, under the names the catalogue's dialog has always used.
-    QLabel* Label1 = nullptr;
-    QComboBox* cboSearchText = nullptr;
-    QLabel* lblSearching = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QLabel* lblComplete = nullptr;
-    QLabel* lblResult = nullptr;
-    QPushButton* cmdStartSearch = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    std::array<QRadioButton*, 5> scopeOptions_{};
+    // The controls; their object names are the ones the catalogue's dialog has always used.
+    QLabel* searchTextLabel_ = nullptr;
+    QComboBox* searchTextBox_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QLabel* percentLabel_ = nullptr;
+    QLabel* matchCountLabel_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QGroupBox* scopeFrame_ = nullptr;
+    std::vector<QRadioButton*> scopeOptions_; // by row of the scope table
+
+    // The search state.
     QString SearchString;
     bool SearchRunning = false;
 
     // Esc presses the button while it reads "Cancel".
     bool escapePressesButton_ = false;
-    // The run going on inside the dialog; a Cancel press closes its files. A press during the
-    // yield can start a newer run nested inside it, so each run restores the one it interrupted.
-    SearchRun* activeRun_ = nullptr;
-    int runsInside_ = 0;
+
+    // A run going on inside the dialog. A press during its turn can start a newer run nested inside
+    // it, so they are kept innermost last; the innermost is the one whose turn it is.
+    struct ActiveRun {
+        SearchRun* run;
+        bool filesClosed = false; // by a Cancel press or the close, which the run learns at its next turn
+    };
+    std::vector<ActiveRun> runs_;
     bool closed_ = false;
 };
 

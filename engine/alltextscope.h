@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/matcher.h"
-#include "engine/scope.h"
+#include "engine/scoperule.h"
 #include "engine/sectiontracker.h"
 
 #include <array>
@@ -9,39 +9,44 @@
 
 namespace morvane {
 
-class MatchTally;
+class Printer;
+class RowWriter;
 struct SearchText;
 
+// A line of a band section's text that holds the search text.
+struct SectionMatch {
+    std::string_view link;    // the section: list line, "#", anchor name
+    std::string_view heading; // the section's heading
+    bool headingMatched;      // the heading line itself held the search text: the rows show it bold
+
+    // One row linking to the section under its heading.
+    void writeRows(RowWriter& rows) const;
+};
+
 // Finds the search text in the band sections of the main pages. A section starts at its anchor
-// and its text at the section heading; every matching line there gets a row linking to the
-// section under its heading, written as it is found.
+// and its text at the section heading; every matching line there is a match of its section.
 class AllTextScope final : public ScopeRule {
 public:
-    AllTextScope(const SearchText& text, MatchTally& tally);
+    AllTextScope(const SearchText& text, Printer& printer);
 
-    void writeHead(LineSink& page) override;
     void startPage(std::string_view listLine) override;
-    LineVerdict examine(const PageLine& line, LineSink& page) override;
-    void writeTail(LineSink& page) override;
+    LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
 
 private:
     enum Marker { kAnchor, kHeading, kSearchText, kMarkerCount };
 
-    const SearchText& text_;
-    MatchTally& tally_;
+    Printer& printer_;
     Needle searchText_;
     // Link and heading of the last section seen in the run; a page without an anchor or heading
     // of its own goes on using them.
     SectionTracker section_;
-    // The heading as the rows show it: in bold once the heading line itself matched.
-    std::string shownHeading_;
-    // The row every match writes, the same until the section or its heading changes.
-    std::string row_;
-    bool rowStale_ = true;
     std::array<const Needle*, kMarkerCount> markers_;
     bool inSection_ = false;
+    // Whether the last heading line read held the search text; it stays so for the section's later
+    // matches, until the next heading line.
+    bool headingMatched_ = false;
 };
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #include "engine/bandscope.h"
 
-#include "engine/matchtally.h"
-#include "engine/resultpage.h"
+#include "engine/printer.h"
+#include "engine/rowwriter.h"
 #include "engine/searchtext.h"
 
 namespace morvane {
@@ -25,9 +25,13 @@ std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHold
 
 } // namespace
 
-BandScope::BandScope(const SearchText& text, MatchTally& tally)
-    : text_(text),
-      tally_(tally),
+void BandMatch::writeRows(RowWriter& rows) const
+{
+    rows.write(entry);
+}
+
+BandScope::BandScope(const SearchText& text, Printer& printer)
+    : printer_(printer),
       searchText_(text.match),
       entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">"),
       space_("&nbsp;"),
@@ -36,42 +40,20 @@ BandScope::BandScope(const SearchText& text, MatchTally& tally)
 {
 }
 
-void BandScope::writeHead(LineSink& page)
-{
-    ResultPage(page, kBandNamesPage, text_.display).writeHead();
-}
-
-void BandScope::startPage(std::string_view) {}
-
-LineVerdict BandScope::examine(const PageLine& line, LineSink&)
+LineVerdict BandScope::examine(const PageLine& line)
 {
     if (!line.holds(kEntry)) {
         return std::nullopt;
     }
     if (line.holds(kSpace) || line.holds(kSuperscript)) {
-        std::string entry = cleanedEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
+        const std::string entry = cleanedEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
         if (contains(entry, searchText_)) {
-            record(std::move(entry));
+            printer_.matchFound(BandMatch{.entry = entry});
         }
     } else if (line.holds(kSearchText)) {
-        record(std::string(line.raw()));
+        printer_.matchFound(BandMatch{.entry = line.raw()});
     }
     return std::nullopt;
-}
-
-void BandScope::record(std::string entry)
-{
-    rows_.push_back(std::move(entry));
-    tally_.record();
-}
-
-void BandScope::writeTail(LineSink& page)
-{
-    ResultPage result(page, kBandNamesPage, text_.display);
-    for (const std::string& row : rows_) {
-        result.writeRow(row);
-    }
-    result.writeEnd(tally_.anyMatch());
 }
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #include "engine/compilationscope.h"
 
-#include "engine/matchtally.h"
-#include "engine/resultpage.h"
+#include "engine/printer.h"
+#include "engine/rowwriter.h"
 #include "engine/searchtext.h"
 
 namespace morvane {
@@ -17,9 +17,27 @@ constexpr std::size_t kListItemTagLength = 4;
 
 } // namespace
 
-CompilationScope::CompilationScope(const SearchText& text, MatchTally& tally)
-    : text_(text),
-      tally_(tally),
+void CompilationMatch::writeRows(RowWriter& rows) const
+{
+    if (firstUnderTitle && !title.empty()) {
+        rows.write("<P><a href=\"comps/", page, "\"><font size=\"+1\">", title, "</font></a><BR>");
+    }
+    switch (item) {
+    case Item::Linked:
+        // The page's "../" belongs to the marker, so the link target is relative to the data
+        // folder, where the result page lies.
+        rows.write("<a href=\"", itemText, "<BR>");
+        break;
+    case Item::Bold:
+        rows.write(itemText, "<BR>");
+        break;
+    case Item::None:
+        break;
+    }
+}
+
+CompilationScope::CompilationScope(const SearchText& text, Printer& printer)
+    : printer_(printer),
       searchText_(text.match),
       titleMarker_(kTitleMarker),
       titleEnd_(kTitleEnd),
@@ -29,60 +47,44 @@ CompilationScope::CompilationScope(const SearchText& text, MatchTally& tally)
 {
 }
 
-void CompilationScope::writeHead(LineSink& page)
-{
-    ResultPage(page, kCompilationsPage, text_.display).writeHead();
-}
-
 void CompilationScope::startPage(std::string_view listLine)
 {
     listLine_ = listLine;
 }
 
-LineVerdict CompilationScope::examine(const PageLine& line, LineSink& page)
+LineVerdict CompilationScope::examine(const PageLine& line)
 {
     if (line.holds(kTitle)) {
         const std::optional<std::string_view> title = cut(line, kTitle, titleMarker_, 0, titleEnd_);
         if (!title) {
             return LineFault{kTitleEnd};
         }
-        pendingTitle_ = *title;
+        title_ = *title;
+        titleListed_ = false;
     }
     if (!line.holds(kSearchText)) {
         return std::nullopt;
     }
-    tally_.record();
-    writeRows(line, page);
+    printer_.matchFound(matchIn(line.raw()));
+    titleListed_ = true;
     return std::nullopt;
 }
 
-void CompilationScope::writeRows(const PageLine& line, LineSink& page)
+CompilationMatch CompilationScope::matchIn(std::string_view line) const
 {
-    ResultPage result(page, kCompilationsPage, text_.display);
-    if (!pendingTitle_.empty()) {
-        result.writeRow("<P><a href=\"comps/" + listLine_ + "\"><font size=\"+1\">" + pendingTitle_ +
-                        "</font></a><BR>");
-        pendingTitle_.clear();
+    CompilationMatch match{.page = listLine_,
+                           .title = title_,
+                           .firstUnderTitle = !titleListed_,
+                           .item = CompilationMatch::Item::None,
+                           .itemText = {}};
+    if (const std::size_t link = findLast(line, linkItem_); link != kNotFound) {
+        match.item = CompilationMatch::Item::Linked;
+        match.itemText = line.substr(link + linkItem_.size());
+    } else if (const std::size_t bold = findLast(line, boldItem_); bold != kNotFound) {
+        match.item = CompilationMatch::Item::Bold;
+        match.itemText = line.substr(bold + kListItemTagLength);
     }
-    // The page's "../" belongs to the marker, so the link target is relative to the data folder,
-    // where the result page lies.
-    const std::string_view text = line.raw();
-    row_.clear();
-    if (const std::size_t link = findLast(text, linkItem_); link != kNotFound) {
-        row_ += "<a href=\"";
-        row_ += text.substr(link + linkItem_.size());
-    } else if (const std::size_t bold = findLast(text, boldItem_); bold != kNotFound) {
-        row_ += text.substr(bold + kListItemTagLength);
-    } else {
-        return;
-    }
-    row_ += "<BR>";
-    result.writeRow(row_);
-}
-
-void CompilationScope::writeTail(LineSink& page)
-{
-    ResultPage(page, kCompilationsPage, text_.display).writeEnd(tally_.anyMatch());
+    return match;
 }
 
 } // namespace morvane

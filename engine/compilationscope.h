@@ -1,27 +1,43 @@
 #pragma once
 
 #include "engine/matcher.h"
-#include "engine/scope.h"
+#include "engine/scoperule.h"
 
 #include <array>
 #include <string>
 
 namespace morvane {
 
-class MatchTally;
+class Printer;
+class RowWriter;
 struct SearchText;
 
+// A line of a compilation page that holds the search text.
+struct CompilationMatch {
+    enum class Item {
+        None,   // the line is no list item
+        Linked, // a list item whose link points into the catalogue
+        Bold,   // a list item that begins with a name in bold
+    };
+
+    std::string_view page;  // the compilation's page, as the file list names it
+    std::string_view title; // the compilation's title: the last one read, perhaps on an earlier page
+    bool firstUnderTitle;   // the first match since that title was read, which the page lists it with
+    Item item;
+    std::string_view itemText; // a linked item from its link target on, a bold one from its bold tag on
+
+    // The title row (under a title not listed yet), then the item's row.
+    void writeRows(RowWriter& rows) const;
+};
+
 // Finds the search text in the compilation pages. Every matching line brings out the title of its
-// compilation (once) and, when it is a list item, the item itself; rows are written as they are
-// found.
+// compilation (once) and, when it is a list item, the item itself.
 class CompilationScope final : public ScopeRule {
 public:
-    CompilationScope(const SearchText& text, MatchTally& tally);
+    CompilationScope(const SearchText& text, Printer& printer);
 
-    void writeHead(LineSink& page) override;
     void startPage(std::string_view listLine) override;
-    LineVerdict examine(const PageLine& line, LineSink& page) override;
-    void writeTail(LineSink& page) override;
+    LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     // A title line or a match: nothing else changes anything.
     NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
@@ -29,10 +45,9 @@ public:
 private:
     enum Marker { kTitle, kSearchText, kMarkerCount };
 
-    void writeRows(const PageLine& line, LineSink& page);
+    CompilationMatch matchIn(std::string_view line) const;
 
-    const SearchText& text_;
-    MatchTally& tally_;
+    Printer& printer_;
     Needle searchText_;
     Needle titleMarker_;
     Needle titleEnd_;
@@ -40,9 +55,9 @@ private:
     Needle boldItem_;
     std::array<const Needle*, kMarkerCount> markers_;
     std::string listLine_;
-    std::string row_; // the item row being made, kept for its buffer
-    // Cut from the last title line read and kept, across pages too, until a match writes it.
-    std::string pendingTitle_;
+    // Cut from the last title line read, and kept across pages.
+    std::string title_;
+    bool titleListed_ = false;
 };
 
 } // namespace morvane

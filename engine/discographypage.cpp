@@ -63,9 +63,7 @@ constexpr std::string_view kSortBranches[] = {
 } // namespace
 
 const ScriptPageLayout kDiscographyPageLayout{
-    .page = kDiscographiesPage,
     .fields = {"bandurl", "bandname", "title", "catno", "year"},
-    .scopeName = "Discographies",
     .sortBranches = kSortBranches,
     .options = {{{"bandname", "Band Name"}, {"title", "Title"}, {"catno", "Label"}, {"year", "Year"}}},
 };

@@ -1,7 +1,6 @@
 #include "engine/discographyscope.h"
 
-#include "engine/discographypage.h"
-#include "engine/matchtally.h"
+#include "engine/rowwriter.h"
 #include "engine/searchtext.h"
 
 #include <algorithm>
@@ -31,9 +30,13 @@ enum CellIndex { kTitle, kLabel, kYear };
 
 } // namespace
 
-DiscographyScope::DiscographyScope(const SearchText& text, MatchTally& tally)
-    : text_(text),
-      tally_(tally),
+void DiscographyMatch::writeRows(RowWriter& rows) const
+{
+    rows.write(LinkedBand{link, band}, " - ", title, " ", label, " ", year, "<BR>");
+}
+
+DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
+    : printer_(printer),
       searchText_(text.match),
       recordTypeCell_(kRecordTypeCellText),
       recordTypeNames_(std::begin(kRecordTypeNames), std::end(kRecordTypeNames)),
@@ -60,14 +63,11 @@ NeedleSet DiscographyScope::triggers() const
     if (!inDiscography_) {
         return sections | bit(kRecordTypeCell);
     }
-    // Inside, another row's opening cell changes nothing, and a row end lists only a row that matched.
-    const NeedleSet inside = sections | bit(kTitleCell) | bit(kLabelCell) | bit(kYearCell) | bit(kTableEnd);
+    // Inside, another row's opening cell names its record type, and a row end lists only a row that
+    // matched.
+    const NeedleSet inside =
+        sections | bit(kRecordTypeCell) | bit(kTitleCell) | bit(kLabelCell) | bit(kYearCell) | bit(kTableEnd);
     return rowMatch_ ? inside | bit(kRowEnd) : inside;
-}
-
-void DiscographyScope::writeHead(LineSink& page)
-{
-    ScriptPage(page, kDiscographyPageLayout, text_).writeHead();
 }
 
 void DiscographyScope::startPage(std::string_view listLine)
@@ -75,15 +75,19 @@ void DiscographyScope::startPage(std::string_view listLine)
     section_.startPage(listLine);
 }
 
-LineVerdict DiscographyScope::examine(const PageLine& line, LineSink&)
+LineVerdict DiscographyScope::examine(const PageLine& line)
 {
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
     }
-    if (holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
+    // Inside a table, a row's opening cell only names its record type.
+    if (!inDiscography_ && holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
         inDiscography_ = true;
     }
     if (inDiscography_) {
+        if (line.holds(kRecordTypeCell)) {
+            takeRecordType(line);
+        }
         if (LineVerdict fault = examineRecordRow(line)) {
             return fault;
         }
@@ -117,6 +121,14 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
     return std::nullopt;
 }
 
+// The row's first cell, from its last occurrence up to its closing tag. It is never searched, and
+// a cell without its closing tag breaks nothing: the value runs to the line's end.
+void DiscographyScope::takeRecordType(const PageLine& line)
+{
+    const std::string_view rest = line.raw().substr(line.lastAt(kRecordTypeCell) + recordTypeCell_.size());
+    recordType_ = rest.substr(0, rest.find('<'));
+}
+
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
     return line.holds(cell.index)
@@ -130,20 +142,12 @@ bool DiscographyScope::rowComplete() const
 
 void DiscographyScope::list()
 {
-    const std::string& title = cells_[kTitle].value;
-    const std::string& label = cells_[kLabel].value;
-    const std::string& year = cells_[kYear].value;
-    row_.clear();
-    SectionTracker::appendLinkedHeading(row_, section_.link(), section_.heading());
-    row_ += " - ";
-    row_ += title;
-    row_ += ' ';
-    row_ += label;
-    row_ += ' ';
-    row_ += year;
-    row_ += "<BR>";
-    matches_.add(row_, {section_.link(), section_.heading(), title, label, year});
-    tally_.record();
+    printer_.matchFound(DiscographyMatch{.link = section_.link(),
+                                         .band = section_.heading(),
+                                         .title = cells_[kTitle].value,
+                                         .label = cells_[kLabel].value,
+                                         .year = cells_[kYear].value,
+                                         .recordType = recordType_});
     clearRecord();
     rowMatch_ = false;
 }
@@ -153,11 +157,7 @@ void DiscographyScope::clearRecord()
     for (Cell& cell : cells_) {
         cell.value.clear();
     }
-}
-
-void DiscographyScope::writeTail(LineSink& page)
-{
-    ScriptPage(page, kDiscographyPageLayout, text_).writeRest(matches_, tally_.anyMatch());
+    recordType_.clear();
 }
 
 } // namespace morvane

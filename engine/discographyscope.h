@@ -1,31 +1,42 @@
 #pragma once
 
 #include "engine/matcher.h"
-#include "engine/scope.h"
-#include "engine/scriptpage.h"
+#include "engine/printer.h"
+#include "engine/scoperule.h"
 #include "engine/sectiontracker.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace morvane {
 
-class MatchTally;
+class RowWriter;
 struct SearchText;
+
+// A record of a discography table listed for the search text.
+struct DiscographyMatch {
+    std::string_view link; // the band's section: list line, "#", anchor name
+    std::string_view band; // the section's heading
+    std::string_view title;
+    std::string_view label;
+    std::string_view year;
+    std::string_view recordType; // as the row's first cell names it; the result page does not show it
+
+    // The bullet and the band linked to its section, then title, label and year.
+    void writeRows(RowWriter& rows) const;
+    ScriptValues scriptValues() const { return {link, band, title, label, year}; }
+};
 
 // Finds records in the discography tables of the main catalogue pages: a table row whose title or
 // label line holds the search text is listed at its row end, once title, label and year are known.
 // A row that holds the text but cannot be listed leaves its mark for the next row that can.
 class DiscographyScope final : public ScopeRule {
 public:
-    DiscographyScope(const SearchText& text, MatchTally& tally);
+    DiscographyScope(const SearchText& text, Printer& printer);
 
-    void writeHead(LineSink& page) override;
     void startPage(std::string_view listLine) override;
-    LineVerdict examine(const PageLine& line, LineSink& page) override;
-    void writeTail(LineSink& page) override;
+    LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
 
@@ -53,13 +64,13 @@ private:
     };
 
     LineVerdict examineRecordRow(const PageLine& line);
+    void takeRecordType(const PageLine& line);
     bool takesCell(const PageLine& line, const Cell& cell) const;
     bool rowComplete() const;
     void list();
     void clearRecord();
 
-    const SearchText& text_;
-    MatchTally& tally_;
+    Printer& printer_;
     Needle searchText_;
     Needle recordTypeCell_;
     std::vector<Needle> recordTypeNames_; // each following the record-type cell
@@ -71,8 +82,7 @@ private:
     std::array<const Needle*, kMarkerCount> markers_;
     bool inDiscography_ = false;
     bool rowMatch_ = false;
-    std::string row_; // the row being made, kept for its buffer
-    ScriptMatches matches_;
+    std::string recordType_; // of the row being read, kept with its cells' values
 };
 
 } // namespace morvane

@@ -232,11 +232,6 @@ std::size_t findLast(std::string_view text, const Needle& needle)
     return needle.findLastIn(text);
 }
 
-std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip)
-{
-    return restFrom(text, cutStart(text, marker, skip));
-}
-
 std::optional<std::string_view> cut(std::string_view text, const Needle& marker, std::size_t skip,
                                     const Needle& closing)
 {
@@ -251,32 +246,6 @@ std::optional<std::string_view> cutAt(std::string_view text, std::size_t start, 
         return std::nullopt;
     }
     return rest.substr(0, end);
-}
-
-bool contains(const FoldedText& text, const Needle& needle)
-{
-    return contains(text.raw, needle);
-}
-
-std::size_t findLast(const FoldedText& text, const Needle& needle)
-{
-    return findLast(text.raw, needle);
-}
-
-std::optional<std::string_view> cut(const FoldedText& text, const Needle& marker, std::size_t skip,
-                                    const Needle& closing)
-{
-    return cut(text.raw, marker, skip, closing);
-}
-
-std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip)
-{
-    return restAfter(text.raw, marker, skip);
-}
-
-bool containsIgnoringCase(std::string_view text, const Needle& needle)
-{
-    return contains(text, needle);
 }
 
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to)

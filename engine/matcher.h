@@ -110,26 +110,6 @@ std::optional<std::string_view> cut(std::string_view text, const Needle& marker,
 // The same cut where the marker's last occurrence is known: `start` is where it ends, plus the skip.
 std::optional<std::string_view> cutAt(std::string_view text, std::size_t start, const Needle& closing);
 
-// The rest of `text` from `skip` characters after the last occurrence of `marker`, or empty when
-// the marker is absent or the position lies beyond the end.
-std::string_view restAfter(std::string_view text, const Needle& marker, std::size_t skip);
-
-// A text together with its folded form (same length, same positions), for callers that keep both.
-// The helpers need only the text; these overloads take the pair and give the same results.
-struct FoldedText {
-    std::string_view raw;
-    std::string_view folded;
-};
-
-bool contains(const FoldedText& text, const Needle& needle);
-std::size_t findLast(const FoldedText& text, const Needle& needle);
-std::optional<std::string_view> cut(const FoldedText& text, const Needle& marker, std::size_t skip,
-                                    const Needle& closing);
-std::string_view restAfter(const FoldedText& text, const Needle& marker, std::size_t skip);
-
-// The same as contains, under the name the callers that never fold use.
-bool containsIgnoringCase(std::string_view text, const Needle& needle);
-
 // `text` with every occurrence of `from` replaced by `to`, from left to right, comparing exactly.
 std::string replacedAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -2,41 +2,51 @@
 
 #include "engine/searchhost.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <limits>
+#include <string_view>
 
 namespace morvane {
 
-// Counts the matches of a run and keeps the match-count label up to date.
+// Counts the matches of a run, telling the host of each, and whether the page may skip its apology.
 class MatchTally final {
 public:
     explicit MatchTally(SearchHost& host) : host_(host) {}
 
-    // The number the next match gets; one more than the matches recorded so far.
-    std::int64_t next() const { return next_; }
-    std::int64_t recorded() const { return next_ - 1; }
+    std::int64_t recorded() const { return recorded_; }
     bool anyMatch() const { return anyMatch_; }
 
-    // Shows the count of the match being recorded ("1 Match Found", "2 Matches Found").
-    void announce() const;
-    void advance() { ++next_; }
-    void markAnyMatch() { anyMatch_ = true; }
-
-    // A match found: its count shown, then counted; the page is spared its apology.
+    // A match found: counted, and the host told its number.
     void record()
     {
-        markAnyMatch();
-        announce();
-        advance();
+        anyMatch_ = true;
+        host_.matchCounted(++recorded_);
     }
+
+    // The search text seen where it counts, without a match.
+    void markAnyMatch() { anyMatch_ = true; }
 
 private:
     SearchHost& host_;
-    std::int64_t next_ = 1;
+    std::int64_t recorded_ = 0;
     bool anyMatch_ = false;
 };
 
-// The match-count label for `count` matches.
-std::string matchCountText(std::int64_t count);
+// The match-count label for `count` matches ("0 Matches Found", "1 Match Found", "2 Matches Found"),
+// made without a string of its own: a run may count hundreds of thousands of matches.
+class MatchCountText final {
+public:
+    explicit MatchCountText(std::int64_t count);
+
+    std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    static constexpr std::string_view kMany = " Matches Found";
+
+    std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2 + kMany.size()> text_;
+    std::size_t size_;
+};
 
 } // namespace morvane

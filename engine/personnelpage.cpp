@@ -63,9 +63,7 @@ constexpr std::string_view kSortBranches[] = {
 } // namespace
 
 const ScriptPageLayout kPersonnelPageLayout{
-    .page = kPersonnelPage,
     .fields = {"bandurl", "bandname", "first", "last", "instrument"},
-    .scopeName = "Personnel Listings",
     .sortBranches = kSortBranches,
     .options = {{{"bandname", "Band Name"}, {"first", "First Name"}, {"last", "Last Name"},
                  {"instrument", "Instruments"}}},

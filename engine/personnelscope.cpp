@@ -1,7 +1,6 @@
 #include "engine/personnelscope.h"
 
-#include "engine/matchtally.h"
-#include "engine/personnelpage.h"
+#include "engine/rowwriter.h"
 #include "engine/searchtext.h"
 
 namespace morvane {
@@ -41,9 +40,18 @@ SplitName splitAtLastSpace(std::string_view name)
 
 } // namespace
 
-PersonnelScope::PersonnelScope(const SearchText& text, MatchTally& tally)
-    : text_(text),
-      tally_(tally),
+// A name row without a name shows the band alone.
+void PersonnelMatch::writeRows(RowWriter& rows) const
+{
+    if (name.empty()) {
+        rows.write(LinkedBand{link, band});
+    } else {
+        rows.write(LinkedBand{link, band}, " - ", name, " - ", instrument, "<BR>");
+    }
+}
+
+PersonnelScope::PersonnelScope(const SearchText& text, Printer& printer)
+    : printer_(printer),
       searchText_(text.match),
       header_("<TD WIDTH=250><B>Personnel"),
       nameCell_("<TD WIDTH=250>"),
@@ -72,17 +80,12 @@ NeedleSet PersonnelScope::triggers() const
     return namePending_ ? inside | bit(kInstrumentCell) : inside;
 }
 
-void PersonnelScope::writeHead(LineSink& page)
-{
-    ScriptPage(page, kPersonnelPageLayout, text_).writeHead();
-}
-
 void PersonnelScope::startPage(std::string_view listLine)
 {
     section_.startPage(listLine);
 }
 
-LineVerdict PersonnelScope::examine(const PageLine& line, LineSink&)
+LineVerdict PersonnelScope::examine(const PageLine& line)
 {
     if (LineVerdict fault = section_.follow(line).fault) {
         return fault;
@@ -107,7 +110,7 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
 {
     if (line.holds(kSearchText)) {
         // Seen inside a personnel table is enough to spare the page its apology, match or not.
-        tally_.markAnyMatch();
+        printer_.textSeen();
         if (line.holds(kNameCell)) {
             const auto name = cut(line, kNameCell, nameCell_, 0, cellEnd_);
             if (!name) {
@@ -129,26 +132,16 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
 
 void PersonnelScope::record(std::string_view instrument)
 {
-    const std::string heading = withApostrophes(section_.heading());
-    row_.clear();
-    SectionTracker::appendLinkedHeading(row_, section_.link(), heading);
-    if (!pendingName_.empty()) {
-        row_ += " - ";
-        row_ += pendingName_;
-        row_ += " - ";
-        row_ += instrument;
-        row_ += "<BR>";
-    }
+    heading_ = withApostrophes(section_.heading());
     const SplitName name = splitAtLastSpace(pendingName_);
-    matches_.add(row_, {section_.link(), heading, name.first, name.last, instrument});
-    tally_.record();
+    printer_.matchFound(PersonnelMatch{.link = section_.link(),
+                                       .band = heading_,
+                                       .name = pendingName_,
+                                       .first = name.first,
+                                       .last = name.last,
+                                       .instrument = instrument});
     pendingName_.clear();
     namePending_ = false;
-}
-
-void PersonnelScope::writeTail(LineSink& page)
-{
-    ScriptPage(page, kPersonnelPageLayout, text_).writeRest(matches_, tally_.anyMatch());
 }
 
 } // namespace morvane

@@ -1,18 +1,31 @@
 #pragma once
 
 #include "engine/matcher.h"
-#include "engine/scope.h"
-#include "engine/scriptpage.h"
+#include "engine/printer.h"
+#include "engine/scoperule.h"
 #include "engine/sectiontracker.h"
 
 #include <array>
 #include <string>
-#include <vector>
 
 namespace morvane {
 
-class MatchTally;
+class RowWriter;
 struct SearchText;
+
+// A person of a personnel table whose name row holds the search text, with their instrument.
+struct PersonnelMatch {
+    std::string_view link; // the band's section: list line, "#", anchor name
+    std::string_view band; // the section's heading
+    std::string_view name; // as the row shows it; first and last name split it at its last space
+    std::string_view first;
+    std::string_view last;
+    std::string_view instrument;
+
+    // The bullet and the band linked to its section, then the name and the instrument.
+    void writeRows(RowWriter& rows) const;
+    ScriptValues scriptValues() const { return {link, band, first, last, instrument}; }
+};
 
 // Finds people in the personnel tables of the main catalogue pages: a name row inside a personnel
 // table that holds the search text, completed by the next instrument row, is one match. Where a
@@ -20,12 +33,10 @@ struct SearchText;
 // page ends.
 class PersonnelScope final : public ScopeRule {
 public:
-    PersonnelScope(const SearchText& text, MatchTally& tally);
+    PersonnelScope(const SearchText& text, Printer& printer);
 
-    void writeHead(LineSink& page) override;
     void startPage(std::string_view listLine) override;
-    LineVerdict examine(const PageLine& line, LineSink& page) override;
-    void writeTail(LineSink& page) override;
+    LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
 
@@ -35,8 +46,7 @@ private:
     LineVerdict examinePersonnelRow(const PageLine& line);
     void record(std::string_view instrument);
 
-    const SearchText& text_;
-    MatchTally& tally_;
+    Printer& printer_;
     Needle searchText_;
     Needle header_;
     Needle nameCell_;
@@ -48,8 +58,7 @@ private:
     bool inPersonnel_ = false;
     bool namePending_ = false;
     std::string pendingName_;
-    std::string row_; // the row being made, kept for its buffer
-    ScriptMatches matches_;
+    std::string heading_; // the section's heading as the matches show it, kept for its buffer
 };
 
 } // namespace morvane

@@ -12,8 +12,9 @@ constexpr std::string_view kSummaryStart =
 
 } // namespace
 
-ResultPage::ResultPage(LineSink& out, const PageVariant& variant, std::string_view searchText)
-    : out_(out), variant_(variant), searchText_(searchText)
+ResultPage::ResultPage(LineSink& out, const PageLayout& layout, std::string_view scopeCaption,
+                       std::string_view searchText)
+    : out_(out), layout_(layout), scopeCaption_(scopeCaption), searchText_(searchText)
 {
 }
 
@@ -21,7 +22,7 @@ void ResultPage::writeHead()
 {
     writeTitle();
     writeStyleSheet();
-    if (variant_.head == HeadStyle::SeparateHeadEnd) {
+    if (layout_.head == HeadStyle::SeparateHeadEnd) {
         writeHeadEnd();
     }
     writeBodyHead();
@@ -34,7 +35,7 @@ void ResultPage::writeTitle()
 
 void ResultPage::writeStyleSheet()
 {
-    out_.writeLine(variant_.head == HeadStyle::SeparateHeadEnd
+    out_.writeLine(layout_.head == HeadStyle::SeparateHeadEnd
                        ? "<LINK REL=\"stylesheet\" TYPE=\"Text/css\" HREF=\"standard.css\" TITLE=\"standard\">"
                        : "<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"standard.css\" TITLE=\"standard\"></HEAD>");
 }
@@ -61,11 +62,13 @@ void ResultPage::writeBodyHead()
     out_.writeLine(kTable);
     out_.writeLine("<tr>");
     out_.writeLine(kIndentCell);
-    if (variant_.summary == SummaryLayout::SplitLines) {
+    const std::string summaryEnd =
+        std::string(searchText_) + "\" in:- " + std::string(scopeCaption_) + "</font></b> </td>";
+    if (layout_.summary == SummaryLayout::SplitLines) {
         out_.writeLine(kSummaryStart);
-        out_.writeLine(std::string(searchText_) + std::string(variant_.caption));
+        out_.writeLine(summaryEnd);
     } else {
-        out_.writeLine(std::string(kSummaryStart) + std::string(searchText_) + std::string(variant_.caption));
+        out_.writeLine(std::string(kSummaryStart) + summaryEnd);
     }
     out_.writeLine("</tr>");
     out_.writeLine("<tr>");
@@ -73,9 +76,9 @@ void ResultPage::writeBodyHead()
     out_.writeLine("<td colspan=\"3\"><font face=\"Arial, Helvetica, sans - serif\" size=\"-1\">");
 }
 
-void ResultPage::writeRow(std::string_view row)
+void ResultPage::writeLine(std::string_view line)
 {
-    out_.writeLine(row);
+    out_.writeLine(line);
 }
 
 void ResultPage::writeNoMatch()
@@ -88,8 +91,8 @@ void ResultPage::writeClosing()
     out_.writeLine("</font> </td>");
     out_.writeLine("  </tr>");
     out_.writeLine("</table>");
-    if (!variant_.endLine.empty()) {
-        out_.writeLine(variant_.endLine);
+    if (!layout_.endLine.empty()) {
+        out_.writeLine(layout_.endLine);
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace morvane {
 
+struct ScriptPageLayout;
+
 inline constexpr std::string_view kProductName = "Morvane";
 
 enum class HeadStyle {
@@ -18,32 +20,27 @@ enum class SummaryLayout {
     SplitLines, // the summary line ends with the opening quote; the search text begins the next line
 };
 
-// How the result page of one scope differs from the others.
-struct PageVariant {
-    std::string_view caption; // the tail of the summary line, starting with the closing quote
+// How the result page of one scope is laid out, where the pages differ.
+struct PageLayout {
     HeadStyle head;
     SummaryLayout summary;
     std::string_view endLine; // empty for a page that ends with its table
+    // The page's sort script, for a page that carries one; such a page lists its matches only
+    // once the last page is read.
+    const ScriptPageLayout* script = nullptr;
 };
 
-inline constexpr PageVariant kBandNamesPage{"\" in:- Band Names</font></b> </td>", HeadStyle::SeparateHeadEnd,
-                                            SummaryLayout::OneLine, "</BODY></HTML>"};
-inline constexpr PageVariant kPersonnelPage{"\" in:- Personnel Listings</font></b> </td>",
-                                            HeadStyle::SeparateHeadEnd, SummaryLayout::SplitLines,
-                                            "</BODY></HTML>"};
-inline constexpr PageVariant kDiscographiesPage{"\" in:- Discographies</font></b> </td>",
-                                                HeadStyle::SeparateHeadEnd, SummaryLayout::SplitLines, ""};
-inline constexpr PageVariant kCompilationsPage{"\" in:- Compilation Listings</font></b> </td>",
-                                               HeadStyle::JoinedHeadEnd, SummaryLayout::OneLine, "</body></html>"};
-inline constexpr PageVariant kAllTextPage{"\" in:- Main Text</font></b> </td>", HeadStyle::JoinedHeadEnd,
-                                          SummaryLayout::OneLine, "</body></html>"};
-
-// Writes the lines every result page shares, in the form of one scope's variant. It only formats:
-// which parts are written, and when, is the scope's decision.
+// Writes the lines every result page shares, in one scope's layout. It only formats: which parts
+// are written, and when, is the printer's decision.
 class ResultPage final {
 public:
-    // `searchText` is the text as the page shows it (already made safe for HTML).
-    ResultPage(LineSink& out, const PageVariant& variant, std::string_view searchText);
+    // `scopeCaption` names the scope in the summary; `searchText` is the text as the page shows it
+    // (already made safe for HTML).
+    ResultPage(LineSink& out, const PageLayout& layout, std::string_view scopeCaption, std::string_view searchText);
+
+    const PageLayout& layout() const { return layout_; }
+    std::string_view scopeCaption() const { return scopeCaption_; }
+    std::string_view searchText() const { return searchText_; }
 
     // Everything up to the cell that holds the rows, for the pages without a script.
     void writeHead();
@@ -53,7 +50,8 @@ public:
     void writeHeadEnd();
     void writeBodyHead();
 
-    void writeRow(std::string_view row);
+    // A line of the page's own: a row, or a line of its script.
+    void writeLine(std::string_view line);
     void writeNoMatch();
     void writeClosing();
     // The apology when nothing matched, then the closing lines.
@@ -61,7 +59,8 @@ public:
 
 private:
     LineSink& out_;
-    const PageVariant& variant_;
+    const PageLayout& layout_;
+    std::string_view scopeCaption_;
     std::string_view searchText_;
 };
 

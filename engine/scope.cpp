@@ -3,84 +3,104 @@
 #include "engine/alltextscope.h"
 #include "engine/bandscope.h"
 #include "engine/compilationscope.h"
+#include "engine/discographypage.h"
 #include "engine/discographyscope.h"
+#include "engine/personnelpage.h"
 #include "engine/personnelscope.h"
 
-#include "engine/textcase.h"
-
 #include <algorithm>
+#include <array>
 
 namespace morvane {
+namespace {
 
-bool contains(const PageLine& line, const Needle& needle)
+template <class Rule>
+std::unique_ptr<ScopeRule> makeRule(const SearchText& text, Printer& printer)
 {
-    return contains(line.raw(), needle);
+    return std::make_unique<Rule>(text, printer);
 }
 
-// The marker, which the line holds, with a follower right after it somewhere.
-bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
-                       std::span<const Needle> followers)
-{
-    const std::string_view text = line.raw();
-    const auto followed = [&](std::size_t at) {
-        const std::size_t after = at + markerText.size();
-        return after < text.size() && std::any_of(followers.begin(), followers.end(), [&](const Needle& follower) {
-                   // Followers begin differently, so their first letters settle most of them.
-                   return kFoldedByte[static_cast<unsigned char>(text[after])]
-                              == static_cast<unsigned char>(follower.folded()[0])
-                          && follower.standsAt(text, after);
-               });
-    };
-    const std::size_t last = line.lastAt(marker);
-    if (followed(last)) {
-        return true;
-    }
-    // The earlier occurrences, in the text they can start in: the last one cannot.
-    const std::string_view before = text.substr(0, last + markerText.size() - 1);
-    for (std::size_t at = markerText.findIn(before); at != kNotFound; at = markerText.findIn(before, at + 1)) {
-        if (followed(at)) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr std::array kScopeTable{
+    ScopeInfo{.kind = ScopeKind::BandNames,
+              .command = "band-names",
+              .optionName = "optBandNames",
+              .optionCaption = "Band Names",
+              .optionWidth = 1815,
+              .summaryCaption = "Band Names",
+              .listFile = "bandfilelist.txt",
+              .pageFolder = "",
+              .pageTotal = 26,
+              .listOrder = ListOrder::ReadThenYield,
+              .page = {HeadStyle::SeparateHeadEnd, SummaryLayout::OneLine, "</BODY></HTML>"},
+              .rows = Rows::Collected,
+              .makeRule = &makeRule<BandScope>},
+    ScopeInfo{.kind = ScopeKind::PersonnelListings,
+              .command = "personnel",
+              .optionName = "optPersonnelListings",
+              .optionCaption = "Personnel Listings",
+              .optionWidth = 1815,
+              .summaryCaption = "Personnel Listings",
+              .listFile = "mainfilelist.txt",
+              .pageFolder = "",
+              .pageTotal = 329,
+              .listOrder = ListOrder::YieldThenRead,
+              .page = {HeadStyle::SeparateHeadEnd, SummaryLayout::SplitLines, "</BODY></HTML>", &kPersonnelPageLayout},
+              .rows = Rows::Collected,
+              .makeRule = &makeRule<PersonnelScope>},
+    ScopeInfo{.kind = ScopeKind::Discographies,
+              .command = "discographies",
+              .optionName = "optDiscographies",
+              .optionCaption = "Discographies",
+              .optionWidth = 1695,
+              .summaryCaption = "Discographies",
+              .listFile = "mainfilelist.txt",
+              .pageFolder = "",
+              .pageTotal = 329,
+              .listOrder = ListOrder::YieldThenRead,
+              .page = {HeadStyle::SeparateHeadEnd, SummaryLayout::SplitLines, "", &kDiscographyPageLayout},
+              .rows = Rows::Collected,
+              .makeRule = &makeRule<DiscographyScope>},
+    ScopeInfo{.kind = ScopeKind::Compilations,
+              .command = "compilations",
+              .optionName = "optCompilations",
+              .optionCaption = "Compilations",
+              .optionWidth = 1695,
+              .summaryCaption = "Compilation Listings",
+              .listFile = "compfilelist.txt",
+              .pageFolder = "comps/",
+              .pageTotal = 375,
+              .listOrder = ListOrder::YieldThenRead,
+              .page = {HeadStyle::JoinedHeadEnd, SummaryLayout::OneLine, "</body></html>"},
+              .rows = Rows::Streamed,
+              .makeRule = &makeRule<CompilationScope>},
+    ScopeInfo{.kind = ScopeKind::AllText,
+              .command = "all-text",
+              .optionName = "optAllText",
+              .optionCaption = "All Text",
+              .optionWidth = 1815,
+              .summaryCaption = "Main Text",
+              .listFile = "mainfilelist.txt",
+              .pageFolder = "",
+              .pageTotal = 329,
+              .listOrder = ListOrder::YieldThenRead,
+              .page = {HeadStyle::JoinedHeadEnd, SummaryLayout::OneLine, "</body></html>"},
+              .rows = Rows::Streamed,
+              .makeRule = &makeRule<AllTextScope>},
+};
 
-std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
-                                    std::size_t skip, const Needle& closing)
-{
-    return cutAt(line.raw(), line.lastAt(marker) + markerText.size() + skip, closing);
-}
+} // namespace
+
+const std::span<const ScopeInfo> kScopes = kScopeTable;
 
 const ScopeInfo& scopeInfo(ScopeKind kind)
 {
-    return *std::find_if(kScopes.begin(), kScopes.end(), [&](const ScopeInfo& info) { return info.kind == kind; });
+    return *std::ranges::find(kScopes, kind, &ScopeInfo::kind);
 }
 
-std::optional<ScopeKind> scopeNamed(std::string_view command)
+const ScopeInfo* scopeNamed(std::string_view command)
 {
-    const auto* found = std::find_if(kScopes.begin(), kScopes.end(),
-                                     [&](const ScopeInfo& info) { return info.command == command; });
-    if (found == kScopes.end()) {
-        return std::nullopt;
-    }
-    return found->kind;
-}
-
-std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally)
-{
-    switch (kind) {
-    case ScopeKind::BandNames:
-        return std::make_unique<BandScope>(text, tally);
-    case ScopeKind::Compilations:
-        return std::make_unique<CompilationScope>(text, tally);
-    case ScopeKind::AllText:
-        return std::make_unique<AllTextScope>(text, tally);
-    case ScopeKind::PersonnelListings:
-        return std::make_unique<PersonnelScope>(text, tally);
-    case ScopeKind::Discographies:
-        return std::make_unique<DiscographyScope>(text, tally);
-    }
-    return nullptr;
+    const auto found = std::ranges::find(kScopes, command, &ScopeInfo::command);
+    return found == kScopes.end() ? nullptr : &*found;
 }
 
 } // namespace morvane

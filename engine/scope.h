@@ -1,18 +1,15 @@
 #pragma once
 
-#include "engine/hitlines.h"
-#include "engine/matcher.h"
-#include "engine/textfile.h"
+#include "engine/resultpage.h"
 
-#include <array>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string_view>
 
 namespace morvane {
 
-class MatchTally;
+class Printer;
+class ScopeRule;
 struct SearchText;
 
 enum class ScopeKind { BandNames, PersonnelListings, Discographies, Compilations, AllText };
@@ -20,104 +17,35 @@ enum class ScopeKind { BandNames, PersonnelListings, Discographies, Compilations
 // When a scope reads its next file list line: before giving the window its turn, or after.
 enum class ListOrder { ReadThenYield, YieldThenRead };
 
+// When the result page gets a scope's rows: as they are found, or all after the last page.
+enum class Rows { Streamed, Collected };
+
+// Makes the rule of one run, reporting to `printer`.
+using RuleFactory = std::unique_ptr<ScopeRule> (*)(const SearchText& text, Printer& printer);
+
+// Everything that sets one search scope apart from the others.
 struct ScopeInfo {
     ScopeKind kind;
-    std::string_view command;    // the scope's name on the command line
-    std::string_view listFile;   // the file list, in the data folder
-    std::string_view pageFolder; // prefix of every page named by the list, relative to the data folder
-    int pageTotal;               // progress runs against this many pages; the list is never counted
+    std::string_view command;        // the scope's name on the command line
+    std::string_view optionName;     // the Search dialog's option button for it, by object name
+    std::string_view optionCaption;  // and the caption of that button
+    int optionWidth;                 // and its designed width, in twips
+    std::string_view summaryCaption; // the scope as the result page's summary names it
+    std::string_view listFile;       // the file list, in the data folder
+    std::string_view pageFolder;     // prefix of every page named by the list, relative to the data folder
+    int pageTotal;                   // progress runs against this many pages; the list is never counted
     ListOrder listOrder;
+    PageLayout page;
+    Rows rows;                       // Collected for a page with a sort script, whose head lists every match
+    RuleFactory makeRule;
 };
 
-inline constexpr std::array<ScopeInfo, 5> kScopes = {{
-    {ScopeKind::BandNames, "band-names", "bandfilelist.txt", "", 26, ListOrder::ReadThenYield},
-    {ScopeKind::PersonnelListings, "personnel", "mainfilelist.txt", "", 329, ListOrder::YieldThenRead},
-    {ScopeKind::Discographies, "discographies", "mainfilelist.txt", "", 329, ListOrder::YieldThenRead},
-    {ScopeKind::Compilations, "compilations", "compfilelist.txt", "comps/", 375, ListOrder::YieldThenRead},
-    {ScopeKind::AllText, "all-text", "mainfilelist.txt", "", 329, ListOrder::YieldThenRead},
-}};
+// One row per scope, in the order the Search dialog offers them; the last is what the dialog
+// searches when no option is chosen.
+extern const std::span<const ScopeInfo> kScopes;
 
 const ScopeInfo& scopeInfo(ScopeKind kind);
-std::optional<ScopeKind> scopeNamed(std::string_view command);
-
-// One line of a catalogue page as a rule sees it: its bytes, which of the rule's markers it holds
-// (most lines are settled by their markers alone), and where their last occurrences start.
-class PageLine final {
-public:
-    // `lastAt`, by marker: where the marker's last occurrence starts, from the line's start; only
-    // the entries of the markers held count.
-    PageLine(std::string_view raw, NeedleSet held, const std::size_t* lastAt) : raw_(raw), held_(held), lastAt_(lastAt)
-    {
-    }
-
-    std::string_view raw() const { return raw_; }
-
-    // Whether the line holds the rule's marker number `marker`, ignoring letter case.
-    bool holds(std::size_t marker) const { return ((held_ >> marker) & 1u) != 0; }
-
-    // Where the last occurrence of the marker number `marker`, which the line holds, starts.
-    std::size_t lastAt(std::size_t marker) const { return lastAt_[marker]; }
-
-private:
-    std::string_view raw_;
-    NeedleSet held_;
-    const std::size_t* lastAt_;
-};
-
-// Does the line hold `needle` anywhere, ignoring letter case? For texts that are not among the
-// rule's markers.
-bool contains(const PageLine& line, const Needle& needle);
-
-// Whether the line holds the rule's marker number `marker`, `markerText`, with one of `followers`
-// (none empty) right after it somewhere: a marker text followed by another text, as a cell followed by its
-// first words. The marker's last occurrence, which the line knows, settles most lines.
-bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
-                       std::span<const Needle> followers);
-inline bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
-                            std::span<const Needle> followers)
-{
-    // Inline, as most lines a rule is shown do not hold the marker.
-    return line.holds(marker) && followedSomewhere(line, marker, markerText, followers);
-}
-
-// The cut of the page-line rules (matcher.h) from the rule's marker number `marker`, `markerText`,
-// which the line holds: its last occurrence is known, so only the closing text is looked for.
-std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
-                                    std::size_t skip, const Needle& closing);
-
-// A page line that breaks the markup: a marker without the closing text that must follow it.
-struct LineFault {
-    std::string_view missingText;
-};
-using LineVerdict = std::optional<LineFault>;
-
-// What one search scope adds to a run: the head of its result page, its rule for each page line,
-// and the rest of the page once the last page is read.
-class ScopeRule {
-public:
-    ScopeRule() = default;
-    virtual ~ScopeRule() = default;
-    // A rule's markers point into the rule itself.
-    ScopeRule(const ScopeRule&) = delete;
-    ScopeRule& operator=(const ScopeRule&) = delete;
-
-    virtual void writeHead(LineSink& page) = 0;
-    virtual void startPage(std::string_view listLine) = 0;
-    virtual LineVerdict examine(const PageLine& line, LineSink& page) = 0;
-    virtual void writeTail(LineSink& page) = 0;
-
-    // The texts the run looks for in every line, all at once over the whole page, so that each line
-    // tells which of them it holds (PageLine::holds); at most kMaxNeedleSet. A rule without markers
-    // is shown every line.
-    virtual std::span<const Needle* const> markers() const { return {}; }
-
-    // The markers of which every line that can change anything, with the rule as it stands, holds at
-    // least one: the rule is shown only such lines. Asked again before every line, as what matters
-    // changes with the rule's state (inside a table or outside it).
-    virtual NeedleSet triggers() const { return 0; }
-};
-
-// The rule of `kind` for one run.
-std::unique_ptr<ScopeRule> makeScopeRule(ScopeKind kind, const SearchText& text, MatchTally& tally);
+// The scope named `command` on the command line, or none.
+const ScopeInfo* scopeNamed(std::string_view command);
 
 } // namespace morvane

@@ -1,7 +1,5 @@
 #include "engine/scriptpage.h"
 
-#include "engine/searchtext.h"
-
 #include <array>
 
 namespace morvane {
@@ -93,47 +91,44 @@ std::string scriptStringEscaped(std::string_view value)
     return escaped;
 }
 
-ScriptPage::ScriptPage(LineSink& out, const ScriptPageLayout& layout, const SearchText& text)
-    : out_(out), layout_(layout), text_(text), page_(out, layout.page, text.display)
-{
-}
+ScriptPage::ScriptPage(ResultPage& page, const ScriptPageLayout& layout) : page_(page), layout_(layout) {}
 
 void ScriptPage::writeHead()
 {
     page_.writeTitle();
     page_.writeStyleSheet();
-    out_.writeLine(R"(<script language="JavaScript">)");
+    page_.writeLine(R"(<script language="JavaScript">)");
     std::string constructor = "function result(";
     for (std::size_t i = 0; i < kScriptFields; ++i) {
         constructor += (i == 0 ? "" : ", ") + std::string(layout_.fields[i]);
     }
-    out_.writeLine(constructor + ") {");
+    page_.writeLine(constructor + ") {");
     for (const std::string_view field : layout_.fields) {
-        out_.writeLine(" this." + std::string(field) + " = " + std::string(field));
+        page_.writeLine(" this." + std::string(field) + " = " + std::string(field));
     }
-    out_.writeLine("}");
-    out_.writeLine("results = new Array(2)");
+    page_.writeLine("}");
+    page_.writeLine("results = new Array(2)");
 }
 
-void ScriptPage::writeRest(const ScriptMatches& matches, bool anyMatch)
+void ScriptPage::writeRest(const TextList& values, const TextList& rows, bool anyMatch)
 {
-    writeResultLines(matches);
+    writeResultLines(values);
     writeSortFunction();
     page_.writeHeadEnd();
     page_.writeBodyHead();
-    for (std::size_t match = 0; match < matches.size(); ++match) {
-        page_.writeRow(matches.row(match));
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        page_.writeLine(rows[row]);
     }
-    if (matches.size() >= kMatchesForSortForm) {
+    if (values.size() / kScriptFields >= kMatchesForSortForm) {
         writeSortForm();
     }
     page_.writeEnd(anyMatch);
 }
 
-void ScriptPage::writeResultLines(const ScriptMatches& matches)
+void ScriptPage::writeResultLines(const TextList& values)
 {
     std::string line;
-    for (std::size_t index = 0; index < matches.size(); ++index) {
+    for (std::size_t index = 0; index < values.size() / kScriptFields; ++index) {
         line = "results[";
         line += std::to_string(index);
         line += "] = new result(";
@@ -141,49 +136,49 @@ void ScriptPage::writeResultLines(const ScriptMatches& matches)
             if (i > 0) {
                 line += ", ";
             }
-            appendScriptString(line, matches.value(index, i));
+            appendScriptString(line, values[index * kScriptFields + i]);
         }
         line += ')';
-        out_.writeLine(line);
+        page_.writeLine(line);
     }
 }
 
 void ScriptPage::writeSortFunction()
 {
     for (const std::string_view line : kSortFunctionStart) {
-        out_.writeLine(line);
+        page_.writeLine(line);
     }
-    out_.writeLine(R"js(resultstring += "<CENTER><P><A HREF=\"morvane.html\" target=\"_top\"><IMG SRC=\"morvane.jpg\" WIDTH=\"149\" HEIGHT=\"180\" BORDER=\"0\" ALT=\")js" +
-                   std::string(kProductName) + R"js( - Main Page\"></A>")js");
+    page_.writeLine(R"js(resultstring += "<CENTER><P><A HREF=\"morvane.html\" target=\"_top\"><IMG SRC=\"morvane.jpg\" WIDTH=\"149\" HEIGHT=\"180\" BORDER=\"0\" ALT=\")js" +
+                    std::string(kProductName) + R"js( - Main Page\"></A>")js");
     for (const std::string_view line : kSortedViewHeadings) {
-        out_.writeLine(line);
+        page_.writeLine(line);
     }
     // The search text ends up in the sorted view's markup, so it is written as the summary shows it.
-    out_.writeLine("resultstring += \"" + scriptStringEscaped(text_.display) + "\\\" in:- " +
-                   std::string(layout_.scopeName) +
-                   R"js(</font></b><P><font face=\"Arial, Helvetica, sans - serif\" size=\"-1\">Results sorted by")js");
-    out_.writeLine(kSortLoopStart);
+    page_.writeLine("resultstring += \"" + scriptStringEscaped(page_.searchText()) + "\\\" in:- " +
+                    std::string(page_.scopeCaption()) +
+                    R"js(</font></b><P><font face=\"Arial, Helvetica, sans - serif\" size=\"-1\">Results sorted by")js");
+    page_.writeLine(kSortLoopStart);
     for (const std::string_view line : layout_.sortBranches) {
-        out_.writeLine(line);
+        page_.writeLine(line);
     }
     for (const std::string_view line : kSortFunctionEnd) {
-        out_.writeLine(line);
+        page_.writeLine(line);
     }
 }
 
 void ScriptPage::writeSortForm()
 {
-    out_.writeLine(R"(<HR SIZE="4">)");
-    out_.writeLine("<FORM>");
-    out_.writeLine("<P>Sort results by:");
+    page_.writeLine(R"(<HR SIZE="4">)");
+    page_.writeLine("<FORM>");
+    page_.writeLine("<P>Sort results by:");
     for (const SortOption& option : layout_.options) {
         const bool first = &option == &layout_.options.front();
-        out_.writeLine(R"(<INPUT TYPE="radio" VALUE=")" + std::string(option.value) + R"(" NAME="sortby")" +
-                       (first ? " CHECKED>" : ">") + std::string(option.label));
+        page_.writeLine(R"(<INPUT TYPE="radio" VALUE=")" + std::string(option.value) + R"(" NAME="sortby")" +
+                        (first ? " CHECKED>" : ">") + std::string(option.label));
     }
-    out_.writeLine(R"html(<P><INPUT TYPE="button" NAME="sortresults" VALUE="Sort Results" onClick="sortIt(this.form)">)html");
-    out_.writeLine(R"(<HR SIZE="4">)");
-    out_.writeLine("</FORM>");
+    page_.writeLine(R"html(<P><INPUT TYPE="button" NAME="sortresults" VALUE="Sort Results" onClick="sortIt(this.form)">)html");
+    page_.writeLine(R"(<HR SIZE="4">)");
+    page_.writeLine("</FORM>");
 }
 
 } // namespace morvane

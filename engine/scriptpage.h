@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/printer.h"
 #include "engine/resultpage.h"
-#include "engine/scriptmatches.h"
-#include "engine/textfile.h"
+#include "engine/textlist.h"
 
 #include <array>
 #include <cstddef>
@@ -12,19 +12,16 @@
 
 namespace morvane {
 
-struct SearchText;
-
 // One choice of the sort form: the radio button's value and the text beside it.
 struct SortOption {
     std::string_view value;
     std::string_view label;
 };
 
-// What sets one script page apart from the other.
+// What sets one script page apart from the other. The sorted view names the scope as the page's
+// summary does.
 struct ScriptPageLayout {
-    const PageVariant& page;
     std::array<std::string_view, kScriptFields> fields; // names of the result() fields, in argument order
-    std::string_view scopeName;                         // the scope as the sorted view's summary names it
     std::span<const std::string_view> sortBranches;     // the four sort branches of sortIt(), line by line
     std::array<SortOption, 4> options;                  // the first one starts checked
 };
@@ -42,27 +39,27 @@ std::string scriptStringEscaped(std::string_view value);
 void appendScriptStringEscaped(std::string& out, std::string_view value);
 
 // Writes a result page whose head holds the matches as script objects and a function that
-// rebuilds the page sorted by one of four orders. It only formats what the scope hands it.
+// rebuilds the page sorted by one of four orders, on the lines every result page shares. It only
+// formats what the printer hands it.
 class ScriptPage final {
 public:
-    ScriptPage(LineSink& out, const ScriptPageLayout& layout, const SearchText& text);
+    ScriptPage(ResultPage& page, const ScriptPageLayout& layout);
 
     // Everything before the first match: the title, the style sheet and the script's constructor.
     void writeHead();
 
-    // The rest, once every match is known: one script object per match, the sort function, the
-    // body head, the static list, the sort form from six matches on, and the closing lines.
-    void writeRest(const ScriptMatches& matches, bool anyMatch);
+    // The rest, once every match is known: one script object per match (`values` holds
+    // kScriptFields of them for each), the sort function, the body head, the static list (`rows`),
+    // the sort form from six matches on, and the closing lines.
+    void writeRest(const TextList& values, const TextList& rows, bool anyMatch);
 
 private:
-    void writeResultLines(const ScriptMatches& matches);
+    void writeResultLines(const TextList& values);
     void writeSortFunction();
     void writeSortForm();
 
-    LineSink& out_;
+    ResultPage& page_;
     const ScriptPageLayout& layout_;
-    const SearchText& text_;
-    ResultPage page_;
 };
 
 } // namespace morvane

@@ -1,33 +1,45 @@
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
 namespace morvane {
 
-// What a search run needs from the window that started it. The run pushes progress and match
-// counts, gives the window a turn once per page, and asks whether it should go on.
+// What the window that started a run answers when the run gives it its turn.
+enum class Turn {
+    GoOn,         // still shown, the search still running: on to the next page
+    DialogClosed, // the window was closed meanwhile
+    Cancelled,    // the reader pressed Cancel meanwhile
+    Superseded,   // Cancel was pressed and a newer search has taken the window over since
+};
+
+// Whoever runs a search: told what the run does, and asked once per page whether to go on. The
+// calls carry plain numbers, so a host can tell cheaply when what it shows would not change. How
+// the run ends comes back once, as its outcome, and not through the host.
 class SearchHost {
 public:
     virtual ~SearchHost() = default;
 
-    virtual void setProgressValue(float percent) = 0; // 0 to 100, fraction included
-    virtual void setProgressVisible(bool visible) = 0;
-    virtual void setPercentText(std::string_view text) = 0;
-    virtual void setPercentVisible(bool visible) = 0;
-    virtual void repaintPercent() = 0;
-    virtual void setMatchText(std::string_view text) = 0;
-    virtual void setMatchVisible(bool visible) = 0;
+    // Handles pending window events (the reader may press Cancel or close the window meanwhile),
+    // then answers whether the run goes on.
+    virtual Turn takeTurn() = 0;
 
-    // Handles pending window events; the reader may press Cancel or close the window meanwhile.
-    virtual void yield() = 0;
-    virtual bool stillShown() = 0;
-    virtual bool searchRunning() = 0;
-    virtual void clearSearchRunning() = 0;
-
-    // End of a run that completed: show the result page and return the window to rest.
-    virtual void finish() = 0;
-    // End of a cancelled run.
-    virtual void reset() = 0;
+    // The result page's head is written and the pages are about to be searched.
+    virtual void started() {}
+    // A page has been searched; progress stands at `step` of `total`, one page ahead of the pages
+    // searched, and `step` never passes `total`.
+    virtual void pageSearched(int step, int total)
+    {
+        (void)step;
+        (void)total;
+    }
+    // The run has found its `count`-th match.
+    virtual void matchCounted(std::int64_t count) { (void)count; }
 };
+
+// The whole percent of progress at `step` of `total`, rounded down, as the percent label shows it.
+constexpr int percentOf(int step, int total)
+{
+    return step * 100 / total;
+}
 
 } // namespace morvane

@@ -40,13 +40,4 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
     return step;
 }
 
-void SectionTracker::appendLinkedHeading(std::string& row, std::string_view link, std::string_view heading)
-{
-    row += "<img src=\"blob.gif\" width=\"10\" height=\"10\"> <a href=\"";
-    row += link;
-    row += "\">";
-    row += heading;
-    row += "</a>";
-}
-
 } // namespace morvane

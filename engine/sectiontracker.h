@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/matcher.h"
-#include "engine/scope.h"
+#include "engine/scoperule.h"
 
 #include <string>
 #include <string_view>
@@ -41,10 +41,6 @@ public:
 
     const std::string& link() const { return link_; }
     const std::string& heading() const { return heading_; }
-
-    // The start of a match's row in the static list: the bullet and the band name linked to its
-    // section, appended to `row`.
-    static void appendLinkedHeading(std::string& row, std::string_view link, std::string_view heading);
 
 private:
     Step takeMarkers(const PageLine& line);

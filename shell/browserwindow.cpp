@@ -245,7 +245,7 @@ void BrowserWindow::resizeEvent(QResizeEvent* event)
 void BrowserWindow::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    WindowSettings::saveBrowserWindow(stateToSave());
+    WindowSettings().saveBrowserWindow(stateToSave());
     actions_.endProgram();
 }
 
@@ -408,7 +408,7 @@ void BrowserWindow::nameForScreenReaders()
 
 void BrowserWindow::restoreSavedState()
 {
-    const BrowserWindowState saved = WindowSettings::loadBrowserWindow();
+    const BrowserWindowState saved = WindowSettings().loadBrowserWindow();
     const QSize size(WindowSettings::pixelsOf(saved.width), WindowSettings::pixelsOf(saved.height));
     if (saved.left && saved.top) {
         setGeometry(QRect(QPoint(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top)), size));

@@ -21,7 +21,7 @@ MainWindow::MainWindow(WindowRegistry& windows, QWidget* parent)
 
 void MainWindow::load()
 {
-    geometry_ = WindowSettings::load();
+    geometry_ = WindowSettings().loadMainWindow();
     applyGeometry();
 }
 
@@ -34,7 +34,7 @@ void MainWindow::unload()
     unloading_ = true;
     unloadOtherWindows();
     if (!windowState().testFlag(Qt::WindowMinimized)) {
-        WindowSettings::save(geometry_);
+        WindowSettings().saveMainWindow(geometry_);
     }
     emit unloaded();
 }

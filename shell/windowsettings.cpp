@@ -3,8 +3,6 @@
 #include "dialog/twips.h"
 #include "shell/productname.h"
 
-#include <QSettings>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,98 +18,62 @@ struct Side {
 };
 
 constexpr std::array kSides{
-    Side{"MainLeft", &WindowGeometry::left},
-    Side{"MainTop", &WindowGeometry::top},
-    Side{"MainWidth", &WindowGeometry::width},
-    Side{"MainHeight", &WindowGeometry::height},
+    Side{WindowSettings::kMainLeftKey, &WindowGeometry::left},
+    Side{WindowSettings::kMainTopKey, &WindowGeometry::top},
+    Side{WindowSettings::kMainWidthKey, &WindowGeometry::width},
+    Side{WindowSettings::kMainHeightKey, &WindowGeometry::height},
 };
-
-const QString kSection = QStringLiteral("Settings");
-
-// The program's per-user settings, opened at the one section every key lives in.
-class SettingsSection final : public QSettings {
-public:
-    SettingsSection()
-        : QSettings(productName(), productName())
-    {
-        beginGroup(kSection);
-    }
-};
-
-std::optional<float> numberAt(const QSettings& settings, const char* key)
-{
-    bool isNumber = false;
-    const float value = settings.value(QLatin1String(key)).toString().toFloat(&isNumber);
-    if (!isNumber || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-float numberOrDefault(const QSettings& settings, const char* key, float fallback)
-{
-    return numberAt(settings, key).value_or(fallback);
-}
-
-bool isMaximized(const QSettings& settings)
-{
-    return settings.value(QLatin1String(WindowSettings::kBrowserStateKey)).toString()
-        == QLatin1String(WindowSettings::kMaximizedState);
-}
-
-void setNumber(QSettings& settings, const char* key, float value)
-{
-    settings.setValue(QLatin1String(key), WindowSettings::textOf(value));
-}
 
 } // namespace
 
-WindowGeometry WindowSettings::load()
+WindowSettings::WindowSettings() : settings_(productName(), productName())
 {
-    SettingsSection settings;
+    settings_.beginGroup(QLatin1String(kSection));
+}
+
+WindowGeometry WindowSettings::loadMainWindow() const
+{
     WindowGeometry geometry;
     for (const Side& side : kSides) {
-        geometry.*side.value = numberOrDefault(settings, side.key, kDefaultGeometry.*side.value);
+        geometry.*side.value = numberOrDefault(side.key, kDefaultGeometry.*side.value);
     }
     return geometry;
 }
 
-void WindowSettings::save(const WindowGeometry& geometry)
+void WindowSettings::saveMainWindow(const WindowGeometry& geometry)
 {
-    SettingsSection settings;
     for (const Side& side : kSides) {
-        setNumber(settings, side.key, geometry.*side.value);
+        setNumber(side.key, geometry.*side.value);
     }
 }
 
-BrowserWindowState WindowSettings::loadBrowserWindow()
+BrowserWindowState WindowSettings::loadBrowserWindow() const
 {
-    SettingsSection settings;
     constexpr BrowserWindowState kDefaults;
     BrowserWindowState state;
-    state.left = numberAt(settings, kBrowserLeftKey);
-    state.top = numberAt(settings, kBrowserTopKey);
-    state.width = numberOrDefault(settings, kBrowserWidthKey, kDefaults.width);
-    state.height = numberOrDefault(settings, kBrowserHeightKey, kDefaults.height);
-    state.maximized = isMaximized(settings);
-    state.zoom = numberOrDefault(settings, kBrowserZoomKey, kDefaults.zoom);
+    state.left = numberAt(kBrowserLeftKey);
+    state.top = numberAt(kBrowserTopKey);
+    state.width = numberOrDefault(kBrowserWidthKey, kDefaults.width);
+    state.height = numberOrDefault(kBrowserHeightKey, kDefaults.height);
+    state.maximized =
+        settings_.value(QLatin1String(kBrowserStateKey)).toString() == QLatin1String(kMaximizedState);
+    state.zoom = numberOrDefault(kBrowserZoomKey, kDefaults.zoom);
     return state;
 }
 
 void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
 {
-    SettingsSection settings;
     if (state.left && state.top) {
-        setNumber(settings, kBrowserLeftKey, *state.left);
-        setNumber(settings, kBrowserTopKey, *state.top);
+        setNumber(kBrowserLeftKey, *state.left);
+        setNumber(kBrowserTopKey, *state.top);
     } else {
-        settings.remove(QLatin1String(kBrowserLeftKey));
-        settings.remove(QLatin1String(kBrowserTopKey));
+        settings_.remove(QLatin1String(kBrowserLeftKey));
+        settings_.remove(QLatin1String(kBrowserTopKey));
     }
-    setNumber(settings, kBrowserWidthKey, state.width);
-    setNumber(settings, kBrowserHeightKey, state.height);
-    settings.setValue(QLatin1String(kBrowserStateKey), QLatin1String(state.maximized ? kMaximizedState : kNormalState));
-    setNumber(settings, kBrowserZoomKey, state.zoom);
+    setNumber(kBrowserWidthKey, state.width);
+    setNumber(kBrowserHeightKey, state.height);
+    settings_.setValue(QLatin1String(kBrowserStateKey), QLatin1String(state.maximized ? kMaximizedState : kNormalState));
+    setNumber(kBrowserZoomKey, state.zoom);
 }
 
 int WindowSettings::pixelsOf(float twips)
@@ -125,6 +87,26 @@ QString WindowSettings::textOf(float value)
     std::array<char, 64> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     return QString::fromLatin1(text.data(), written.ptr - text.data());
+}
+
+std::optional<float> WindowSettings::numberAt(const char* key) const
+{
+    bool isNumber = false;
+    const float value = settings_.value(QLatin1String(key)).toString().toFloat(&isNumber);
+    if (!isNumber || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+float WindowSettings::numberOrDefault(const char* key, float fallback) const
+{
+    return numberAt(key).value_or(fallback);
+}
+
+void WindowSettings::setNumber(const char* key, float value)
+{
+    settings_.setValue(QLatin1String(key), textOf(value));
 }
 
 } // namespace morvane

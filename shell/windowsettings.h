@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 #include <optional>
@@ -29,12 +30,18 @@ struct BrowserWindowState {
     friend bool operator==(const BrowserWindowState&, const BrowserWindowState&) = default;
 };
 
-// The saved settings: the per-user settings of application "Morvane", section "Settings", one
-// text value per key. The hidden main window keeps its geometry under its four keys; the browser
-// window keeps its own state under keys of its own.
+// The saved settings: the per-user settings of application (and owner) productName(), section
+// kSection, one text value per key. The hidden main window keeps its geometry under its four keys;
+// the browser window keeps its own state under keys of its own. Every name they are kept under is
+// here.
 class WindowSettings final {
 public:
-    static constexpr WindowGeometry kDefaultGeometry{1000, 1000, 6500, 6500};
+    static constexpr const char* kSection = "Settings";
+
+    static constexpr const char* kMainLeftKey = "MainLeft";
+    static constexpr const char* kMainTopKey = "MainTop";
+    static constexpr const char* kMainWidthKey = "MainWidth";
+    static constexpr const char* kMainHeightKey = "MainHeight";
 
     static constexpr const char* kBrowserLeftKey = "BrowserLeft";
     static constexpr const char* kBrowserTopKey = "BrowserTop";
@@ -45,14 +52,19 @@ public:
     static constexpr const char* kNormalState = "normal";
     static constexpr const char* kMaximizedState = "maximized";
 
+    static constexpr WindowGeometry kDefaultGeometry{1000, 1000, 6500, 6500};
+
+    // Opens the reader's settings at their section.
+    WindowSettings();
+
     // The main window's geometry. A side that is missing, or whose text is not a finite number,
     // gives its default.
-    static WindowGeometry load();
-    static void save(const WindowGeometry& geometry);
+    WindowGeometry loadMainWindow() const;
+    void saveMainWindow(const WindowGeometry& geometry);
 
     // The browser window's state. A value that is missing or not understood gives its default.
-    static BrowserWindowState loadBrowserWindow();
-    static void saveBrowserWindow(const BrowserWindowState& state);
+    BrowserWindowState loadBrowserWindow() const;
+    void saveBrowserWindow(const BrowserWindowState& state);
 
     // A saved length in twips as logical pixels. A saved side may hold any number; on screen it is
     // held to what a window can take.
@@ -61,6 +73,13 @@ public:
     // The text a number is saved as: the shortest decimal that reads back as the same number, so a
     // whole number has no fraction.
     static QString textOf(float value);
+
+private:
+    std::optional<float> numberAt(const char* key) const;
+    float numberOrDefault(const char* key, float fallback) const;
+    void setNumber(const char* key, float value);
+
+    QSettings settings_;
 };
 
 } // namespace morvane

@@ -71,7 +71,7 @@ const std::array<CutRule, 6> mainPageRules{{
 
 const std::array<CutRule, 1> compilationRules{{{"title", compilationTitle, 0, cellEnd}}};
 
-std::optional<std::string_view> cutBy(const FoldedText& line, const CutRule& rule)
+std::optional<std::string_view> cutBy(std::string_view line, const CutRule& rule)
 {
     return cut(line, rule.marker, rule.skip, rule.closing);
 }
@@ -83,8 +83,7 @@ void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, std::spa
     for (const auto& page : pages) {
         const auto lines = catalogue.lines(page);
         for (std::size_t number = 0; number < lines.size(); ++number) {
-            const std::string foldedLine = folded(lines[number]);
-            const FoldedText line{lines[number], foldedLine};
+            const std::string_view line = lines[number];
             for (const auto& rule : rules) {
                 if (!contains(line, rule.marker)) {
                     continue;
@@ -125,7 +124,7 @@ struct Section {
     int years = 0;
 };
 
-std::optional<std::size_t> recordTypeOf(const FoldedText& line)
+std::optional<std::size_t> recordTypeOf(std::string_view line)
 {
     for (std::size_t type = 0; type < recordTypeMarkers.size(); ++type) {
         if (contains(line, recordTypeMarkers[type])) {
@@ -142,9 +141,7 @@ void readSections(const std::string& page, std::vector<Section>& sections, std::
     bool inPersonnel = false;
     bool inDiscography = false;
     bool afterNameRow = false;
-    for (const auto& rawLine : defaultCatalogue().lines(page)) {
-        const std::string foldedLine = folded(rawLine);
-        const FoldedText line{rawLine, foldedLine};
+    for (const std::string_view line : defaultCatalogue().lines(page)) {
         if (contains(line, anchorMarker)) {
             sections.push_back({page});
         }
@@ -214,9 +211,9 @@ TEST(CatalogueMarkup, eachAnchorLineIsFollowedByItsHeadingLine)
     for (const auto& page : defaultCatalogue().mainPages()) {
         const auto lines = defaultCatalogue().lines(page);
         for (std::size_t number = 0; number < lines.size(); ++number) {
-            if (containsIgnoringCase(lines[number], anchorMarker)) {
+            if (contains(lines[number], anchorMarker)) {
                 ASSERT_LT(number + 1, lines.size());
-                EXPECT_TRUE(containsIgnoringCase(lines[number + 1], headingMarker)) << page << " line " << number + 2;
+                EXPECT_TRUE(contains(lines[number + 1], headingMarker)) << page << " line " << number + 2;
             }
         }
     }
@@ -224,8 +221,7 @@ TEST(CatalogueMarkup, eachAnchorLineIsFollowedByItsHeadingLine)
 
 std::string anchorOf(std::string_view line)
 {
-    const std::string foldedLine = folded(line);
-    return std::string(cutBy(FoldedText{line, foldedLine}, mainPageRules[0]).value_or(""));
+    return std::string(cutBy(line, mainPageRules[0]).value_or(""));
 }
 
 TEST(CatalogueIndex, everyEntryLineCarriesTheBulletAndEveryBandHasOneEntry)
@@ -265,7 +261,7 @@ TEST(CatalogueIndex, everyEntryLineCarriesTheBulletAndEveryBandHasOneEntry)
     std::multiset<std::string> sections;
     for (const auto& page : catalogue.mainPages()) {
         for (const auto& line : catalogue.lines(page)) {
-            if (containsIgnoringCase(line, anchorMarker)) {
+            if (contains(line, anchorMarker)) {
                 sections.insert(page + "#" + anchorOf(line));
             }
         }
@@ -285,7 +281,7 @@ TEST(CatalogueCompilations, everyPageHasOneTitleAndLinkedAndBoldItems)
         std::size_t titleLines = 0;
         std::size_t items = 0;
         for (const auto& line : catalogue.lines(page)) {
-            titleLines += containsIgnoringCase(line, compilationTitle);
+            titleLines += contains(line, compilationTitle);
             if (!line.starts_with("<LI>")) {
                 continue;
             }
@@ -319,7 +315,7 @@ std::set<std::string> anchorsOf(const std::string& bytes)
     std::set<std::string> anchors;
     for (LineSplitter lines(bytes); !lines.atEnd();) {
         const std::string_view line = lines.next();
-        if (containsIgnoringCase(line, anchorMarker)) {
+        if (contains(line, anchorMarker)) {
             anchors.insert(anchorOf(line));
         }
     }

@@ -36,7 +36,7 @@ TEST(CatalogueSearch, everyScopeFindsCommonTextsWithoutAFailure)
         EXPECT_EQ(outcome.end, RunEnd::Completed);
         EXPECT_FALSE(outcome.failure.has_value());
         EXPECT_GT(outcome.matches, 10);
-        EXPECT_EQ(host.calls.back(), "finish");
+        EXPECT_EQ(host.callsStartingWith("match ").size(), static_cast<std::size_t>(outcome.matches));
     }
 }
 
@@ -48,9 +48,11 @@ TEST(CatalogueSearch, progressReachesTheEndOfEveryList)
     for (const ScopeInfo& scope : kScopes) {
         SCOPED_TRACE(scope.command);
         RecordingHost host;
-        SearchRun run(scope.kind, catalogue.dataFolder().folder(), *encodeSearchText("blue"), host);
+        SearchRun run(scope, catalogue.dataFolder().folder(), *encodeSearchText("blue"), host);
         ASSERT_EQ(run.execute().end, RunEnd::Completed);
-        EXPECT_EQ(host.callsStartingWith("percent 100%").size(), 2u);
+        const std::string full = "page " + std::to_string(scope.pageTotal) + " of " + std::to_string(scope.pageTotal);
+        EXPECT_EQ(host.callsStartingWith("page ").size(), static_cast<std::size_t>(scope.pageTotal));
+        EXPECT_EQ(host.callsStartingWith(full).size(), 2u);
     }
 }
 

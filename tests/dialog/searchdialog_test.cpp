@@ -1,7 +1,5 @@
 #include "dialog/searchdialog.h"
 
-#include "engine/matcher.h"
-#include "engine/matchtally.h"
 
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
@@ -82,10 +80,9 @@ void flushDeferredDeletes()
 // One Search dialog on screen with a viewer that records what it is asked to show.
 class DialogDriver final {
 public:
-    explicit DialogDriver(const std::string& dataFolder, SearchRunFactory makeRun = &SearchDialog::engineRun)
-        : dataFolder_(QString::fromStdString(dataFolder))
+    explicit DialogDriver(const std::string& dataFolder) : dataFolder_(QString::fromStdString(dataFolder))
     {
-        dialog = new SearchDialog(viewer, dataFolder_, std::move(makeRun));
+        dialog = new SearchDialog(viewer, dataFolder_);
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -545,6 +542,31 @@ TEST(SearchDialogCancel, cancelAndANewSearchInOneYield_runTheNewSearchToItsEnd)
     EXPECT_EQ(driver.recentSearches(), (QStringList{u"arden vale"_s, u"ban"_s}));
 }
 
+TEST(SearchDialogCancel, cancelAndANewSearchThatFailsInOneYield_leaveTheNewSearchsReport)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    std::optional<DialogLook> afterNewSearch;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            driver.press();
+            // The fixture has no list of the main pages.
+            driver.option("optPersonnelListings")->click();
+            driver.search(u"bel"_s);
+            afterNewSearch = driver.look();
+        }
+    });
+    driver.search(u"ban"_s);
+
+    const DialogLook reported = failedReported(u"File not found. Please reinstall program"_s, false);
+    EXPECT_EQ(afterNewSearch, reported);
+    EXPECT_EQ(driver.look(), reported) << "the cancelled search ends without touching the dialog";
+    EXPECT_TRUE(driver.viewer.shown.empty());
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
+    driver.press();
+    EXPECT_EQ(driver.look(), atRest());
+}
+
 struct CloseCase {
     const char* name;
     std::function<void(SearchDialog&)> close;
@@ -795,21 +817,6 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
     }
 }
 
-// A scope that cuts a value out of every line holding "<cut>" and finds its closing text missing.
-class BrokenCutRule final : public ScopeRule {
-public:
-    void writeHead(LineSink& page) override { page.writeLine("head"); }
-    void startPage(std::string_view) override {}
-    LineVerdict examine(const PageLine& line, LineSink&) override
-    {
-        return contains(line, marker_) ? LineVerdict(LineFault{"</cut>"}) : std::nullopt;
-    }
-    void writeTail(LineSink& page) override { page.writeLine("tail"); }
-
-private:
-    Needle marker_{"<cut>"};
-};
-
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
     // The folder's name as the reader sees it, whatever the bytes the file system keeps it in.
@@ -862,74 +869,72 @@ TEST(SearchDialogFailure, resultPageAnotherSearchWrites_isAlreadyOpen_andKeepsTh
 TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)
 {
     TempCatalogue catalogue;
-    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("mainfilelist.txt", "one.html\r\ntwo.html\r\n");
     catalogue.write("one.html", "fine\r\n");
-    catalogue.write("two.html", "fine\r\nstill fine\r\na <cut>value\r\n");
-    static constexpr ScopeInfo kCuttingScope{ScopeKind::Discographies, "cutting", "list.txt", "", 4,
-                                             ListOrder::YieldThenRead};
-    const auto makeBrokenCutRule = [](const SearchText&, MatchTally&) { return std::make_unique<BrokenCutRule>(); };
-    DialogDriver driver(catalogue.folder(),
-                        [makeBrokenCutRule](ScopeKind, const std::string& folder, SearchText text, SearchHost& host) {
-                            return std::make_unique<SearchRun>(kCuttingScope, makeBrokenCutRule, folder,
-                                                               std::move(text), host);
-                        });
+    catalogue.write("two.html", "fine\r\nstill fine\r\n<a name=\"value></a>\r\n");
+    DialogDriver driver(catalogue.folder());
+    driver.option("optAllText")->click();
     driver.search(u"value"_s);
 
     EXPECT_EQ(driver.look(),
-              failedReported(u"The page \"two.html\" is damaged at line 3: the closing text \"</cut>\" is missing."_s,
+              failedReported(u"The page \"two.html\" is damaged at line 3: the closing text \"\">\" is missing."_s,
                              true));
-    EXPECT_EQ(catalogue.read("result.html"), TempCatalogue::crlf({"head"}));
+    // The head of the page, as for any other text, and nothing more.
+    std::string head = golden("all-text-empty-list.html");
+    head.resize(head.find("<P>Sorry no match found."));
+    head.replace(head.find("\"anything\""), std::string_view("\"anything\"").size(), "\"value\"");
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), head));
     driver.press();
     EXPECT_EQ(driver.look(), atRest());
 }
 
 struct OptionCase {
     const char* option;
-    QString caption;
-    ScopeKind scope;
+    const char* summaryEnd; // how the summary of the scope's result page ends, for the text "ban"
 };
 
 const OptionCase kOptionCases[] = {
-    {"optBandNames", u"Band Names"_s, ScopeKind::BandNames},
-    {"optPersonnelListings", u"Personnel Listings"_s, ScopeKind::PersonnelListings},
-    {"optDiscographies", u"Discographies"_s, ScopeKind::Discographies},
-    {"optCompilations", u"Compilations"_s, ScopeKind::Compilations},
-    {"optAllText", u"All Text"_s, ScopeKind::AllText},
+    {"optBandNames", "Search Results for \"ban\" in:- Band Names</font></b> </td>\r\n"},
+    {"optPersonnelListings", "Search Results for \"\r\nban\" in:- Personnel Listings</font></b> </td>\r\n"},
+    {"optDiscographies", "Search Results for \"\r\nban\" in:- Discographies</font></b> </td>\r\n"},
+    {"optCompilations", "Search Results for \"ban\" in:- Compilation Listings</font></b> </td>\r\n"},
+    {"optAllText", "Search Results for \"ban\" in:- Main Text</font></b> </td>\r\n"},
 };
 
-// Records the scope of every run asked for and runs none.
-SearchRunFactory recordScopes(std::vector<ScopeKind>& asked)
+// A catalogue with every file list, all empty: each scope's search ends at once with its own page.
+void writeEmptyLists(const TempCatalogue& catalogue)
 {
-    return [&asked](ScopeKind scope, const std::string& dataFolder, SearchText text, SearchHost& host) {
-        asked.push_back(scope);
-        return std::make_unique<SearchRun>(scope, dataFolder, std::move(text), host);
-    };
+    for (const char* list : {"bandfilelist.txt", "mainfilelist.txt", "compfilelist.txt"}) {
+        catalogue.write(list, "");
+    }
 }
 
 TEST(SearchDialogScope, selectedOption_choosesItsScope)
 {
-    TempCatalogue catalogue("band");
+    TempCatalogue catalogue;
+    writeEmptyLists(catalogue);
     for (const OptionCase& c : kOptionCases) {
         SCOPED_TRACE(c.option);
-        std::vector<ScopeKind> asked;
-        DialogDriver driver(catalogue.folder(), recordScopes(asked));
+        DialogDriver driver(catalogue.folder());
         driver.option(c.option)->click();
         driver.search(u"ban"_s);
-        EXPECT_EQ(asked, std::vector<ScopeKind>{c.scope});
+        EXPECT_EQ(driver.viewer.shown.size(), 1u);
+        EXPECT_NE(catalogue.read("result.html").find(c.summaryEnd), std::string::npos);
     }
 }
 
 TEST(SearchDialogScope, noOptionSelected_choosesAllText)
 {
-    TempCatalogue catalogue("band");
-    std::vector<ScopeKind> asked;
-    DialogDriver driver(catalogue.folder(), recordScopes(asked));
+    TempCatalogue catalogue;
+    writeEmptyLists(catalogue);
+    DialogDriver driver(catalogue.folder());
     for (const OptionCase& c : kOptionCases) {
         driver.option(c.option)->setAutoExclusive(false);
         driver.option(c.option)->setChecked(false);
     }
     driver.search(u"ban"_s);
-    EXPECT_EQ(asked, std::vector<ScopeKind>{ScopeKind::AllText});
+    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+    EXPECT_NE(catalogue.read("result.html").find(kOptionCases[4].summaryEnd), std::string::npos);
 }
 
 struct RecentCase {

@@ -111,15 +111,13 @@ TEST(AllTextScope, lineRuleWritesTheExpectedRows)
     expectRowsOfEachCase(ScopeKind::AllText, kAllTextCases);
 }
 
-TEST(AllTextScope, everyMatchSetsTheCountLabel)
+TEST(AllTextScope, everyMatchIsCountedToTheHost)
 {
     TempCatalogue catalogue("all-text");
     RecordingHost host;
     SearchRun run(ScopeKind::AllText, catalogue.folder(), *encodeSearchText("town"), host);
     ASSERT_EQ(run.execute().end, RunEnd::Completed);
-    EXPECT_EQ(host.callsStartingWith("matches "),
-              (std::vector<std::string>{"matches 0 Matches Found", "matches show", "matches 1 Match Found",
-                                        "matches show", "matches 2 Matches Found", "matches show"}));
+    EXPECT_EQ(host.callsStartingWith("match"), (std::vector<std::string>{"match 1", "match 2"}));
 }
 
 } // namespace

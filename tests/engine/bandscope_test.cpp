@@ -38,18 +38,14 @@ TEST(BandScope, searchWritesTheExpectedResultPage)
     }
 }
 
-TEST(BandScope, matchCountLabelFollowsEveryMatch)
+TEST(BandScope, everyMatchIsCountedToTheHost)
 {
     TempCatalogue catalogue("band");
     RecordingHost host;
     SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("blob"), host);
     ASSERT_EQ(run.execute().end, RunEnd::Completed);
-    EXPECT_EQ(host.callsStartingWith("matches "),
-              (std::vector<std::string>{"matches 0 Matches Found", "matches show", "matches 1 Match Found",
-                                        "matches show", "matches 2 Matches Found", "matches show",
-                                        "matches 3 Matches Found", "matches show", "matches 4 Matches Found",
-                                        "matches show", "matches 5 Matches Found", "matches show",
-                                        "matches 6 Matches Found", "matches show"}));
+    EXPECT_EQ(host.callsStartingWith("match"), (std::vector<std::string>{"match 1", "match 2", "match 3", "match 4",
+                                                                        "match 5", "match 6"}));
 }
 
 TEST(BandScope, oneEntryLineIsOneMatchHoweverOftenItHoldsTheText)

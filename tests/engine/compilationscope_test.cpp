@@ -62,6 +62,11 @@ const RowsCase kCompilationCases[] = {
                                       "<LI><B>One</B> sample <LI><B>Two</B>"})}},
      TempCatalogue::crlf({"<a href=\"b.html\">B</A><BR>", "<B>Two</B><BR>"}),
      2},
+    {"an item marker at the very end of its line leaves nothing after it",
+     "sample",
+     {{"p.html", TempCatalogue::crlf({"sample <LI><A HREF=\"../", "sample <LI><B>"})}},
+     TempCatalogue::crlf({"<a href=\"<BR>", "<B><BR>"}),
+     2},
     {"markers in any case, rows in the page's own case",
      "sample",
      {{"p.html", TempCatalogue::crlf({"<li><a href=\"../x/Sample.html\">Sample</a>", "<li><b>Sample</b> live"})}},
@@ -115,7 +120,7 @@ TEST(CompilationScope, lineRuleWritesTheExpectedRows)
     expectRowsOfEachCase(ScopeKind::Compilations, kCompilationCases);
 }
 
-TEST(CompilationScope, everyMatchSetsTheCountLabel)
+TEST(CompilationScope, everyMatchIsCountedToTheHost)
 {
     TempCatalogue catalogue;
     writeListedPages(catalogue, ScopeKind::Compilations,
@@ -124,10 +129,7 @@ TEST(CompilationScope, everyMatchSetsTheCountLabel)
     RecordingHost host;
     SearchRun run(ScopeKind::Compilations, catalogue.folder(), *encodeSearchText("title"), host);
     ASSERT_EQ(run.execute().end, RunEnd::Completed);
-    EXPECT_EQ(host.callsStartingWith("matches "),
-              (std::vector<std::string>{"matches 0 Matches Found", "matches show", "matches 1 Match Found",
-                                        "matches show", "matches 2 Matches Found", "matches show",
-                                        "matches 3 Matches Found", "matches show"}));
+    EXPECT_EQ(host.callsStartingWith("match"), (std::vector<std::string>{"match 1", "match 2", "match 3"}));
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include "engine/discographyscope.h"
+#include "engine/pageexaminer.h"
+#include "engine/printer.h"
 #include "engine/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
@@ -94,9 +97,7 @@ TEST(DiscographyScope, searchWritesTheExpectedResultPage)
         if (*c.list != '\0') {
             catalogue.write("mainfilelist.txt", c.list);
         }
-        const RecordingHost host =
-            expectGoldenRun(catalogue, ScopeKind::Discographies, c.typed, c.goldenPage, c.matches);
-        EXPECT_EQ(host.callsStartingWith("matches ").size(), static_cast<std::size_t>(2 + 2 * c.matches));
+        expectGoldenRun(catalogue, ScopeKind::Discographies, c.typed, c.goldenPage, c.matches);
     }
 }
 
@@ -280,5 +281,94 @@ TEST(DiscographyScope, malformedLineFailsTheRunWithPageAndLine)
         EXPECT_TRUE(run.page.ends_with("results = new Array(2)\r\n"));
     }
 }
+// A listed record as the rule reports it, every field copied.
+struct ListedRecord {
+    std::string link;
+    std::string band;
+    std::string title;
+    std::string label;
+    std::string year;
+    std::string recordType;
+
+    friend bool operator==(const ListedRecord&, const ListedRecord&) = default;
+};
+
+void PrintTo(const ListedRecord& record, std::ostream* out)
+{
+    *out << "{" << record.link << " | " << record.band << " | " << record.title << " | " << record.label << " | "
+         << record.year << " | " << record.recordType << "}";
+}
+
+// Keeps the records the discography rule lists, as it reports them.
+class RecordPrinter final : public Printer {
+public:
+    std::vector<ListedRecord> records;
+
+    void textSeen() override {}
+
+private:
+    void print(const Match& match) override
+    {
+        const auto* listed = dynamic_cast<const MatchOf<DiscographyMatch>*>(&match);
+        ASSERT_NE(listed, nullptr);
+        const DiscographyMatch& fields = listed->fields();
+        records.push_back({std::string(fields.link), std::string(fields.band), std::string(fields.title),
+                           std::string(fields.label), std::string(fields.year), std::string(fields.recordType)});
+    }
+};
+
+std::string pageText(const Lines& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+struct RecordTypeCase {
+    const char* name;
+    Lines page;
+    std::vector<ListedRecord> records;
+};
+
+const RecordTypeCase kRecordTypeCases[] = {
+    {"each row's own first cell, up to its closing tag",
+     joined({kBand, record("ALBUM", "Moth One", "Gull 1", "1975"), record("12\" single", "Moth Two", "Gull 2", "1976"),
+             record("MINI ALBUM", "Moth Three", "Gull 3", "1977")}),
+     {{"p1.html#a", "Band", "Moth One", "Gull 1", "1975", "ALBUM"},
+      {"p1.html#a", "Band", "Moth Two", "Gull 2", "1976", "12\" single"},
+      {"p1.html#a", "Band", "Moth Three", "Gull 3", "1977", "MINI ALBUM"}}},
+    {"in the page's own letter case",
+     joined({kBand, {"<tr>", "<td width=50><b>album</b></td>", "<td width=300>Moth</td>",
+                     "<td width=250>Gull 1</td>", "<td>1975</td>", "</tr>"}}),
+     {{"p1.html#a", "Band", "Moth", "Gull 1", "1975", "album"}}},
+    {"a row without a type cell after a listed row has none",
+     joined({kBand, record("CD", "Moth One", "Gull 1", "1975"),
+             {"<TR>", titleCell("Moth Two"), labelCell("Gull 2"), yearCell("1976"), "</TR>"}}),
+     {{"p1.html#a", "Band", "Moth One", "Gull 1", "1975", "CD"},
+      {"p1.html#a", "Band", "Moth Two", "Gull 2", "1976", ""}}},
+    {"the row listed for an earlier row's mark has its own type",
+     joined({kBand, record("ALBUM", "Moth Song", "", "1979"), record("45", "Other", "Gull 2", "1980")}),
+     {{"p1.html#a", "Band", "Other", "Gull 2", "1980", "45"}}},
+    {"a type cell without its closing tag runs to the line's end and breaks nothing",
+     joined({kBand, {"<TR>", "<TD WIDTH=50><B>EP", titleCell("Moth"), labelCell("Gull 1"), yearCell("1975"), "</TR>"}}),
+     {{"p1.html#a", "Band", "Moth", "Gull 1", "1975", "EP"}}},
+};
+
+TEST(DiscographyScope, listedRecordCarriesItsRowsRecordType)
+{
+    for (const LineWalk walk : {LineWalk::TriggerLines, LineWalk::EveryLine}) {
+        for (const RecordTypeCase& c : kRecordTypeCases) {
+            SCOPED_TRACE(std::string(c.name) + (walk == LineWalk::TriggerLines ? ", trigger lines" : ", every line"));
+            RecordPrinter printer;
+            DiscographyScope rule(*encodeSearchText("moth"), printer);
+            PageExaminer examiner(rule, walk);
+            EXPECT_EQ(examiner.examine("p1.html", "p1.html", pageText(c.page)), std::nullopt);
+            EXPECT_EQ(printer.records, c.records);
+        }
+    }
+}
+
 } // namespace
 } // namespace morvane

@@ -16,9 +16,9 @@
 
 namespace morvane::testing {
 
-// Searches `catalogue` in `scope` for `typed` and expects a completed run of `matches` matches that
-// leaves the golden page `goldenPage` and ends with the finishing step. Returns what the host heard,
-// for the caller's further checks.
+// Searches `catalogue` in `scope` for `typed` and expects a completed run of `matches` matches, each
+// told to the host, that leaves the golden page `goldenPage`. Returns what the host heard, for the
+// caller's further checks.
 inline RecordingHost expectGoldenRun(const TempCatalogue& catalogue, ScopeKind scope, std::string_view typed,
                                      std::string_view goldenPage, std::int64_t matches)
 {
@@ -28,7 +28,7 @@ inline RecordingHost expectGoldenRun(const TempCatalogue& catalogue, ScopeKind s
     EXPECT_EQ(outcome.end, RunEnd::Completed);
     EXPECT_EQ(outcome.matches, matches);
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(goldenPage)));
-    EXPECT_EQ(host.calls.empty() ? std::string() : host.calls.back(), "finish");
+    EXPECT_EQ(host.callsStartingWith("match ").size(), static_cast<std::size_t>(matches));
     return host;
 }
 

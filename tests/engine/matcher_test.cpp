@@ -10,14 +10,6 @@
 namespace morvane {
 namespace {
 
-// Keeps a folded copy alive beside the text it describes.
-struct Text {
-    explicit Text(std::string_view raw) : raw(raw), foldedCopy(folded(raw)) {}
-    FoldedText view() const { return {raw, foldedCopy}; }
-    std::string raw;
-    std::string foldedCopy;
-};
-
 struct ContainsCase {
     const char* name;
     const char* text;
@@ -49,11 +41,9 @@ TEST(Matcher, containsAndFindLast_ignoreLetterCase)
 {
     for (const ContainsCase& c : kContainsCases) {
         SCOPED_TRACE(c.name);
-        const Text text(c.text);
         const Needle needle(c.needle);
-        EXPECT_EQ(contains(text.view(), needle), c.contains);
-        EXPECT_EQ(findLast(text.view(), needle), c.last);
-        EXPECT_EQ(containsIgnoringCase(c.text, needle), c.contains);
+        EXPECT_EQ(contains(c.text, needle), c.contains);
+        EXPECT_EQ(findLast(c.text, needle), c.last);
     }
 }
 
@@ -126,17 +116,8 @@ TEST(Matcher, cut_takesTheTextBetweenLastMarkerAndLastClosingText)
 {
     for (const CutCase& c : kCutCases) {
         SCOPED_TRACE(c.name);
-        const Text text(c.text);
-        EXPECT_EQ(cut(text.view(), Needle(c.marker), c.skip, Needle(c.closing)), c.value);
+        EXPECT_EQ(cut(c.text, Needle(c.marker), c.skip, Needle(c.closing)), c.value);
     }
-}
-
-TEST(Matcher, restAfter_runsToTheEndOfTheLine)
-{
-    const Text text("<LI><A HREF=\"../a.html\">A</A> <LI><A HREF=\"../b.html\">B</A> - Two");
-    EXPECT_EQ(restAfter(text.view(), Needle("<li><a href=\"../"), 0), "b.html\">B</A> - Two");
-    EXPECT_EQ(restAfter(text.view(), Needle("<li><b>"), 0), "");
-    EXPECT_EQ(restAfter(Text("<LI><B>").view(), Needle("<LI><B>"), 0), "");
 }
 
 struct ReplaceCase {

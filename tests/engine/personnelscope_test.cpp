@@ -277,18 +277,14 @@ TEST(PersonnelScope, malformedLineFailsTheRunWithPageAndLine)
     }
 }
 
-TEST(PersonnelScope, matchCountLabelFollowsEveryMatch)
+TEST(PersonnelScope, everyMatchIsCountedToTheHost)
 {
     TempCatalogue catalogue("personnel");
     RecordingHost host;
     SearchRun run(ScopeKind::PersonnelListings, catalogue.folder(), *encodeSearchText("bel"), host);
     ASSERT_EQ(run.execute().end, RunEnd::Completed);
-    EXPECT_EQ(host.callsStartingWith("matches "),
-              (std::vector<std::string>{"matches 0 Matches Found", "matches show", "matches 1 Match Found",
-                                        "matches show", "matches 2 Matches Found", "matches show",
-                                        "matches 3 Matches Found", "matches show", "matches 4 Matches Found",
-                                        "matches show", "matches 5 Matches Found", "matches show",
-                                        "matches 6 Matches Found", "matches show"}));
+    EXPECT_EQ(host.callsStartingWith("match"), (std::vector<std::string>{"match 1", "match 2", "match 3", "match 4",
+                                                                        "match 5", "match 6"}));
 }
 } // namespace
 } // namespace morvane

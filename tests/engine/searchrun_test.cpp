@@ -1,7 +1,10 @@
 #include "engine/searchrun.h"
 
 #include "engine/matchtally.h"
+#include "engine/printer.h"
 #include "engine/resultpage.h"
+#include "engine/rowwriter.h"
+#include "engine/scoperule.h"
 
 #include "tests/support/filesizelimit.h"
 #include "tests/support/golden.h"
@@ -12,6 +15,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -24,65 +28,103 @@ using testing::RecordingHost;
 using testing::sameBytes;
 using testing::TempCatalogue;
 
-// A scope that writes each row the moment it finds it: "row <page line>" for every line holding
-// "hit", and a malformed-line fault for every line holding "bad".
+// A line holding "hit", listed as "row <list line> <page line>".
+struct HitMatch {
+    std::string_view listLine;
+    std::string_view line;
+
+    void writeRows(RowWriter& rows) const { rows.write("row ", listLine, " ", line); }
+};
+
+// A scope that reports every line holding "hit" as a match, and a malformed-line fault for every
+// line holding "bad".
 class RowPerHitRule final : public ScopeRule {
 public:
-    explicit RowPerHitRule(MatchTally& tally) : tally_(tally) {}
+    RowPerHitRule(const SearchText&, Printer& printer) : printer_(printer) {}
 
-    void writeHead(LineSink& page) override { page.writeLine("head"); }
     void startPage(std::string_view listLine) override { listLine_ = listLine; }
-    LineVerdict examine(const PageLine& line, LineSink& page) override
+    LineVerdict examine(const PageLine& line) override
     {
         if (contains(line, bad_)) {
             return LineFault{"</closing>"};
         }
         if (contains(line, hit_)) {
-            tally_.markAnyMatch();
-            tally_.announce();
-            tally_.advance();
-            page.writeLine("row " + listLine_ + " " + std::string(line.raw()));
+            printer_.matchFound(HitMatch{.listLine = listLine_, .line = line.raw()});
         }
         return std::nullopt;
     }
-    void writeTail(LineSink& page) override
-    {
-        if (!tally_.anyMatch()) {
-            page.writeLine("none");
-        }
-        page.writeLine("tail");
-    }
 
 private:
-    MatchTally& tally_;
+    Printer& printer_;
     Needle hit_{"hit"};
     Needle bad_{"bad"};
     std::string listLine_;
 };
 
-constexpr ScopeInfo kShortScope{ScopeKind::BandNames, "short", "list.txt", "pages/", 3, ListOrder::YieldThenRead};
+constexpr ScopeInfo kShortScope{
+    .kind = ScopeKind::BandNames,
+    .command = "short",
+    .optionName = "optShort",
+    .optionCaption = "Short",
+    .optionWidth = 1815,
+    .summaryCaption = "Short",
+    .listFile = "list.txt",
+    .pageFolder = "pages/",
+    .pageTotal = 3,
+    .listOrder = ListOrder::YieldThenRead,
+    .page = {.head = HeadStyle::JoinedHeadEnd, .summary = SummaryLayout::OneLine, .endLine = "</body></html>"},
+    .rows = Rows::Streamed,
+    .makeRule = [](const SearchText& text, Printer& printer) -> std::unique_ptr<ScopeRule> {
+        return std::make_unique<RowPerHitRule>(text, printer);
+    },
+};
+
+class PageText final : public LineSink {
+public:
+    std::string text;
+    void writeLine(std::string_view line) override
+    {
+        text += line;
+        text += "\r\n";
+    }
+};
+
+// What a run of the short scope leaves: the page's head and `rows`, and the rest of the page when
+// the run got to its end.
+std::string shortPage(std::initializer_list<std::string_view> rows, bool ended)
+{
+    PageText page;
+    ResultPage writer(page, kShortScope.page, kShortScope.summaryCaption, "anything");
+    writer.writeHead();
+    for (const std::string_view row : rows) {
+        writer.writeLine(row);
+    }
+    if (ended) {
+        writer.writeEnd(rows.size() > 0);
+    }
+    return page.text;
+}
 
 class SearchRunTest : public ::testing::Test {
 protected:
     RunOutcome run(const ScopeInfo& scope = kShortScope)
     {
-        SearchRun search(
-            scope, [](const SearchText&, MatchTally& tally) { return std::make_unique<RowPerHitRule>(tally); },
-            catalogue.folder(), *encodeSearchText("anything"), host);
+        SearchRun search(scope, catalogue.folder(), *encodeSearchText("anything"), host);
         run_ = &search;
         const RunOutcome outcome = search.execute();
         run_ = nullptr;
         return outcome;
     }
 
-    // Plays a Cancel press during the given yield: the flag is cleared and the files closed.
-    void cancelAtYield(int cancelAt)
+    // Plays a Cancel press during the given turn: the files are closed and the turn is cancelled.
+    void cancelAtTurn(int cancelAt)
     {
-        host.onYield = [this, cancelAt](int yieldNumber) {
-            if (yieldNumber == cancelAt) {
-                host.running = false;
-                run_->closeAllFiles();
+        host.onTurn = [this, cancelAt](int turnNumber) {
+            if (turnNumber != cancelAt) {
+                return Turn::GoOn;
             }
+            run_->closeAllFiles();
+            return Turn::Cancelled;
         };
     }
 
@@ -100,17 +142,11 @@ TEST_F(SearchRunTest, completedRun_reportsToTheHostInOrder)
     catalogue.write("pages/two.html", "nothing here");
     const RunOutcome outcome = run();
     EXPECT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_EQ(outcome.failure, std::nullopt);
     EXPECT_EQ(outcome.matches, 2);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{
-                              "progress 0.0000", "progress show", "percent 0%", "percent show", "percent repaint",
-                              "matches 0 Matches Found", "matches show",
-                              "yield", "shown? yes", "running? yes",
-                              "matches 1 Match Found", "matches show", "matches 2 Matches Found", "matches show",
-                              "progress 66.6667", "percent 66%", "percent show", "percent repaint",
-                              "yield", "shown? yes", "running? yes",
-                              "progress 100.0000", "percent 100%", "percent show", "percent repaint",
-                              "finish"}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html a hit", "row one.html HIT again", "tail"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 3",
+                                                    "turn 2: go on", "page 3 of 3"}));
+    EXPECT_EQ(result(), shortPage({"row one.html a hit", "row one.html HIT again"}, true));
 }
 
 TEST_F(SearchRunTest, progressRunsOnePageAheadAndStopsAtTheTotal)
@@ -124,31 +160,60 @@ TEST_F(SearchRunTest, progressRunsOnePageAheadAndStopsAtTheTotal)
     const RunOutcome outcome = run(scopeInfo(ScopeKind::BandNames));
     ASSERT_EQ(outcome.end, RunEnd::Completed);
 
-    std::vector<std::string> percents = host.callsStartingWith("percent ");
-    std::erase_if(percents, [](const std::string& call) { return call == "percent show" || call == "percent repaint"; });
-    ASSERT_EQ(percents.size(), 27u);
-    EXPECT_EQ(percents[0], "percent 0%");
-    EXPECT_EQ(percents[1], "percent 7%");
-    EXPECT_EQ(percents[2], "percent 11%");
-    EXPECT_EQ(percents[24], "percent 96%");
-    EXPECT_EQ(percents[25], "percent 100%");
-    EXPECT_EQ(percents[26], "percent 100%");
-    for (const std::string& call : host.callsStartingWith("progress ")) {
-        if (call != "progress show") {
-            EXPECT_LE(std::stod(call.substr(9)), 100.0) << call;
-        }
+    std::vector<std::string> expected;
+    for (int step = 2; step <= 26; ++step) {
+        expected.push_back("page " + std::to_string(step) + " of 26");
+    }
+    expected.emplace_back("page 26 of 26");
+    EXPECT_EQ(host.callsStartingWith("page "), expected);
+}
+
+struct PercentCase {
+    int step;
+    int total;
+    int percent;
+};
+
+const PercentCase kPercentCases[] = {
+    {1, 26, 3}, {2, 26, 7}, {3, 26, 11}, {25, 26, 96}, {26, 26, 100}, {2, 375, 0}, {374, 375, 99}, {328, 329, 99},
+};
+
+TEST(Progress, percentIsTheWholePartOfTheStepsShare)
+{
+    for (const PercentCase& c : kPercentCases) {
+        SCOPED_TRACE(std::to_string(c.step) + " of " + std::to_string(c.total));
+        EXPECT_EQ(percentOf(c.step, c.total), c.percent);
     }
 }
 
-TEST_F(SearchRunTest, emptyList_writesTheApologyAndFinishes)
+struct CountTextCase {
+    std::int64_t count;
+    std::string_view text;
+};
+
+const CountTextCase kCountTextCases[] = {
+    {0, "0 Matches Found"},
+    {1, "1 Match Found"},
+    {2, "2 Matches Found"},
+    {40000, "40000 Matches Found"},
+    {std::numeric_limits<std::int64_t>::max(), "9223372036854775807 Matches Found"},
+};
+
+TEST(Progress, matchCountTextNamesOneMatchAndMany)
+{
+    for (const CountTextCase& c : kCountTextCases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(MatchCountText(c.count).view(), c.text);
+    }
+}
+
+TEST_F(SearchRunTest, emptyList_writesTheApologyAndCompletes)
 {
     catalogue.write("list.txt", "");
     const RunOutcome outcome = run();
     EXPECT_EQ(outcome.end, RunEnd::Completed);
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "none", "tail"}));
-    EXPECT_EQ(host.callsStartingWith("percent "),
-              (std::vector<std::string>{"percent 0%", "percent show", "percent repaint"}));
-    EXPECT_EQ(host.calls.back(), "finish");
+    EXPECT_EQ(result(), shortPage({}, true));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"started"});
 }
 
 TEST_F(SearchRunTest, lastListLineWithoutLineEndIsStillSearched)
@@ -157,7 +222,7 @@ TEST_F(SearchRunTest, lastListLineWithoutLineEndIsStillSearched)
     catalogue.write("pages/one.html", "x\r\n");
     catalogue.write("pages/two.html", "hit\r\n");
     EXPECT_EQ(run().matches, 1);
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row two.html hit", "tail"}));
+    EXPECT_EQ(result(), shortPage({"row two.html hit"}, true));
 }
 
 TEST_F(SearchRunTest, pageWithLoneLineFeedsIsOneLine)
@@ -167,48 +232,47 @@ TEST_F(SearchRunTest, pageWithLoneLineFeedsIsOneLine)
     EXPECT_EQ(run().matches, 1);
 }
 
-TEST_F(SearchRunTest, cancelDuringTheYield_endsThroughTheResetPathWithRowsSoFar)
+TEST_F(SearchRunTest, cancelDuringTheTurn_endsCancelledWithRowsSoFar)
 {
     catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
     catalogue.write("pages/one.html", "hit\r\n");
     catalogue.write("pages/two.html", "hit\r\n");
-    cancelAtYield(2);
+    cancelAtTurn(2);
     const RunOutcome outcome = run();
     EXPECT_EQ(outcome.end, RunEnd::Cancelled);
     EXPECT_EQ(outcome.matches, 1);
-    const std::vector<std::string> lastCalls(host.calls.end() - 4, host.calls.end());
-    EXPECT_EQ(lastCalls, (std::vector<std::string>{"yield", "shown? yes", "running? no", "reset"}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html hit"}));
+    EXPECT_EQ(host.calls.back(), "turn 2: cancelled");
+    EXPECT_EQ(result(), shortPage({"row one.html hit"}, false));
 }
 
-TEST_F(SearchRunTest, dialogClosedDuringTheYield_clearsTheFlagAndTouchesNothingElse)
-{
-    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
-    catalogue.write("pages/one.html", "hit\r\n");
-    catalogue.write("pages/two.html", "hit\r\n");
-    host.onYield = [this](int yieldNumber) { host.shown = yieldNumber < 2; };
-    const RunOutcome outcome = run();
-    EXPECT_EQ(outcome.end, RunEnd::DialogClosed);
-    EXPECT_FALSE(host.running);
-    const std::vector<std::string> lastCalls(host.calls.end() - 3, host.calls.end());
-    EXPECT_EQ(lastCalls, (std::vector<std::string>{"yield", "shown? no", "clear running"}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html hit"}));
-}
+struct EarlyTurnCase {
+    Turn turn;
+    RunEnd end;
+};
 
-TEST_F(SearchRunTest, filesClosedByANewerSearch_endQuietly)
+const EarlyTurnCase kEarlyTurnCases[] = {
+    {Turn::DialogClosed, RunEnd::DialogClosed},
+    {Turn::Cancelled, RunEnd::Cancelled},
+    {Turn::Superseded, RunEnd::Superseded},
+};
+
+TEST_F(SearchRunTest, turnThatDoesNotGoOn_endsTheRunThereAndTouchesNothingElse)
 {
-    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
-    catalogue.write("pages/one.html", "hit\r\n");
-    catalogue.write("pages/two.html", "hit\r\n");
-    host.onYield = [this](int yieldNumber) {
-        if (yieldNumber == 2) {
-            run_->closeAllFiles(); // a newer search has set the running flag again
-        }
-    };
-    const RunOutcome outcome = run();
-    EXPECT_EQ(outcome.end, RunEnd::Cancelled);
-    const std::vector<std::string> lastCalls(host.calls.end() - 3, host.calls.end());
-    EXPECT_EQ(lastCalls, (std::vector<std::string>{"yield", "shown? yes", "running? yes"}));
+    for (const EarlyTurnCase& c : kEarlyTurnCases) {
+        SCOPED_TRACE(static_cast<int>(c.end));
+        catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+        catalogue.write("pages/one.html", "hit\r\n");
+        catalogue.write("pages/two.html", "hit\r\n");
+        host = RecordingHost();
+        host.onTurn = [&c](int turnNumber) { return turnNumber < 2 ? Turn::GoOn : c.turn; };
+        const RunOutcome outcome = run();
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_EQ(outcome.failure, std::nullopt);
+        EXPECT_EQ(outcome.matches, 1);
+        EXPECT_EQ(host.calls.size(), 5u);
+        EXPECT_EQ(host.calls.back().substr(0, 7), "turn 2:");
+        EXPECT_EQ(result(), shortPage({"row one.html hit"}, false));
+    }
 }
 
 struct RunFailureCase {
@@ -223,7 +287,7 @@ std::error_code errorCode(int value)
     return std::error_code(value, std::generic_category());
 }
 
-const std::string kHeadAndFirstRow = TempCatalogue::crlf({"head", "row one.html hit"});
+const std::string kHeadAndFirstRow = shortPage({"row one.html hit"}, false);
 
 const RunFailureCase kRunFailureCases[] = {
     {"missing page", "one.html\r\nmissing.html\r\n",
@@ -254,14 +318,15 @@ TEST_F(SearchRunTest, failure_endsTheRunAtTheFailingStepAndKeepsThePageSoFar)
         catalogue.write("list.txt", c.list);
         catalogue.write("pages/one.html", "hit\r\n");
         catalogue.write("pages/two.html", "fine\r\na bad line\r\nhit\r\n");
-        host.calls.clear();
+        host = RecordingHost();
         const RunOutcome outcome = run();
         EXPECT_EQ(outcome.end, RunEnd::Failed);
         ASSERT_TRUE(outcome.failure);
         EXPECT_EQ(*outcome.failure, c.failure);
+        EXPECT_EQ(outcome.matches, 1);
         EXPECT_EQ(result(), c.pageLeft);
-        EXPECT_NE(host.calls.back(), "finish");
-        EXPECT_NE(host.calls.back(), "reset");
+        // Nothing is heard of the failing page.
+        EXPECT_EQ(host.calls.back(), "turn 2: go on");
     }
 }
 
@@ -307,44 +372,47 @@ TEST_F(SearchRunTest, resultPageOnAFullDisk_failsInsteadOfFinishing)
                                          .file = "result.html",
                                          .access = FileAccess::Write,
                                          .cause = errorCode(EFBIG)}));
-    ASSERT_FALSE(host.calls.empty());
-    EXPECT_NE(host.calls.back(), "finish");
+    EXPECT_EQ(host.calls, std::vector<std::string>{"started"}) << "the head is written out before the first turn";
 }
 
-// A rule that runs out of memory on the first line holding "hit", the way a row too large for
-// what is left would.
+// A scope whose rule reports every line holding "hit" and runs out of memory on the first line
+// holding "hungry", the way a row too large for what is left would.
 class MemoryHungryRule final : public ScopeRule {
 public:
-    void writeHead(LineSink& page) override { page.writeLine("head"); }
-    void startPage(std::string_view) override {}
-    LineVerdict examine(const PageLine& line, LineSink&) override
+    MemoryHungryRule(const SearchText& text, Printer& printer) : hits_(text, printer) {}
+
+    void startPage(std::string_view listLine) override { hits_.startPage(listLine); }
+    LineVerdict examine(const PageLine& line) override
     {
-        if (contains(line, hit_)) {
+        if (contains(line, hungry_)) {
             throw std::bad_alloc();
         }
-        return std::nullopt;
+        return hits_.examine(line);
     }
-    void writeTail(LineSink& page) override { page.writeLine("tail"); }
 
 private:
-    Needle hit_{"hit"};
+    RowPerHitRule hits_;
+    Needle hungry_{"hungry"};
 };
 
 TEST_F(SearchRunTest, memoryRunningOut_failsTheRunAndClosesItsFiles)
 {
     catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
-    catalogue.write("pages/one.html", "fine\r\n");
-    catalogue.write("pages/two.html", "a hit\r\n");
-    SearchRun search(
-        kShortScope, [](const SearchText&, MatchTally&) { return std::make_unique<MemoryHungryRule>(); },
-        catalogue.folder(), *encodeSearchText("anything"), host);
-    const RunOutcome outcome = search.execute();
+    catalogue.write("pages/one.html", "a hit\r\n");
+    catalogue.write("pages/two.html", "hungry\r\n");
+    ScopeInfo hungryScope = kShortScope;
+    hungryScope.makeRule = [](const SearchText& text, Printer& printer) -> std::unique_ptr<ScopeRule> {
+        return std::make_unique<MemoryHungryRule>(text, printer);
+    };
+    const RunOutcome outcome = run(hungryScope);
     ASSERT_EQ(outcome.end, RunEnd::Failed);
     EXPECT_EQ(*outcome.failure, (Failure{.kind = FailureKind::OtherFileFailure,
                                          .file = "result.html",
                                          .access = FileAccess::Write,
                                          .cause = errorCode(ENOMEM)}));
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head"}));
+    EXPECT_EQ(outcome.matches, 1) << "the matches found before the memory ran out";
+    EXPECT_EQ(host.calls.back(), "turn 2: go on");
+    EXPECT_EQ(result(), shortPage({"row one.html a hit"}, false));
     // Closed: the page is free for the next search.
     FileTable next(catalogue.folder());
     EXPECT_TRUE(next.openForWriting("result.html"));
@@ -358,18 +426,17 @@ TEST_F(SearchRunTest, secondSearchWhileTheFirstWritesThePage_isRefusedAndWritesN
     catalogue.write("pages/two.html", "hit\r\n");
     std::optional<RunOutcome> second;
     std::string pageMeanwhile;
-    host.onYield = [&](int yieldNumber) {
-        if (yieldNumber == 2) {
-            constexpr ScopeInfo kSecondScope{ScopeKind::BandNames, "second", "second.txt", "pages/", 3,
-                                             ListOrder::YieldThenRead};
+    host.onTurn = [&](int turnNumber) {
+        if (turnNumber == 2) {
+            ScopeInfo secondScope = kShortScope;
+            secondScope.command = "second";
+            secondScope.listFile = "second.txt";
             RecordingHost secondHost;
-            SearchRun secondRun(
-                kSecondScope,
-                [](const SearchText&, MatchTally& tally) { return std::make_unique<RowPerHitRule>(tally); },
-                catalogue.folder(), *encodeSearchText("other"), secondHost);
+            SearchRun secondRun(secondScope, catalogue.folder(), *encodeSearchText("other"), secondHost);
             second = secondRun.execute();
             pageMeanwhile = result();
         }
+        return Turn::GoOn;
     };
     const RunOutcome first = run();
 
@@ -377,9 +444,9 @@ TEST_F(SearchRunTest, secondSearchWhileTheFirstWritesThePage_isRefusedAndWritesN
     EXPECT_EQ(second->end, RunEnd::Failed);
     EXPECT_EQ(*second->failure,
               (Failure{.kind = FailureKind::FileAlreadyOpen, .file = "result.html", .access = FileAccess::Write}));
-    EXPECT_EQ(pageMeanwhile, TempCatalogue::crlf({"head", "row one.html hit"}));
+    EXPECT_EQ(pageMeanwhile, shortPage({"row one.html hit"}, false));
     EXPECT_EQ(first.end, RunEnd::Completed);
-    EXPECT_EQ(result(), TempCatalogue::crlf({"head", "row one.html hit", "row two.html hit", "tail"}));
+    EXPECT_EQ(result(), shortPage({"row one.html hit", "row two.html hit"}, true));
 }
 
 TEST_F(SearchRunTest, matchCountGoesPastSixteenBits)
@@ -393,14 +460,16 @@ TEST_F(SearchRunTest, matchCountGoesPastSixteenBits)
     const RunOutcome outcome = run();
     EXPECT_EQ(outcome.end, RunEnd::Completed);
     EXPECT_EQ(outcome.matches, 40000);
-    EXPECT_EQ(host.callsStartingWith("matches 40000").front(), "matches 40000 Matches Found");
+    const std::vector<std::string> counted = host.callsStartingWith("match ");
+    ASSERT_EQ(counted.size(), 40000u);
+    EXPECT_EQ(counted.back(), "match 40000");
 }
 
 struct CollectingCase {
     ScopeKind scope;
     const char* fixture;
     const char* typed;
-    int cancelAtYield;
+    int cancelAtTurn;
     std::int64_t matchesBefore; // found on the pages searched before the cancel
     const char* completePage;   // the golden page of the whole run
     long headLines;             // what the scope writes before its first page
@@ -420,11 +489,12 @@ TEST(CollectingScopes, cancelledRunLeavesOnlyTheHead)
         TempCatalogue catalogue(c.fixture);
         RecordingHost host;
         SearchRun run(c.scope, catalogue.folder(), *encodeSearchText(c.typed), host);
-        host.onYield = [&](int yieldNumber) {
-            if (yieldNumber == c.cancelAtYield) {
-                host.running = false;
-                run.closeAllFiles();
+        host.onTurn = [&](int turnNumber) {
+            if (turnNumber != c.cancelAtTurn) {
+                return Turn::GoOn;
             }
+            run.closeAllFiles();
+            return Turn::Cancelled;
         };
         const RunOutcome outcome = run.execute();
         EXPECT_EQ(outcome.end, RunEnd::Cancelled);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace morvane {
 namespace {
 
@@ -61,9 +63,7 @@ TEST(StreamedScopes, emptyListWritesHeadApologyAndEnd)
         const RunOutcome outcome = run.execute();
         EXPECT_EQ(outcome.end, RunEnd::Completed);
         EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(scope.emptyListPage)));
-        EXPECT_EQ(host.callsStartingWith("percent "),
-                  (std::vector<std::string>{"percent 0%", "percent show", "percent repaint"}));
-        EXPECT_EQ(host.calls.back(), "finish");
+        EXPECT_EQ(host.calls, std::vector<std::string>{"started"});
     }
 }
 
@@ -77,6 +77,19 @@ const ProgressCase kProgressCases[] = {
     {ScopeKind::AllText, 327},      // 328 / 329
 };
 
+// The percent label after each page, from what the host heard.
+std::vector<int> percentsAfterEachPage(const RecordingHost& host)
+{
+    std::vector<int> percents;
+    for (const std::string& call : host.callsStartingWith("page ")) {
+        int step = 0;
+        int total = 0;
+        EXPECT_EQ(std::sscanf(call.c_str(), "page %d of %d", &step, &total), 2) << call;
+        percents.push_back(percentOf(step, total));
+    }
+    return percents;
+}
+
 TEST(StreamedScopes, percentLabelRunsOnePageAheadToFull)
 {
     for (const ProgressCase& c : kProgressCases) {
@@ -88,14 +101,12 @@ TEST(StreamedScopes, percentLabelRunsOnePageAheadToFull)
         SearchRun run(c.kind, catalogue.folder(), *encodeSearchText("anything"), host);
         ASSERT_EQ(run.execute().end, RunEnd::Completed);
 
-        std::vector<std::string> labels = host.callsStartingWith("percent ");
-        std::erase_if(labels,
-                      [](const std::string& call) { return call == "percent show" || call == "percent repaint"; });
-        ASSERT_EQ(labels.size(), pages + 1);
-        EXPECT_EQ(labels[1], "percent 0%");
-        EXPECT_EQ(labels[c.lastBelowFull], "percent 99%");
-        EXPECT_EQ(labels[c.lastBelowFull + 1], "percent 100%");
-        EXPECT_EQ(labels[pages], "percent 100%");
+        const std::vector<int> percents = percentsAfterEachPage(host);
+        ASSERT_EQ(percents.size(), pages);
+        EXPECT_EQ(percents[0], 0);
+        EXPECT_EQ(percents[c.lastBelowFull - 1], 99);
+        EXPECT_EQ(percents[c.lastBelowFull], 100);
+        EXPECT_EQ(percents[pages - 1], 100);
     }
 }
 
@@ -173,16 +184,15 @@ TEST(StreamedScopes, runEndedEarlyKeepsTheRowsWrittenSoFar)
             writeListedPages(catalogue, scope.kind, scope.pages);
             RecordingHost host;
             SearchRun run(scope.kind, catalogue.folder(), *encodeSearchText("anything"), host);
-            host.onYield = [&](int yieldNumber) {
-                if (yieldNumber != 2) {
-                    return;
+            host.onTurn = [&](int turnNumber) {
+                if (turnNumber != 2 || c.end == EarlyEnd::MalformedLine) {
+                    return Turn::GoOn;
                 }
-                if (c.end == EarlyEnd::Cancel) {
-                    host.running = false;
-                    run.closeAllFiles();
-                } else if (c.end == EarlyEnd::DialogClose) {
-                    host.shown = false;
+                if (c.end == EarlyEnd::DialogClose) {
+                    return Turn::DialogClosed;
                 }
+                run.closeAllFiles();
+                return Turn::Cancelled;
             };
             const RunOutcome outcome = run.execute();
             EXPECT_EQ(outcome.end, c.runEnd);
@@ -194,7 +204,7 @@ TEST(StreamedScopes, runEndedEarlyKeepsTheRowsWrittenSoFar)
             }
             EXPECT_EQ(outcome.matches, c.end == EarlyEnd::MalformedLine ? 2 : 1);
             EXPECT_TRUE(sameBytes(catalogue.read("result.html"), expected));
-            EXPECT_NE(host.calls.back(), "finish");
+            EXPECT_EQ(host.callsStartingWith("page ").size(), 1u) << "only the first page is searched to its end";
         }
     }
 }

@@ -1,23 +1,24 @@
 // Fuzzes every search scope over a small catalogue made from the input, and checks what must hold
-// for any catalogue: a run ends one way only; a completed run leaves a whole page, head to end; a
+// for any catalogue: a run ends one way only, and tells its host of its start, of each page within
+// the page total and of each match in turn; a completed run leaves a whole page, head to end; a
 // failed one names its kind; scopes that write one row per match count exactly their rows, and the
 // compilation scope writes no row but a title or an item of a match; every script entry of a
 // personnel or discography page is five well-formed string literals, and nothing ends the page's
 // script before the template's own end; a rule shown only the lines that hold its triggers, with
 // the markers found across the whole page, ends exactly as one shown every line with the markers
-// looked for in each line alone; and a run cancelled or closed inside a yield ends that way, leaves
-// what it wrote so far, and frees the result page.
+// looked for in each line alone; and a run cancelled, closed or overtaken inside a turn ends that
+// way, tells its host nothing more, writes nothing more, and frees the result page.
 //
 // Input: byte 0 varies the file lists; byte 1 the length of the search text that follows and how
-// it was typed; byte 2 which yield of which scope the reader interrupts, and how; the rest is up to
+// it was typed; byte 2 which turn of which scope the reader interrupts, and how; the rest is up to
 // four pages, separated by NUL bytes. A dictionary of the markers and of texts that try the
 // escapes (markers.dict) lets the fuzzer build markup.
 
 #include "engine/failure.h"
 #include "engine/filetable.h"
+#include "engine/printer.h"
 #include "engine/resultpage.h"
 #include "engine/scope.h"
-#include "engine/scriptmatches.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
 #include "engine/windows1252.h"
@@ -63,24 +64,29 @@ void require(bool holds, const char* what)
     }
 }
 
-// What the reader does inside one yield of a run.
+// The result page the last run left in the work folder (below).
+std::string resultPage();
+
+// What the reader does inside one turn of a run, and how the window answers the turn.
 enum class Interruption : std::uint8_t {
     None,
-    Cancel,            // the button pressed: the flag cleared and the run's files closed
-    ClearFlag,         // the flag cleared only; the run closes its files itself
-    CloseDialog,       // the dialog closed, which closes the run's files
-    NewerSearch,       // a Cancel and a new search in one yield: files closed, the flag set again
+    Cancel,      // the button pressed: the run's files closed, the turn answered Cancelled
+    AnswerOnly,  // answered Cancelled, the files left open: the run closes them itself
+    CloseDialog, // the dialog closed, which closes the run's files: answered DialogClosed
+    NewerSearch, // a Cancel and a new search in one turn: files closed, answered Superseded
     kCount,
 };
 
-class CountingHost final : public SearchHost {
+// Checks what a run tells it as it goes, and plays the reader's part inside one turn when asked to.
+class CheckingHost final : public SearchHost {
 public:
-    int finished = 0;
-    int resets = 0;
-    int cleared = 0;
-    int yields = 0;
+    int starts = 0;
+    int turns = 0;
+    int pages = 0;
+    std::int64_t counted = 0;
+    std::string pageInTheTurn; // the result page as it stood in the interrupted turn
 
-    // Plays `interruption` inside yield number `at` (from 1) of `run`.
+    // Plays `interruption` inside turn number `at` (from 1) of `run`.
     void interrupt(SearchRun& run, Interruption interruption, int at)
     {
         run_ = &run;
@@ -88,54 +94,59 @@ public:
         interruptAt_ = at;
     }
 
-    void setProgressValue(float percent) override { require(percent >= 0 && percent <= 100, "progress in range"); }
-    void setProgressVisible(bool) override {}
-    void setPercentText(std::string_view) override {}
-    void setPercentVisible(bool) override {}
-    void repaintPercent() override {}
-    void setMatchText(std::string_view) override {}
-    void setMatchVisible(bool) override {}
-    void yield() override
+    Turn takeTurn() override
     {
-        if (++yields != interruptAt_) {
-            return;
+        heard();
+        require(starts == 1 && pages == turns, "a turn comes after the start, one per page");
+        if (++turns != interruptAt_) {
+            return Turn::GoOn;
         }
+        stopped_ = true;
+        pageInTheTurn = resultPage();
         switch (interruption_) {
         case Interruption::Cancel:
-            running_ = false;
             run_->closeAllFiles();
-            break;
-        case Interruption::ClearFlag:
-            running_ = false;
-            break;
+            return Turn::Cancelled;
+        case Interruption::AnswerOnly:
+            return Turn::Cancelled;
         case Interruption::CloseDialog:
-            shown_ = false;
             run_->closeAllFiles();
-            break;
+            return Turn::DialogClosed;
         case Interruption::NewerSearch:
             run_->closeAllFiles();
-            break;
+            return Turn::Superseded;
         case Interruption::None:
         case Interruption::kCount:
             break;
         }
+        broken("an interruption");
     }
-    bool stillShown() override { return shown_; }
-    bool searchRunning() override { return running_; }
-    void clearSearchRunning() override
+    void started() override
     {
-        ++cleared;
-        running_ = false;
+        heard();
+        require(starts == 0 && turns == 0 && counted == 0, "a run starts once, before anything else");
+        ++starts;
     }
-    void finish() override { ++finished; }
-    void reset() override { ++resets; }
+    void pageSearched(int step, int total) override
+    {
+        heard();
+        require(step >= 1 && step <= total, "progress in range");
+        ++pages;
+        require(pages == turns, "a page searched after each turn");
+    }
+    void matchCounted(std::int64_t count) override
+    {
+        heard();
+        require(starts == 1 && count == ++counted, "the matches are counted one by one, after the start");
+    }
 
 private:
+    void heard() const { require(!stopped_, "a run tells its host nothing after a turn that does not go on"); }
+
     SearchRun* run_ = nullptr;
     Interruption interruption_ = Interruption::None;
     int interruptAt_ = 0;
-    bool shown_ = true;
-    bool running_ = true;
+    bool stopped_ = false;
 };
 
 const std::string& workFolder()
@@ -233,23 +244,6 @@ public:
         text += "\r\n";
     }
 };
-
-const PageVariant& variantOf(ScopeKind scope)
-{
-    switch (scope) {
-    case ScopeKind::BandNames:
-        return kBandNamesPage;
-    case ScopeKind::PersonnelListings:
-        return kPersonnelPage;
-    case ScopeKind::Discographies:
-        return kDiscographiesPage;
-    case ScopeKind::Compilations:
-        return kCompilationsPage;
-    case ScopeKind::AllText:
-        return kAllTextPage;
-    }
-    broken("a known scope");
-}
 
 // A string literal of the page script from `at`, moving past it: quoted, with nothing raw that
 // would end it, end its line or, through "<", end the script; only the page's own escapes.
@@ -364,25 +358,24 @@ void checkCompilationRows(const std::vector<std::string>& rows, std::int64_t mat
     require(titles <= matches && items <= matches, "a match brings out at most one title and one item");
 }
 
-void checkCompletedPage(ScopeKind scope, const SearchText& text, std::int64_t matches)
+void checkCompletedPage(const ScopeInfo& scope, const SearchText& text, std::int64_t matches)
 {
     const std::string page = resultPage();
     const std::vector<std::string> lines = linesOf(page);
-    const PageVariant& variant = variantOf(scope);
 
     StringSink head;
-    ResultPage expected(head, variant, text.display);
+    ResultPage expected(head, scope.page, scope.summaryCaption, text.display);
     expected.writeTitle();
     expected.writeStyleSheet();
     require(page.starts_with(head.text), "the page starts with its head");
 
     StringSink end;
-    ResultPage(end, variant, text.display).writeClosing();
+    ResultPage(end, scope.page, scope.summaryCaption, text.display).writeClosing();
     require(page.ends_with(end.text), "the page ends with its closing lines");
 
     const auto count = static_cast<std::int64_t>(lines.size());
     const std::int64_t apology = matches == 0 ? 1 : 0;
-    switch (scope) {
+    switch (scope.kind) {
     case ScopeKind::BandNames:
         require(count == 20 + matches + apology + 4, "one band row per match");
         break;
@@ -407,9 +400,9 @@ struct Ending {
 };
 
 // The rule shown every line, its markers looked for in each line alone.
-Ending runEveryLine(ScopeKind scope, const SearchText& text)
+Ending runEveryLine(const ScopeInfo& scope, const SearchText& text)
 {
-    CountingHost host;
+    CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
     run.setLineWalk(LineWalk::EveryLine);
     Ending ending{run.execute(), {}};
@@ -419,10 +412,10 @@ Ending runEveryLine(ScopeKind scope, const SearchText& text)
 
 struct Interrupt {
     Interruption what;
-    int atYield;
+    int atTurn;
 };
 
-// The reader's part inside the yields: which yield of a run, and what happens there.
+// The reader's part inside the turns: which turn of a run, and what happens there.
 Interrupt interruptOf(std::uint8_t byte)
 {
     constexpr auto kKinds = static_cast<std::uint8_t>(Interruption::kCount);
@@ -436,36 +429,37 @@ bool resultPageIsFree()
     return static_cast<bool>(files.openForWriting(std::string(SearchRun::kResultPage)));
 }
 
-// The run interrupted inside one of its yields, against the same run left alone.
-void fuzzInterrupted(ScopeKind scope, const SearchText& text, Interrupt interrupt, const Ending& alone, int yields)
+// The run interrupted inside one of its turns, against the same run left alone.
+void fuzzInterrupted(const ScopeInfo& scope, const SearchText& text, Interrupt interrupt, const Ending& alone,
+                     int turns)
 {
-    CountingHost host;
+    CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
-    host.interrupt(run, interrupt.what, interrupt.atYield);
+    host.interrupt(run, interrupt.what, interrupt.atTurn);
     const RunOutcome outcome = run.execute();
     const std::string page = resultPage();
-    if (interrupt.atYield > yields) {
+    if (interrupt.atTurn > turns) {
         require(outcome.end == alone.outcome.end && outcome.failure == alone.outcome.failure && page == alone.page,
-                "a run that never reaches the yield ends as alone");
+                "a run that never reaches the turn ends as alone");
         return;
     }
-    require(host.finished == 0, "an interrupted run does not finish");
-    require(outcome.matches <= alone.outcome.matches, "an interrupted run found no more than the whole run");
+    require(host.turns == interrupt.atTurn && host.pages == host.turns - 1,
+            "an interrupted run searches no page after its turn");
+    require(!outcome.failure && outcome.matches == host.counted && outcome.matches <= alone.outcome.matches,
+            "an interrupted run found no more than the whole run, and counted each to the host");
+    require(page == host.pageInTheTurn, "an interrupted run writes nothing after its turn");
     require(alone.page.starts_with(page) && (page.empty() || page.ends_with("\r\n")),
             "an interrupted run leaves whole lines of what the whole run writes");
     switch (interrupt.what) {
     case Interruption::Cancel:
-    case Interruption::ClearFlag:
-        require(outcome.end == RunEnd::Cancelled && host.resets == 1 && host.cleared == 0,
-                "a cancelled run ends through the reset path once");
+    case Interruption::AnswerOnly:
+        require(outcome.end == RunEnd::Cancelled, "a cancelled run ends cancelled, for the reset path");
         break;
     case Interruption::CloseDialog:
-        require(outcome.end == RunEnd::DialogClosed && host.resets == 0 && host.cleared == 1,
-                "a run of a closed dialog clears the flag and touches nothing else");
+        require(outcome.end == RunEnd::DialogClosed, "a run of a closed dialog ends as closed");
         break;
     case Interruption::NewerSearch:
-        require(outcome.end == RunEnd::Cancelled && host.resets == 0 && host.cleared == 0,
-                "a run whose files a newer search closed ends quietly");
+        require(outcome.end == RunEnd::Superseded, "a run a newer search overtook ends superseded, quietly");
         break;
     case Interruption::None:
     case Interruption::kCount:
@@ -474,11 +468,11 @@ void fuzzInterrupted(ScopeKind scope, const SearchText& text, Interrupt interrup
     require(resultPageIsFree(), "an interrupted run leaves the result page free");
 }
 
-void fuzzScope(ScopeKind scope, const SearchText& text, std::optional<Interrupt> interrupt)
+void fuzzScope(const ScopeInfo& scope, const SearchText& text, std::optional<Interrupt> interrupt)
 {
     const Ending everyLine = runEveryLine(scope, text);
 
-    CountingHost host;
+    CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
     const RunOutcome outcome = run.execute();
     require(outcome.end == everyLine.outcome.end && outcome.matches == everyLine.outcome.matches
@@ -486,14 +480,15 @@ void fuzzScope(ScopeKind scope, const SearchText& text, std::optional<Interrupt>
             "the triggers' lines end the run as every line does");
     require(resultPage() == everyLine.page,
             "the triggers' lines write the page every line writes");
-    require(host.resets == 0 && host.cleared == 0, "nothing cancels or closes");
+    require(host.counted == outcome.matches, "every match recorded is counted to the host");
     switch (outcome.end) {
     case RunEnd::Completed:
-        require(host.finished == 1 && !outcome.failure, "a completed run finishes once");
+        require(host.starts == 1 && host.pages == host.turns && !outcome.failure,
+                "a completed run starts once and searches a page after every turn");
         checkCompletedPage(scope, text, outcome.matches);
         break;
     case RunEnd::Failed:
-        require(host.finished == 0 && outcome.failure.has_value(), "a failed run does not finish");
+        require(outcome.failure.has_value(), "a failed run says why");
         require(!describeFailure(*outcome.failure).empty(), "a failure has words");
         if (outcome.failure->kind == FailureKind::MalformedLine) {
             require(outcome.failure->line >= 1 && !outcome.failure->file.empty()
@@ -503,10 +498,11 @@ void fuzzScope(ScopeKind scope, const SearchText& text, std::optional<Interrupt>
         break;
     case RunEnd::Cancelled:
     case RunEnd::DialogClosed:
-        broken("a run ends only completed or failed here");
+    case RunEnd::Superseded:
+        broken("a run ends only completed or failed here: nothing cancels or closes");
     }
     if (interrupt) {
-        fuzzInterrupted(scope, text, *interrupt, everyLine, host.yields);
+        fuzzInterrupted(scope, text, *interrupt, everyLine, host.turns);
     }
 }
 
@@ -552,11 +548,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     writeCatalogue(pages, flags);
     const SearchText text = searchTextOf(typed, textForm);
-    // One scope a turn is interrupted, so that the interruptions cost one run more, not five.
+    // One scope an input is interrupted, so that the interruptions cost one run more, not five.
     const std::size_t interrupted = data[2] / (static_cast<std::uint8_t>(Interruption::kCount) * 8) % kScopes.size();
     for (std::size_t i = 0; i < kScopes.size(); ++i) {
         const bool interrupts = i == interrupted && interrupt.what != Interruption::None;
-        fuzzScope(kScopes[i].kind, text, interrupts ? std::optional<Interrupt>(interrupt) : std::nullopt);
+        fuzzScope(kScopes[i], text, interrupts ? std::optional<Interrupt>(interrupt) : std::nullopt);
     }
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "tests/shell/tempsettings.h"
 
+#include "shell/productname.h"
+#include "shell/windowsettings.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -8,8 +11,16 @@
 namespace morvane::testing {
 namespace {
 
-const QString kProgram = QStringLiteral("Morvane");
-const QString kSection = QStringLiteral("Settings/");
+// The program's settings as a whole, where the windows keep theirs.
+QSettings programSettings()
+{
+    return QSettings(productName(), productName());
+}
+
+QString inSection(const QString& key)
+{
+    return QLatin1String(WindowSettings::kSection) + u'/' + key;
+}
 
 } // namespace
 
@@ -21,22 +32,22 @@ TempSettings::TempSettings()
 
 QString TempSettings::stored(const QString& key) const
 {
-    return QSettings(kProgram, kProgram).value(kSection + key).toString();
+    return programSettings().value(inSection(key)).toString();
 }
 
 void TempSettings::store(const QString& key, const QString& value) const
 {
-    QSettings(kProgram, kProgram).setValue(kSection + key, value);
+    programSettings().setValue(inSection(key), value);
 }
 
 bool TempSettings::hasAny() const
 {
-    return !QSettings(kProgram, kProgram).allKeys().isEmpty();
+    return !programSettings().allKeys().isEmpty();
 }
 
 QByteArray TempSettings::fileBytes() const
 {
-    QFile file(QSettings(kProgram, kProgram).fileName());
+    QFile file(programSettings().fileName());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no settings file " << file.fileName().toStdString();
     return file.readAll();
 }

@@ -28,19 +28,19 @@ protected:
 
 TEST_F(WindowSettingsTest, firstRun_givesTheDefaults)
 {
-    EXPECT_EQ(WindowSettings::load(), (WindowGeometry{1000, 1000, 6500, 6500}));
+    EXPECT_EQ(WindowSettings().loadMainWindow(), (WindowGeometry{1000, 1000, 6500, 6500}));
     EXPECT_FALSE(settings.hasAny()) << "loading writes nothing";
 }
 
 TEST_F(WindowSettingsTest, savedGeometry_comesBack)
 {
-    WindowSettings::save(WindowGeometry{120, 240.5F, 9000, 7005});
-    EXPECT_EQ(WindowSettings::load(), (WindowGeometry{120, 240.5F, 9000, 7005}));
+    WindowSettings().saveMainWindow(WindowGeometry{120, 240.5F, 9000, 7005});
+    EXPECT_EQ(WindowSettings().loadMainWindow(), (WindowGeometry{120, 240.5F, 9000, 7005}));
 }
 
 TEST_F(WindowSettingsTest, save_writesEachSideAsTextUnderItsKey)
 {
-    WindowSettings::save(WindowGeometry{1000, 1000, 6500, 6500});
+    WindowSettings().saveMainWindow(WindowGeometry{1000, 1000, 6500, 6500});
     const QByteArray file = settings.fileBytes();
     EXPECT_EQ(file, QByteArray("[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n"));
 }
@@ -54,7 +54,7 @@ TEST_F(WindowSettingsTest, storedValueThatIsNoNumber_givesThatSidesDefault)
         settings.store(QStringLiteral("MainTop"), QStringLiteral("25"));
         settings.store(QStringLiteral("MainWidth"), QLatin1String(text));
         settings.store(QStringLiteral("MainHeight"), QStringLiteral("4000"));
-        EXPECT_EQ(WindowSettings::load(), (WindowGeometry{1000, 25, 6500, 4000}));
+        EXPECT_EQ(WindowSettings().loadMainWindow(), (WindowGeometry{1000, 25, 6500, 4000}));
     }
 }
 
@@ -69,13 +69,13 @@ TEST_F(WindowSettingsTest, storedNumbers_readInTheirUsualForms)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.text);
         settings.store(QStringLiteral("MainWidth"), QLatin1String(row.text));
-        EXPECT_EQ(WindowSettings::load().width, row.value);
+        EXPECT_EQ(WindowSettings().loadMainWindow().width, row.value);
     }
 }
 
 TEST_F(WindowSettingsTest, browserWindow_firstRun_givesItsDesignSizeUnplacedUnzoomed)
 {
-    EXPECT_EQ(WindowSettings::loadBrowserWindow(),
+    EXPECT_EQ(WindowSettings().loadBrowserWindow(),
               (BrowserWindowState{std::nullopt, std::nullopt, 12000, 9000, false, 1}));
     EXPECT_FALSE(settings.hasAny()) << "loading writes nothing";
 }
@@ -89,8 +89,8 @@ TEST_F(WindowSettingsTest, browserWindow_savedStateComesBack)
     };
     for (const BrowserWindowState& state : cases) {
         SCOPED_TRACE(WindowSettings::textOf(state.width).toStdString());
-        WindowSettings::saveBrowserWindow(state);
-        EXPECT_EQ(WindowSettings::loadBrowserWindow(), state);
+        WindowSettings().saveBrowserWindow(state);
+        EXPECT_EQ(WindowSettings().loadBrowserWindow(), state);
     }
 }
 
@@ -100,14 +100,14 @@ TEST_F(WindowSettingsTest, browserWindow_savesUnderItsOwnKeys_andLeavesTheMainWi
     settings.store(QStringLiteral("MainTop"), QStringLiteral("1000"));
     settings.store(QStringLiteral("MainWidth"), QStringLiteral("6500"));
     settings.store(QStringLiteral("MainHeight"), QStringLiteral("6500"));
-    WindowSettings::saveBrowserWindow(BrowserWindowState{1500, 750, 12000, 9000, true, 1.5F});
+    WindowSettings().saveBrowserWindow(BrowserWindowState{1500, 750, 12000, 9000, true, 1.5F});
     EXPECT_EQ(settings.fileBytes(), QByteArray("[Settings]\n"
                                                "BrowserHeight=9000\nBrowserLeft=1500\nBrowserState=maximized\n"
                                                "BrowserTop=750\nBrowserWidth=12000\nBrowserZoom=1.5\n"
                                                "MainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n"));
-    EXPECT_EQ(WindowSettings::load(), WindowSettings::kDefaultGeometry);
+    EXPECT_EQ(WindowSettings().loadMainWindow(), WindowSettings::kDefaultGeometry);
 
-    WindowSettings::saveBrowserWindow(BrowserWindowState{std::nullopt, std::nullopt, 12000, 9000, false, 1});
+    WindowSettings().saveBrowserWindow(BrowserWindowState{std::nullopt, std::nullopt, 12000, 9000, false, 1});
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserState")), QStringLiteral("normal"));
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserLeft")), QString());
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserTop")), QString());
@@ -131,9 +131,9 @@ TEST_F(WindowSettingsTest, browserWindow_storedValueNotUnderstood_givesItsDefaul
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.key) + " = " + row.text);
-        WindowSettings::saveBrowserWindow(BrowserWindowState{100, 200, 6000, 4000, true, 2});
+        WindowSettings().saveBrowserWindow(BrowserWindowState{100, 200, 6000, 4000, true, 2});
         settings.store(QLatin1String(row.key), QLatin1String(row.text));
-        EXPECT_EQ(WindowSettings::loadBrowserWindow(), row.expected);
+        EXPECT_EQ(WindowSettings().loadBrowserWindow(), row.expected);
     }
 }
 

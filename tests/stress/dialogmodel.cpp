@@ -13,10 +13,10 @@ constexpr qsizetype kMinimumCharacters = 3;
 constexpr qsizetype kRecentSearches = 8;
 constexpr qsizetype kRecentSearchesCompared = 7;
 
-// The scope of the option chosen; with none chosen the options are all passed over.
+// The scope of the option chosen; with none chosen the options are all passed over, to the last.
 ScopeKind scopeOfOption(int option)
 {
-    return option >= 0 ? kScopes.at(static_cast<std::size_t>(option)).kind : ScopeKind::AllText;
+    return option >= 0 ? kScopes[static_cast<std::size_t>(option)].kind : kScopes.back().kind;
 }
 
 void remember(QStringList& recent, const QString& text)

@@ -57,12 +57,6 @@ const std::array<QString, 25> kTexts{
 // How many searches a reader starts one inside the yield of another, at most.
 constexpr int kDeepestNesting = 2;
 
-// The scope's name in the summary line of its result page, by option.
-const std::array<QString, kScopeOptionCount> kResultPageScopeNames{
-    QStringLiteral("Band Names"),           QStringLiteral("Personnel Listings"), QStringLiteral("Discographies"),
-    QStringLiteral("Compilation Listings"), QStringLiteral("Main Text"),
-};
-
 QString withoutSpaces(QString text)
 {
     text.removeIf([](QChar c) { return c.isSpace(); });
@@ -171,7 +165,7 @@ void DialogStress::takeStep()
         typeText(drawText());
         break;
     case Step::Choose:
-        chooseOption(draw(kScopeOptionCount));
+        chooseOption(draw(scopeOptionCount()));
         break;
     case Step::Press:
         pressButton(0);
@@ -204,7 +198,7 @@ void DialogStress::typeText(const QString& text)
 
 void DialogStress::chooseOption(int option)
 {
-    note(std::string("option ") + scopeOptionName(option));
+    note("option " + scopeOptionName(option));
     model_.chooseOption(option);
     driver_.clickOption(option);
 }
@@ -319,7 +313,7 @@ void DialogStress::cancelAndSearchAgain(int depth)
         typeText(drawText());
     }
     if (chance(40)) {
-        chooseOption(draw(kScopeOptionCount));
+        chooseOption(draw(scopeOptionCount()));
     }
     pressButton(depth + 1);
 }
@@ -336,7 +330,7 @@ void DialogStress::closeAndReopen(int depth)
     }
     if (onTheWayToExit || (depth < kDeepestNesting && chance(60))) {
         typeText(onTheWayToExit ? drawSearchableText() : drawText());
-        chooseOption(draw(kScopeOptionCount));
+        chooseOption(draw(scopeOptionCount()));
         pressButton(depth + 1);
     }
 }
@@ -344,9 +338,9 @@ void DialogStress::closeAndReopen(int depth)
 void DialogStress::pokeDisabledControls()
 {
     // The frame and the search box are disabled while a search runs: neither click nor keys count.
-    const int option = draw(kScopeOptionCount);
+    const int option = draw(scopeOptionCount());
     const QString text = drawText();
-    note(std::string("poke option ") + scopeOptionName(option) + " and type " + printable(text));
+    note("poke option " + scopeOptionName(option) + " and type " + printable(text));
     model_.chooseOption(option);
     model_.type(text);
     driver_.clickOption(option);
@@ -403,7 +397,7 @@ void DialogStress::searchToTheEndAndReadTheFrame()
         model_.press(0);
         driver_.clickButton();
     }
-    const int option = draw(kScopeOptionCount);
+    const int option = draw(scopeOptionCount());
     typeText(drawSearchableText());
     chooseOption(option);
     note("click the button");
@@ -419,7 +413,7 @@ void DialogStress::searchToTheEndAndReadTheFrame()
     // wait for the frame to hold this one.
     const QString summary = withoutSpaces(
         QStringLiteral("Search Results for \"%1\" in:- %2")
-            .arg(model_.view().boxText, kResultPageScopeNames.at(static_cast<std::size_t>(option))));
+            .arg(model_.view().boxText, scopeCaptionOnThePage(option)));
     const QString readFrame = QStringLiteral("(function () { try { var f = window.frames['mainFrame'];"
                                              " if (f.location.href !== '%1' || f.document.readyState !== 'complete')"
                                              " { return ''; }"
@@ -440,7 +434,7 @@ void DialogStress::exitDuringASearch()
     // Exit in the first search, or in one started anew inside a yield of the one before.
     exitDepth_ = draw(3);
     typeText(drawSearchableText());
-    chooseOption(draw(kScopeOptionCount));
+    chooseOption(draw(scopeOptionCount()));
     pressButton(0);
     ASSERT_TRUE(model_.ended()) << "Exit was never pressed";
     checkAfterStep();

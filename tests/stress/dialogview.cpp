@@ -1,19 +1,14 @@
 #include "tests/stress/dialogview.h"
 
 #include "dialog/searchdialog.h"
+#include "engine/scope.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 
-#include <array>
-
 namespace morvane::testing {
 namespace {
-
-constexpr std::array<const char*, kScopeOptionCount> kOptions = {
-    "optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations", "optAllText",
-};
 
 QString textOf(const SearchDialog& dialog, const char* label)
 {
@@ -23,8 +18,8 @@ QString textOf(const SearchDialog& dialog, const char* label)
 
 int checkedOption(const SearchDialog& dialog)
 {
-    for (int option = 0; option < kScopeOptionCount; ++option) {
-        const auto* button = dialog.findChild<const QRadioButton*>(QLatin1String(kOptions.at(static_cast<std::size_t>(option))));
+    for (int option = 0; option < scopeOptionCount(); ++option) {
+        const auto* button = dialog.findChild<const QRadioButton*>(QString::fromStdString(scopeOptionName(option)));
         if (button != nullptr && button->isChecked()) {
             return option;
         }
@@ -59,9 +54,20 @@ DialogView viewOf(const SearchDialog& dialog)
     return view;
 }
 
-const char* scopeOptionName(int option)
+int scopeOptionCount()
 {
-    return kOptions.at(static_cast<std::size_t>(option));
+    return static_cast<int>(kScopes.size());
+}
+
+std::string scopeOptionName(int option)
+{
+    return std::string(kScopes[static_cast<std::size_t>(option)].optionName);
+}
+
+QString scopeCaptionOnThePage(int option)
+{
+    const std::string_view caption = kScopes[static_cast<std::size_t>(option)].summaryCaption;
+    return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 } // namespace morvane::testing

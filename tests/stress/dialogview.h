@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <ostream>
+#include <string>
 
 namespace morvane {
 class SearchDialog;
@@ -30,8 +31,10 @@ void PrintTo(const DialogView& view, std::ostream* out);
 
 DialogView viewOf(const SearchDialog& dialog);
 
-// The scope options from top to bottom.
-inline constexpr int kScopeOptionCount = 5;
-const char* scopeOptionName(int option);
+// The scope options from top to bottom, one for each row of the scope table.
+int scopeOptionCount();
+std::string scopeOptionName(int option);
+// The scope of an option as the summary of its result page names it.
+QString scopeCaptionOnThePage(int option);
 
 } // namespace morvane::testing

@@ -106,7 +106,7 @@ void ProgramDriver::typeKeys(const QString& text) const
 
 void ProgramDriver::clickOption(int option) const
 {
-    QTest::mouseClick(dialogControl<QRadioButton>(scopeOptionName(option)), Qt::LeftButton);
+    QTest::mouseClick(dialogControl<QRadioButton>(scopeOptionName(option).c_str()), Qt::LeftButton);
 }
 
 void ProgramDriver::clickButton() const

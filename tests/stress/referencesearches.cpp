@@ -1,6 +1,7 @@
 #include "tests/stress/referencesearches.h"
 
 #include "engine/failure.h"
+#include "engine/matchtally.h"
 #include "engine/searchhost.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
@@ -18,32 +19,29 @@ QString fromEngine(std::string_view text)
     return QString::fromStdString(decodeWindows1252(text));
 }
 
-// Takes note of the progress texts and of the result page at each yield; no one ever presses Cancel
-// or closes the window.
+// Takes note of what the dialog's progress labels would read, and of the result page, at each turn;
+// no one ever presses Cancel or closes the window.
 class ReferenceHost final : public SearchHost {
 public:
     explicit ReferenceHost(std::string resultPage) : resultPage_(std::move(resultPage)) {}
 
     ReferenceRun taken;
 
-    void setProgressValue(float) override {}
-    void setProgressVisible(bool visible) override { taken.progressShown = visible; }
-    void setPercentText(std::string_view text) override { taken.percent = fromEngine(text); }
-    void setPercentVisible(bool) override {}
-    void repaintPercent() override {}
-    void setMatchText(std::string_view text) override { taken.matches = fromEngine(text); }
-    void setMatchVisible(bool) override {}
-    void yield() override
+    Turn takeTurn() override
     {
         taken.yields.push_back(YieldMoment{.pageBytes = static_cast<std::size_t>(std::filesystem::file_size(resultPage_)),
                                            .percent = taken.percent.value_or(QString()),
                                            .matches = taken.matches.value_or(QString())});
+        return Turn::GoOn;
     }
-    bool stillShown() override { return true; }
-    bool searchRunning() override { return true; }
-    void clearSearchRunning() override {}
-    void finish() override { taken.completed = true; }
-    void reset() override {}
+    void started() override
+    {
+        taken.progressShown = true;
+        taken.percent = QStringLiteral("0%");
+        taken.matches = fromEngine(MatchCountText(0).view());
+    }
+    void pageSearched(int step, int total) override { taken.percent = QStringLiteral("%1%").arg(percentOf(step, total)); }
+    void matchCounted(std::int64_t count) override { taken.matches = fromEngine(MatchCountText(count).view()); }
 
 private:
     std::string resultPage_;
@@ -71,6 +69,7 @@ ReferenceRun ReferenceSearches::run(ScopeKind scope, const QString& typed) const
     ReferenceHost host(resultPage);
     SearchRun search(scope, dataFolder_, encodeSearchText(typed.toUtf8().toStdString()).value(), host);
     const RunOutcome outcome = search.execute();
+    host.taken.completed = outcome.end == RunEnd::Completed;
     if (outcome.end == RunEnd::Failed) {
         host.taken.failureMessage = fromEngine(describeFailure(*outcome.failure));
     }

@@ -1,89 +1,46 @@
 #include "tests/support/recordinghost.h"
 
-#include <cstdio>
-
 namespace morvane::testing {
 namespace {
 
-std::string visibility(bool visible)
+const char* nameOf(Turn turn)
 {
-    return visible ? "show" : "hide";
+    switch (turn) {
+    case Turn::GoOn:
+        return "go on";
+    case Turn::DialogClosed:
+        return "dialog closed";
+    case Turn::Cancelled:
+        return "cancelled";
+    case Turn::Superseded:
+        return "superseded";
+    }
+    return "?";
 }
 
 } // namespace
 
-void RecordingHost::setProgressValue(float percent)
+Turn RecordingHost::takeTurn()
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(percent));
-    calls.push_back(std::string("progress ") + text);
+    ++turns_;
+    const Turn turn = onTurn ? onTurn(turns_) : Turn::GoOn;
+    calls.push_back("turn " + std::to_string(turns_) + ": " + nameOf(turn));
+    return turn;
 }
 
-void RecordingHost::setProgressVisible(bool visible)
+void RecordingHost::started()
 {
-    calls.push_back("progress " + visibility(visible));
+    calls.emplace_back("started");
 }
 
-void RecordingHost::setPercentText(std::string_view text)
+void RecordingHost::pageSearched(int step, int total)
 {
-    calls.push_back("percent " + std::string(text));
+    calls.push_back("page " + std::to_string(step) + " of " + std::to_string(total));
 }
 
-void RecordingHost::setPercentVisible(bool visible)
+void RecordingHost::matchCounted(std::int64_t count)
 {
-    calls.push_back("percent " + visibility(visible));
-}
-
-void RecordingHost::repaintPercent()
-{
-    calls.push_back("percent repaint");
-}
-
-void RecordingHost::setMatchText(std::string_view text)
-{
-    calls.push_back("matches " + std::string(text));
-}
-
-void RecordingHost::setMatchVisible(bool visible)
-{
-    calls.push_back("matches " + visibility(visible));
-}
-
-void RecordingHost::yield()
-{
-    calls.push_back("yield");
-    ++yields_;
-    if (onYield) {
-        onYield(yields_);
-    }
-}
-
-bool RecordingHost::stillShown()
-{
-    calls.push_back(shown ? "shown? yes" : "shown? no");
-    return shown;
-}
-
-bool RecordingHost::searchRunning()
-{
-    calls.push_back(running ? "running? yes" : "running? no");
-    return running;
-}
-
-void RecordingHost::clearSearchRunning()
-{
-    calls.push_back("clear running");
-    running = false;
-}
-
-void RecordingHost::finish()
-{
-    calls.push_back("finish");
-}
-
-void RecordingHost::reset()
-{
-    calls.push_back("reset");
+    calls.push_back("match " + std::to_string(count));
 }
 
 std::vector<std::string> RecordingHost::callsStartingWith(const std::string& prefix) const

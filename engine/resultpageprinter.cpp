@@ -1,0 +1,54 @@
+#include "engine/resultpageprinter.h"
+
+#include "engine/scope.h"
+#include "engine/scriptpage.h"
+#include "engine/searchtext.h"
+
+namespace morvane {
+
+ResultPagePrinter::ResultPagePrinter(const ScopeInfo& scope, const SearchText& text, LineSink& page,
+                                     SearchHost& host)
+    : page_(page, scope.page, scope.summaryCaption, text.display),
+      tally_(host),
+      rows_(scope.rows == Rows::Streamed ? page : rowsKept_)
+{
+}
+
+void ResultPagePrinter::printHead()
+{
+    if (const ScriptPageLayout* script = page_.layout().script) {
+        ScriptPage(page_, *script).writeHead();
+    } else {
+        page_.writeHead();
+    }
+}
+
+void ResultPagePrinter::print(const Match& match)
+{
+    tally_.record();
+    match.writeRows(rows_);
+    if (page_.layout().script != nullptr) {
+        for (const std::string_view value : match.scriptValues()) {
+            scriptValues_.add(value);
+        }
+    }
+}
+
+void ResultPagePrinter::textSeen()
+{
+    tally_.markAnyMatch();
+}
+
+void ResultPagePrinter::printRest()
+{
+    if (const ScriptPageLayout* script = page_.layout().script) {
+        ScriptPage(page_, *script).writeRest(scriptValues_, rowsKept_, tally_.anyMatch());
+        return;
+    }
+    for (std::size_t row = 0; row < rowsKept_.size(); ++row) {
+        page_.writeLine(rowsKept_[row]);
+    }
+    page_.writeEnd(tally_.anyMatch());
+}
+
+} // namespace morvane
