@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,8 +122,9 @@ std::vector<std::string> rowsOf(const JsonValue& match, const JsonValue* previou
     const std::string scope = text(match, "scope");
     if (scope == "band-names") {
         if (!isNull(match, "link")) {
-            EXPECT_NE(text(match, "entry").find("<a href=\"" + text(match, "link") + "\">" + text(match, "band") + "</a>"),
-                      std::string::npos)
+            EXPECT_NE(
+                text(match, "entry").find("<a href=\"" + text(match, "link") + "\">" + text(match, "band") + "</a>"),
+                std::string::npos)
                 << "the name and link are the entry's";
         }
         return {text(match, "entry")};
@@ -156,8 +158,8 @@ std::vector<std::string> rowsOf(const JsonValue& match, const JsonValue* previou
         return rows;
     }
     if (scope == "all-text") {
-        const std::string heading = member(match, "in_heading").boolean ? "<B>" + text(match, "heading") + "</B>"
-                                                                         : text(match, "heading");
+        const std::string heading =
+            member(match, "in_heading").boolean ? "<B>" + text(match, "heading") + "</B>" : text(match, "heading");
         return {"<a href=\"" + text(match, "link") + "\">" + heading + "</a><BR>"};
     }
     ADD_FAILURE() << "a scope of no known page: " << scope;
@@ -274,8 +276,8 @@ TEST(MorvaneSearchJson, everyScopeIsCovered_andDocumentedWithItsFields)
 void writeBandEntry(const TempCatalogue& catalogue, const std::string& link, const std::string& name)
 {
     catalogue.write("bandfilelist.txt", "a.html\r\n");
-    catalogue.write("a.html", "<h2>Bands</h2>\r\n" + std::string(kBullet) + "<a href=\"" + link + "\">" + name
-                                  + "</a><BR>\r\n");
+    catalogue.write("a.html",
+                    "<h2>Bands</h2>\r\n" + std::string(kBullet) + "<a href=\"" + link + "\">" + name + "</a><BR>\r\n");
 }
 
 TEST(MorvaneSearchJson, markupControlsQuotesBackslashesAndTheCodePagesHighBytes_areStrictUtf8Json)
@@ -287,15 +289,14 @@ TEST(MorvaneSearchJson, markupControlsQuotesBackslashesAndTheCodePagesHighBytes_
     writeBandEntry(catalogue, link, name);
     const ProcessResult result = searchJson(catalogue, "band-names", "mot");
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out,
-              R"({"kind":"match","scope":"band-names","band":"Mot)" "\xC3\xB6" R"(r )" "\xE2\x82\xAC"
-              R"( \"Live\" \\Back\\ <b>Bold</b> &amp; \u0001\u001f\u007f\u0081\u008d\u008f\u0090\u009d)"
-              "\xC2\xA0\xC3\xBF" R"(\tTab\nLF","link":"caf)" "\xC3\xA9" R"(.html#)" "\xE2\x80\x9C" "q" "\xE2\x80\x9D"
-              R"(","entry":"<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"caf)" "\xC3\xA9" R"(.html#)"
-              "\xE2\x80\x9C" "q" "\xE2\x80\x9D" R"(\">Mot)" "\xC3\xB6" R"(r )" "\xE2\x82\xAC"
-              R"( \"Live\" \\Back\\ <b>Bold</b> &amp; \u0001\u001f\u007f\u0081\u008d\u008f\u0090\u009d)"
-              "\xC2\xA0\xC3\xBF" R"(\tTab\nLF</a><BR>"})" "\n"
-              R"({"kind":"summary","scope":"band-names","matches":1,"label":"1 Match Found"})" "\n");
+    const std::string nameInJson = "Mot\xC3\xB6r \xE2\x82\xAC \\\"Live\\\" \\\\Back\\\\ <b>Bold</b> &amp; "
+                                   R"(\u0001\u001f\u007f\u0081\u008d\u008f\u0090\u009d)"
+                                   "\xC2\xA0\xC3\xBF\\tTab\\nLF";
+    const std::string linkInJson = "caf\xC3\xA9.html#\xE2\x80\x9Cq\xE2\x80\x9D";
+    EXPECT_EQ(result.out, R"({"kind":"match","scope":"band-names","band":")" + nameInJson + R"(","link":")"
+                              + linkInJson + R"(","entry":"<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\")"
+                              + linkInJson + R"(\">)" + nameInJson + R"(</a><BR>"})" "\n"
+                              R"({"kind":"summary","scope":"band-names","matches":1,"label":"1 Match Found"})" "\n");
     const std::vector<JsonValue> objects = objectsOf(result);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(text(objects[0], "band"), decodeWindows1252(name));
@@ -391,7 +392,8 @@ TEST(MorvaneSearchJson, aReaderThatStopsAfterTheFirstLine_hasTheFirstMatch_andTh
     const std::string wholePage = catalogue.read("result.html");
     catalogue.remove("result.html");
 
-    const ProcessResult result = runReadingLines("morvane-search", jsonSearchArguments(catalogue, "band-names", "band"), 1);
+    const ProcessResult result =
+        runReadingLines("morvane-search", jsonSearchArguments(catalogue, "band-names", "band"), 1);
     EXPECT_EQ(result.exitCode, 6);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, R"({"kind":"match","scope":"band-names","band":"Band 0","link":"p.html#b0","entry":)"

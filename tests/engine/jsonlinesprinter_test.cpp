@@ -182,8 +182,8 @@ TEST(JsonLinesPrinter, textsAreTheCataloguesInUtf8_controlsQuotesAndBackslashesE
         JsonLinesPrinter printer(scopeInfo(ScopeKind::AllText), out);
         printer.matchFound(SectionMatch{.link = "p.html#a", .heading = c.catalogue, .headingMatched = false});
         ASSERT_EQ(out.lines.size(), 1u);
-        EXPECT_EQ(out.lines[0],
-                  R"({"kind":"match","scope":"all-text","heading":)" + c.json + R"(,"link":"p.html#a","in_heading":false})");
+        EXPECT_EQ(out.lines[0], R"({"kind":"match","scope":"all-text","heading":)" + c.json
+                                    + R"(,"link":"p.html#a","in_heading":false})");
     }
 }
 
@@ -205,8 +205,8 @@ TEST(JsonLinesPrinter, everyByteOfTheCodePageReadsBackAsItsCharacter)
     std::string why;
     const auto object = readJson(out.lines[0], why);
     ASSERT_TRUE(object) << why;
-    EXPECT_EQ(object->names(), (std::vector<std::string>{"kind", "scope", "band", "link", "title", "label", "year",
-                                                          "record_type"}));
+    EXPECT_EQ(object->names(),
+              (std::vector<std::string>{"kind", "scope", "band", "link", "title", "label", "year", "record_type"}));
     for (const char* field : {"band", "link", "title", "label", "year", "record_type"}) {
         SCOPED_TRACE(field);
         EXPECT_EQ(object->member(field)->text, decodeWindows1252(everyByte));

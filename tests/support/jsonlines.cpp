@@ -361,7 +361,8 @@ private:
 
 const JsonValue* JsonValue::member(std::string_view name) const
 {
-    const auto found = std::find_if(members.begin(), members.end(), [&](const JsonMember& m) { return m.name == name; });
+    const auto found =
+        std::find_if(members.begin(), members.end(), [&](const JsonMember& m) { return m.name == name; });
     return found == members.end() ? nullptr : &found->value;
 }
 

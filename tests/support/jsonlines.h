@@ -15,8 +15,8 @@ struct JsonValue {
 
     Kind kind = Kind::Null;
     bool boolean = false;
-    std::string text;               // a string's characters in UTF-8, or a number as written
-    std::vector<JsonValue> items;   // an array's
+    std::string text;                // a string's characters in UTF-8, or a number as written
+    std::vector<JsonValue> items;    // an array's
     std::vector<JsonMember> members; // an object's, in their order; no name twice
 
     // The member named `name` of an object, or none.
