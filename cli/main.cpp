@@ -1,9 +1,11 @@
 // morvane-search: the catalogue search from the command line. Writes DIR/result.html exactly as
-// the Search dialog does and prints the final match count.
+// the Search dialog does and prints the final match count, or with --json every match and a summary.
 
 #include "cli/consolehost.h"
+#include "cli/standardoutput.h"
 #include "engine/datafolder.h"
 #include "engine/failure.h"
+#include "engine/jsonlinesprinter.h"
 #include "engine/matchtally.h"
 #include "engine/scope.h"
 #include "engine/searchrun.h"
@@ -29,6 +31,7 @@ enum ExitCode {
     kFileAlreadyOpen = 3,
     kOtherFileFailure = 4,
     kMalformedLine = 5,
+    kOutputNotWritten = 6,
 };
 
 // The scopes' names on the command line, as the scope table gives them.
@@ -41,7 +44,7 @@ std::string scopeNames()
     return names;
 }
 
-const std::string kUsageText = "Usage: morvane-search [--data DIR] SCOPE TEXT\n"
+const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"
                                "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
                                "and writes the result page DIR/result.html.\n"
                                "\n"
@@ -50,11 +53,27 @@ const std::string kUsageText = "Usage: morvane-search [--data DIR] SCOPE TEXT\n"
                                "\n"
                                "Options:\n"
                                "  --data DIR   search the catalogue in DIR\n"
+                               "  --json       print every match and a summary as JSON Lines, not the count\n"
                                "  --help       show this help and exit\n"
                                "  --version    show the version and exit\n"
                                "\n"
+                               "With --json, standard output has one JSON object a line, in UTF-8: one for each\n"
+                               "match as it is found, then a summary once the result page is written. Every\n"
+                               "object has \"kind\" (\"match\" or \"summary\") and \"scope\", then these fields:\n"
+                               "  band-names     band, link, entry\n"
+                               "  personnel      band, link, name, first_name, last_name, instrument\n"
+                               "  discographies  band, link, title, label, year, record_type\n"
+                               "  compilations   compilation, link, track_link, track_text\n"
+                               "  all-text       heading, link, in_heading\n"
+                               "  summary        matches, label\n"
+                               "Texts are the catalogue's, markup and all; links are relative to DIR; a field\n"
+                               "the match lacks is null. Without the summary line the output was cut short.\n"
+                               "The bands of everyone named John, for example:\n"
+                               "  morvane-search --json personnel john | jq -r 'select(.kind == \"match\").band'\n"
+                               "\n"
                                "Exit status: 0 done, 1 bad arguments, 2 file not found, 3 file already open,\n"
-                               "4 other file failure, 5 damaged page line.\n";
+                               "4 other file failure, 5 damaged page line, 6 standard output not written whole\n"
+                               "(the result page is written all the same).\n";
 
 // The data folder given in the option itself.
 constexpr std::string_view kDataPrefix = "--data=";
@@ -63,6 +82,7 @@ struct Arguments {
     std::string dataFolder;
     std::string scope;
     std::string text;
+    bool json = false;
 };
 
 int usageError(const std::string& message)
@@ -91,6 +111,8 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             std::printf("morvane-search %s\n", kVersionText);
             exitCode = kSuccess;
             return std::nullopt;
+        } else if (arg == "--json") {
+            parsed.json = true;
         } else if (arg == "--data" && i + 1 < args.size()) {
             parsed.dataFolder = args[++i];
         } else if (arg.starts_with(kDataPrefix)) {
@@ -135,6 +157,19 @@ void printFailure(const Failure& failure, const std::string& dataFolder)
     std::fprintf(stderr, "%s\n", decodeWindows1252(describeFailure(failure, dataFolder)).c_str());
 }
 
+// A reader that stopped reading has what it wanted, and is not told so; any other failure is named.
+int finishOutput(StandardOutput& output)
+{
+    const std::error_code failure = output.finish();
+    if (!failure) {
+        return kSuccess;
+    }
+    if (failure != std::errc::broken_pipe) {
+        std::fprintf(stderr, "morvane-search: cannot write to standard output: %s\n", failure.message().c_str());
+    }
+    return kOutputNotWritten;
+}
+
 int search(const Arguments& arguments)
 {
     const ScopeInfo* scope = scopeNamed(arguments.scope);
@@ -151,17 +186,25 @@ int search(const Arguments& arguments)
         return kUsage;
     }
 
+    StandardOutput output;
+    JsonLinesPrinter json(*scope, output);
     ConsoleHost host(isatty(STDERR_FILENO) == 1);
     SearchRun run(*scope, arguments.dataFolder, std::move(*text), host);
+    if (arguments.json) {
+        run.alsoPrintTo(json);
+    }
     const RunOutcome outcome = run.execute();
     host.endProgressLine();
     if (outcome.end == RunEnd::Failed) {
         printFailure(*outcome.failure, arguments.dataFolder);
         return exitCodeFor(outcome.failure->kind);
     }
-    const MatchCountText matches(outcome.matches);
-    std::printf("%.*s\n", static_cast<int>(matches.view().size()), matches.view().data());
-    return kSuccess;
+    if (arguments.json) {
+        json.printSummary(outcome.matches);
+    } else {
+        output.writeLine(MatchCountText(outcome.matches).view());
+    }
+    return finishOutput(output);
 }
 
 } // namespace

@@ -15,6 +15,13 @@ void SectionMatch::writeRows(RowWriter& rows) const
     }
 }
 
+void SectionMatch::listFields(FieldSink& fields) const
+{
+    fields.text("heading", heading);
+    fields.text("link", link);
+    fields.flag("in_heading", headingMatched);
+}
+
 AllTextScope::AllTextScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),

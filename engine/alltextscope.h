@@ -9,6 +9,7 @@
 
 namespace morvane {
 
+class FieldSink;
 class Printer;
 class RowWriter;
 struct SearchText;
@@ -21,6 +22,7 @@ struct SectionMatch {
 
     // One row linking to the section under its heading.
     void writeRows(RowWriter& rows) const;
+    void listFields(FieldSink& fields) const;
 };
 
 // Finds the search text in the band sections of the main pages. A section starts at its anchor

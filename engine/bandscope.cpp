@@ -4,8 +4,12 @@
 #include "engine/rowwriter.h"
 #include "engine/searchtext.h"
 
+#include <optional>
+
 namespace morvane {
 namespace {
+
+constexpr std::string_view kEntryMarker = "<img src=\"blob.gif\" width=\"10\" height=\"10\">";
 
 // The entry as the reader sees it: non-breaking spaces as plain spaces, superscripts run into the
 // name. Exact comparisons, as the index pages write these tags. A pass whose text the line cannot
@@ -23,6 +27,35 @@ std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHold
     return cleaned;
 }
 
+// The link after the entry's last bullet, <a href="LINK">NAME</a> in any letter case, as the index
+// pages write it; none where the entry holds no whole link.
+std::optional<LinkedBand> linkedBandIn(std::string_view entry)
+{
+    static const Needle bullet(kEntryMarker);
+    static const Needle linkStart("<a href=\"");
+    static const Needle linkEnd("</a>");
+    const std::size_t bulletAt = bullet.findLastIn(entry);
+    const std::size_t start = linkStart.findIn(entry, bulletAt == kNotFound ? 0 : bulletAt + bullet.size());
+    if (start == kNotFound) {
+        return std::nullopt;
+    }
+    const std::size_t link = start + linkStart.size();
+    const std::size_t quote = entry.find('"', link);
+    if (quote == kNotFound) {
+        return std::nullopt;
+    }
+    const std::size_t tagEnd = entry.find('>', quote);
+    if (tagEnd == kNotFound) {
+        return std::nullopt;
+    }
+    const std::size_t name = tagEnd + 1;
+    const std::size_t end = linkEnd.findIn(entry, name);
+    if (end == kNotFound) {
+        return std::nullopt;
+    }
+    return LinkedBand{.link = entry.substr(link, quote - link), .band = entry.substr(name, end - name)};
+}
+
 } // namespace
 
 void BandMatch::writeRows(RowWriter& rows) const
@@ -30,10 +63,18 @@ void BandMatch::writeRows(RowWriter& rows) const
     rows.write(entry);
 }
 
+void BandMatch::listFields(FieldSink& fields) const
+{
+    const std::optional<LinkedBand> linked = linkedBandIn(entry);
+    fields.text("band", linked ? std::optional(linked->band) : std::nullopt);
+    fields.text("link", linked ? std::optional(linked->link) : std::nullopt);
+    fields.text("entry", entry);
+}
+
 BandScope::BandScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
-      entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">"),
+      entryMarker_(kEntryMarker),
       space_("&nbsp;"),
       superscript_("sup>"),
       markers_{&entryMarker_, &searchText_, &space_, &superscript_}

@@ -8,6 +8,7 @@
 
 namespace morvane {
 
+class FieldSink;
 class Printer;
 class RowWriter;
 struct SearchText;
@@ -18,6 +19,8 @@ struct BandMatch {
 
     // The row is the entry itself, with its bullet and link as the index page shows them.
     void writeRows(RowWriter& rows) const;
+    // The band's name and link, as the entry's link to its section gives them, then the entry.
+    void listFields(FieldSink& fields) const;
 };
 
 // Finds the band entries of the band index pages: the lines with the bullet picture whose text,

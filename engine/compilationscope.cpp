@@ -15,12 +15,32 @@ constexpr std::string_view kBoldItem = "<LI><B>";
 // "<LI>" is dropped from a bold item; the row begins with the bold tag as the page spells it.
 constexpr std::size_t kListItemTagLength = 4;
 
+// The folder of the compilation pages, where the file list's names lie.
+constexpr std::string_view kPageFolder = "comps/";
+
+struct ItemLink {
+    std::string_view link;
+    std::string_view text;
+};
+
+// A linked item's text, from its link target on, as its link target and what follows the tag.
+ItemLink splitLinkedItem(std::string_view itemText)
+{
+    const std::size_t quote = itemText.find('"');
+    if (quote == std::string_view::npos) {
+        return {itemText, {}};
+    }
+    const std::size_t tagEnd = itemText.find('>', quote);
+    const std::string_view text = tagEnd == std::string_view::npos ? std::string_view() : itemText.substr(tagEnd + 1);
+    return {itemText.substr(0, quote), text};
+}
+
 } // namespace
 
 void CompilationMatch::writeRows(RowWriter& rows) const
 {
     if (firstUnderTitle && !title.empty()) {
-        rows.write("<P><a href=\"comps/", page, "\"><font size=\"+1\">", title, "</font></a><BR>");
+        rows.write("<P><a href=\"", link, "\"><font size=\"+1\">", title, "</font></a><BR>");
     }
     switch (item) {
     case Item::Linked:
@@ -32,6 +52,28 @@ void CompilationMatch::writeRows(RowWriter& rows) const
         rows.write(itemText, "<BR>");
         break;
     case Item::None:
+        break;
+    }
+}
+
+void CompilationMatch::listFields(FieldSink& fields) const
+{
+    fields.text("compilation", title);
+    fields.text("link", link);
+    switch (item) {
+    case Item::Linked: {
+        const ItemLink track = splitLinkedItem(itemText);
+        fields.text("track_link", track.link);
+        fields.text("track_text", track.text);
+        break;
+    }
+    case Item::Bold:
+        fields.text("track_link", std::nullopt);
+        fields.text("track_text", itemText);
+        break;
+    case Item::None:
+        fields.text("track_link", std::nullopt);
+        fields.text("track_text", std::nullopt);
         break;
     }
 }
@@ -49,7 +91,8 @@ CompilationScope::CompilationScope(const SearchText& text, Printer& printer)
 
 void CompilationScope::startPage(std::string_view listLine)
 {
-    listLine_ = listLine;
+    pageLink_ = kPageFolder;
+    pageLink_ += listLine;
 }
 
 LineVerdict CompilationScope::examine(const PageLine& line)
@@ -72,7 +115,7 @@ LineVerdict CompilationScope::examine(const PageLine& line)
 
 CompilationMatch CompilationScope::matchIn(std::string_view line) const
 {
-    CompilationMatch match{.page = listLine_,
+    CompilationMatch match{.link = pageLink_,
                            .title = title_,
                            .firstUnderTitle = !titleListed_,
                            .item = CompilationMatch::Item::None,

@@ -8,6 +8,7 @@
 
 namespace morvane {
 
+class FieldSink;
 class Printer;
 class RowWriter;
 struct SearchText;
@@ -20,7 +21,7 @@ struct CompilationMatch {
         Bold,   // a list item that begins with a name in bold
     };
 
-    std::string_view page;  // the compilation's page, as the file list names it
+    std::string_view link;  // the compilation's page, relative to the data folder: "comps/", list line
     std::string_view title; // the compilation's title: the last one read, perhaps on an earlier page
     bool firstUnderTitle;   // the first match since that title was read, which the page lists it with
     Item item;
@@ -28,6 +29,9 @@ struct CompilationMatch {
 
     // The title row (under a title not listed yet), then the item's row.
     void writeRows(RowWriter& rows) const;
+    // The compilation's title and link, then the item's link and text: a linked item's link runs to
+    // its closing quote and its text from the end of its tag, a bold item has only its text.
+    void listFields(FieldSink& fields) const;
 };
 
 // Finds the search text in the compilation pages. Every matching line brings out the title of its
@@ -54,7 +58,7 @@ private:
     Needle linkItem_;
     Needle boldItem_;
     std::array<const Needle*, kMarkerCount> markers_;
-    std::string listLine_;
+    std::string pageLink_;
     // Cut from the last title line read, and kept across pages.
     std::string title_;
     bool titleListed_ = false;

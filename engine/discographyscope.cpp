@@ -35,6 +35,16 @@ void DiscographyMatch::writeRows(RowWriter& rows) const
     rows.write(LinkedBand{link, band}, " - ", title, " ", label, " ", year, "<BR>");
 }
 
+void DiscographyMatch::listFields(FieldSink& fields) const
+{
+    fields.text("band", band);
+    fields.text("link", link);
+    fields.text("title", title);
+    fields.text("label", label);
+    fields.text("year", year);
+    fields.text("record_type", recordType);
+}
+
 DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),

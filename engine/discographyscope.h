@@ -26,6 +26,7 @@ struct DiscographyMatch {
     // The bullet and the band linked to its section, then title, label and year.
     void writeRows(RowWriter& rows) const;
     ScriptValues scriptValues() const { return {link, band, title, label, year}; }
+    void listFields(FieldSink& fields) const;
 };
 
 // Finds records in the discography tables of the main catalogue pages: a table row whose title or

@@ -50,6 +50,16 @@ void PersonnelMatch::writeRows(RowWriter& rows) const
     }
 }
 
+void PersonnelMatch::listFields(FieldSink& fields) const
+{
+    fields.text("band", band);
+    fields.text("link", link);
+    fields.text("name", name);
+    fields.text("first_name", first);
+    fields.text("last_name", last);
+    fields.text("instrument", instrument);
+}
+
 PersonnelScope::PersonnelScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),

@@ -25,6 +25,7 @@ struct PersonnelMatch {
     // The bullet and the band linked to its section, then the name and the instrument.
     void writeRows(RowWriter& rows) const;
     ScriptValues scriptValues() const { return {link, band, first, last, instrument}; }
+    void listFields(FieldSink& fields) const;
 };
 
 // Finds people in the personnel tables of the main catalogue pages: a name row inside a personnel

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace morvane {
@@ -12,6 +13,18 @@ inline constexpr std::size_t kScriptFields = 5;
 // The values of one match's object in a result page's sort script, in the order of its fields.
 using ScriptValues = std::array<std::string_view, kScriptFields>;
 
+// Receives the fields of one match one by one, each under its name, in the order its scope lists
+// them: what a printer needs that lists the fields apart rather than run together in rows.
+class FieldSink {
+public:
+    // A text of the catalogue as the page holds it; none where the match lacks the field.
+    virtual void text(std::string_view name, std::optional<std::string_view> value) = 0;
+    virtual void flag(std::string_view name, bool value) = 0;
+
+protected:
+    ~FieldSink() = default;
+};
+
 // One match as a printer sees it, whatever its scope.
 class Match {
 public:
@@ -19,13 +32,16 @@ public:
     virtual void writeRows(RowWriter& rows) const = 0;
     // The values of the match's object in the sort script, for a page that carries one.
     virtual ScriptValues scriptValues() const = 0;
+    // Hands the match's fields to `fields`, each by its name.
+    virtual void listFields(FieldSink& fields) const = 0;
 
 protected:
     ~Match() = default;
 };
 
-// A match of one scope: `Fields` holds what the scope reports of it, and knows how the result page
-// shows it (writeRows, and scriptValues where its page has a sort script).
+// A match of one scope: `Fields` holds what the scope reports of it, knows how the result page
+// shows it (writeRows, and scriptValues where its page has a sort script) and names each field
+// (listFields).
 template <class Fields>
 class MatchOf final : public Match {
 public:
@@ -34,6 +50,7 @@ public:
     const Fields& fields() const { return fields_; }
 
     void writeRows(RowWriter& rows) const override { fields_.writeRows(rows); }
+    void listFields(FieldSink& fields) const override { fields_.listFields(fields); }
 
     ScriptValues scriptValues() const override
     {
@@ -67,6 +84,9 @@ public:
 
 protected:
     virtual void print(const Match& match) = 0;
+
+private:
+    friend class PrinterPair;
 };
 
 } // namespace morvane

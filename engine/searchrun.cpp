@@ -1,5 +1,6 @@
 #include "engine/searchrun.h"
 
+#include "engine/printerpair.h"
 #include "engine/resultpageprinter.h"
 #include "engine/scoperule.h"
 
@@ -62,7 +63,9 @@ RunOutcome SearchRun::run()
     }
     result_ = *result;
     ResultPagePrinter& printer = printer_.emplace(scope_, text_, *result_, host_);
-    const std::unique_ptr<ScopeRule> rule = scope_.makeRule(text_, printer);
+    std::optional<PrinterPair> bothPrinters;
+    Printer& reportedTo = alsoPrinter_ ? bothPrinters.emplace(printer, *alsoPrinter_) : static_cast<Printer&>(printer);
+    const std::unique_ptr<ScopeRule> rule = scope_.makeRule(text_, reportedTo);
     PageExaminer examiner(*rule, lineWalk_);
 
     printer.printHead();

@@ -40,6 +40,9 @@ public:
 
     // TriggerLines unless set otherwise before execute().
     void setLineWalk(LineWalk walk) { lineWalk_ = walk; }
+    // Every match goes to `printer` as well, after the result page's printer has it; set before
+    // execute(). What `printer` does with it leaves the page as it is.
+    void alsoPrintTo(Printer& printer) { alsoPrinter_ = &printer; }
 
     RunOutcome execute();
 
@@ -60,6 +63,7 @@ private:
     SearchText text_;
     SearchHost& host_;
     LineWalk lineWalk_ = LineWalk::TriggerLines;
+    Printer* alsoPrinter_ = nullptr;
     FileTable files_;
     OutputFile* result_ = nullptr;
     std::optional<ResultPagePrinter> printer_; // from the opening of the result page to the run's end

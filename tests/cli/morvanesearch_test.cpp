@@ -367,7 +367,7 @@ TEST(MorvaneSearch, helpAndVersionPrintAndSucceed)
 {
     const ProcessResult help = runProgram("morvane-search", {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] SCOPE TEXT\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"));
     EXPECT_NE(help.out.find("\nSCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"),
               std::string::npos)
         << help.out;

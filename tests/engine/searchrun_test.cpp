@@ -34,6 +34,11 @@ struct HitMatch {
     std::string_view line;
 
     void writeRows(RowWriter& rows) const { rows.write("row ", listLine, " ", line); }
+    void listFields(FieldSink& fields) const
+    {
+        fields.text("list_line", listLine);
+        fields.text("line", line);
+    }
 };
 
 // A scope that reports every line holding "hit" as a match, and a malformed-line fault for every
@@ -147,6 +152,70 @@ TEST_F(SearchRunTest, completedRun_reportsToTheHostInOrder)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 3",
                                                     "turn 2: go on", "page 3 of 3"}));
     EXPECT_EQ(result(), shortPage({"row one.html a hit", "row one.html HIT again"}, true));
+}
+
+// Keeps what it hears: a line for each match, its fields by name after what the host had heard by
+// then, and one for each time the text is seen.
+class FieldRecorder final : public Printer, private FieldSink {
+public:
+    explicit FieldRecorder(const RecordingHost& host) : host_(host) {}
+
+    std::vector<std::string> heard;
+
+    void textSeen() override { heard.emplace_back("text seen"); }
+
+private:
+    void print(const Match& match) override
+    {
+        line_ = "after " + host_.calls.back() + ":";
+        match.listFields(*this);
+        heard.push_back(line_);
+    }
+    void text(std::string_view name, std::optional<std::string_view> value) override
+    {
+        line_ += " " + std::string(name) + "=" + std::string(value.value_or("none"));
+    }
+    void flag(std::string_view name, bool value) override
+    {
+        line_ += " " + std::string(name) + (value ? " set" : " clear");
+    }
+
+    const RecordingHost& host_;
+    std::string line_;
+};
+
+TEST_F(SearchRunTest, aSecondPrinterHearsEachMatchAfterThePagesPrinter_andThePageStaysAsItIs)
+{
+    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("pages/one.html", "a hit\r\nnothing\r\nHIT again\r\n");
+    catalogue.write("pages/two.html", "one more hit");
+    FieldRecorder second(host);
+    SearchRun search(kShortScope, catalogue.folder(), *encodeSearchText("anything"), host);
+    search.alsoPrintTo(second);
+    const RunOutcome outcome = search.execute();
+    EXPECT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_EQ(outcome.matches, 3);
+    EXPECT_EQ(second.heard, (std::vector<std::string>{"after match 1: list_line=one.html line=a hit",
+                                                      "after match 2: list_line=one.html line=HIT again",
+                                                      "after match 3: list_line=two.html line=one more hit"}));
+    EXPECT_EQ(result(),
+              shortPage({"row one.html a hit", "row one.html HIT again", "row two.html one more hit"}, true));
+    EXPECT_EQ(host.callsStartingWith("match ").size(), 3u) << "each match is counted once";
+}
+
+TEST(SearchRunPrinters, theTextSeenReachesBothPrinters_andSparesThePageItsApology)
+{
+    TempCatalogue catalogue("personnel");
+    RecordingHost host;
+    FieldRecorder second(host);
+    SearchRun search(ScopeKind::PersonnelListings, catalogue.folder(), *encodeSearchText("instruments"), host);
+    search.alsoPrintTo(second);
+    const RunOutcome outcome = search.execute();
+    EXPECT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_EQ(outcome.matches, 0);
+    EXPECT_FALSE(second.heard.empty());
+    EXPECT_EQ(second.heard, std::vector<std::string>(second.heard.size(), "text seen"));
+    EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("personnel-instruments.html")));
 }
 
 TEST_F(SearchRunTest, progressRunsOnePageAheadAndStopsAtTheTotal)

@@ -6,8 +6,10 @@
 // personnel or discography page is five well-formed string literals, and nothing ends the page's
 // script before the template's own end; a rule shown only the lines that hold its triggers, with
 // the markers found across the whole page, ends exactly as one shown every line with the markers
-// looked for in each line alone; and a run cancelled, closed or overtaken inside a turn ends that
-// way, tells its host nothing more, writes nothing more, and frees the result page.
+// looked for in each line alone; a second printer of JSON Lines, beside the page's, leaves the page
+// as it is and prints one strict JSON object per match; and a run cancelled, closed or overtaken
+// inside a turn ends that way, tells its host nothing more, writes nothing more, and frees the
+// result page.
 //
 // Input: byte 0 varies the file lists; byte 1 the length of the search text that follows and how
 // it was typed; byte 2 which turn of which scope the reader interrupts, and how; the rest is up to
@@ -16,12 +18,15 @@
 
 #include "engine/failure.h"
 #include "engine/filetable.h"
+#include "engine/jsonlinesprinter.h"
 #include "engine/printer.h"
 #include "engine/resultpage.h"
 #include "engine/scope.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
 #include "engine/windows1252.h"
+
+#include "tests/support/jsonlines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -244,6 +249,36 @@ public:
         text += "\r\n";
     }
 };
+
+class LineList final : public LineSink {
+public:
+    std::vector<std::string> lines;
+    void writeLine(std::string_view line) override { lines.emplace_back(line); }
+};
+
+// One JSON object per match, whatever the catalogue holds: strict JSON in UTF-8, its kind and scope
+// first, then texts, nulls and flags only.
+void checkJsonLines(const ScopeInfo& scope, const std::vector<std::string>& lines, std::int64_t matches)
+{
+    require(static_cast<std::int64_t>(lines.size()) == matches, "one JSON line per match");
+    for (const std::string& line : lines) {
+        std::string why;
+        const std::optional<morvane::testing::JsonValue> object = morvane::testing::readJson(line, why);
+        require(object.has_value(), "every JSON line is strict JSON in UTF-8");
+        using Kind = morvane::testing::JsonValue::Kind;
+        require(object->kind == Kind::Object && object->members.size() >= 3, "a match is an object of its fields");
+        const morvane::testing::JsonValue* kind = object->member("kind");
+        const morvane::testing::JsonValue* named = object->member("scope");
+        require(kind != nullptr && kind->text == "match" && named != nullptr && named->text == scope.command
+                    && object->members[0].name == "kind" && object->members[1].name == "scope",
+                "a match names its kind and scope first");
+        for (const morvane::testing::JsonMember& member : object->members) {
+            require(member.value.kind == Kind::String || member.value.kind == Kind::Null
+                        || member.value.kind == Kind::Boolean,
+                    "a match's fields are texts, nulls and flags");
+        }
+    }
+}
 
 // A string literal of the page script from `at`, moving past it: quoted, with nothing raw that
 // would end it, end its line or, through "<", end the script; only the page's own escapes.
@@ -474,12 +509,16 @@ void fuzzScope(const ScopeInfo& scope, const SearchText& text, std::optional<Int
 
     CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
+    LineList jsonLines;
+    JsonLinesPrinter json(scope, jsonLines);
+    run.alsoPrintTo(json);
     const RunOutcome outcome = run.execute();
     require(outcome.end == everyLine.outcome.end && outcome.matches == everyLine.outcome.matches
                 && outcome.failure == everyLine.outcome.failure,
             "the triggers' lines end the run as every line does");
     require(resultPage() == everyLine.page,
-            "the triggers' lines write the page every line writes");
+            "the triggers' lines write the page every line writes, a second printer or none");
+    checkJsonLines(scope, jsonLines.lines, outcome.matches);
     require(host.counted == outcome.matches, "every match recorded is counted to the host");
     switch (outcome.end) {
     case RunEnd::Completed:

@@ -43,6 +43,12 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
 ProcessResult runExecutable(const std::string& path, const std::vector<std::string>& args,
                             const EnvironmentChanges& environment = {});
 
+// Runs a program of the build folder with its standard output into a pipe, reads `lines` lines of
+// it and closes the pipe, as `| head -n LINES` does, then waits for it; `out` holds the lines read.
+// With 0 lines the pipe has no reader from the start, so every write to it fails. The program
+// starts with SIGPIPE at its default, as from a shell, which would end it at such a write.
+ProcessResult runReadingLines(const std::string& program, const std::vector<std::string>& args, std::size_t lines);
+
 // Runs the program at `path` as a reader who owns none of the files: run as root, whom permissions
 // do not stop, as the user "nobody"; otherwise as the present user.
 ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args);
