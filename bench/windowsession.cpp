@@ -56,7 +56,9 @@ void WindowSession::start()
     loads_ = std::make_unique<FrameLoadWatcher>(*page());
     (void)waitForLoad(kFirstPage, 0, "the start page");
     const auto* splashTimer = program_->browserWindow()->findChild<QTimer*>(QStringLiteral("timTimer1"));
-    waitUntil([splashTimer] { return !splashTimer->isActive(); }, "the splash to go");
+    // The splash stays at least until its timer's first tick.
+    waitUntil([splashTimer] { return !splashTimer->isActive(); }, "the splash to go",
+              limit_ + std::chrono::milliseconds(BrowserWindow::kSplashPollMs));
 
     auto* toolBar = program_->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
     QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
@@ -104,7 +106,13 @@ double WindowSession::showInMainFrame(const QString& fileName)
 
 void WindowSession::waitUntil(const std::function<bool()>& condition, const std::string& what) const
 {
-    const QDeadlineTimer deadline(limit_);
+    waitUntil(condition, what, limit_);
+}
+
+void WindowSession::waitUntil(const std::function<bool()>& condition, const std::string& what,
+                              std::chrono::milliseconds limit) const
+{
+    const QDeadlineTimer deadline(limit);
     while (!condition()) {
         if (deadline.hasExpired()) {
             throw std::runtime_error("timed out waiting for " + what);

@@ -56,6 +56,8 @@ public:
 
 private:
     void waitUntil(const std::function<bool()>& condition, const std::string& what) const;
+    void waitUntil(const std::function<bool()>& condition, const std::string& what,
+                   std::chrono::milliseconds limit) const;
     Clock::time_point waitForLoad(const QString& fileName, std::size_t from, const std::string& what) const;
     double showInMainFrame(const QString& fileName);
     QWebEnginePage* page() const;
