@@ -127,6 +127,13 @@ Options parseOptions(int argc, char** argv)
             throw std::runtime_error("--texts takes common and rare, not " + kind);
         }
     }
+    for (const std::string& scope : options.scopes) {
+        if (std::none_of(std::begin(kCases), std::end(kCases), [&scope](const WindowCase& windowCase) {
+                return morvane::scopeInfo(windowCase.scope).command == scope;
+            })) {
+            throw std::runtime_error("--scopes takes morvane-search's scope names, not " + scope);
+        }
+    }
     return options;
 }
 
@@ -328,36 +335,46 @@ std::vector<Row> measureScale(const Options& options, int scale, const std::stri
     return rows;
 }
 
+// Every scale's searches in one windowed application; answers the results section.
+std::string measureAll(const Options& options, const std::string& work, char** argv)
+{
+    prepareEnvironment(work);
+    qInstallMessageHandler(printEachWarningOnce);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    // The program keeps its window places; the reader's own settings stay untouched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(work + "/settings"));
+
+    Watchdog watchdog;
+    const std::string loadBefore = loadAverage();
+    std::vector<Row> rows;
+    for (const int scale : options.scales) {
+        const std::vector<Row> measured = measureScale(options, scale, work, watchdog);
+        rows.insert(rows.end(), measured.begin(), measured.end());
+    }
+    return section(options, loadBefore, loadAverage(), rows);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::string work;
     try {
         const Options options = parseOptions(argc, argv);
         setenv("LC_ALL", "C", 1);
-        const std::string work = makeWorkFolder("morvane-window-bench");
-        prepareEnvironment(work);
-        qInstallMessageHandler(printEachWarningOnce);
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        int qtArgc = 1;
-        QApplication app(qtArgc, argv);
-        // The program keeps its window places; the reader's own settings stay untouched.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(work + "/settings"));
-
-        Watchdog watchdog;
-        const std::string loadBefore = loadAverage();
-        std::vector<Row> rows;
-        for (const int scale : options.scales) {
-            const std::vector<Row> measured = measureScale(options, scale, work, watchdog);
-            rows.insert(rows.end(), measured.begin(), measured.end());
-        }
-        const std::string report = section(options, loadBefore, loadAverage(), rows);
+        work = makeWorkFolder("morvane-window-bench");
+        const std::string report = measureAll(options, work, argv);
         std::filesystem::remove_all(work);
         std::fputs(report.c_str(), stdout);
         writeSection(options.out, report);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "window_bench: %s\n", error.what());
+        if (!work.empty()) {
+            std::filesystem::remove_all(work);
+        }
         return 1;
     }
 }
