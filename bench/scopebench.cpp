@@ -3,33 +3,24 @@
 //
 // scope_bench [--build DIR] [--runs N] [--scales 1,10] [--out FILE]
 
-#include "engine/linesplitter.h"
+#include "bench/benchtools.h"
 #include "engine/scope.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace morvane::bench;
 using morvane::ScopeInfo;
 using morvane::ScopeKind;
 
@@ -76,61 +67,6 @@ struct Row {
     long floorLines;
 };
 
-// Runs `command` with its output in `outputFile`; returns the wall time in seconds.
-double runCommand(const std::vector<std::string>& command, const std::string& outputFile)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : command) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot start " + command[0]);
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    const auto end = std::chrono::steady_clock::now();
-    // grep exits 1 when nothing matched; anything else is a broken benchmark.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-        throw std::runtime_error(command[0] + " failed");
-    }
-    return std::chrono::duration<double>(end - start).count();
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> listedPages(const std::string& dataFolder, const ScopeInfo& scope)
-{
-    const std::string list = readFile(dataFolder + "/" + std::string(scope.listFile));
-    std::vector<std::string> pages;
-    morvane::LineSplitter lines(list);
-    while (!lines.atEnd()) {
-        pages.push_back(dataFolder + "/" + std::string(scope.pageFolder) + std::string(lines.next()));
-    }
-    return pages;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The count morvane-search prints: "N Matches Found".
 long engineMatchCount(const std::string& output)
 {
@@ -155,7 +91,7 @@ long peakKilobytes(const std::vector<std::string>& command, const std::string& w
     const std::string report = work + "/peak-rss.txt";
     std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
     timed.insert(timed.end(), command.begin(), command.end());
-    (void)runCommand(timed, work + "/peak-rss-output.txt");
+    (void)runTimed(timed, work + "/peak-rss-output.txt");
     return std::stol(readFile(report));
 }
 
@@ -173,13 +109,13 @@ Row measure(const Options& options, int scale, const std::string& dataFolder, co
     const std::string floorOutput = work + "/floor-output.txt";
     // One untimed run of each first, so that both find the pages in memory and the result page in
     // place.
-    (void)runCommand(engine, engineOutput);
-    (void)runCommand(floor, floorOutput);
+    (void)runTimed(engine, engineOutput);
+    (void)runTimed(floor, floorOutput);
     std::vector<double> engineTimes;
     std::vector<double> floorTimes;
     for (int run = 0; run < options.runs; ++run) {
-        engineTimes.push_back(runCommand(engine, engineOutput));
-        floorTimes.push_back(runCommand(floor, floorOutput));
+        engineTimes.push_back(runTimed(engine, engineOutput));
+        floorTimes.push_back(runTimed(floor, floorOutput));
     }
     return {scale,
             std::string(scope.command),
@@ -192,20 +128,6 @@ Row measure(const Options& options, int scale, const std::string& dataFolder, co
             peakKilobytes(engine, work),
             engineMatchCount(readFile(engineOutput)),
             floorLineCount(readFile(floorOutput))};
-}
-
-std::string machineDescription()
-{
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    std::string model = "unknown processor";
-    while (std::getline(cpuinfo, line)) {
-        if (line.starts_with("model name")) {
-            model = line.substr(line.find(':') + 2);
-            break;
-        }
-    }
-    return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
 std::string table(const std::vector<Row>& rows)
@@ -295,14 +217,11 @@ int main(int argc, char** argv)
     try {
         const Options options = parseOptions(argc, argv);
         setenv("LC_ALL", "C", 1);
-        std::string work = (fs::temp_directory_path() / "morvane-bench-XXXXXX").string();
-        if (mkdtemp(work.data()) == nullptr) {
-            throw std::runtime_error("cannot create a work folder");
-        }
+        const std::string work = makeWorkFolder("morvane-bench");
         std::vector<Row> rows;
         for (const int scale : options.scales) {
             const std::string dataFolder = work + "/scale-" + std::to_string(scale);
-            (void)runCommand({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder},
+            (void)runTimed({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder},
                              work + "/make-catalogue-output.txt");
             // The new catalogue goes to the disk now, not while the searches are timed.
             ::sync();
@@ -316,12 +235,9 @@ int main(int argc, char** argv)
         }
         fs::remove_all(work);
 
-        std::time_t now = std::time(nullptr);
-        char date[32];
-        std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&now));
         std::ostringstream report;
         report << "# Search speed and memory\n\n"
-               << "Measured " << date << " on " << machineDescription() << ".\n"
+               << "Measured " << todaysDate() << " on " << machineDescription() << ".\n"
                << "Median of " << options.runs << " interleaved runs each, after one untimed run of each. "
                << "The floor is `LC_ALL=C grep -c -F -i TEXT`"
                << " over the scope's pages in list order: every byte read once, letter case folded. "

@@ -1,0 +1,380 @@
+// Times a search in the window against the same search on the command line: the whole program
+// (browser window, web view and Search dialog) offscreen, unless QT_QPA_PLATFORM names another
+// platform, on generated catalogues. For each search: from the press of "Start Search" until
+// result.html is closed, and until it has loaded in the frame "mainFrame"; against morvane-search
+// on the same folder, and against morvane-search plus the time the same view takes to load that
+// result.html.
+//
+// window_bench [--build DIR] [--runs N] [--scales 1,10] [--scopes band-names,...] [--texts common,rare]
+//              [--limit SECONDS] [--out FILE]
+
+#include "bench/benchtools.h"
+#include "bench/watchdog.h"
+#include "bench/windowsession.h"
+#include "engine/scope.h"
+#include "shell/webenginesetup.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QSet>
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace morvane::bench;
+using morvane::ScopeInfo;
+using morvane::ScopeKind;
+
+// A search in the window or on the command line may take at most this many times as long.
+constexpr double kGoal = 1.25;
+
+struct Options {
+    std::string buildDir = "build";
+    int runs = 5;
+    std::vector<int> scales = {1, 10};
+    std::vector<std::string> scopes;                  // scope commands; all when empty
+    std::vector<std::string> texts = {"common", "rare"};
+    int limitSeconds = 120;
+    std::string out = "bench/results.md";
+};
+
+// The dialog's option for each scope, with a text that matches often in the cells the scope reads
+// and one that matches nothing. The common texts are the search bench's where the web view loads
+// their result page at scale 10 in seconds; with over 100,000 rows it takes minutes, whatever
+// the search did.
+struct WindowCase {
+    ScopeKind scope;
+    const char* option;
+    const char* common;
+    const char* rare;
+};
+
+constexpr WindowCase kCases[] = {
+    {ScopeKind::BandNames, "optBandNames", "the", "qqxz"},
+    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz"},
+    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz"},
+    {ScopeKind::Compilations, "optCompilations", "the", "qqxz"},
+    {ScopeKind::AllText, "optAllText", "blue", "qqxz"},
+};
+
+struct Row {
+    int scale = 0;
+    std::string scope;
+    std::string kind;
+    std::string text;
+    long matches = 0;
+    std::size_t pages = 0;
+    double search = 0; // morvane-search, seconds
+    double closed = 0; // the window, from the press until result.html was closed
+    double load = 0;   // the view loading result.html into "mainFrame"
+    double shown = 0;  // the window, from the press until the result page had loaded
+    std::string problem;
+};
+
+std::vector<std::string> listOf(const std::string& value)
+{
+    std::vector<std::string> items;
+    std::stringstream list(value);
+    for (std::string item; std::getline(list, item, ',');) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--build") {
+            options.buildDir = value;
+        } else if (name == "--runs") {
+            options.runs = std::stoi(value);
+        } else if (name == "--scales") {
+            options.scales.clear();
+            for (const std::string& scale : listOf(value)) {
+                options.scales.push_back(std::stoi(scale));
+            }
+        } else if (name == "--scopes") {
+            options.scopes = listOf(value);
+        } else if (name == "--texts") {
+            options.texts = listOf(value);
+        } else if (name == "--limit") {
+            options.limitSeconds = std::stoi(value);
+        } else if (name == "--out") {
+            options.out = value;
+        } else {
+            throw std::runtime_error("unknown option " + name);
+        }
+    }
+    if (options.runs < 1 || options.limitSeconds < 1) {
+        throw std::runtime_error("--runs and --limit need at least 1");
+    }
+    for (const std::string& kind : options.texts) {
+        if (kind != "common" && kind != "rare") {
+            throw std::runtime_error("--texts takes common and rare, not " + kind);
+        }
+    }
+    for (const std::string& scope : options.scopes) {
+        if (std::none_of(std::begin(kCases), std::end(kCases), [&scope](const WindowCase& windowCase) {
+                return morvane::scopeInfo(windowCase.scope).command == scope;
+            })) {
+            throw std::runtime_error("--scopes takes morvane-search's scope names, not " + scope);
+        }
+    }
+    return options;
+}
+
+bool wanted(const std::vector<std::string>& chosen, const std::string& item)
+{
+    return chosen.empty() || std::find(chosen.begin(), chosen.end(), item) != chosen.end();
+}
+
+// The program finds no desktop here unless one is named: offscreen, with the software drawing
+// that needs no graphics driver, and a runtime folder of the benchmark's own.
+void prepareEnvironment(const std::string& work)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", QByteArrayLiteral("software"));
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const std::string runtime = work + "/runtime";
+        std::filesystem::create_directory(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
+    }
+    morvane::prepareWebEngineEnvironment();
+}
+
+// The platform's and the web engine's warnings come once each, however often they are repeated;
+// their notes not at all.
+void printEachWarningOnce(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static QSet<QString> printed;
+    if (type == QtDebugMsg || type == QtInfoMsg || printed.contains(message)) {
+        return;
+    }
+    printed.insert(message);
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+std::string loadAverage()
+{
+    std::string text = readFile("/proc/loadavg");
+    return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
+}
+
+// One search, as the window and the command line each run it.
+struct SearchCase {
+    QString option;
+    QString text;
+    std::vector<std::string> command; // morvane-search
+    std::string output;               // where morvane-search prints its count
+    std::string resultPage;
+};
+
+// One untimed run of each first, so that both find the pages in memory; the window must write the
+// very page the command line does. Answers the number of matches.
+long warmUp(WindowSession& session, const SearchCase& search)
+{
+    session.showWelcomePage();
+    (void)session.search(search.option, search.text);
+    const std::string windowPage = readFile(search.resultPage);
+    (void)runTimed(search.command, search.output);
+    if (readFile(search.resultPage) != windowPage) {
+        throw std::runtime_error("the window's result page differs from morvane-search's");
+    }
+    session.showWelcomePage();
+    (void)session.showResultPage();
+    return std::stol(readFile(search.output));
+}
+
+// The runs of the window and of the command line take turns, so that a change in the machine's
+// load meets both; every result page load starts from the frameset's first document.
+void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& row)
+{
+    std::vector<double> closed;
+    std::vector<double> shown;
+    std::vector<double> onCommandLine;
+    std::vector<double> load;
+    for (int run = 0; run < runs; ++run) {
+        session.showWelcomePage();
+        const WindowSession::SearchTimes window = session.search(search.option, search.text);
+        closed.push_back(window.closed);
+        shown.push_back(window.shown);
+        onCommandLine.push_back(runTimed(search.command, search.output));
+        session.showWelcomePage();
+        load.push_back(session.showResultPage());
+    }
+    row.closed = median(closed);
+    row.shown = median(shown);
+    row.search = median(onCommandLine);
+    row.load = median(load);
+}
+
+Row measure(WindowSession& session, const Options& options, int scale, const std::string& dataFolder,
+            const std::string& work, const WindowCase& windowCase, const std::string& kind)
+{
+    const ScopeInfo& scope = morvane::scopeInfo(windowCase.scope);
+    Row row;
+    row.scale = scale;
+    row.scope = std::string(scope.command);
+    row.kind = kind;
+    row.text = kind == "rare" ? windowCase.rare : windowCase.common;
+    row.pages = listedPages(dataFolder, scope).size();
+    const SearchCase search{
+        .option = QString::fromLatin1(windowCase.option),
+        .text = QString::fromStdString(row.text),
+        .command = {options.buildDir + "/morvane-search", "--data", dataFolder, row.scope, row.text},
+        .output = work + "/search-output.txt",
+        .resultPage = dataFolder + "/result.html",
+    };
+    try {
+        row.matches = warmUp(session, search);
+        timeRuns(session, search, options.runs, row);
+    } catch (const std::exception& error) {
+        row.problem = error.what();
+    }
+    return row;
+}
+
+std::string verdict(double ratio)
+{
+    return ratio <= kGoal ? "met" : "missed";
+}
+
+std::string rowLine(const Row& row)
+{
+    char line[512];
+    if (!row.problem.empty()) {
+        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s |||||||||||\n", row.scale, row.scope.c_str(),
+                      row.kind.c_str(), row.text.c_str(), row.problem.c_str());
+        return line;
+    }
+    const double closedRatio = row.closed / row.search;
+    const double shownRatio = row.shown / (row.search + row.load);
+    const double ownPerPage = (row.closed - row.search) / static_cast<double>(row.pages) * 1e6;
+    std::snprintf(line, sizeof line,
+                  "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f |\n",
+                  row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.matches, row.pages,
+                  row.search * 1000, row.closed * 1000, closedRatio, verdict(closedRatio).c_str(), row.load * 1000,
+                  row.shown * 1000, shownRatio, verdict(shownRatio).c_str(), ownPerPage);
+    return line;
+}
+
+std::string table(const std::vector<Row>& rows)
+{
+    std::string out = "| scale | scope | text | matches | pages | morvane-search ms | window to closed ms "
+                      "| closed / search | goal | result load ms | window to shown ms | shown / (search + load) "
+                      "| goal | window's own µs per page |\n"
+                      "|---:|---|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|\n";
+    for (const Row& row : rows) {
+        out += rowLine(row);
+    }
+    return out;
+}
+
+std::string section(const Options& options, const std::string& loadBefore, const std::string& loadAfter,
+                    const std::vector<Row>& rows)
+{
+    std::ostringstream out;
+    char goal[16];
+    std::snprintf(goal, sizeof goal, "%.2f", kGoal);
+    out << "## Search in the window\n\n"
+        << "Measured " << todaysDate() << " on " << machineDescription() << ", Qt platform "
+        << qgetenv("QT_QPA_PLATFORM").toStdString() << "; load average " << loadBefore << " before, " << loadAfter
+        << " after.\n"
+        << "The whole program (browser window, web view, Search dialog) on each catalogue: the dialog's option "
+        << "clicked, its text set, \"Start Search\" pressed. *Window to closed* runs from the press until "
+        << "result.html is closed after writing (as the kernel reports it), *window to shown* until that page's "
+        << "load event in the frame \"mainFrame\" reaches the program. morvane-search is the same search on the "
+        << "same folder, from its start to its exit; *result load* is the time the same view takes to show that "
+        << "result.html in \"mainFrame\" when asked to directly. The window's own time per page is *window to "
+        << "closed* less morvane-search, per listed page. Median of " << options.runs
+        << " interleaved runs each, after one untimed run of each (which also checks that the window writes the "
+        << "same result page). Goal: both ratios at most " << goal << ".\n\n"
+        << table(rows);
+    return out.str();
+}
+
+// Every chosen scope and text on a catalogue of `scale`, in one run of the program.
+std::vector<Row> measureScale(const Options& options, int scale, const std::string& work, Watchdog& watchdog)
+{
+    const std::string dataFolder = work + "/scale-" + std::to_string(scale);
+    (void)runTimed({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder},
+                   work + "/make-catalogue-output.txt");
+    // The new catalogue goes to the disk now, not while the searches are timed.
+    ::sync();
+    WindowSession session(QString::fromStdString(dataFolder), std::chrono::seconds(options.limitSeconds), watchdog);
+    session.start();
+    std::vector<Row> rows;
+    for (const WindowCase& windowCase : kCases) {
+        if (!wanted(options.scopes, std::string(morvane::scopeInfo(windowCase.scope).command))) {
+            continue;
+        }
+        for (const std::string& kind : options.texts) {
+            rows.push_back(measure(session, options, scale, dataFolder, work, windowCase, kind));
+            std::fputs(rowLine(rows.back()).c_str(), stderr);
+        }
+    }
+    return rows;
+}
+
+// Every scale's searches in one windowed application; answers the results section.
+std::string measureAll(const Options& options, const std::string& work, char** argv)
+{
+    prepareEnvironment(work);
+    qInstallMessageHandler(printEachWarningOnce);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    // The program keeps its window places; the reader's own settings stay untouched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(work + "/settings"));
+
+    Watchdog watchdog;
+    const std::string loadBefore = loadAverage();
+    std::vector<Row> rows;
+    for (const int scale : options.scales) {
+        const std::vector<Row> measured = measureScale(options, scale, work, watchdog);
+        rows.insert(rows.end(), measured.begin(), measured.end());
+    }
+    return section(options, loadBefore, loadAverage(), rows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string work;
+    try {
+        const Options options = parseOptions(argc, argv);
+        setenv("LC_ALL", "C", 1);
+        work = makeWorkFolder("morvane-window-bench");
+        const std::string report = measureAll(options, work, argv);
+        std::filesystem::remove_all(work);
+        std::fputs(report.c_str(), stdout);
+        writeSection(options.out, report);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "window_bench: %s\n", error.what());
+        if (!work.empty()) {
+            std::filesystem::remove_all(work);
+        }
+        return 1;
+    }
+}

@@ -1,0 +1,160 @@
+#include "bench/windowsession.h"
+
+#include "bench/watchdog.h"
+#include "shell/application.h"
+#include "shell/browserwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineView>
+
+#include <stdexcept>
+
+namespace morvane::bench {
+namespace {
+
+const QString kResultFrame = QStringLiteral("mainFrame");
+const QString kResultPage = QStringLiteral("result.html");
+const QString kFirstPage = QStringLiteral("welcome.html");
+const QString kStartCaption = QStringLiteral("Start Search");
+
+double secondsBetween(WindowSession::Clock::time_point from, WindowSession::Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+} // namespace
+
+WindowSession::WindowSession(const QString& dataFolder, std::chrono::milliseconds limit, Watchdog& watchdog)
+    : dataFolder_(dataFolder)
+    , limit_(limit)
+    , watchdog_(watchdog)
+    , closes_(QFile::encodeName(dataFolder).toStdString(), kResultPage.toStdString())
+    , program_(std::make_unique<Application>(dataFolder))
+{
+}
+
+WindowSession::~WindowSession()
+{
+    loads_.reset();
+    program_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowSession::start()
+{
+    program_->start();
+    loads_ = std::make_unique<FrameLoadWatcher>(*page());
+    (void)waitForLoad(kFirstPage, 0, "the start page");
+    const auto* splashTimer = program_->browserWindow()->findChild<QTimer*>(QStringLiteral("timTimer1"));
+    // The splash stays at least until its timer's first tick.
+    waitUntil([splashTimer] { return !splashTimer->isActive(); }, "the splash to go",
+              limit_ + std::chrono::milliseconds(BrowserWindow::kSplashPollMs));
+
+    auto* toolBar = program_->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+    QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
+                      Qt::LeftButton);
+    waitUntil([this] { return dialog() != nullptr; }, "the Search dialog");
+}
+
+WindowSession::SearchTimes WindowSession::search(const QString& optionName, const QString& text)
+{
+    QTest::mouseClick(dialogControl<QRadioButton>(optionName), Qt::LeftButton);
+    dialogControl<QComboBox>(QStringLiteral("cboSearchText"))->setEditText(text);
+    auto* button = dialogControl<QPushButton>(QStringLiteral("cmdStartSearch"));
+    const std::size_t closesBefore = closes_.closes();
+    const std::size_t loadsBefore = loads_->loads().size();
+
+    watchdog_.arm(limit_, "the press of \"Start Search\"");
+    const Clock::time_point pressed = Clock::now();
+    QTest::mouseClick(button, Qt::LeftButton);
+    watchdog_.disarm();
+
+    waitUntil([&] { return closes_.closes() > closesBefore; }, "result.html to be closed");
+    const Clock::time_point shown = waitForLoad(kResultPage, loadsBefore, "the result page");
+    waitUntil([button] { return button->text() == kStartCaption; }, "the dialog to come to rest");
+    return {secondsBetween(pressed, *closes_.closeAt(closesBefore)), secondsBetween(pressed, shown)};
+}
+
+double WindowSession::showResultPage()
+{
+    return showInMainFrame(kResultPage);
+}
+
+void WindowSession::showWelcomePage()
+{
+    (void)showInMainFrame(kFirstPage);
+}
+
+double WindowSession::showInMainFrame(const QString& fileName)
+{
+    const std::size_t loadsBefore = loads_->loads().size();
+    const Clock::time_point asked = Clock::now();
+    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName);
+    const Clock::time_point loaded = waitForLoad(fileName, loadsBefore, fileName.toStdString());
+    return secondsBetween(asked, loaded);
+}
+
+void WindowSession::waitUntil(const std::function<bool()>& condition, const std::string& what) const
+{
+    waitUntil(condition, what, limit_);
+}
+
+void WindowSession::waitUntil(const std::function<bool()>& condition, const std::string& what,
+                              std::chrono::milliseconds limit) const
+{
+    const QDeadlineTimer deadline(limit);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            throw std::runtime_error("timed out waiting for " + what);
+        }
+        QEventLoop pause;
+        QTimer::singleShot(1, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+}
+
+WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileName, std::size_t from,
+                                                            const std::string& what) const
+{
+    waitUntil([&] { return loads_->loadOf(kResultFrame, fileName, from).has_value(); },
+              what + " in \"mainFrame\"");
+    return *loads_->loadOf(kResultFrame, fileName, from);
+}
+
+QWebEnginePage* WindowSession::page() const
+{
+    return program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+}
+
+QWidget* WindowSession::dialog() const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("frmSearch") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+template <class Control>
+Control* WindowSession::dialogControl(const QString& name) const
+{
+    QWidget* shown = dialog();
+    Control* control = shown != nullptr ? shown->findChild<Control*>(name) : nullptr;
+    if (control == nullptr) {
+        throw std::runtime_error("no control " + name.toStdString() + " in the Search dialog");
+    }
+    return control;
+}
+
+} // namespace morvane::bench

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "bench/closewatcher.h"
+#include "bench/frameloadwatcher.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWebEnginePage;
+class QWidget;
+
+namespace morvane {
+class Application;
+}
+
+namespace morvane::bench {
+
+class Watchdog;
+
+// The whole program on one catalogue, worked the way a reader works it: the toolbar's Search
+// button, then the Search dialog's text box, options and button, found by their names. Every wait
+// has a limit; a step that passes it throws, and a press whose search never returns ends the
+// benchmark through the watchdog.
+class WindowSession final {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Seconds from the press of the button.
+    struct SearchTimes {
+        double closed; // until result.html was closed after writing
+        double shown;  // until it had loaded in the frame "mainFrame"
+    };
+
+    WindowSession(const QString& dataFolder, std::chrono::milliseconds limit, Watchdog& watchdog);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // Starts the program, waits for the start page in its frames and for the splash to go, and
+    // opens the Search dialog from the toolbar.
+    void start();
+
+    // Clicks the option named `optionName`, puts `text` into the search box and presses the button.
+    SearchTimes search(const QString& optionName, const QString& text);
+
+    // Asks the browser window to show result.html in "mainFrame", as a search's end does; answers
+    // the seconds until it had loaded.
+    double showResultPage();
+
+    // Puts the frameset's own first document back into "mainFrame".
+    void showWelcomePage();
+
+private:
+    void waitUntil(const std::function<bool()>& condition, const std::string& what) const;
+    void waitUntil(const std::function<bool()>& condition, const std::string& what,
+                   std::chrono::milliseconds limit) const;
+    Clock::time_point waitForLoad(const QString& fileName, std::size_t from, const std::string& what) const;
+    double showInMainFrame(const QString& fileName);
+    QWebEnginePage* page() const;
+    QWidget* dialog() const;
+    template <class Control>
+    Control* dialogControl(const QString& name) const;
+
+    QString dataFolder_;
+    std::chrono::milliseconds limit_;
+    Watchdog& watchdog_;
+    CloseWatcher closes_;
+    std::unique_ptr<Application> program_;
+    std::unique_ptr<FrameLoadWatcher> loads_;
+};
+
+} // namespace morvane::bench
