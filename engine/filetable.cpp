@@ -123,12 +123,16 @@ Expected<InputFile*> FileTable::openForReading(const std::string& name)
 Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
 {
     const std::string path = pathOf(name);
+    const auto folder = SystemFolder::open(dataFolder_);
+    if (!folder) {
+        return openFailure(name, path, FileAccess::Write, folder.failure());
+    }
     // Asked before opening, and through any link: the list itself under another name is a file
     // already open, not a link refused.
-    if (const std::optional<FileIdentity> existing = identityOf(path); existing && isOpen(*existing)) {
+    if (const std::optional<FileIdentity> existing = folder->identityOf(name); existing && isOpen(*existing)) {
         return alreadyOpen(name, FileAccess::Write);
     }
-    auto opened = SystemFile::openForWriting(path);
+    auto opened = SystemFile::openForWriting(*folder, name);
     if (!opened) {
         return openFailure(name, path, FileAccess::Write, opened.failure());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/folderfile.h"
+#include "engine/systemfile.h"
 #include "shell/catalogueaddress.h"
 
 #include <QByteArray>
@@ -22,7 +22,7 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
     // Opens the file a catalogue URL names, under the first of its names that is there.
-    Expected<FolderFile> open(const QUrl& url) const;
+    Expected<SystemFile, std::error_code> open(const QUrl& url) const;
 
     // The content type of a reply for the file named `fileName`, by its extension.
     static QByteArray contentTypeFor(const QString& fileName);

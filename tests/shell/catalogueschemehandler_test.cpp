@@ -24,7 +24,7 @@ protected:
     // What the handler would serve for `url`, or nothing when it opens no file.
     std::optional<QByteArray> served(const QString& url) const
     {
-        Expected<FolderFile> file = handler.open(QUrl(url));
+        Expected<SystemFile, std::error_code> file = handler.open(QUrl(url));
         if (!file) {
             return std::nullopt;
         }

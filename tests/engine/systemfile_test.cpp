@@ -1,4 +1,4 @@
-#include "engine/folderfile.h"
+#include "engine/systemfile.h"
 
 #include "tests/support/folderswapper.h"
 #include "tests/support/tempcatalogue.h"
@@ -31,13 +31,19 @@ std::string readAll(int fd)
     return text;
 }
 
-std::string nameOf(FolderFile::Confinement confinement)
+std::string nameOf(SystemFile::Confinement confinement)
 {
-    return confinement == FolderFile::Confinement::Kernel ? "Kernel" : "RealPath";
+    return confinement == SystemFile::Confinement::Kernel ? "Kernel" : "RealPath";
+}
+
+// Everything an open file reads, from where it stands.
+std::string readAll(SystemFile& file)
+{
+    return readAll(file.descriptor());
 }
 
 // A catalogue folder and, beside it, a folder of secrets that nothing may reach through it.
-class FolderFileTest : public ::testing::TestWithParam<FolderFile::Confinement> {
+class OpenInsideTest : public ::testing::TestWithParam<SystemFile::Confinement> {
 protected:
     void SetUp() override
     {
@@ -46,9 +52,13 @@ protected:
         outside.write("secret.html", kOutsideText);
     }
 
-    Expected<FolderFile> open(const std::string& path) const
+    Expected<SystemFile, std::error_code> open(const std::string& path) const
     {
-        return FolderFile::open(catalogue.folder(), path, GetParam());
+        auto folder = SystemFolder::open(catalogue.folder());
+        if (!folder) {
+            return folder.failure();
+        }
+        return SystemFile::openInside(*folder, path, GetParam());
     }
 
     void link(const std::string& target, const std::string& name) const
@@ -56,15 +66,13 @@ protected:
         fs::create_symlink(target, catalogue.path(name));
     }
 
-    // Fails the test unless opening `path` fails with `expected` as its system reason.
-    void expectRefused(const std::string& path, std::errc expected) const
+    // Fails the test unless opening `path` fails for the reason `expected`.
+    void expectRefused(const std::string& path, std::error_code expected) const
     {
         SCOPED_TRACE(path);
-        Expected<FolderFile> file = open(path);
-        ASSERT_FALSE(file) << "served " << readAll(file->descriptor());
-        EXPECT_EQ(file.failure().kind, FailureKind::OtherFileFailure);
-        EXPECT_EQ(file.failure().cause, std::make_error_code(expected)) << file.failure().cause.message();
-        EXPECT_EQ(file.failure().file, path);
+        Expected<SystemFile, std::error_code> file = open(path);
+        ASSERT_FALSE(file) << "served " << readAll(*file);
+        EXPECT_EQ(file.failure(), expected) << file.failure().message();
     }
 
     std::string outsideName() const { return fs::path(outside.folder()).filename().string(); }
@@ -73,7 +81,7 @@ protected:
     TempCatalogue outside;
 };
 
-TEST_P(FolderFileTest, filesInsideTheFolder_openWithTheirSize_andLinksThatStayInsideToo)
+TEST_P(OpenInsideTest, filesInsideTheFolder_openWithTheirSize_andLinksThatStayInsideToo)
 {
     link("comps/list.html", "linked.html");
     link("comps", "shelf");
@@ -81,14 +89,14 @@ TEST_P(FolderFileTest, filesInsideTheFolder_openWithTheirSize_andLinksThatStayIn
                                  "shelf/list.html"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
-        Expected<FolderFile> file = open(path);
-        ASSERT_TRUE(file) << file.failure().cause.message();
+        Expected<SystemFile, std::error_code> file = open(path);
+        ASSERT_TRUE(file) << file.failure().message();
         EXPECT_EQ(file->size(), std::string(kInsideText).size());
-        EXPECT_EQ(readAll(file->descriptor()), kInsideText);
+        EXPECT_EQ(readAll(*file), kInsideText);
     }
 }
 
-TEST_P(FolderFileTest, pathsThatLeadOutOfTheFolder_areRefused)
+TEST_P(OpenInsideTest, pathsThatLeadOutOfTheFolder_areRefused)
 {
     link(outside.path("secret.html"), "absolute-link.html");
     link("../" + outsideName() + "/secret.html", "relative-link.html");
@@ -104,67 +112,74 @@ TEST_P(FolderFileTest, pathsThatLeadOutOfTheFolder_areRefused)
         "through-the-door.html",
     };
     for (const std::string& path : paths) {
-        expectRefused(path, std::errc::cross_device_link);
+        expectRefused(path, std::make_error_code(std::errc::cross_device_link));
     }
 }
 
-TEST_P(FolderFileTest, whatIsNotThere_isNotFound)
+TEST_P(OpenInsideTest, whatIsNotThere_isNotFound)
 {
     link("gone.html", "dangling.html");
     for (const char* path : {"missing.html", "nofolder/a.html", "dangling.html", ""}) {
         SCOPED_TRACE(path);
-        const Expected<FolderFile> file = open(path);
+        const Expected<SystemFile, std::error_code> file = open(path);
         ASSERT_FALSE(file);
-        EXPECT_EQ(file.failure().kind, FailureKind::FileNotFound);
+        EXPECT_EQ(file.failure(), std::errc::no_such_file_or_directory);
     }
 }
 
-TEST_P(FolderFileTest, folderOrFifo_isRefusedAtOnce)
+TEST_P(OpenInsideTest, folderFifoOrSocket_isRefusedAtOnce)
 {
     ASSERT_EQ(::mkfifo(catalogue.path("pipe.html").c_str(), 0600), 0);
     link("pipe.html", "pipe-link.html");
-    expectRefused("comps", std::errc::is_a_directory);
-    expectRefused(".", std::errc::is_a_directory);
+    catalogue.makeSocket("socket.html");
+    expectRefused("comps", std::make_error_code(std::errc::is_a_directory));
+    expectRefused(".", std::make_error_code(std::errc::is_a_directory));
     // Nothing ever writes into the FIFO: an open that waited for a writer would never return.
-    expectRefused("pipe.html", std::errc::invalid_argument);
-    expectRefused("pipe-link.html", std::errc::invalid_argument);
+    expectRefused("pipe.html", FileRefusal::Pipe);
+    expectRefused("pipe-link.html", FileRefusal::Pipe);
+    // The kernel opens no socket and says so only as a missing device; judged before it is
+    // opened, it is named.
+    const auto socket = open("socket.html");
+    ASSERT_FALSE(socket);
+    EXPECT_TRUE(socket.failure() == std::errc::no_such_device_or_address || socket.failure() == FileRefusal::Socket)
+        << socket.failure().message();
 }
 
-TEST_P(FolderFileTest, fileLargerThanAPageMayBe_isRefused)
+TEST_P(OpenInsideTest, fileLargerThanAPageMayBe_isRefused)
 {
     // Sparse files: they take no room on the disk.
-    for (const auto& [name, size] : {std::pair{"largest.html", FolderFile::kMaxSize},
-                                     std::pair{"too-large.html", FolderFile::kMaxSize + 1}}) {
+    for (const auto& [name, size] : {std::pair{"largest.html", kLargestReadFile},
+                                     std::pair{"too-large.html", kLargestReadFile + 1}}) {
         catalogue.write(name, "");
         ASSERT_EQ(::truncate(catalogue.path(name).c_str(), static_cast<off_t>(size)), 0);
     }
-    Expected<FolderFile> largest = open("largest.html");
-    ASSERT_TRUE(largest) << largest.failure().cause.message();
-    EXPECT_EQ(largest->size(), FolderFile::kMaxSize);
-    expectRefused("too-large.html", std::errc::file_too_large);
+    Expected<SystemFile, std::error_code> largest = open("largest.html");
+    ASSERT_TRUE(largest) << largest.failure().message();
+    EXPECT_EQ(largest->size(), kLargestReadFile);
+    expectRefused("too-large.html", FileRefusal::TooLarge);
 }
 
-TEST_P(FolderFileTest, nameHoldingANul_isRefusedRatherThanCutShort)
+TEST_P(OpenInsideTest, nameHoldingANul_isRefusedRatherThanCutShort)
 {
-    expectRefused(std::string("a.html\0.txt", 11), std::errc::invalid_argument);
+    expectRefused(std::string("a.html\0.txt", 11), FileRefusal::NulInName);
 }
 
-TEST_P(FolderFileTest, missingFolder_isAFailureOfItsOwn)
+TEST(SystemFolder, missingFolder_isNotOpened)
 {
-    const Expected<FolderFile> file = FolderFile::open(catalogue.path("no-such-folder"), "a.html", GetParam());
-    ASSERT_FALSE(file);
-    EXPECT_EQ(file.failure().kind, FailureKind::OtherFileFailure);
-    EXPECT_EQ(file.failure().cause, std::make_error_code(std::errc::no_such_file_or_directory));
+    const TempCatalogue catalogue;
+    const auto folder = SystemFolder::open(catalogue.path("no-such-folder"));
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.failure(), std::errc::no_such_file_or_directory);
 }
 
-TEST_P(FolderFileTest, releasedDescriptor_staysOpenForItsNewOwner)
+TEST_P(OpenInsideTest, releasedDescriptor_staysOpenForItsNewOwner)
 {
     int fd = -1;
     {
-        Expected<FolderFile> file = open("a.html");
+        Expected<SystemFile, std::error_code> file = open("a.html");
         ASSERT_TRUE(file);
         fd = file->release();
-        EXPECT_EQ(file->descriptor(), -1);
+        EXPECT_FALSE(file->isOpen());
     }
     EXPECT_EQ(readAll(fd), kInsideText);
     EXPECT_EQ(::close(fd), 0);
@@ -172,7 +187,7 @@ TEST_P(FolderFileTest, releasedDescriptor_staysOpenForItsNewOwner)
 
 // A folder of the catalogue is swapped, again and again, with a link to the folder of secrets while
 // its page is opened: each open serves the page inside or is refused, and never serves the secret.
-TEST_P(FolderFileTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatIsOutside)
+TEST_P(OpenInsideTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatIsOutside)
 {
     catalogue.write("shelf/page.html", kInsideText);
     outside.write("page.html", kOutsideText);
@@ -187,12 +202,12 @@ TEST_P(FolderFileTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
     int refused = 0;
     int servedOutside = 0;
     for (int round = 0; round < kMostRounds && (servedInside < kEnoughOfEach || refused < kEnoughOfEach); ++round) {
-        Expected<FolderFile> file = open("shelf/page.html");
+        Expected<SystemFile, std::error_code> file = open("shelf/page.html");
         if (!file) {
             ++refused;
             continue;
         }
-        const std::string text = readAll(file->descriptor());
+        const std::string text = readAll(*file);
         ++(text == kInsideText ? servedInside : servedOutside);
     }
 
@@ -202,8 +217,8 @@ TEST_P(FolderFileTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
     EXPECT_GT(refused, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Confinements, FolderFileTest,
-                         ::testing::Values(FolderFile::Confinement::Kernel, FolderFile::Confinement::RealPath),
+INSTANTIATE_TEST_SUITE_P(Confinements, OpenInsideTest,
+                         ::testing::Values(SystemFile::Confinement::Kernel, SystemFile::Confinement::RealPath),
                          [](const auto& info) { return nameOf(info.param); });
 
 } // namespace
