@@ -1,5 +1,6 @@
 #include "engine/searchrun.h"
 
+#include "engine/resultfolder.h"
 #include "engine/resultpageprinter.h"
 #include "engine/scoperule.h"
 
@@ -56,11 +57,18 @@ RunOutcome SearchRun::run()
     if (!list) {
         return ended(RunEnd::Failed, list.failure());
     }
-    auto result = files_.openForWriting(std::string(kResultPage));
+    const std::string page(kResultPage);
+    const auto folder = ResultFolder::forSearch(files_.dataFolder(), page);
+    if (!folder) {
+        return ended(RunEnd::Failed, folder.failure());
+    }
+    auto result = files_.openForWriting(*folder, page);
     if (!result) {
         return ended(RunEnd::Failed, result.failure());
     }
     result_ = *result;
+    resultPage_ = folder->pathOf(page);
+    resultPageIsReadersOwn_ = folder->isReadersOwn();
     ResultPagePrinter& printer = printer_.emplace(scope_, text_, *result_, host_);
     const std::unique_ptr<ScopeRule> rule = scope_.makeRule(text_, printer);
     PageExaminer examiner(*rule, lineWalk_);
@@ -142,9 +150,14 @@ RunOutcome SearchRun::ended(RunEnd end, Status failure)
     result_ = nullptr;
     Status closing = files_.closeAll();
     if (end == RunEnd::Completed && closing) {
-        return RunOutcome{.end = RunEnd::Failed, .failure = std::move(closing), .matches = matches};
+        end = RunEnd::Failed;
+        failure = std::move(closing);
     }
-    return RunOutcome{.end = end, .failure = std::move(failure), .matches = matches};
+    return RunOutcome{.end = end,
+                      .failure = std::move(failure),
+                      .matches = matches,
+                      .resultPage = resultPage_,
+                      .resultPageIsReadersOwn = resultPageIsReadersOwn_};
 }
 
 } // namespace morvane

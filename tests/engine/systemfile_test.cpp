@@ -1,11 +1,17 @@
 #include "engine/systemfile.h"
 
 #include "tests/support/folderswapper.h"
+#include "tests/support/readerfileaccess.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::ReaderFileAccess;
 using testing::TempCatalogue;
 
 const char* const kInsideText = "<HTML>inside</HTML>";
@@ -220,6 +227,163 @@ TEST_P(OpenInsideTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
 INSTANTIATE_TEST_SUITE_P(Confinements, OpenInsideTest,
                          ::testing::Values(SystemFile::Confinement::Kernel, SystemFile::Confinement::RealPath),
                          [](const auto& info) { return nameOf(info.param); });
+
+// What a folder of the reader's own may be found to be, and whether it is taken.
+struct OwnFolderCase {
+    const char* name;
+    std::function<void(const TempCatalogue&)> make; // makes "own", or leaves it missing
+    std::error_code refusal;                         // nothing when the folder is taken
+};
+
+const OwnFolderCase kOwnFolderCases[] = {
+    {"missing, so made", [](const TempCatalogue&) {}, {}},
+    {"the reader's, for the reader alone", [](const TempCatalogue& place) { place.makeFolder("own"); }, {}},
+    {"the reader's, readable by everyone",
+     [](const TempCatalogue& place) {
+         place.makeFolder("own");
+         fs::permissions(place.path("own"), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read
+                                                | fs::perms::group_exec | fs::perms::others_exec);
+     },
+     {}},
+    {"a link to a folder of the reader's",
+     [](const TempCatalogue& place) {
+         place.makeFolder("elsewhere");
+         fs::create_directory_symlink("elsewhere", place.path("own"));
+     },
+     FileRefusal::SymbolicLink},
+    {"a link to nothing", [](const TempCatalogue& place) { fs::create_directory_symlink("gone", place.path("own")); },
+     FileRefusal::SymbolicLink},
+    {"writable by its group",
+     [](const TempCatalogue& place) {
+         place.makeFolder("own");
+         fs::permissions(place.path("own"), fs::perms::owner_all | fs::perms::group_all);
+     },
+     FileRefusal::OpenToOthers},
+    {"writable by everyone",
+     [](const TempCatalogue& place) {
+         place.makeFolder("own");
+         fs::permissions(place.path("own"), fs::perms::all);
+     },
+     FileRefusal::OpenToOthers},
+    {"a plain file", [](const TempCatalogue& place) { place.write("own", "not a folder"); },
+     std::make_error_code(std::errc::not_a_directory)},
+    {"a named pipe", [](const TempCatalogue& place) { place.makePipe("own"); }, FileRefusal::Pipe},
+};
+
+TEST(SystemFolder, ownFolder_isMadeForTheReaderAloneOrTakenWhenItIsTheReaders_andNothingElseIs)
+{
+    for (const OwnFolderCase& c : kOwnFolderCases) {
+        SCOPED_TRACE(c.name);
+        const TempCatalogue place;
+        c.make(place);
+        const auto parent = SystemFolder::open(place.folder());
+        ASSERT_TRUE(parent);
+        const auto own = parent->openOwnFolder("own", SystemFolder::Missing::Create);
+        if (c.refusal) {
+            ASSERT_FALSE(own);
+            EXPECT_EQ(own.failure(), c.refusal) << own.failure().message();
+            EXPECT_FALSE(fs::exists(place.path("elsewhere/own"))) << "nothing was made through the link";
+            continue;
+        }
+        ASSERT_TRUE(own) << own.failure().message();
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(place.path("own"))));
+        // What is made in it is made in the folder of that name.
+        ASSERT_TRUE(SystemFile::openForWriting(*own, "page.html"));
+        EXPECT_TRUE(fs::is_regular_file(place.path("own/page.html")));
+    }
+}
+
+TEST(SystemFolder, ownFolderMade_isForTheReaderAloneWhateverTheUmask)
+{
+    const TempCatalogue place;
+    const mode_t previous = ::umask(0);
+    const auto own = SystemFolder::open(place.folder())->openOwnFolder("own", SystemFolder::Missing::Create);
+    const auto made = SystemFolder::open(place.path("made"), SystemFolder::Missing::Create);
+    ::umask(previous);
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(fs::status(place.path("own")).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(place.path("made")).permissions(), fs::perms::owner_all);
+}
+
+TEST(SystemFolder, ownFolderMissing_isNotMadeUnlessAsked)
+{
+    const TempCatalogue place;
+    const auto own = SystemFolder::open(place.folder())->openOwnFolder("own", SystemFolder::Missing::Fail);
+    ASSERT_FALSE(own);
+    EXPECT_EQ(own.failure(), std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(fs::exists(place.path("own")));
+    EXPECT_FALSE(SystemFolder::open(place.path("made")));
+    EXPECT_FALSE(fs::exists(place.path("made")));
+}
+
+TEST(SystemFolder, ownFolderOfAnotherUser_isRefused)
+{
+    const TempCatalogue place;
+    place.makeFolder("own");
+    if (::geteuid() == 0) {
+        // The folder is root's; the reader is "nobody".
+        fs::permissions(place.folder(), fs::perms::owner_all | fs::perms::others_exec);
+        const ReaderFileAccess asReader;
+        const auto own = SystemFolder::open(place.folder())->openOwnFolder("own", SystemFolder::Missing::Create);
+        ASSERT_FALSE(own);
+        EXPECT_EQ(own.failure(), FileRefusal::OthersFolder);
+        return;
+    }
+    // Without root, no folder of another user can be made; one that root owns serves.
+    const auto root = SystemFolder::open("/");
+    ASSERT_TRUE(root);
+    const auto own = root->openOwnFolder("tmp", SystemFolder::Missing::Fail);
+    ASSERT_FALSE(own);
+    EXPECT_TRUE(own.failure() == FileRefusal::OthersFolder) << own.failure().message();
+}
+
+TEST(SystemFolder, writeAccess_isTheReadersOwnRight_judgedOnTheFolderHeldNotOnWhatItsNameLaterLeadsTo)
+{
+    const TempCatalogue place;
+    place.makeFolder("open");
+    place.makeFolder("closed");
+    fs::permissions(place.folder(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(place.path("open"), fs::perms::all);
+    fs::permissions(place.path("closed"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
+                                              | fs::perms::others_exec);
+    std::optional<ReaderFileAccess> asReader(std::in_place);
+    const auto open = SystemFolder::open(place.path("open"));
+    const auto closed = SystemFolder::open(place.path("closed"));
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(open->writeAccess(), std::error_code());
+    EXPECT_EQ(closed->writeAccess(), std::errc::permission_denied);
+
+    // The names change places: each folder held keeps its own judgement, and what is written goes
+    // into the folder that was judged open, now under the other name.
+    asReader.reset();
+    ASSERT_EQ(std::rename(place.path("open").c_str(), place.path("swap").c_str()), 0);
+    ASSERT_EQ(std::rename(place.path("closed").c_str(), place.path("open").c_str()), 0);
+    ASSERT_EQ(std::rename(place.path("swap").c_str(), place.path("closed").c_str()), 0);
+    asReader.emplace();
+    EXPECT_EQ(open->writeAccess(), std::error_code());
+    EXPECT_EQ(closed->writeAccess(), std::errc::permission_denied);
+    ASSERT_TRUE(SystemFile::openForWriting(*open, "result.html"));
+    EXPECT_TRUE(fs::exists(place.path("closed/result.html")));
+    EXPECT_FALSE(fs::exists(place.path("open/result.html")));
+}
+
+TEST(SystemFolder, identityOf_followsLinks_andNamesNoFileForWhatIsNotThere)
+{
+    const TempCatalogue place;
+    place.write("list.txt", "x");
+    fs::create_symlink("list.txt", place.path("alias.txt"));
+    fs::create_hard_link(place.path("list.txt"), place.path("second.txt"));
+    const auto folder = SystemFolder::open(place.folder());
+    ASSERT_TRUE(folder);
+    const std::optional<FileIdentity> list = folder->identityOf("list.txt");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(folder->identityOf("alias.txt"), list);
+    EXPECT_EQ(folder->identityOf("second.txt"), list);
+    EXPECT_EQ(folder->identityOf("missing.txt"), std::nullopt);
+    EXPECT_EQ(folder->identityOf(std::string("list.txt\0x", 10)), std::nullopt);
+}
 
 } // namespace
 } // namespace morvane
