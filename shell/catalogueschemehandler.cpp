@@ -1,5 +1,8 @@
 #include "shell/catalogueschemehandler.h"
 
+#include "engine/resultfolder.h"
+#include "engine/searchrun.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QWebEngineUrlRequestJob>
@@ -63,16 +66,30 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::open(const QUrl& u
     if (names.empty()) {
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
-    const auto folder = SystemFolder::open(QFile::encodeName(addresses_.dataFolder()).toStdString());
-    if (!folder) {
-        return folder.failure();
-    }
+    const std::string folder = QFile::encodeName(addresses_.dataFolder()).toStdString();
     for (std::size_t i = 0;; ++i) {
-        Expected<SystemFile, std::error_code> file = SystemFile::openInside(*folder, names[i]);
+        Expected<SystemFile, std::error_code> file = openNamed(folder, names[i]);
         if (file || file.failure() != std::errc::no_such_file_or_directory || i + 1 == names.size()) {
             return file;
         }
     }
+}
+
+Expected<SystemFile, std::error_code> CatalogueSchemeHandler::openNamed(const std::string& dataFolder,
+                                                                        const std::string& name) const
+{
+    if (name == SearchRun::kResultPage) {
+        const auto folder = ResultFolder::forReading(dataFolder);
+        if (!folder) {
+            return folder.failure();
+        }
+        return SystemFile::openInside(folder->folder(), name);
+    }
+    const auto folder = SystemFolder::open(dataFolder);
+    if (!folder) {
+        return folder.failure();
+    }
+    return SystemFile::openInside(*folder, name);
 }
 
 QByteArray CatalogueSchemeHandler::contentTypeFor(const QString& fileName)
