@@ -18,8 +18,8 @@ constexpr std::size_t kHashedEnding = 17;
 
 bool keptAsItIs(unsigned char byte)
 {
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
-        || byte == '.' || byte == '_' || byte >= 0x80;
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '.'
+        || byte == '_' || byte >= 0x80;
 }
 
 std::string escaped(std::string_view realPath)
@@ -114,7 +114,9 @@ std::optional<ReaderFolderPlace> readerFolderPlaceFor(const std::string& dataFol
 } // namespace
 
 ResultFolder::ResultFolder(SystemFolder folder, std::string path, bool readersOwn)
-    : folder_(std::move(folder)), path_(std::move(path)), readersOwn_(readersOwn)
+    : folder_(std::move(folder)),
+      path_(std::move(path)),
+      readersOwn_(readersOwn)
 {
 }
 
@@ -145,9 +147,8 @@ Expected<ResultFolder, std::error_code> ResultFolder::forReading(const std::stri
 
 // Whatever keeps the catalogue folder from being written to, or makes it doubtful, sends the page
 // to the reader's own folder: a folder that cannot be judged is not written into.
-Expected<ResultFolder, std::error_code> ResultFolder::chosen(const std::string& dataFolder,
-                                                             SystemFolder::Missing missing,
-                                                             std::error_code& catalogueRefusal)
+Expected<ResultFolder, std::error_code>
+ResultFolder::chosen(const std::string& dataFolder, SystemFolder::Missing missing, std::error_code& catalogueRefusal)
 {
     auto catalogueFolder = catalogue(dataFolder);
     if (!catalogueFolder) {

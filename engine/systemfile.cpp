@@ -39,7 +39,10 @@ bool holdsNul(const std::string& path)
 // A descriptor that is closed when it goes, unless it was handed on.
 class Descriptor final {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
     ~Descriptor()
     {
         if (fd_ >= 0) {
@@ -210,7 +213,10 @@ Expected<SystemFolder, std::error_code> SystemFolder::open(const std::string& pa
     return folder;
 }
 
-SystemFolder::SystemFolder(SystemFolder&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+SystemFolder::SystemFolder(SystemFolder&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1))
+{
+}
 
 SystemFolder& SystemFolder::operator=(SystemFolder&& other) noexcept
 {

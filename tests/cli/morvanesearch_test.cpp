@@ -308,7 +308,7 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_writesThePageIntoTheReadersFolder
         EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-ban.html")));
         EXPECT_FALSE(fs::exists(folder + "/result.html"));
         for (const fs::path& made : {fs::path(page).parent_path(), fs::path(page).parent_path().parent_path(),
-                                    fs::path(cache.folder()) / "morvane"}) {
+                                     fs::path(cache.folder()) / "morvane"}) {
             SCOPED_TRACE(made.string());
             EXPECT_EQ(fs::symlink_status(made).permissions(), fs::perms::owner_all);
             EXPECT_TRUE(testing::belongsToTheReader(made.string()));

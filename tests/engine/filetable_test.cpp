@@ -436,7 +436,8 @@ TEST_F(ReadersFolderTest, openForWriting_theListUnderThePagesName_isAFileAlready
         ASSERT_TRUE(table.openForReading("list.txt"));
         const auto result = table.openForWriting(*folder, "result.html");
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.failure(), (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
+        EXPECT_EQ(result.failure(),
+                  (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
         EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
     }
 }

@@ -54,8 +54,8 @@ TEST(ResultFolderName, isTheRealPathWithItsSeparatorsAsDashes_andEveryOtherSignE
 
 TEST(ResultFolderName, pathsThatLookAlike_getNamesOfTheirOwn)
 {
-    const char* const paths[] = {"/a/b", "/a-b", "/a%2Db", "/a/-b", "/a-/b", "/a--b", "/a%2D/b", "/", "/%2F",
-                                 "/a b", "/a%20b", "/a~b", "/a%7Eb"};
+    const char* const paths[] = {"/a/b", "/a-b", "/a%2Db", "/a/-b",  "/a-/b", "/a--b", "/a%2D/b",
+                                 "/",    "/%2F", "/a b",   "/a%20b", "/a~b",  "/a%7Eb"};
     std::set<std::string> names;
     for (const char* path : paths) {
         const std::string name = resultFolderName(path);
@@ -231,7 +231,8 @@ const PlantedCase kPlantedCases[] = {
 TEST_F(ResultFolderTest, readersFolderThatCannotBeHad_failsAsTheCatalogueFolderDid_andNothingIsWritten)
 {
     const ReadOnlyFolder installed(catalogue.folder());
-    const Failure refused = fileFailure("result.html", FileAccess::Write, std::make_error_code(std::errc::permission_denied));
+    const Failure refused =
+        fileFailure("result.html", FileAccess::Write, std::make_error_code(std::errc::permission_denied));
     for (const PlantedCase& c : kPlantedCases) {
         SCOPED_TRACE(c.name);
         const ReaderCache own;
@@ -248,7 +249,8 @@ TEST_F(ResultFolderTest, readersFolderThatCannotBeHad_failsAsTheCatalogueFolderD
 TEST_F(ResultFolderTest, readersCacheClosedOrMissing_failsAsTheCatalogueFolderDid)
 {
     const ReadOnlyFolder installed(catalogue.folder());
-    const Failure refused = fileFailure("result.html", FileAccess::Write, std::make_error_code(std::errc::permission_denied));
+    const Failure refused =
+        fileFailure("result.html", FileAccess::Write, std::make_error_code(std::errc::permission_denied));
     {
         const ReaderCache closed(ReaderCache::Access::Closed);
         const ReaderFileAccess asReader;

@@ -92,8 +92,8 @@ TEST_P(OpenInsideTest, filesInsideTheFolder_openWithTheirSize_andLinksThatStayIn
 {
     link("comps/list.html", "linked.html");
     link("comps", "shelf");
-    const char* const paths[] = {"a.html", "comps/list.html", "comps/../a.html", "comps//list.html", "linked.html",
-                                 "shelf/list.html"};
+    const char* const paths[] = {"a.html",           "comps/list.html", "comps/../a.html",
+                                 "comps//list.html", "linked.html",     "shelf/list.html"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         Expected<SystemFile, std::error_code> file = open(path);
@@ -155,8 +155,8 @@ TEST_P(OpenInsideTest, folderFifoOrSocket_isRefusedAtOnce)
 TEST_P(OpenInsideTest, fileLargerThanAPageMayBe_isRefused)
 {
     // Sparse files: they take no room on the disk.
-    for (const auto& [name, size] : {std::pair{"largest.html", kLargestReadFile},
-                                     std::pair{"too-large.html", kLargestReadFile + 1}}) {
+    for (const auto& [name, size] :
+         {std::pair{"largest.html", kLargestReadFile}, std::pair{"too-large.html", kLargestReadFile + 1}}) {
         catalogue.write(name, "");
         ASSERT_EQ(::truncate(catalogue.path(name).c_str(), static_cast<off_t>(size)), 0);
     }
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Confinements, OpenInsideTest,
 struct OwnFolderCase {
     const char* name;
     std::function<void(const TempCatalogue&)> make; // makes "own", or leaves it missing
-    std::error_code refusal;                         // nothing when the folder is taken
+    std::error_code refusal;                        // nothing when the folder is taken
 };
 
 const OwnFolderCase kOwnFolderCases[] = {
@@ -345,8 +345,8 @@ TEST(SystemFolder, writeAccess_isTheReadersOwnRight_judgedOnTheFolderHeldNotOnWh
     place.makeFolder("closed");
     fs::permissions(place.folder(), fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(place.path("open"), fs::perms::all);
-    fs::permissions(place.path("closed"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read
-                                              | fs::perms::others_exec);
+    fs::permissions(place.path("closed"),
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     std::optional<ReaderFileAccess> asReader(std::in_place);
     const auto open = SystemFolder::open(place.path("open"));
     const auto closed = SystemFolder::open(place.path("closed"));

@@ -146,7 +146,8 @@ TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSear
         std::ofstream(own, std::ios::binary) << "the reader's page";
 
         EXPECT_EQ(served(resultUrl), std::optional<QByteArray>("the reader's page"));
-        EXPECT_EQ(served(TestCatalogue::url("b.html")), std::optional<QByteArray>("<HTML><BODY><P>Page B</P></BODY></HTML>\r\n"))
+        EXPECT_EQ(served(TestCatalogue::url("b.html")),
+                  std::optional<QByteArray>("<HTML><BODY><P>Page B</P></BODY></HTML>\r\n"))
             << "the page's other links lead into the catalogue";
     }
     EXPECT_EQ(served(resultUrl), std::optional<QByteArray>(cataloguesPage))
@@ -155,7 +156,8 @@ TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSear
     // The reader's page is kept inside its folder as the catalogue's pages are inside theirs.
     const testing::TempCatalogue outside;
     outside.write("secret.html", "outside secret");
-    std::filesystem::permissions(outside.folder(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    std::filesystem::permissions(outside.folder(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
     std::filesystem::remove(own);
     std::filesystem::create_symlink(outside.path("secret.html"), own);
     const testing::ReadOnlyFolder installed(folder);

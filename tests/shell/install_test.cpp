@@ -190,7 +190,7 @@ TEST_F(InstallTest, installReadOnlyForTheReader_searchWritesItsPageIntoTheReader
     installedReadOnly.reset();
 
     const std::string page = cache.folder() + "/morvane/results/"
-        + resultFolderName(fs::canonical(catalogueFolder()).string()) + "/result.html";
+                           + resultFolderName(fs::canonical(catalogueFolder()).string()) + "/result.html";
     EXPECT_EQ(search.exitCode, 0) << search.err;
     EXPECT_TRUE(search.out.ends_with(" Matches Found\n") && !search.out.starts_with("0 ")) << search.out;
     EXPECT_EQ(search.err, "The catalogue folder cannot be written to; the result page is " + page + "\n");

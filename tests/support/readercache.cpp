@@ -26,7 +26,8 @@ uid_t readerUser()
 
 } // namespace
 
-ReaderCache::ReaderCache(Access access) : named_("XDG_CACHE_HOME", folder_.folder())
+ReaderCache::ReaderCache(Access access)
+    : named_("XDG_CACHE_HOME", folder_.folder())
 {
     if (::geteuid() == 0) {
         const passwd* nobody = ::getpwnam("nobody");
@@ -34,8 +35,8 @@ ReaderCache::ReaderCache(Access access) : named_("XDG_CACHE_HOME", folder_.folde
             throw std::runtime_error("cannot give the cache folder to nobody");
         }
     }
-    fs::permissions(folder(), access == Access::Open ? fs::perms::owner_all
-                                                     : fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(folder(),
+                    access == Access::Open ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_exec);
 }
 
 ReaderCache::~ReaderCache()

@@ -31,7 +31,8 @@ void changeEach(const fs::path& folder, const std::function<void(const fs::path&
 
 } // namespace
 
-ReadOnlyFolder::ReadOnlyFolder(std::string folder) : folder_(std::move(folder))
+ReadOnlyFolder::ReadOnlyFolder(std::string folder)
+    : folder_(std::move(folder))
 {
     // As chmod -R a-w would, and readable by all: a program keeps its right to be run.
     changeEach(folder_, [](const fs::path& path, bool isFolder) {

@@ -40,7 +40,10 @@ public:
 
 private:
     struct Adopted {};
-    TempCatalogue(Adopted, std::string folder) : folder_(std::move(folder)) {}
+    TempCatalogue(Adopted, std::string folder)
+        : folder_(std::move(folder))
+    {
+    }
 
     std::string folder_;
 };
