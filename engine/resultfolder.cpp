@@ -169,7 +169,7 @@ Expected<ResultFolder, std::error_code> ResultFolder::readersOwnFor(const std::s
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
     auto folder = SystemFolder::open(place->cache, missing);
-    for (const std::string_view name : kResultsInCache) {
+    for (const std::string_view name : {kResultsInCache[0], kResultsInCache[1], std::string_view(place->name)}) {
         if (!folder) {
             return folder.failure();
         }
@@ -178,11 +178,7 @@ Expected<ResultFolder, std::error_code> ResultFolder::readersOwnFor(const std::s
     if (!folder) {
         return folder.failure();
     }
-    auto own = folder->openOwnFolder(place->name, missing);
-    if (!own) {
-        return own.failure();
-    }
-    return ResultFolder(std::move(*own), place->path(), true);
+    return ResultFolder(std::move(*folder), place->path(), true);
 }
 
 std::string ResultFolder::shownNameOf(const std::string& name) const
