@@ -1,5 +1,6 @@
 // morvane-search: the catalogue search from the command line. Writes DIR/result.html exactly as
-// the Search dialog does and prints the final match count, or with --json every match and a summary.
+// the Search dialog does (into a folder of the reader's own when DIR cannot be written to) and
+// prints the final match count, or with --json every match and a summary.
 
 #include "cli/consolehost.h"
 #include "cli/standardoutput.h"
@@ -46,7 +47,9 @@ std::string scopeNames()
 
 const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"
                                "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
-                               "and writes the result page DIR/result.html.\n"
+                               "and writes the result page DIR/result.html. When DIR cannot be written to, the\n"
+                               "page goes to ~/.cache/morvane/results/NAME/result.html (NAME made from DIR's real\n"
+                               "path; $XDG_CACHE_HOME in place of ~/.cache when set), named on stderr.\n"
                                "\n"
                                "SCOPE is one of: " + scopeNames() + "\n"
                                "TEXT needs at least 3 characters.\n"
@@ -198,6 +201,10 @@ int search(const Arguments& arguments)
     if (outcome.end == RunEnd::Failed) {
         printFailure(*outcome.failure, arguments.dataFolder);
         return exitCodeFor(outcome.failure->kind);
+    }
+    if (outcome.resultPageIsReadersOwn) {
+        std::fprintf(stderr, "The catalogue folder cannot be written to; the result page is %s\n",
+                     outcome.resultPage.c_str());
     }
     if (arguments.json) {
         json.printSummary(outcome.matches);

@@ -1,12 +1,14 @@
 #include "dialog/searchdialog.h"
 
-
+#include "engine/resultfolder.h"
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
 #include "tests/support/accessiblenames.h"
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
+#include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QComboBox>
@@ -48,7 +50,9 @@ using testing::golden;
 using testing::kTooShort;
 using testing::lookOf;
 using testing::pathToRoot;
+using testing::ReaderCache;
 using testing::ReaderFileAccess;
+using testing::ReadOnlyFolder;
 using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
@@ -832,6 +836,8 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
             | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
         fs::permissions(outer.folder(), readable);
         fs::permissions(path, readable);
+        // Nor can the reader write into a cache of the reader's own.
+        const ReaderCache closed(ReaderCache::Access::Closed);
         DialogDriver driver(path.string());
         {
             const ReaderFileAccess asReader;
@@ -848,7 +854,26 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
         EXPECT_TRUE(driver.viewer.shown.empty());
         EXPECT_FALSE(fs::exists(path / "result.html"));
+        EXPECT_TRUE(fs::is_empty(closed.folder()));
     }
+}
+
+TEST(SearchDialogRun, catalogueTheReaderCannotWriteTo_showsThePageWrittenIntoTheReadersFolder)
+{
+    TempCatalogue catalogue("band");
+    const ReaderCache cache;
+    const ReadOnlyFolder installed(catalogue.folder());
+    DialogDriver driver(catalogue.folder());
+    {
+        const ReaderFileAccess asReader;
+        driver.search(u"ban"_s);
+    }
+
+    const std::string page = readerResultFolder(catalogue.folder()).value() + "/result.html";
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{QFile::decodeName(QByteArray::fromStdString(page))}));
+    EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-ban.html")));
+    EXPECT_FALSE(catalogue.exists("result.html"));
 }
 
 TEST(SearchDialogFailure, resultPageAnotherSearchWrites_isAlreadyOpen_andKeepsThatSearchsPage)

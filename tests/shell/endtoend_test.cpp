@@ -2,6 +2,7 @@
 // start, and read the result page in the catalogue's frame.
 
 #include "dialog/searchdialog.h"
+#include "engine/resultfolder.h"
 #include "shell/application.h"
 #include "shell/browserwindow.h"
 #include "tests/shell/bundledcatalogue.h"
@@ -9,6 +10,9 @@
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace morvane {
 namespace {
@@ -116,6 +122,35 @@ TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
     EXPECT_TRUE(sorted.contains(QStringLiteral("Results sorted by First Name"))) << sorted.toStdString();
     EXPECT_TRUE(sorted.contains(person)) << sorted.toStdString();
     EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+}
+
+TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersFolder_withTheCataloguesLook)
+{
+    const QString band = catalogue.firstMatch("index_b.html", R"(<a href="b\d+\.html#[^"]+">([A-Za-z ]{3,})</a>)");
+    ASSERT_FALSE(band.isEmpty()) << "no band entry on index_b.html";
+    catalogue.files().remove("result.html");
+    const testing::ReaderCache cache;
+    const testing::ReadOnlyFolder installed(catalogue.files().folder());
+    std::optional<testing::ReaderFileAccess> asReader(std::in_place);
+
+    ASSERT_TRUE(search("optBandNames", band));
+    const QString shown = frameText();
+    EXPECT_TRUE(shown.contains(band)) << shown.toStdString();
+    // The page's relative links lead into the catalogue: its style sheet and its pictures.
+    EXPECT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+                                                          " var d = window.frames['mainFrame'].document;"
+                                                          " var pictures = Array.from(d.images);"
+                                                          " return d.styleSheets.length > 0"
+                                                          "  && d.styleSheets[0].cssRules.length > 0"
+                                                          "  && pictures.length > 0"
+                                                          "  && pictures.every(p => p.complete && p.naturalWidth > 0);"
+                                                          " })()")));
+    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+    asReader.reset();
+
+    EXPECT_FALSE(catalogue.files().exists("result.html"));
+    const std::string own = readerResultFolder(catalogue.files().folder()).value();
+    EXPECT_NE(testing::readBytes(own + "/result.html").find(band.toStdString()), std::string::npos);
 }
 
 TEST_F(EndToEndTest, closingTheBrowserDuringASearch_stopsTheSearchAndEndsTheProgram)
