@@ -42,7 +42,6 @@ namespace morvane {
 namespace {
 
 const QString kWorkingCaption = QStringLiteral("Working...");
-const QString kResultFrame = QStringLiteral("mainFrame");
 
 const QString kBackKey = QStringLiteral("Back");
 const QString kForwardKey = QStringLiteral("Forward");
@@ -195,7 +194,7 @@ void BrowserWindow::setStartingAddress(const QString& address)
 void BrowserWindow::showResult(const QString& resultPage)
 {
     busyTimer_->start();
-    navigateIntoFrame(addresses_.urlFor(resultPage), kResultFrame);
+    navigateIntoFrame(addresses_.urlFor(resultPage), CataloguePage::contentFrameName());
     show();
     raise();
     activateWindow();
@@ -331,7 +330,7 @@ void BrowserWindow::createHistoryMenus()
 {
     const auto attach = [this](const QString& key, HistoryMenu::Direction direction) {
         auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(toolBar_->findChild<QAction*>(key)));
-        button->setMenu(new HistoryMenu(direction, view_->history(),
+        button->setMenu(new HistoryMenu(direction, page_,
                                         [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); },
                                         this));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -552,8 +551,7 @@ void BrowserWindow::handleRecovering()
 void BrowserWindow::handleReload()
 {
     busyTimer_->start();
-    page_->expectLoad();
-    view_->reload();
+    page_->reloadShownPage();
 }
 
 void BrowserWindow::handleFocusAddress()
