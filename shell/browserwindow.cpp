@@ -347,7 +347,7 @@ void BrowserWindow::createFindBar()
 
 void BrowserWindow::createPagePrinter()
 {
-    pagePrinter_ = new PagePrinter(view_, this);
+    pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
     connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
 }
@@ -573,7 +573,7 @@ void BrowserWindow::handleCloseFind()
 
 void BrowserWindow::handlePrint()
 {
-    pagePrinter_->openPrintDialog(this);
+    pagePrinter_->openPrintDialog();
 }
 
 void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)

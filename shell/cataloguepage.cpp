@@ -21,7 +21,8 @@ const QString kContentFrame = QStringLiteral("mainFrame");
 
 // Runs in every frame's document, in a script world of its own, and tells the page once when the
 // document has loaded, with the frame's name, the document's address and its title; error pages and
-// documents a page script writes report as well.
+// documents a page script writes report as well. The document keeps the time it was shown, for the
+// script that finds the document the reader reads.
 QString frameLoadReporterSource(const QString& message)
 {
     return QStringLiteral("if (window !== window.top) {"
@@ -29,6 +30,7 @@ QString frameLoadReporterSource(const QString& message)
                           "  var report = function () {"
                           "    if (!reported) {"
                           "      reported = true;"
+                          "      document.morvaneShownAt = Date.now();"
                           "      console.log('%1' + JSON.stringify([window.name, location.href, document.title]));"
                           "    }"
                           "  };"
@@ -82,23 +84,36 @@ QString restoreFrameScript(const QUrl& url)
                        QJsonArray{kContentFrame, url.toString(QUrl::FullyEncoded)});
 }
 
-// The address, the title and the markup of the document in the frame named `frame` (of the content
-// frame when there is none of that name, of the page itself when it has no frames), with its
-// document type.
-QString copyDocumentScript(const QString& frame)
+// The address, the title and the markup of the document the reader reads, with its document type:
+// that of the frame the reader last pressed the mouse in, unless the content frame has shown a new
+// document since; else the content frame's; the page's own when it has no frames.
+QString copyDocumentScript()
 {
     return frameScript(
-        QStringLiteral("name, content"),
-        QStringLiteral("var frame = findFrame(window, name) || findFrame(window, content);"
+        QStringLiteral("content"),
+        QStringLiteral("var read = findFrame(window, content);"
+                       "var latest = -1;"
+                       "try { latest = read.document.morvaneShownAt || 0; } catch (e) {}"
+                       "var walk = function (parent) {"
+                       "  for (var i = 0; i < parent.frames.length; ++i) {"
+                       "    try {"
+                       "      var frame = parent.frames[i];"
+                       "      var pressed = frame.document.morvanePressedAt || -1;"
+                       "      if (pressed > latest) { read = frame; latest = pressed; }"
+                       "      walk(frame);"
+                       "    } catch (e) {}"
+                       "  }"
+                       "};"
+                       "walk(window);"
                        "var doc = document;"
-                       "if (frame) { try { doc = frame.document; } catch (e) {} }"
+                       "if (read) { try { doc = read.document; } catch (e) {} }"
                        "var type = doc.doctype;"
                        "var declaration = !type ? '' : '<!DOCTYPE ' + type.name"
                        "  + (type.publicId ? ' PUBLIC \"' + type.publicId + '\"' : '')"
                        "  + (type.systemId ? (type.publicId ? '' : ' SYSTEM') + ' \"' + type.systemId + '\"' : '')"
                        "  + '>';"
                        "return [doc.URL, doc.title, declaration + doc.documentElement.outerHTML];"),
-        QJsonArray{frame, kContentFrame});
+        QJsonArray{kContentFrame});
 }
 
 // Links the web view follows itself: those into the catalogue, and those a page's own script runs or
@@ -114,16 +129,17 @@ constexpr std::array kDesktopSchemes{"http", "https", "mailto"};
 
 // Runs in every frame's document, in the program's script world, which the page's scripts can
 // neither see nor change, and tells the page of each link the reader clicks that leads out of the
-// catalogue, in place of following it, and of each press of the reader's mouse in a frame. A click
-// a script makes is not the reader's (isTrusted is false), and a click the page's own handler has
-// taken over is left to it.
-QString clickReporterSource(const QString& linkMessage, const QString& frameMessage)
+// catalogue, in place of following it. A click a script makes is not the reader's (isTrusted is
+// false), and a click the page's own handler has taken over is left to it. The document keeps the
+// time the reader last pressed the mouse in it, for the script that finds the document the reader
+// reads.
+QString clickReporterSource(const QString& message)
 {
     const QJsonArray followed = QJsonArray::fromStringList(kFollowedLinkSchemes);
     return QStringLiteral("(function () {"
                           "  var followed = %2;"
                           "  window.addEventListener('mousedown', function (event) {"
-                          "    if (event.isTrusted && window !== window.top) { console.log('%3' + window.name); }"
+                          "    if (event.isTrusted) { document.morvanePressedAt = Date.now(); }"
                           "  }, true);"
                           "  window.addEventListener('click', function (event) {"
                           "    if (!event.isTrusted || event.defaultPrevented || !(event.target instanceof Element)) {"
@@ -137,7 +153,7 @@ QString clickReporterSource(const QString& linkMessage, const QString& frameMess
                           "    console.log('%1' + link.href);"
                           "  });"
                           "})();")
-        .arg(linkMessage, QString::fromUtf8(QJsonDocument(followed).toJson(QJsonDocument::Compact)), frameMessage);
+        .arg(message, QString::fromUtf8(QJsonDocument(followed).toJson(QJsonDocument::Compact)));
 }
 
 // A message of the page's own reporters, of the kind named: it carries 128 random bits, drawn from
@@ -163,16 +179,13 @@ bool isCatalogue(const QUrl& url)
 CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
     , frameLoadedMessage_(unguessableMessage("frame-loaded"))
-    , frameClickedMessage_(unguessableMessage("frame-clicked"))
     , linkClickedMessage_(unguessableMessage("link-clicked"))
-    , readFrame_(kContentFrame)
 {
     installFrameLoadReporter();
     installClickReporter();
     // A new top-level document replaces every frame, and with them the loads still counted.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         renderProcessGone_ = false;
-        readFrame_ = kContentFrame;
         setFrameLoadPending(false);
     });
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
@@ -221,7 +234,7 @@ std::optional<ShownPage> CataloguePage::shownContentPage() const
 
 void CataloguePage::copyReadDocument(const std::function<void(const std::optional<DocumentCopy>&)>& done)
 {
-    runJavaScript(copyDocumentScript(readFrame_), QWebEngineScript::ApplicationWorld,
+    runJavaScript(copyDocumentScript(), QWebEngineScript::ApplicationWorld,
                   [done](const QVariant& answer) {
                       const QVariantList parts = answer.toList();
                       if (parts.size() != 3) {
@@ -262,10 +275,6 @@ void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
         handleFrameLoaded(message.mid(frameLoadedMessage_.size()));
         return;
     }
-    if (message.startsWith(frameClickedMessage_)) {
-        readFrame_ = message.mid(frameClickedMessage_.size());
-        return;
-    }
     if (message.startsWith(linkClickedMessage_)) {
         openOutside(QUrl(message.mid(linkClickedMessage_.size())));
         return;
@@ -280,8 +289,6 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     setFrameLoadPending(false);
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
     if (frame.size() == 3 && frame[0].toString() == kContentFrame) {
-        // A new document in the content frame is what the reader reads now, wherever they clicked.
-        readFrame_ = kContentFrame;
         recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString()});
     }
 }
@@ -353,7 +360,7 @@ void CataloguePage::installClickReporter()
     reporter.setInjectionPoint(QWebEngineScript::DocumentCreation);
     reporter.setRunsOnSubFrames(true);
     reporter.setWorldId(QWebEngineScript::ApplicationWorld);
-    reporter.setSourceCode(clickReporterSource(linkClickedMessage_, frameClickedMessage_));
+    reporter.setSourceCode(clickReporterSource(linkClickedMessage_));
     scripts().insert(reporter);
 }
 

@@ -97,11 +97,7 @@ private:
 
     // Known only to the page and its reporters, so that no page script can pass for them.
     const QString frameLoadedMessage_;
-    const QString frameClickedMessage_;
     const QString linkClickedMessage_;
-    // The name of the frame the reader reads: the one they last pressed the mouse in, or the content
-    // frame once a new document shows there.
-    QString readFrame_;
     // By history index.
     std::map<int, ContentStep> contentSteps_;
     // The document to bring the content frame back to once the page has loaded again.
