@@ -8,6 +8,9 @@
 #include "shell/splashwindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QWebEngineProfile>
 
 namespace morvane {
@@ -67,13 +70,47 @@ void Application::start()
                                                 [this] { endSplash(); }});
     browser_->setStartingAddress(addresses_.dataFolder() + kStartPage);
     windows_.add(browser_);
-    browser_->show();
+    browser_->showOnceLoaded();
 
     splash_ = new SplashWindow;
     windows_.add(splash_);
-    splash_->move(browser_->geometry().center() - splash_->rect().center());
+    connect(splash_, &SplashWindow::dismissed, this, &Application::endSplash);
+    placeSplash();
     splash_->show();
     splash_->repaint();
+    // While the splash is up, it follows the browser window and goes at the reader's first key.
+    qApp->installEventFilter(this);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    if (splash_ && browser_) {
+        const QEvent::Type type = event->type();
+        if (watched == browser_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
+            placeSplash();
+        }
+        // The browser window comes to the screen after the splash, and the desktop puts a window it
+        // maps or activates on top; the splash is raised above it again.
+        const bool browserMapped = watched == static_cast<QObject*>(browser_->windowHandle()) && type == QEvent::Expose;
+        if (browserMapped || (watched == browser_ && type == QEvent::WindowActivate)) {
+            splash_->raise();
+        }
+    }
+    if (event->type() == QEvent::KeyPress && splash_) {
+        endSplash();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::placeSplash()
+{
+    // Centred on the inside of the browser window as the desktop placed it; before it is shown, on
+    // the place it will take, or the middle of the screen when the desktop is to choose.
+    QRect over = browser_->geometry();
+    if (!browser_->isVisible() && !browser_->testAttribute(Qt::WA_Moved)) {
+        over = browser_->screen()->availableGeometry();
+    }
+    splash_->move(over.center() - splash_->rect().center());
 }
 
 void Application::openSearch()
@@ -89,6 +126,7 @@ void Application::openSearch()
 
 void Application::endSplash()
 {
+    qApp->removeEventFilter(this);
     if (splash_) {
         splash_->hide();
         windows_.unload(splash_);

@@ -41,8 +41,12 @@ signals:
     // Every window is unloaded: the program is over.
     void ended();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void openSearch();
+    void placeSplash();
     void endSplash();
     void endProgram();
 

@@ -33,6 +33,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -191,6 +192,16 @@ void BrowserWindow::setStartingAddress(const QString& address)
     startingAddress_ = address;
 }
 
+void BrowserWindow::showOnceLoaded()
+{
+    load();
+    if (!page_->isBusy()) {
+        show();
+        return;
+    }
+    firstShowTimer_->start();
+}
+
 void BrowserWindow::showResult(const QString& resultPage)
 {
     busyTimer_->start();
@@ -208,6 +219,13 @@ void BrowserWindow::printPage(QPrinter& printer)
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && restoreMaximized_
+        && windowHandle()->isExposed()) {
+        restoreMaximized_ = false;
+        windowHandle()->removeEventFilter(this);
+        showMaximized();
+    }
     // Enter navigates to the typed text; the combo box must not act on it as well. The box holds the
     // keyboard focus for its text field and hands keys on to it past any filter, so both are watched.
     if ((watched == addressBox_ || watched == addressBox_->lineEdit()) && event->type() == QEvent::KeyPress
@@ -229,9 +247,24 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 void BrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        handleLoad();
+    firstShowTimer_->stop();
+    watchForExposure();
+    load();
+}
+
+bool BrowserWindow::event(QEvent* event)
+{
+    // The web view has the window's native window made anew for its drawing.
+    if (event->type() == QEvent::WinIdChange) {
+        watchForExposure();
+    }
+    return QWidget::event(event);
+}
+
+void BrowserWindow::watchForExposure()
+{
+    if (restoreMaximized_ && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
     }
 }
 
@@ -296,6 +329,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
+        handleFirstLoadFinished();
     });
 }
 
@@ -324,6 +358,11 @@ void BrowserWindow::createTimers()
     splashTimer_->setObjectName(QStringLiteral("timTimer1"));
     splashTimer_->setInterval(kSplashPollMs);
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
+    firstShowTimer_ = new QTimer(this);
+    firstShowTimer_->setObjectName(QStringLiteral("timFirstShow"));
+    firstShowTimer_->setInterval(kFirstShowLimitMs);
+    firstShowTimer_->setSingleShot(true);
+    connect(firstShowTimer_, &QTimer::timeout, this, [this] { show(); });
 }
 
 void BrowserWindow::createHistoryMenus()
@@ -414,9 +453,7 @@ void BrowserWindow::restoreSavedState()
     } else {
         resize(size);
     }
-    if (saved.maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);
 }
 
@@ -434,6 +471,14 @@ BrowserWindowState BrowserWindow::stateToSave() const
     return state;
 }
 
+void BrowserWindow::load()
+{
+    if (!loaded_) {
+        loaded_ = true;
+        handleLoad();
+    }
+}
+
 void BrowserWindow::handleLoad()
 {
     toolBar_->repaint();
@@ -442,8 +487,11 @@ void BrowserWindow::handleLoad()
     setTop(addressBox_, topOf(addressLabel_) + heightOf(addressLabel_) + kAddressBoxBelowLabel);
     splashTimer_->start();
     if (!startingAddress_.isEmpty()) {
-        addressBox_->setEditText(startingAddress_);
-        addressBox_->addItem(startingAddress_);
+        // The box names every location by its address in the catalogue, the first one too.
+        const QUrl startingUrl = addresses_.urlFor(startingAddress_);
+        const QString shown = startingUrl.isEmpty() ? startingAddress_ : startingUrl.toString();
+        addressBox_->setEditText(shown);
+        addressBox_->addItem(shown);
         busyTimer_->start();
         navigate(startingAddress_);
     }
@@ -508,6 +556,13 @@ void BrowserWindow::handleNavigationComplete()
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
     suppressAddressNavigation_ = false;
+}
+
+void BrowserWindow::handleFirstLoadFinished()
+{
+    if (firstShowTimer_->isActive()) {
+        show();
+    }
 }
 
 void BrowserWindow::handleDownloadComplete()

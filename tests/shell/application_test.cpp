@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace morvane {
@@ -88,29 +89,69 @@ protected:
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
-TEST_F(ApplicationTest, start_showsTheBrowserOnTheStartPage_thenTheSplashPaintedOnTop_neverTheMainWindow)
+TEST_F(ApplicationTest, start_showsTheSplashPaintedAtOnce_thenTheBrowserOnceItsStartPageHasLoaded_neverTheMainWindow)
 {
     WindowEvents events;
     qApp->installEventFilter(&events);
     program->start();
     const QStringList duringStart = events.seen;
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+    const bool startPageLoadedWhenShown = testing::frameLocation(view()->page(), QStringLiteral("mainFrame"))
+                                          == TestCatalogue::url("welcome.html");
     ASSERT_TRUE(startPageShown());
     qApp->removeEventFilter(&events);
 
-    const qsizetype browserShown = duringStart.indexOf(QStringLiteral("show frmBrowser"));
+    // The splash is drawn before the start page loads; the browser window comes once its first
+    // paint is the page, so the splash is raised over it then.
     const qsizetype splashShown = duringStart.indexOf(QStringLiteral("show frmSplash"));
-    EXPECT_EQ(browserShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
-    EXPECT_GT(splashShown, browserShown) << "the splash is shown over the browser window";
+    EXPECT_EQ(splashShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_FALSE(duringStart.contains(QStringLiteral("show frmBrowser")));
     // The offscreen platform paints a window as it shows it; the start routine paints the splash
     // once more at once, as a desktop would not have painted it yet.
     EXPECT_EQ(duringStart.mid(splashShown).count(QStringLiteral("paint frmSplash")), 2)
         << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(events.seen.contains(QStringLiteral("show frmBrowser")));
+    EXPECT_TRUE(startPageLoadedWhenShown);
     EXPECT_FALSE(events.seen.join(QLatin1Char(',')).contains(QStringLiteral("MainWindow")));
     EXPECT_FALSE(program->mainWindow().isVisible());
     EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
     EXPECT_EQ(browser()->startingAddress(), catalogue.path("morvane.html"));
     EXPECT_EQ(view()->url().toString(), TestCatalogue::url("morvane.html"));
     EXPECT_TRUE(program->splashWindow()->isVisible());
+}
+
+TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnTheBrowserWindow)
+{
+    const struct {
+        const char* name;
+        std::function<void(SplashWindow*)> dismiss;
+    } cases[] = {
+        {"a click on the splash", [](SplashWindow* splash) { QTest::mouseClick(splash, Qt::LeftButton); }},
+        {"Esc in the browser window", [this](SplashWindow*) { QTest::keyClick(browser(), Qt::Key_Escape); }},
+        {"a letter on the splash", [](SplashWindow* splash) { QTest::keyClick(splash, Qt::Key_A); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        program = std::make_unique<Application>(catalogue.folder());
+        program->start();
+        ASSERT_TRUE(startPageShown());
+        ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+        QPointer<SplashWindow> splash = program->splashWindow();
+        ASSERT_TRUE(splash && splash->isVisible());
+        // Where the desktop first puts the window is seen on a real one (desktop_test.cpp).
+        const auto centred = [&] { return splash && splash->frameGeometry().center() == browser()->geometry().center(); };
+        browser()->move(browser()->pos() + QPoint(40, 30));
+        EXPECT_TRUE(testing::waitUntil(centred, "the splash following the window"));
+        ASSERT_TRUE(splashTimer()->isActive()) << "before the splash timer's first tick";
+
+        row.dismiss(splash);
+        EXPECT_FALSE(splash && splash->isVisible());
+        unloadClosedWindows();
+        EXPECT_TRUE(splash.isNull());
+        EXPECT_TRUE(browser()->isVisible());
+        program.reset();
+        unloadClosedWindows();
+    }
 }
 
 TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdleOne)
@@ -187,6 +228,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     // First run: the window's design size, placed by the desktop, unzoomed.
     program->start();
     ASSERT_TRUE(startPageShown());
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
     EXPECT_EQ(browser()->size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
     browser()->setGeometry(120, 90, 700, 500);
@@ -207,6 +249,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
 
     restart();
     ASSERT_TRUE(startPageShown());
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
     EXPECT_EQ(browser()->geometry(), QRect(120, 90, 700, 500));
     EXPECT_FALSE(browser()->isMaximized());
     EXPECT_NEAR(view()->zoomFactor(), 1.25, 0.001);
@@ -218,7 +261,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserState")), QStringLiteral("maximized"));
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
     restart();
-    EXPECT_TRUE(browser()->isMaximized());
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
     EXPECT_EQ(browser()->normalGeometry(), QRect(120, 90, 700, 500));
     expectDefaultsSaved();
 }

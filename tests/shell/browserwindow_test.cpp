@@ -71,12 +71,56 @@ TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnde
 {
     ASSERT_TRUE(showOnStartPage());
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
-    EXPECT_EQ(entriesOf(addressBox()),
-              (QStringList{TestCatalogue::url("morvane.html"), web.catalogue.path("morvane.html")}));
+    // The starting address is the start page's file, shown as the box shows every location.
+    EXPECT_EQ(window->startingAddress(), web.catalogue.path("morvane.html"));
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
     EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html"));
     EXPECT_TRUE(splashTimer()->isActive());
     const QLabel* label = control<QLabel>("lblAddress");
     EXPECT_EQ(addressBox()->pos(), QPoint(3, label->y() + label->height() + 1));
+}
+
+TEST_F(BrowserWindowTest, showOnceLoaded_keepsTheWindowOffTheScreenUntilTheStartPageHasLoaded_namingItsAddressFromTheStart)
+{
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("welcome.html"));
+    window->setStartingAddress(web.catalogue.path("morvane.html"));
+    window->showOnceLoaded();
+    ASSERT_TRUE(testing::received(held));
+    EXPECT_FALSE(window->isVisible()) << "the page loads before the window shows";
+    EXPECT_TRUE(splashTimer()->isActive());
+    EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html")) << "never the file's path";
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
+
+    web.replies.release();
+    ASSERT_TRUE(testing::waitUntil([this] { return window->isVisible(); }, "the browser window"));
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_FALSE(control<QTimer>("timFirstShow")->isActive());
+}
+
+TEST_F(BrowserWindowTest, showOnceLoaded_showsAWindowWhosePageTakesTooLong_andOneWithNothingToLoadAtOnce)
+{
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("welcome.html"));
+    window->setStartingAddress(web.catalogue.path("morvane.html"));
+    window->showOnceLoaded();
+    ASSERT_TRUE(testing::received(held));
+    auto* limit = control<QTimer>("timFirstShow");
+    ASSERT_TRUE(limit->isActive());
+    EXPECT_EQ(limit->interval(), BrowserWindow::kFirstShowLimitMs);
+    EXPECT_TRUE(limit->isSingleShot());
+    QSignalSpy reached(limit, &QTimer::timeout);
+    limit->setInterval(0);
+    limit->start();
+    ASSERT_TRUE(testing::received(reached));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Working..."));
+    web.replies.release();
+
+    delete window.data();
+    window = new BrowserWindow(web.profile(), web.addresses, BrowserActions{[] {}, [] {}, [] {}});
+    window->showOnceLoaded();
+    EXPECT_TRUE(window->isVisible()) << "no starting address, nothing to wait for";
 }
 
 TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsStillDismissed)
@@ -151,9 +195,8 @@ TEST_F(BrowserWindowTest, enterOnAnAddressOutsideTheCatalogue_opensItInTheDeskto
     ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
     EXPECT_EQ(started.size(), 1);
     EXPECT_EQ(location(), TestCatalogue::url("b.html"));
-    // The history holds the pages shown, and the starting address as it was given; nothing typed.
-    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("a.html"),
-                                                    web.catalogue.path("a.html")}));
+    // The history holds the pages shown, the starting one among them; nothing typed.
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("a.html")}));
 }
 
 TEST_F(BrowserWindowTest, entryTheHistoryJustSelected_doesNotNavigateAgain)
