@@ -2,6 +2,7 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
+#include "shell/cataloguefolder.h"
 #include "shell/mainwindow.h"
 #include "shell/profilesetup.h"
 #include "shell/shellpictures.h"
@@ -13,12 +14,9 @@
 #include <QWindow>
 #include <QWebEngineProfile>
 
+#include <cstdio>
+
 namespace morvane {
-namespace {
-
-const QString kStartPage = QStringLiteral("/morvane.html");
-
-} // namespace
 
 Application::Application(const QString& dataFolder)
     : addresses_(dataFolder)
@@ -68,7 +66,8 @@ void Application::start()
     browser_ = new BrowserWindow(*profile_, addresses_,
                                  BrowserActions{[this] { openSearch(); }, [this] { endProgram(); },
                                                 [this] { endSplash(); }});
-    browser_->setStartingAddress(addresses_.dataFolder() + kStartPage);
+    browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
+    reportWhatTheCatalogueLacks();
     windows_.add(browser_);
     browser_->showOnceLoaded();
 
@@ -111,6 +110,20 @@ void Application::placeSplash()
         over = browser_->screen()->availableGeometry();
     }
     splash_->move(over.center() - splash_->rect().center());
+}
+
+void Application::reportWhatTheCatalogueLacks()
+{
+    const CatalogueFolder catalogue(addresses_.dataFolder());
+    if (catalogue.isComplete()) {
+        return;
+    }
+    std::fprintf(stderr, "morvane: %s\n", qPrintable(catalogue.problem()));
+    // Without its start page there is nothing to browse; the pages there are can be read without the
+    // lists, which only the searches need.
+    if (!catalogue.hasStartPage()) {
+        browser_->setStartingMessage(catalogue.messagePage());
+    }
 }
 
 void Application::openSearch()

@@ -45,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void reportWhatTheCatalogueLacks();
     void openSearch();
     void placeSplash();
     void endSplash();

@@ -192,6 +192,11 @@ void BrowserWindow::setStartingAddress(const QString& address)
     startingAddress_ = address;
 }
 
+void BrowserWindow::setStartingMessage(const QString& html)
+{
+    startingMessage_ = html;
+}
+
 void BrowserWindow::showOnceLoaded()
 {
     load();
@@ -493,7 +498,12 @@ void BrowserWindow::handleLoad()
         addressBox_->setEditText(shown);
         addressBox_->addItem(shown);
         busyTimer_->start();
-        navigate(startingAddress_);
+        if (startingMessage_.isEmpty()) {
+            navigate(startingAddress_);
+        } else {
+            page_->expectLoad();
+            page_->setHtml(startingMessage_, startingUrl);
+        }
     }
 }
 

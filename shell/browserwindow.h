@@ -60,6 +60,9 @@ public:
     // Set before the window is first shown; the window opens there.
     void setStartingAddress(const QString& address);
     const QString& startingAddress() const { return startingAddress_; }
+    // A page of the program's own (HTML) to show in the starting address's place when the window
+    // opens, as when the catalogue is not there to show.
+    void setStartingMessage(const QString& html);
 
     // Loads the starting address at once and shows the window when the page has loaded (or has taken
     // kFirstShowLimitMs), so that the window's first paint is the page rather than an empty inside.
@@ -126,6 +129,7 @@ private:
     const CatalogueAddress& addresses_;
     BrowserActions actions_;
     QString startingAddress_;
+    QString startingMessage_;
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
     bool restoreMaximized_ = false;

@@ -8,6 +8,7 @@
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -48,6 +53,43 @@ protected:
         }
         return false;
     }
+};
+
+// What the program writes to its standard error while one of these lives.
+class CapturedErrors final {
+public:
+    CapturedErrors()
+        : saved_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+    }
+    ~CapturedErrors() { restore(); }
+    CapturedErrors(const CapturedErrors&) = delete;
+    CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+    std::string text()
+    {
+        restore();
+        return files_.read("errors");
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+
+    testing::TempCatalogue files_;
+    std::string path_ = files_.path("errors");
+    int saved_;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -152,6 +194,49 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
         program.reset();
         unloadClosedWindows();
     }
+}
+
+TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheProgramsOwn_andOnStandardError)
+{
+    catalogue.write("elsewhere/a.html", "<HTML><BODY>A page</BODY></HTML>\r\n");
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* says;
+    } cases[] = {
+        {"a folder that is not there", "/nowhere", "does not exist."},
+        {"a folder without the catalogue's files", "/elsewhere",
+         "has no start page (morvane.html) and no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString folder = catalogue.folder() + QLatin1String(row.folder);
+        program = std::make_unique<Application>(folder);
+        CapturedErrors errors;
+        program->start();
+        const std::string written = errors.text();
+        const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
+        EXPECT_EQ(written, expected);
+        ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+        EXPECT_TRUE(testing::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
+        const QString text = testing::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The catalogue cannot be opened"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(folder + QLatin1Char(' ') + QLatin1String(row.says))) << text.toStdString();
+        EXPECT_EQ(browser()->startingAddress(), folder + QStringLiteral("/morvane.html"));
+        program.reset();
+        unloadClosedWindows();
+    }
+}
+
+TEST_F(ApplicationTest, aCatalogueFolderWithoutItsLists_opensItsStartPage_andNamesTheListsOnStandardError)
+{
+    TestCatalogue withoutLists;
+    program = std::make_unique<Application>(withoutLists.folder());
+    CapturedErrors errors;
+    program->start();
+    EXPECT_EQ(errors.text(), "morvane: The catalogue folder " + withoutLists.folder().toStdString()
+                                 + " has no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt.\n");
+    EXPECT_TRUE(startPageShown());
 }
 
 TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdleOne)
