@@ -9,6 +9,7 @@
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/shellpictures.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
@@ -49,17 +50,23 @@ const QString kForwardKey = QStringLiteral("Forward");
 const QString kSearchKey = QStringLiteral("Search");
 const QString kHomeKey = QStringLiteral("Home");
 
+// A picture the style draws, or (without one) the program's own.
+using OwnPicture = QIcon (*)();
+
 struct ToolBarButton {
     const QString& key;
+    QKeyCombination keys; // the keys that press it
     const char* themeIcon;
     QStyle::StandardPixmap fallbackIcon;
+    OwnPicture ownIcon;
 };
 
 const std::array kToolBarButtons{
-    ToolBarButton{kBackKey, "go-previous", QStyle::SP_ArrowBack},
-    ToolBarButton{kForwardKey, "go-next", QStyle::SP_ArrowForward},
-    ToolBarButton{kSearchKey, "edit-find", QStyle::SP_FileDialogContentsView},
-    ToolBarButton{kHomeKey, "go-home", QStyle::SP_DirHomeIcon},
+    ToolBarButton{kBackKey, Qt::ALT | Qt::Key_Left, "go-previous", QStyle::SP_ArrowBack, nullptr},
+    ToolBarButton{kForwardKey, Qt::ALT | Qt::Key_Right, "go-next", QStyle::SP_ArrowForward, nullptr},
+    ToolBarButton{kSearchKey, Qt::CTRL | Qt::Key_K, "edit-find", QStyle::SP_FileDialogContentsView, nullptr},
+    // The style's home picture is a folder, the one of the reader's home folder.
+    ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", QStyle::SP_CustomBase, &housePicture},
 };
 
 // The design of the window, in twips.
@@ -126,7 +133,8 @@ void setHeight(QWidget* widget, int height)
 
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
 {
-    return QIcon::fromTheme(QLatin1String(button.themeIcon), style->standardIcon(button.fallbackIcon));
+    const QIcon fallback = button.ownIcon != nullptr ? button.ownIcon() : style->standardIcon(button.fallbackIcon);
+    return QIcon::fromTheme(QLatin1String(button.themeIcon), fallback);
 }
 
 bool isZoomWheel(const QEvent* event)
@@ -294,7 +302,11 @@ void BrowserWindow::createToolBar()
     for (const ToolBarButton& button : kToolBarButtons) {
         QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
         action->setObjectName(button.key);
+        // The tool tip is the button's key, as the window's design has it; a screen reader tells the
+        // keys that press the button with its name.
         action->setToolTip(button.key);
+        toolBar_->widgetForAction(action)->setAccessibleDescription(
+            QKeySequence(button.keys).toString(QKeySequence::NativeText));
         connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
     }
 }
@@ -404,11 +416,10 @@ void BrowserWindow::createRenderRecovery()
 
 void BrowserWindow::createShortcuts()
 {
+    for (const ToolBarButton& button : kToolBarButtons) {
+        addShortcut(QKeySequence(button.keys), [this, &key = button.key] { handleButtonClick(key); });
+    }
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
-        {QKeySequence(Qt::ALT | Qt::Key_Left), [this] { handleButtonClick(kBackKey); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Right), [this] { handleButtonClick(kForwardKey); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Home), [this] { handleButtonClick(kHomeKey); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_K), [this] { handleButtonClick(kSearchKey); }},
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},

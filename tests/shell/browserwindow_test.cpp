@@ -1,3 +1,4 @@
+#include "shell/shellpictures.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/desktopurls.h"
 #include "tests/shell/qtprinting.h"
@@ -8,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +69,47 @@ TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHome_eachWithItsKeyAsToolt
     }
     EXPECT_EQ(keys, (QStringList{QStringLiteral("Back"), QStringLiteral("Forward"), QStringLiteral("Search"),
                                  QStringLiteral("Home")}));
+}
+
+TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShowsAHouse)
+{
+    auto* toolBar = control<QToolBar>("tbToolBar");
+    const struct {
+        const char* key;
+        const char* keys;
+    } buttons[] = {
+        {"Back", "Alt+Left"},
+        {"Forward", "Alt+Right"},
+        {"Search", "Ctrl+K"},
+        {"Home", "Alt+Home"},
+    };
+    for (const auto& row : buttons) {
+        SCOPED_TRACE(row.key);
+        QAction* action = toolBar->findChild<QAction*>(QLatin1String(row.key));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->toolTip(), QLatin1String(row.key)) << "the tool tip stays the key";
+        EXPECT_EQ(toolBar->widgetForAction(action)->accessibleDescription(), QLatin1String(row.keys));
+    }
+
+    const QImage home = toolBar->findChild<QAction*>(QStringLiteral("Home"))->icon().pixmap(24).toImage();
+    const QImage expected = QIcon::hasThemeIcon(QStringLiteral("go-home"))
+        ? QIcon::fromTheme(QStringLiteral("go-home")).pixmap(24).toImage()
+        : housePicture().pixmap(24).toImage();
+    EXPECT_EQ(home, expected);
+    EXPECT_NE(home, window->style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24).toImage()) << "not a folder";
+}
+
+TEST(HousePicture, isDrawnForEverySizeOfTheToolBar_inColour_onAClearGround)
+{
+    const QIcon house = housePicture();
+    for (const int size : {16, 24, 48}) {
+        SCOPED_TRACE(size);
+        const QImage picture = house.pixmap(size).toImage();
+        EXPECT_EQ(picture.size(), QSize(size, size));
+        EXPECT_FALSE(picture.allGray());
+        EXPECT_EQ(qAlpha(picture.pixel(0, size - 1)), 0) << "the corners are clear";
+        EXPECT_EQ(qAlpha(picture.pixel(size / 2, size * 3 / 4)), 255) << "the walls are solid";
+    }
 }
 
 TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnderItsLabel)
