@@ -20,13 +20,11 @@
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace morvane::testing {
 namespace {
@@ -40,18 +38,34 @@ std::string& missingReason()
 // Failure limits for the programs to come up, not timings.
 constexpr int kStartLimitMs = 20000;
 
-pid_t spawn(const std::vector<std::string>& command, const posix_spawn_file_actions_t* actions)
+// Starts `command` with its output dropped, and `unused` (a descriptor of this process's own) closed.
+// The program is ended with this process however this one ends, so that no X server outlives a
+// test run that crashed.
+pid_t spawn(const std::vector<std::string>& command, int unused = -1)
 {
     std::vector<char*> argv;
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }
     argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) != 0) {
-        return -1;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        return pid;
     }
-    return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) {
+        ::_exit(1);
+    }
+    if (unused >= 0) {
+        ::close(unused);
+    }
+    const int nowhere = ::open("/dev/null", O_RDWR);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        ::dup2(nowhere, stream);
+    }
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
 }
 
 void end(pid_t pid)
@@ -87,12 +101,7 @@ public:
             return "the X server Xvfb did not start";
         }
         ::setenv("DISPLAY", display.c_str(), 1);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        windowManager_ = spawn({"openbox", "--sm-disable"}, &quiet);
-        posix_spawn_file_actions_destroy(&quiet);
+        windowManager_ = spawn({"openbox", "--sm-disable"});
         if (windowManager_ <= 0 || !windowManagerRuns()) {
             return "the window manager openbox did not start";
         }
@@ -107,15 +116,9 @@ private:
         if (::pipe(channel) != 0) {
             return {};
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, channel[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         server_ = spawn({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1600x1000x24", "-nolisten",
                          "tcp"},
-                        &actions);
-        posix_spawn_file_actions_destroy(&actions);
+                        channel[0]);
         ::close(channel[1]);
         std::string number;
         char c = 0;
