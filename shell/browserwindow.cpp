@@ -50,23 +50,22 @@ const QString kForwardKey = QStringLiteral("Forward");
 const QString kSearchKey = QStringLiteral("Search");
 const QString kHomeKey = QStringLiteral("Home");
 
-// A picture the style draws, or (without one) the program's own.
-using OwnPicture = QIcon (*)();
-
 struct ToolBarButton {
     const QString& key;
     QKeyCombination keys; // the keys that press it
     const char* themeIcon;
-    QStyle::StandardPixmap fallbackIcon;
-    OwnPicture ownIcon;
+    QIcon (*fallbackIcon)(const QStyle* style); // where the desktop's icon theme has none
 };
 
 const std::array kToolBarButtons{
-    ToolBarButton{kBackKey, Qt::ALT | Qt::Key_Left, "go-previous", QStyle::SP_ArrowBack, nullptr},
-    ToolBarButton{kForwardKey, Qt::ALT | Qt::Key_Right, "go-next", QStyle::SP_ArrowForward, nullptr},
-    ToolBarButton{kSearchKey, Qt::CTRL | Qt::Key_K, "edit-find", QStyle::SP_FileDialogContentsView, nullptr},
+    ToolBarButton{kBackKey, Qt::ALT | Qt::Key_Left, "go-previous",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_ArrowBack); }},
+    ToolBarButton{kForwardKey, Qt::ALT | Qt::Key_Right, "go-next",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_ArrowForward); }},
+    ToolBarButton{kSearchKey, Qt::CTRL | Qt::Key_K, "edit-find",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_FileDialogContentsView); }},
     // The style's home picture is a folder, the one of the reader's home folder.
-    ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", QStyle::SP_CustomBase, &housePicture},
+    ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", [](const QStyle*) { return housePicture(); }},
 };
 
 // The design of the window, in twips.
@@ -133,8 +132,7 @@ void setHeight(QWidget* widget, int height)
 
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
 {
-    const QIcon fallback = button.ownIcon != nullptr ? button.ownIcon() : style->standardIcon(button.fallbackIcon);
-    return QIcon::fromTheme(QLatin1String(button.themeIcon), fallback);
+    return QIcon::fromTheme(QLatin1String(button.themeIcon), button.fallbackIcon(style));
 }
 
 bool isZoomWheel(const QEvent* event)

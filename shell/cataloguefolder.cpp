@@ -29,8 +29,8 @@ QString CatalogueFolder::startPageName()
 }
 
 CatalogueFolder::CatalogueFolder(const QString& folder)
-    : folder_(folder)
-    , exists_(QFileInfo(folder).isDir())
+    : folder_(folder),
+      exists_(QFileInfo(folder).isDir())
 {
     if (!exists_) {
         return;

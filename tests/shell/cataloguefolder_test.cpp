@@ -60,8 +60,7 @@ TEST(CatalogueFolderTest, messagePage_namesTheFolderAsText)
     const CatalogueFolder catalogue(QStringLiteral("/nowhere/<b>&folder"));
     const QString page = catalogue.messagePage();
     EXPECT_TRUE(page.contains(QStringLiteral("<h1>The catalogue cannot be opened</h1>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("/nowhere/&lt;b&gt;&amp;folder does not exist.")))
-        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("/nowhere/&lt;b&gt;&amp;folder does not exist."))) << page.toStdString();
 }
 
 } // namespace

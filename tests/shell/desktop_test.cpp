@@ -80,7 +80,7 @@ TEST_F(DesktopTest, savedMaximized_theWindowComesBackMaximized_overItsSavedPlace
         const char* key;
         const char* text;
     } saved[] = {
-        {"BrowserLeft", "1800"}, {"BrowserTop", "1350"}, {"BrowserWidth", "10500"},
+        {"BrowserLeft", "1800"},   {"BrowserTop", "1350"},        {"BrowserWidth", "10500"},
         {"BrowserHeight", "7500"}, {"BrowserState", "maximized"},
     };
     for (const auto& row : saved) {
@@ -97,8 +97,7 @@ TEST_F(DesktopTest, savedMaximized_theWindowComesBackMaximized_overItsSavedPlace
 
     // Restored by the reader, it takes the place and size it had before it was maximized.
     browser()->showNormal();
-    EXPECT_TRUE(testing::waitUntil([&] { return browser()->geometry().size() == QSize(700, 500); },
-                                   "the saved size"));
+    EXPECT_TRUE(testing::waitUntil([&] { return browser()->geometry().size() == QSize(700, 500); }, "the saved size"));
     EXPECT_EQ(browser()->geometry().topLeft(), QPoint(120, 90));
 }
 
@@ -109,11 +108,14 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
     QPointer<SplashWindow> splash = program->splashWindow();
     ASSERT_TRUE(splash && splash->isVisible());
     EXPECT_TRUE(testing::waitUntil(
-        [&] { return splash && (splash->frameGeometry().center() - browser()->geometry().center()).manhattanLength() <= 1; },
+        [&] {
+            return splash && (splash->frameGeometry().center() - browser()->geometry().center()).manhattanLength() <= 1;
+        },
         "the splash centred on the browser window"))
         << "splash " << splash->frameGeometry().center().x() << "," << splash->frameGeometry().center().y()
         << ", window " << browser()->geometry().center().x() << "," << browser()->geometry().center().y();
-    EXPECT_TRUE(testing::waitUntil([&] { return splash && shownOnTop(splash); }, "the splash above the browser window"));
+    EXPECT_TRUE(testing::waitUntil([&] { return splash && shownOnTop(splash); },
+                                   "the splash above the browser window"));
 
     QTest::mouseClick(splash, Qt::LeftButton);
     EXPECT_FALSE(splash && splash->isVisible()) << "a click sends it away";

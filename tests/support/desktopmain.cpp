@@ -134,7 +134,8 @@ private:
     {
         const QDeadlineTimer deadline(kStartLimitMs);
         while (!deadline.hasExpired()) {
-            if (runExecutable("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") != std::string::npos) {
+            if (runExecutable("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id")
+                != std::string::npos) {
                 return true;
             }
             QThread::msleep(50);
