@@ -116,14 +116,25 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             return std::nullopt;
         } else if (arg == "--json") {
             parsed.json = true;
-        } else if (arg == "--data" && i + 1 < args.size()) {
-            parsed.dataFolder = args[++i];
-        } else if (arg.starts_with(kDataPrefix)) {
-            parsed.dataFolder = arg.substr(kDataPrefix.size());
+        } else if (arg == "--data" || arg.starts_with(kDataPrefix)) {
+            const bool separate = arg == "--data";
+            if (separate && i + 1 == args.size()) {
+                exitCode = usageError("option '--data' needs a folder");
+                return std::nullopt;
+            }
+            parsed.dataFolder = separate ? args[++i] : arg.substr(kDataPrefix.size());
+            if (parsed.dataFolder.empty()) {
+                exitCode = usageError("option '" + std::string(arg) + "' names no folder");
+                return std::nullopt;
+            }
         } else {
             exitCode = usageError("unknown option '" + std::string(arg) + "'");
             return std::nullopt;
         }
+    }
+    if (positional.size() > 2) {
+        exitCode = usageError("unknown argument '" + std::string(positional[2]) + "'");
+        return std::nullopt;
     }
     if (positional.size() != 2) {
         exitCode = usageError("expected SCOPE and TEXT");

@@ -41,8 +41,13 @@ signals:
     // Every window is unloaded: the program is over.
     void ended();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void reportWhatTheCatalogueLacks();
     void openSearch();
+    void placeSplash();
     void endSplash();
     void endProgram();
 

@@ -9,6 +9,7 @@
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/shellpictures.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -42,7 +44,6 @@ namespace morvane {
 namespace {
 
 const QString kWorkingCaption = QStringLiteral("Working...");
-const QString kResultFrame = QStringLiteral("mainFrame");
 
 const QString kBackKey = QStringLiteral("Back");
 const QString kForwardKey = QStringLiteral("Forward");
@@ -51,15 +52,20 @@ const QString kHomeKey = QStringLiteral("Home");
 
 struct ToolBarButton {
     const QString& key;
+    QKeyCombination keys; // the keys that press it
     const char* themeIcon;
-    QStyle::StandardPixmap fallbackIcon;
+    QIcon (*fallbackIcon)(const QStyle* style); // where the desktop's icon theme has none
 };
 
 const std::array kToolBarButtons{
-    ToolBarButton{kBackKey, "go-previous", QStyle::SP_ArrowBack},
-    ToolBarButton{kForwardKey, "go-next", QStyle::SP_ArrowForward},
-    ToolBarButton{kSearchKey, "edit-find", QStyle::SP_FileDialogContentsView},
-    ToolBarButton{kHomeKey, "go-home", QStyle::SP_DirHomeIcon},
+    ToolBarButton{kBackKey, Qt::ALT | Qt::Key_Left, "go-previous",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_ArrowBack); }},
+    ToolBarButton{kForwardKey, Qt::ALT | Qt::Key_Right, "go-next",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_ArrowForward); }},
+    ToolBarButton{kSearchKey, Qt::CTRL | Qt::Key_K, "edit-find",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_FileDialogContentsView); }},
+    // The style's home picture is a folder, the one of the reader's home folder.
+    ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", [](const QStyle*) { return housePicture(); }},
 };
 
 // The design of the window, in twips.
@@ -126,7 +132,7 @@ void setHeight(QWidget* widget, int height)
 
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
 {
-    return QIcon::fromTheme(QLatin1String(button.themeIcon), style->standardIcon(button.fallbackIcon));
+    return QIcon::fromTheme(QLatin1String(button.themeIcon), button.fallbackIcon(style));
 }
 
 bool isZoomWheel(const QEvent* event)
@@ -192,10 +198,25 @@ void BrowserWindow::setStartingAddress(const QString& address)
     startingAddress_ = address;
 }
 
+void BrowserWindow::setStartingMessage(const QString& html)
+{
+    startingMessage_ = html;
+}
+
+void BrowserWindow::showOnceLoaded()
+{
+    load();
+    if (!page_->isBusy()) {
+        show();
+        return;
+    }
+    firstShowTimer_->start();
+}
+
 void BrowserWindow::showResult(const QString& resultPage)
 {
     busyTimer_->start();
-    navigateIntoFrame(addresses_.urlFor(resultPage), kResultFrame);
+    navigateIntoFrame(addresses_.urlFor(resultPage), CataloguePage::contentFrameName());
     show();
     raise();
     activateWindow();
@@ -209,6 +230,13 @@ void BrowserWindow::printPage(QPrinter& printer)
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && restoreMaximized_
+        && windowHandle()->isExposed()) {
+        restoreMaximized_ = false;
+        windowHandle()->removeEventFilter(this);
+        showMaximized();
+    }
     // Enter navigates to the typed text; the combo box must not act on it as well. The box holds the
     // keyboard focus for its text field and hands keys on to it past any filter, so both are watched.
     if ((watched == addressBox_ || watched == addressBox_->lineEdit()) && event->type() == QEvent::KeyPress
@@ -230,9 +258,24 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 void BrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        handleLoad();
+    firstShowTimer_->stop();
+    watchForExposure();
+    load();
+}
+
+bool BrowserWindow::event(QEvent* event)
+{
+    // The web view has the window's native window made anew for its drawing.
+    if (event->type() == QEvent::WinIdChange) {
+        watchForExposure();
+    }
+    return QWidget::event(event);
+}
+
+void BrowserWindow::watchForExposure()
+{
+    if (restoreMaximized_ && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
     }
 }
 
@@ -257,7 +300,11 @@ void BrowserWindow::createToolBar()
     for (const ToolBarButton& button : kToolBarButtons) {
         QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
         action->setObjectName(button.key);
+        // The tool tip is the button's key, as the window's design has it; a screen reader tells the
+        // keys that press the button with its name.
         action->setToolTip(button.key);
+        toolBar_->widgetForAction(action)->setAccessibleDescription(
+            QKeySequence(button.keys).toString(QKeySequence::NativeText));
         connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
     }
 }
@@ -297,6 +344,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
+        handleFirstLoadFinished();
     });
 }
 
@@ -325,13 +373,18 @@ void BrowserWindow::createTimers()
     splashTimer_->setObjectName(QStringLiteral("timTimer1"));
     splashTimer_->setInterval(kSplashPollMs);
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
+    firstShowTimer_ = new QTimer(this);
+    firstShowTimer_->setObjectName(QStringLiteral("timFirstShow"));
+    firstShowTimer_->setInterval(kFirstShowLimitMs);
+    firstShowTimer_->setSingleShot(true);
+    connect(firstShowTimer_, &QTimer::timeout, this, [this] { show(); });
 }
 
 void BrowserWindow::createHistoryMenus()
 {
     const auto attach = [this](const QString& key, HistoryMenu::Direction direction) {
         auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(toolBar_->findChild<QAction*>(key)));
-        button->setMenu(new HistoryMenu(direction, view_->history(),
+        button->setMenu(new HistoryMenu(direction, page_,
                                         [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); },
                                         this));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -348,7 +401,7 @@ void BrowserWindow::createFindBar()
 
 void BrowserWindow::createPagePrinter()
 {
-    pagePrinter_ = new PagePrinter(view_, this);
+    pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
     connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
 }
@@ -361,11 +414,10 @@ void BrowserWindow::createRenderRecovery()
 
 void BrowserWindow::createShortcuts()
 {
+    for (const ToolBarButton& button : kToolBarButtons) {
+        addShortcut(QKeySequence(button.keys), [this, &key = button.key] { handleButtonClick(key); });
+    }
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
-        {QKeySequence(Qt::ALT | Qt::Key_Left), [this] { handleButtonClick(kBackKey); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Right), [this] { handleButtonClick(kForwardKey); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Home), [this] { handleButtonClick(kHomeKey); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_K), [this] { handleButtonClick(kSearchKey); }},
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
@@ -415,9 +467,7 @@ void BrowserWindow::restoreSavedState()
     } else {
         resize(size);
     }
-    if (saved.maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);
 }
 
@@ -435,6 +485,14 @@ BrowserWindowState BrowserWindow::stateToSave() const
     return state;
 }
 
+void BrowserWindow::load()
+{
+    if (!loaded_) {
+        loaded_ = true;
+        handleLoad();
+    }
+}
+
 void BrowserWindow::handleLoad()
 {
     toolBar_->repaint();
@@ -443,10 +501,18 @@ void BrowserWindow::handleLoad()
     setTop(addressBox_, topOf(addressLabel_) + heightOf(addressLabel_) + kAddressBoxBelowLabel);
     splashTimer_->start();
     if (!startingAddress_.isEmpty()) {
-        addressBox_->setEditText(startingAddress_);
-        addressBox_->addItem(startingAddress_);
+        // The box names every location by its address in the catalogue, the first one too.
+        const QUrl startingUrl = addresses_.urlFor(startingAddress_);
+        const QString shown = startingUrl.isEmpty() ? startingAddress_ : startingUrl.toString();
+        addressBox_->setEditText(shown);
+        addressBox_->addItem(shown);
         busyTimer_->start();
-        navigate(startingAddress_);
+        if (startingMessage_.isEmpty()) {
+            navigate(startingAddress_);
+        } else {
+            page_->expectLoad();
+            page_->setHtml(startingMessage_, startingUrl);
+        }
     }
 }
 
@@ -511,6 +577,13 @@ void BrowserWindow::handleNavigationComplete()
     suppressAddressNavigation_ = false;
 }
 
+void BrowserWindow::handleFirstLoadFinished()
+{
+    if (firstShowTimer_->isActive()) {
+        show();
+    }
+}
+
 void BrowserWindow::handleDownloadComplete()
 {
     setWindowTitle(productName());
@@ -552,8 +625,7 @@ void BrowserWindow::handleRecovering()
 void BrowserWindow::handleReload()
 {
     busyTimer_->start();
-    page_->expectLoad();
-    view_->reload();
+    page_->reloadShownPage();
 }
 
 void BrowserWindow::handleFocusAddress()
@@ -575,7 +647,7 @@ void BrowserWindow::handleCloseFind()
 
 void BrowserWindow::handlePrint()
 {
-    pagePrinter_->openPrintDialog(this);
+    pagePrinter_->openPrintDialog();
 }
 
 void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)

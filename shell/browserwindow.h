@@ -50,6 +50,8 @@ class BrowserWindow final : public QWidget, public ResultViewer {
 public:
     static constexpr int kBusyPollMs = 5;
     static constexpr int kSplashPollMs = 5000;
+    // The longest a first page may keep the window from the screen.
+    static constexpr int kFirstShowLimitMs = 3000;
 
     // `profile` and `addresses` must outlive the window.
     BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
@@ -58,6 +60,13 @@ public:
     // Set before the window is first shown; the window opens there.
     void setStartingAddress(const QString& address);
     const QString& startingAddress() const { return startingAddress_; }
+    // A page of the program's own (HTML) to show in the starting address's place when the window
+    // opens, as when the catalogue is not there to show.
+    void setStartingMessage(const QString& html);
+
+    // Loads the starting address at once and shows the window when the page has loaded (or has taken
+    // kFirstShowLimitMs), so that the window's first paint is the page rather than an empty inside.
+    void showOnceLoaded();
 
     void showResult(const QString& resultPage) override;
 
@@ -69,6 +78,7 @@ signals:
     void printFinished(bool success);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -89,9 +99,12 @@ private:
     void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
     void nameForScreenReaders();
     void restoreSavedState();
+    void watchForExposure();
     BrowserWindowState stateToSave() const;
 
+    void load();
     void handleLoad();
+    void handleFirstLoadFinished();
     void layoutControls();
     void handleButtonClick(const QString& key);
     void handleAddressChosen();
@@ -116,8 +129,10 @@ private:
     const CatalogueAddress& addresses_;
     BrowserActions actions_;
     QString startingAddress_;
+    QString startingMessage_;
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
+    bool restoreMaximized_ = false;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 
@@ -130,6 +145,7 @@ private:
     QPushButton* exitButton_ = nullptr;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
+    QTimer* firstShowTimer_ = nullptr;
     FindBar* findBar_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
