@@ -5,12 +5,10 @@
 #include "engine/searchtext.h"
 
 namespace morvane {
-namespace {
 
-// The entry as the reader sees it: non-breaking spaces as plain spaces, superscripts run into the
-// name. Exact comparisons, as the index pages write these tags. A pass whose text the line cannot
-// hold is left out: no pass makes the text of a later one.
-std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
+// Exact comparisons, as the index pages write these tags. No pass makes the text of a later one, so
+// leaving one out changes nothing where the line cannot hold its text.
+std::string cleanedBandEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
 {
     std::string cleaned(line);
     if (mayHoldSpaces) {
@@ -23,8 +21,6 @@ std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHold
     return cleaned;
 }
 
-} // namespace
-
 void BandMatch::writeRows(RowWriter& rows) const
 {
     rows.write(entry);
@@ -33,7 +29,7 @@ void BandMatch::writeRows(RowWriter& rows) const
 BandScope::BandScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
-      entryMarker_("<img src=\"blob.gif\" width=\"10\" height=\"10\">"),
+      entryMarker_(kBandEntryMarker),
       space_("&nbsp;"),
       superscript_("sup>"),
       markers_{&entryMarker_, &searchText_, &space_, &superscript_}
@@ -46,7 +42,7 @@ LineVerdict BandScope::examine(const PageLine& line)
         return std::nullopt;
     }
     if (line.holds(kSpace) || line.holds(kSuperscript)) {
-        const std::string entry = cleanedEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
+        const std::string entry = cleanedBandEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
         if (contains(entry, searchText_)) {
             printer_.matchFound(BandMatch{.entry = entry});
         }
