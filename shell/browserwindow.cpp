@@ -4,6 +4,7 @@
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
 #include "shell/enterkey.h"
+#include "shell/findbandfield.h"
 #include "shell/findbar.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
@@ -34,6 +35,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -78,6 +80,9 @@ constexpr int kAddressBoxLeft = 50;
 constexpr int kAddressBoxHeight = 360;
 constexpr int kAddressBoxBelowLabel = 15;
 constexpr int kMargin = 50;
+// The "Find a band" field, at the right of the toolbar, left of the Exit button.
+constexpr int kFindBandWidth = 3000;
+constexpr int kFindBandLeast = 1200;
 
 int widthOf(const QWidget* widget)
 {
@@ -180,6 +185,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createTimers();
     createHistoryMenus();
     createFindBar();
+    createFindBandField();
     createPagePrinter();
     createRenderRecovery();
     createShortcuts();
@@ -346,6 +352,12 @@ void BrowserWindow::createFindBar()
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
 }
 
+void BrowserWindow::createFindBandField()
+{
+    findBandField_ = new FindBandField(addresses_.dataFolder(), this);
+    connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleBandChosen);
+}
+
 void BrowserWindow::createPagePrinter()
 {
     pagePrinter_ = new PagePrinter(view_, this);
@@ -369,6 +381,7 @@ void BrowserWindow::createShortcuts()
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), [this] { handleFindBand(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handlePrint(); }},
         // Ctrl+= is Ctrl++ without Shift on most keyboards.
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
@@ -466,11 +479,27 @@ void BrowserWindow::layoutControls()
     placeTwips(addressStrip_, 0, stripTop, width, kStripHeight);
     placeTwips(exitButton_, width - kExitFromRight, kExitTop, kExitWidth, kExitHeight);
     exitButton_->raise();
+    placeFindBandField(width);
     setWidth(addressBox_, width - 2 * kMargin);
     const int viewTop = topOf(addressStrip_) + heightOf(addressStrip_);
     view_->move(pixelsFromTwips(kMargin), pixelsFromTwips(viewTop));
     setWidth(view_, width - 2 * kMargin);
     setHeight(view_, height - viewTop - 2 * kMargin);
+}
+
+// As wide as it may be between the toolbar's last button and the Exit button, up to its own width;
+// hidden where the window leaves too little room.
+void BrowserWindow::placeFindBandField(int width)
+{
+    const QList<QAction*> buttons = toolBar_->actions();
+    const QWidget* lastButton = buttons.isEmpty() ? nullptr : toolBar_->widgetForAction(buttons.last());
+    const int buttonsEnd = lastButton != nullptr ? twipsFromPixels(lastButton->geometry().right()) : 0;
+    const int right = width - kExitFromRight - kMargin;
+    const int fieldWidth = std::min(kFindBandWidth, right - buttonsEnd - kMargin);
+    findBandField_->setVisible(fieldWidth >= kFindBandLeast);
+    placeTwips(findBandField_, right - fieldWidth, kExitTop, fieldWidth, kExitHeight);
+    findBandField_->raise();
+    findBandField_->placeList();
 }
 
 void BrowserWindow::handleButtonClick(const QString& key)
@@ -570,6 +599,19 @@ void BrowserWindow::handleFind()
 void BrowserWindow::handleCloseFind()
 {
     findBar_->dismiss();
+    view_->setFocus();
+}
+
+void BrowserWindow::handleFindBand()
+{
+    findBandField_->setFocus(Qt::ShortcutFocusReason);
+    findBandField_->selectAll();
+}
+
+void BrowserWindow::handleBandChosen(const QUrl& section)
+{
+    busyTimer_->start();
+    navigateIntoFrame(section, kResultFrame);
     view_->setFocus();
 }
 

@@ -24,6 +24,7 @@ namespace morvane {
 
 class CatalogueAddress;
 class CataloguePage;
+class FindBandField;
 class FindBar;
 class PagePrinter;
 class RenderRecovery;
@@ -83,6 +84,7 @@ private:
     void createTimers();
     void createHistoryMenus();
     void createFindBar();
+    void createFindBandField();
     void createPagePrinter();
     void createRenderRecovery();
     void createShortcuts();
@@ -93,6 +95,7 @@ private:
 
     void handleLoad();
     void layoutControls();
+    void placeFindBandField(int width);
     void handleButtonClick(const QString& key);
     void handleAddressChosen();
     void handleNavigationComplete();
@@ -105,6 +108,8 @@ private:
     void handleFocusAddress();
     void handleFind();
     void handleCloseFind();
+    void handleFindBand();
+    void handleBandChosen(const QUrl& section);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);
@@ -131,6 +136,7 @@ private:
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
     FindBar* findBar_ = nullptr;
+    FindBandField* findBandField_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
 };
