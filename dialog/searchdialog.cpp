@@ -372,7 +372,7 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
 void SearchDialog::runFinishingStep()
 {
     closeEveryOpenFile();
-    viewer_.showResult(resultPagePath());
+    viewer_.showResult(resultPagePath(), SearchString);
     statusLabel_->hide();
     progressBar_->hide();
     progressBar_->setValue(0);

@@ -6,10 +6,12 @@
 #include "shell/enterkey.h"
 #include "shell/findbandfield.h"
 #include "shell/findbar.h"
+#include "shell/framescript.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/searchmarks.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
@@ -149,22 +151,12 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 {
     const QJsonArray arguments{url.toString(QUrl::FullyEncoded), frameName};
     return QStringLiteral("(function (url, name) {"
-                          "  var find = function (parent) {"
-                          "    for (var i = 0; i < parent.frames.length; ++i) {"
-                          "      try {"
-                          "        var frame = parent.frames[i];"
-                          "        if (frame.name === name) { return frame; }"
-                          "        var inner = find(frame);"
-                          "        if (inner) { return inner; }"
-                          "      } catch (e) {}"
-                          "    }"
-                          "    return null;"
-                          "  };"
-                          "  if (!find(window)) { return false; }"
+                          "  var find = %2;"
+                          "  if (!find(window, name)) { return false; }"
                           "  window.open(url, name);"
                           "  return true;"
                           "}).apply(null, %1)")
-        .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+        .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)), namedFrameFinder());
 }
 
 } // namespace
@@ -198,10 +190,12 @@ void BrowserWindow::setStartingAddress(const QString& address)
     startingAddress_ = address;
 }
 
-void BrowserWindow::showResult(const QString& resultPage)
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();
-    navigateIntoFrame(addresses_.urlFor(resultPage), kResultFrame);
+    const QUrl result = addresses_.urlFor(resultPage);
+    searchMarks_->expectResult(result, searchText);
+    navigateIntoFrame(result, kResultFrame);
     show();
     raise();
     activateWindow();
@@ -348,7 +342,8 @@ void BrowserWindow::createHistoryMenus()
 
 void BrowserWindow::createFindBar()
 {
-    findBar_ = new FindBar(page_, this);
+    searchMarks_ = new SearchMarks(page_, kResultFrame, this);
+    findBar_ = new FindBar(page_, searchMarks_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
 }
 

@@ -28,6 +28,7 @@ class FindBandField;
 class FindBar;
 class PagePrinter;
 class RenderRecovery;
+class SearchMarks;
 
 // What the browser window asks of the rest of the program.
 struct BrowserActions {
@@ -60,7 +61,7 @@ public:
     void setStartingAddress(const QString& address);
     const QString& startingAddress() const { return startingAddress_; }
 
-    void showResult(const QString& resultPage) override;
+    void showResult(const QString& resultPage, const QString& searchText) override;
 
     // Prints the page shown on `printer`, as the print dialog does once accepted; printFinished()
     // tells the end, and `printer` must stay until then.
@@ -135,6 +136,7 @@ private:
     QPushButton* exitButton_ = nullptr;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
+    SearchMarks* searchMarks_ = nullptr;
     FindBar* findBar_ = nullptr;
     FindBandField* findBandField_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
