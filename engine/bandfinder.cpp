@@ -126,9 +126,10 @@ BandFinder::BandFinder(std::vector<BandIndexEntry> entries)
         keyed.emplace_back(std::move(key), std::move(entry));
     }
     const auto order = [](const auto& item) { return std::tie(item.first, item.second.name, item.second.link); };
-    std::ranges::sort(keyed, {}, order);
-    const auto [duplicates, end] = std::ranges::unique(keyed, {}, order);
-    keyed.erase(duplicates, end);
+    std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                            [&](const auto& a, const auto& b) { return order(a) == order(b); }),
+                keyed.end());
 
     entries_.reserve(keyed.size());
     keyStarts_.reserve(keyed.size() + 1);

@@ -16,7 +16,7 @@ namespace morvane {
 namespace {
 
 constexpr int kSectionRole = Qt::UserRole;
-// The list is at least this wide, so that long names show whole under a narrow field.
+// The list is at least this wide, so that it reads as a list under a narrow field.
 constexpr int kLeastListWidth = 320;
 
 // Where a link of an index page leads: the index pages lie in the catalogue's own folder.
@@ -89,8 +89,11 @@ void FindBandField::placeList()
     if (list_->count() == 0) {
         return;
     }
-    const int width = std::max(this->width(), kLeastListWidth);
-    const int height = list_->sizeHintForRow(0) * list_->count() + 2 * list_->frameWidth();
+    // As wide as its longest line, within the window.
+    const int frame = 2 * list_->frameWidth();
+    const int wanted = std::max({this->width(), kLeastListWidth, list_->sizeHintForColumn(0) + frame});
+    const int width = std::min(wanted, parentWidget()->width());
+    const int height = list_->sizeHintForRow(0) * list_->count() + frame;
     const QPoint below = mapTo(parentWidget(), QPoint(this->width() - width, this->height()));
     list_->setGeometry(std::max(below.x(), 0), below.y() + 1, width, height);
     list_->raise();
@@ -224,6 +227,7 @@ void FindBandField::showNote(const QString& note)
     list_->clear();
     auto* item = new QListWidgetItem(note, list_);
     item->setFlags(Qt::NoItemFlags);
+    item->setToolTip(note);
     showList();
 }
 

@@ -330,6 +330,7 @@ TEST_F(FindBandFieldTest, anIndexThatCannotBeRead_isSaidInTheList_andTheWindowWo
         typeInField("mar");
         EXPECT_TRUE(listReads({c.note}));
         EXPECT_EQ(field()->toolTip().toStdString(), c.note);
+        EXPECT_GE(list()->viewport()->width(), list()->sizeHintForColumn(0)) << "the note is shown whole";
         QTest::keyClick(field(), Qt::Key_Return);
         QTest::keyClicks(field(), QStringLiteral("r"));
         EXPECT_EQ(listed(), Names{c.note});
