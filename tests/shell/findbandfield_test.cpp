@@ -287,13 +287,11 @@ TEST_F(FindBandFieldTest, indexIsReadWhenTheFieldIsFirstUsed_andOnlyOnce_aChange
     EXPECT_TRUE(listReads({"Kell Harbour"}));
 }
 
-// A page of sixty-four MiB takes the reading well past the first keystroke, which the window answers
-// meanwhile: the index is read on a thread of its own.
+// The first keystroke is answered at once, before the window's thread has handled any event since
+// the field was first used: the index, read on a thread of its own, is not there yet, and the field
+// says so until it is.
 TEST_F(FindBandFieldTest, theWindowAnswersKeystrokesWhileTheIndexIsRead)
 {
-    web.catalogue.write("bandfilelist.txt", "index_k.html\r\nlarge.html\r\n");
-    web.catalogue.write("large.html", "");
-    std::filesystem::resize_file(web.catalogue.path("large.html").toStdString(), std::uint64_t{64} << 20);
     ASSERT_TRUE(shownInTheWindow());
     typeInField("k");
     EXPECT_EQ(listed(), Names{"Reading the band index..."});
