@@ -374,7 +374,7 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
 void SearchDialog::runFinishingStep(const std::string& resultPage)
 {
     closeEveryOpenFile();
-    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)));
+    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString);
     statusLabel_->hide();
     progressBar_->hide();
     progressBar_->setValue(0);

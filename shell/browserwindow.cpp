@@ -4,11 +4,14 @@
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
 #include "shell/enterkey.h"
+#include "shell/findbandfield.h"
 #include "shell/findbar.h"
+#include "shell/framescript.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/zoomsteps.h"
 
@@ -36,6 +39,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -84,6 +88,9 @@ constexpr int kAddressBoxLeft = 50;
 constexpr int kAddressBoxHeight = 360;
 constexpr int kAddressBoxBelowLabel = 15;
 constexpr int kMargin = 50;
+// The "Find a band" field, at the right of the toolbar, left of the Exit button.
+constexpr int kFindBandWidth = 3000;
+constexpr int kFindBandLeast = 1200;
 
 int widthOf(const QWidget* widget)
 {
@@ -150,22 +157,12 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 {
     const QJsonArray arguments{url.toString(QUrl::FullyEncoded), frameName};
     return QStringLiteral("(function (url, name) {"
-                          "  var find = function (parent) {"
-                          "    for (var i = 0; i < parent.frames.length; ++i) {"
-                          "      try {"
-                          "        var frame = parent.frames[i];"
-                          "        if (frame.name === name) { return frame; }"
-                          "        var inner = find(frame);"
-                          "        if (inner) { return inner; }"
-                          "      } catch (e) {}"
-                          "    }"
-                          "    return null;"
-                          "  };"
-                          "  if (!find(window)) { return false; }"
+                          "  var find = %2;"
+                          "  if (!find(window, name)) { return false; }"
                           "  window.open(url, name);"
                           "  return true;"
                           "}).apply(null, %1)")
-        .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+        .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)), namedFrameFinder());
 }
 
 } // namespace
@@ -186,6 +183,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createTimers();
     createHistoryMenus();
     createFindBar();
+    createFindBandField();
     createPagePrinter();
     createRenderRecovery();
     createShortcuts();
@@ -213,10 +211,12 @@ void BrowserWindow::showOnceLoaded()
     firstShowTimer_->start();
 }
 
-void BrowserWindow::showResult(const QString& resultPage)
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();
-    navigateIntoFrame(addresses_.urlFor(resultPage), CataloguePage::contentFrameName());
+    const QUrl result = addresses_.urlFor(resultPage);
+    searchMarks_->expectResult(result, searchText);
+    navigateIntoFrame(result, CataloguePage::contentFrameName());
     show();
     raise();
     activateWindow();
@@ -395,8 +395,15 @@ void BrowserWindow::createHistoryMenus()
 
 void BrowserWindow::createFindBar()
 {
-    findBar_ = new FindBar(page_, this);
+    searchMarks_ = new SearchMarks(page_, CataloguePage::contentFrameName(), this);
+    findBar_ = new FindBar(page_, searchMarks_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+}
+
+void BrowserWindow::createFindBandField()
+{
+    findBandField_ = new FindBandField(addresses_.dataFolder(), this);
+    connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleBandChosen);
 }
 
 void BrowserWindow::createPagePrinter()
@@ -421,6 +428,7 @@ void BrowserWindow::createShortcuts()
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), [this] { handleFindBand(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handlePrint(); }},
         // Ctrl+= is Ctrl++ without Shift on most keyboards.
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
@@ -532,11 +540,27 @@ void BrowserWindow::layoutControls()
     placeTwips(addressStrip_, 0, stripTop, width, kStripHeight);
     placeTwips(exitButton_, width - kExitFromRight, kExitTop, kExitWidth, kExitHeight);
     exitButton_->raise();
+    placeFindBandField(width);
     setWidth(addressBox_, width - 2 * kMargin);
     const int viewTop = topOf(addressStrip_) + heightOf(addressStrip_);
     view_->move(pixelsFromTwips(kMargin), pixelsFromTwips(viewTop));
     setWidth(view_, width - 2 * kMargin);
     setHeight(view_, height - viewTop - 2 * kMargin);
+}
+
+// As wide as it may be between the toolbar's last button and the Exit button, up to its own width;
+// hidden where the window leaves too little room.
+void BrowserWindow::placeFindBandField(int width)
+{
+    const QList<QAction*> buttons = toolBar_->actions();
+    const QWidget* lastButton = buttons.isEmpty() ? nullptr : toolBar_->widgetForAction(buttons.last());
+    const int buttonsEnd = lastButton != nullptr ? twipsFromPixels(lastButton->geometry().right()) : 0;
+    const int right = width - kExitFromRight - kMargin;
+    const int fieldWidth = std::min(kFindBandWidth, right - buttonsEnd - kMargin);
+    findBandField_->setVisible(fieldWidth >= kFindBandLeast);
+    placeTwips(findBandField_, right - fieldWidth, kExitTop, fieldWidth, kExitHeight);
+    findBandField_->raise();
+    findBandField_->placeList();
 }
 
 void BrowserWindow::handleButtonClick(const QString& key)
@@ -642,6 +666,19 @@ void BrowserWindow::handleFind()
 void BrowserWindow::handleCloseFind()
 {
     findBar_->dismiss();
+    view_->setFocus();
+}
+
+void BrowserWindow::handleFindBand()
+{
+    findBandField_->setFocus(Qt::ShortcutFocusReason);
+    findBandField_->selectAll();
+}
+
+void BrowserWindow::handleBandChosen(const QUrl& section)
+{
+    busyTimer_->start();
+    navigateIntoFrame(section, CataloguePage::contentFrameName());
     view_->setFocus();
 }
 

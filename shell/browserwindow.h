@@ -24,9 +24,11 @@ namespace morvane {
 
 class CatalogueAddress;
 class CataloguePage;
+class FindBandField;
 class FindBar;
 class PagePrinter;
 class RenderRecovery;
+class SearchMarks;
 
 // What the browser window asks of the rest of the program.
 struct BrowserActions {
@@ -68,7 +70,7 @@ public:
     // kFirstShowLimitMs), so that the window's first paint is the page rather than an empty inside.
     void showOnceLoaded();
 
-    void showResult(const QString& resultPage) override;
+    void showResult(const QString& resultPage, const QString& searchText) override;
 
     // Prints the page shown on `printer`, as the print dialog does once accepted; printFinished()
     // tells the end, and `printer` must stay until then.
@@ -93,6 +95,7 @@ private:
     void createTimers();
     void createHistoryMenus();
     void createFindBar();
+    void createFindBandField();
     void createPagePrinter();
     void createRenderRecovery();
     void createShortcuts();
@@ -106,6 +109,7 @@ private:
     void handleLoad();
     void handleFirstLoadFinished();
     void layoutControls();
+    void placeFindBandField(int width);
     void handleButtonClick(const QString& key);
     void handleAddressChosen();
     void handleNavigationComplete();
@@ -118,6 +122,8 @@ private:
     void handleFocusAddress();
     void handleFind();
     void handleCloseFind();
+    void handleFindBand();
+    void handleBandChosen(const QUrl& section);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);
@@ -146,7 +152,9 @@ private:
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
     QTimer* firstShowTimer_ = nullptr;
+    SearchMarks* searchMarks_ = nullptr;
     FindBar* findBar_ = nullptr;
+    FindBandField* findBandField_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
 };

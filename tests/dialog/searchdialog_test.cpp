@@ -65,11 +65,13 @@ std::string printed(const QString& text)
 class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
+    std::vector<QString> searchTexts; // the text each shown page was searched for
     std::function<void()> onShow;
 
-    void showResult(const QString& resultPage) override
+    void showResult(const QString& resultPage, const QString& searchText) override
     {
         shown.push_back(resultPage);
+        searchTexts.push_back(searchText);
         if (onShow) {
             onShow();
         }
@@ -356,6 +358,7 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
     EXPECT_EQ(duringRun, (std::vector<DialogLook>{searching(), searching()}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
+    EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{u"ban"_s})) << "for the page to light it";
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
     EXPECT_EQ(driver.dialog->searchString(), u"ban"_s);
     EXPECT_EQ(driver.text("lblComplete"), u"0%"_s);
