@@ -149,14 +149,14 @@ bool isNamed(std::string_view attribute, std::string_view small)
     });
 }
 
-// An opening link tag: where it ends and the address it links to.
+// An opening link tag: where it ends and the address it links to, if it names one.
 struct LinkTag {
     std::size_t end = 0;
-    std::string_view address;
+    std::optional<std::string_view> address;
 };
 
 // Reads the attributes from `at`, just after "<a", to the end of the tag; none when the tag has no
-// end or no address.
+// end.
 std::optional<LinkTag> linkTagFrom(std::string_view line, std::size_t at)
 {
     std::optional<std::string_view> address;
@@ -198,10 +198,7 @@ std::optional<LinkTag> linkTagFrom(std::string_view line, std::size_t at)
             address = value;
         }
     }
-    if (!address) {
-        return std::nullopt;
-    }
-    return LinkTag{at + 1, *address};
+    return LinkTag{at + 1, address};
 }
 
 // Where the first link tag at or after `from` opens ("<a" and a space), or kNotFound.
@@ -214,6 +211,20 @@ std::size_t linkOpening(std::string_view line, std::size_t from)
         }
     }
     return kNotFound;
+}
+
+// The first link tag with an address at or after `from`; a tag without one, as an anchor's name,
+// is passed over.
+std::optional<LinkTag> addressedLinkFrom(std::string_view line, std::size_t from)
+{
+    for (std::size_t opening = linkOpening(line, from); opening != kNotFound;) {
+        const std::optional<LinkTag> tag = linkTagFrom(line, opening + 2);
+        if (!tag || tag->address) {
+            return tag;
+        }
+        opening = linkOpening(line, tag->end);
+    }
+    return std::nullopt;
 }
 
 void addEntriesOf(std::string_view page, std::vector<BandIndexEntry>& entries)
@@ -252,17 +263,13 @@ Expected<std::vector<BandIndexEntry>> readListedPages(FileTable& files, const Sc
 
 } // namespace
 
-std::optional<BandIndexEntry> bandIndexEntryOf(std::string_view cleanedLine)
+std::optional<LinkedBand> entryLinkOf(std::string_view cleanedLine)
 {
-    const std::size_t marker = entryMarker().findIn(cleanedLine);
+    const std::size_t marker = entryMarker().findLastIn(cleanedLine);
     if (marker == kNotFound) {
         return std::nullopt;
     }
-    const std::size_t opening = linkOpening(cleanedLine, marker + entryMarker().size());
-    if (opening == kNotFound) {
-        return std::nullopt;
-    }
-    const std::optional<LinkTag> tag = linkTagFrom(cleanedLine, opening + 2);
+    const std::optional<LinkTag> tag = addressedLinkFrom(cleanedLine, marker + entryMarker().size());
     if (!tag) {
         return std::nullopt;
     }
@@ -271,8 +278,16 @@ std::optional<BandIndexEntry> bandIndexEntryOf(std::string_view cleanedLine)
     if (end == kNotFound) {
         return std::nullopt;
     }
-    BandIndexEntry entry{.name = shownText(cleanedLine.substr(tag->end, end - tag->end)),
-                         .link = std::string(trimmed(readText(tag->address)))};
+    return LinkedBand{.link = *tag->address, .band = cleanedLine.substr(tag->end, end - tag->end)};
+}
+
+std::optional<BandIndexEntry> bandIndexEntryOf(std::string_view cleanedLine)
+{
+    const std::optional<LinkedBand> linked = entryLinkOf(cleanedLine);
+    if (!linked) {
+        return std::nullopt;
+    }
+    BandIndexEntry entry{.name = shownText(linked->band), .link = std::string(trimmed(readText(linked->link)))};
     if (entry.name.empty() || entry.link.empty()) {
         return std::nullopt;
     }

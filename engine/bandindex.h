@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/failure.h"
+#include "engine/rowwriter.h"
 
 #include <optional>
 #include <string>
@@ -17,8 +18,13 @@ struct BandIndexEntry {
     friend bool operator==(const BandIndexEntry&, const BandIndexEntry&) = default;
 };
 
-// The entry of one entry line, cleaned as the band-name search cleans it: the first link after the
-// bullet picture, or none when the line holds no link with both an address and a name.
+// The link to the band's section in one entry line, cleaned as the band-name search cleans it, as the
+// page writes it: the address and the name's markup of the first link with an address after the last
+// bullet picture. None when the line holds no such link, or the link is not closed.
+std::optional<LinkedBand> entryLinkOf(std::string_view cleanedLine);
+
+// The entry of one entry line, cleaned as the band-name search cleans it: its link, read as the page
+// shows it, or none when the line holds no link with both an address and a name.
 std::optional<BandIndexEntry> bandIndexEntryOf(std::string_view cleanedLine);
 
 // Every band entry of the index pages the band-name search reads, in list and page order. The file

@@ -1,5 +1,6 @@
 #include "engine/bandscope.h"
 
+#include "engine/bandindex.h"
 #include "engine/printer.h"
 #include "engine/rowwriter.h"
 #include "engine/searchtext.h"
@@ -23,39 +24,6 @@ std::string cleanedBandEntry(std::string_view line, bool mayHoldSpaces, bool may
     return cleaned;
 }
 
-namespace {
-
-// The link after the entry's last bullet, <a href="LINK">NAME</a> in any letter case, as the index
-// pages write it; none where the entry holds no whole link.
-std::optional<LinkedBand> linkedBandIn(std::string_view entry)
-{
-    static const Needle bullet(kBandEntryMarker);
-    static const Needle linkStart("<a href=\"");
-    static const Needle linkEnd("</a>");
-    const std::size_t bulletAt = bullet.findLastIn(entry);
-    const std::size_t start = linkStart.findIn(entry, bulletAt == kNotFound ? 0 : bulletAt + bullet.size());
-    if (start == kNotFound) {
-        return std::nullopt;
-    }
-    const std::size_t link = start + linkStart.size();
-    const std::size_t quote = entry.find('"', link);
-    if (quote == kNotFound) {
-        return std::nullopt;
-    }
-    const std::size_t tagEnd = entry.find('>', quote);
-    if (tagEnd == kNotFound) {
-        return std::nullopt;
-    }
-    const std::size_t name = tagEnd + 1;
-    const std::size_t end = linkEnd.findIn(entry, name);
-    if (end == kNotFound) {
-        return std::nullopt;
-    }
-    return LinkedBand{.link = entry.substr(link, quote - link), .band = entry.substr(name, end - name)};
-}
-
-} // namespace
-
 void BandMatch::writeRows(RowWriter& rows) const
 {
     rows.write(entry);
@@ -63,7 +31,7 @@ void BandMatch::writeRows(RowWriter& rows) const
 
 void BandMatch::listFields(FieldSink& fields) const
 {
-    const std::optional<LinkedBand> linked = linkedBandIn(entry);
+    const std::optional<LinkedBand> linked = entryLinkOf(entry);
     fields.text("band", linked ? std::optional(linked->band) : std::nullopt);
     fields.text("link", linked ? std::optional(linked->link) : std::nullopt);
     fields.text("entry", entry);

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -100,6 +102,10 @@ const EntryCase kEntryCases[] = {
      entry("Real", "h.html#h")},
     {"a link before the bullet is not the entry's",
      R"(<a href="x.html">X</a>)" + entryLine(R"(<a href="y.html#y">Y</a>)"), entry("Y", "y.html#y")},
+    {"two bullets on a line: the link after the last",
+     entryLine(R"(<a href="x.html">X</a>)") + entryLine(R"(<a href="y.html#y">Y</a>)"), entry("Y", "y.html#y")},
+    {"an anchor's name before the link", entryLine(R"(<a name="k"></a> <a href="k.html#k">Kell</a>)"),
+     entry("Kell", "k.html#k")},
     {"marker in capitals", R"(<IMG SRC="BLOB.GIF" WIDTH="10" HEIGHT="10"><a href="z.html#z">Z</a>)",
      entry("Z", "z.html#z")},
     {"no marker", R"(<a href="z.html#z">Z</a>)", std::nullopt},
@@ -117,6 +123,39 @@ TEST(BandIndex, entryOfALine_isItsFirstLinkAfterTheBullet_asThePageShowsIt)
     for (const EntryCase& c : kEntryCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(bandIndexEntryOf(c.line), c.entry);
+    }
+}
+
+struct EntryLinkCase {
+    const char* name;
+    std::string line;
+    std::optional<std::pair<std::string_view, std::string_view>> linkAndName;
+};
+
+const EntryLinkCase kEntryLinkCases[] = {
+    {"address and name as written, markup and references kept",
+     entryLine(R"(<A HREF="p2.html#ash" TARGET="mainFrame">Ash<I>grove</I> &amp; Co</A><BR>)"),
+     std::pair{"p2.html#ash", "Ash<I>grove</I> &amp; Co"}},
+    {"an attribute before the address, holding >", entryLine(R"(<a title="a>b" href='x&amp;y.html'>N</a>)"),
+     std::pair{"x&amp;y.html", "N"}},
+    {"spaces kept where the entry read refuses them", entryLine(R"(<a href=" p.html ">  </a>)"),
+     std::pair{" p.html ", "  "}},
+    {"no bullet", R"(<a href="p.html">P</a>)", std::nullopt},
+    {"a link not closed", entryLine(R"(<a href="p.html">Open)"), std::nullopt},
+};
+
+// The link as the page writes it, which a band-name match lists among its fields, and which the
+// index reads as the page shows it.
+TEST(BandIndex, linkOfAnEntryLine_isItsAddressAndNameAsWritten)
+{
+    for (const EntryLinkCase& c : kEntryLinkCases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<LinkedBand> linked = entryLinkOf(c.line);
+        ASSERT_EQ(linked.has_value(), c.linkAndName.has_value());
+        if (linked) {
+            EXPECT_EQ(linked->link, c.linkAndName->first);
+            EXPECT_EQ(linked->band, c.linkAndName->second);
+        }
     }
 }
 
