@@ -1,6 +1,7 @@
 #include "shell/cataloguepage.h"
 
 #include "shell/catalogueaddress.h"
+#include "shell/framescript.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -40,24 +41,11 @@ QString frameLoadReporterSource(const QString& message)
         .arg(message);
 }
 
-// Finds the frame named `name` wherever it sits in the page's frames; a script's own function.
-const QString kFindFrameFunction = QStringLiteral("var findFrame = function (parent, name) {"
-                                                  "  for (var i = 0; i < parent.frames.length; ++i) {"
-                                                  "    try {"
-                                                  "      var frame = parent.frames[i];"
-                                                  "      if (frame.name === name) { return frame; }"
-                                                  "      var inner = findFrame(frame, name);"
-                                                  "      if (inner) { return inner; }"
-                                                  "    } catch (e) {}"
-                                                  "  }"
-                                                  "  return null;"
-                                                  "};");
-
 // `body` run as a function of the JSON array `arguments`, with findFrame at hand.
 QString frameScript(const QString& parameters, const QString& body, const QJsonArray& arguments)
 {
-    return QStringLiteral("(function (%1) {%2%3}).apply(null, %4)")
-        .arg(parameters, kFindFrameFunction, body,
+    return QStringLiteral("(function (%1) {var findFrame = %2;%3}).apply(null, %4)")
+        .arg(parameters, namedFrameFinder(), body,
              QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
 }
 
