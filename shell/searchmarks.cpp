@@ -74,11 +74,14 @@ void SearchMarks::expectResult(const QUrl& url, const QString& text)
     if (isMarking()) {
         emit unmarked();
     }
-    stage_ = Stage::AwaitingResult;
     ++generation_;
     text_ = text;
     resultUrl_ = url;
-    run(QStringLiteral("expect"), {});
+    // A page shown for no text has nothing to light, and no find bar to open on it.
+    stage_ = text.isEmpty() ? Stage::Idle : Stage::AwaitingResult;
+    if (stage_ == Stage::AwaitingResult) {
+        run(QStringLiteral("expect"), {});
+    }
 }
 
 void SearchMarks::step(bool backward)

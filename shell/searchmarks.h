@@ -25,7 +25,8 @@ public:
     // `page` must outlive the marks; the pages to mark are shown in its frame named `frameName`.
     SearchMarks(CataloguePage* page, QString frameName, QObject* parent = nullptr);
 
-    // Call before the result page at `url`, found by a search for `text`, is sent to the frame.
+    // Call before the result page at `url`, found by a search for `text`, is sent to the frame. An
+    // empty `text` marks nothing; the marks of an earlier result go with their page.
     void expectResult(const QUrl& url, const QString& text);
 
     // Makes the next mark, or the one before, the current one, round the ends.

@@ -366,6 +366,22 @@ TEST_F(SearchMarksTest, enterNextAndPrevious_walkTheMarks_andAnotherTextIsTheBro
     EXPECT_EQ(marksInFrame(), std::vector<std::string>());
 }
 
+TEST_F(SearchMarksTest, aPageShownForNoText_isNotMarked_andTheFindBarStaysAsItWas)
+{
+    ASSERT_TRUE(shownInTheWindow());
+    ASSERT_TRUE(showResultFor(QString()));
+    ASSERT_TRUE(settledOn("result.html"));
+    EXPECT_FALSE(findBar()->isVisible());
+    EXPECT_EQ(marksInFrame(), std::vector<std::string>());
+
+    ASSERT_TRUE(showResultFor(QStringLiteral("apple")));
+    ASSERT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
+    ASSERT_TRUE(showResultFor(QString(), "bands.html"));
+    ASSERT_TRUE(settledOn("bands.html"));
+    EXPECT_EQ(marksInFrame(), std::vector<std::string>());
+    EXPECT_EQ(findBar()->matchesText(), QString()) << "the count went with the marked page";
+}
+
 TEST_F(SearchMarksTest, aResultShownWithoutTheFrame_isMarkedInTheWholePage)
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
