@@ -24,20 +24,34 @@ const QString kContentFrame = QStringLiteral("mainFrame");
 // document has loaded, with the frame's name, the document's address and its title; error pages and
 // documents a page script writes report as well. The document keeps the time it was shown, for the
 // script that finds the document the reader reads.
+//
+// The document that holds a frame tells of the frame's loads too, once for both: now and then the
+// engine leaves a frame without the program's scripts (seen in a frameset loaded again after its
+// drawing process ended), and the page would wait for that frame's report for ever.
 QString frameLoadReporterSource(const QString& message)
 {
-    return QStringLiteral("if (window !== window.top) {"
-                          "  var reported = false;"
-                          "  var report = function () {"
-                          "    if (!reported) {"
-                          "      reported = true;"
-                          "      document.morvaneShownAt = Date.now();"
-                          "      console.log('%1' + JSON.stringify([window.name, location.href, document.title]));"
-                          "    }"
+    return QStringLiteral("(function () {"
+                          "  var report = function (frameWindow) {"
+                          "    try {"
+                          "      var shown = frameWindow.document;"
+                          "      if (shown.morvaneReported) { return; }"
+                          "      shown.morvaneReported = true;"
+                          "      shown.morvaneShownAt = Date.now();"
+                          "      console.log('%1' + JSON.stringify([frameWindow.name, frameWindow.location.href,"
+                          "                                         shown.title]));"
+                          "    } catch (e) {}"
                           "  };"
-                          "  window.addEventListener('load', report);"
-                          "  if (document.readyState === 'complete') { report(); }"
-                          "}")
+                          "  if (window !== window.top) {"
+                          "    window.addEventListener('load', function () { report(window); });"
+                          "    if (document.readyState === 'complete') { report(window); }"
+                          "  }"
+                          "  document.addEventListener('load', function (event) {"
+                          "    var frame = event.target;"
+                          "    if (frame instanceof HTMLFrameElement || frame instanceof HTMLIFrameElement) {"
+                          "      report(frame.contentWindow);"
+                          "    }"
+                          "  }, true);"
+                          "})();")
         .arg(message);
 }
 

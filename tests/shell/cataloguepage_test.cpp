@@ -6,12 +6,15 @@
 
 #include <QSignalSpy>
 #include <QWebEngineHistory>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/types.h>
 
 namespace morvane {
@@ -119,6 +122,28 @@ TEST_F(CataloguePageTest, navigationInsideAFrame_isBusyUntilTheFrameHasLoaded)
     ASSERT_GE(busy.size(), 2);
     EXPECT_EQ(busy.first().first().toBool(), true);
     EXPECT_EQ(busy.last().first().toBool(), false);
+}
+
+// As the engine now and then leaves the frames of a frameset loaded again after its drawing process
+// ended: no script of the program runs in them, and the frameset's document tells of their loads.
+TEST_F(CataloguePageTest, frameWithoutTheProgramsScripts_hasItsLoadsToldByTheDocumentHoldingIt)
+{
+    QWebEngineScriptCollection& scripts = page->scripts();
+    const QList<QWebEngineScript> reporters = scripts.find(QStringLiteral("frame-load-reporter"));
+    ASSERT_EQ(reporters.size(), 1);
+    QWebEngineScript topOnly = reporters.first();
+    scripts.remove(reporters.first());
+    topOnly.setRunsOnSubFrames(false);
+    scripts.insert(topOnly);
+
+    ASSERT_TRUE(loadFrameset());
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    EXPECT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    const std::optional<ShownPage> shown = page->shownContentPage();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->address, QUrl(TestCatalogue::url("result.html")));
 }
 
 TEST_F(CataloguePageTest, linkIntoAFrameAndJumpsWithinIt_endIdle)
