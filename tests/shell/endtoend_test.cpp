@@ -205,6 +205,12 @@ TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersF
                                                           "  && pictures.every(p => p.complete && p.naturalWidth > 0);"
                                                           " })()")));
     EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+    // The page from the reader's folder is lit as the catalogue's own would be.
+    const auto* findBar = program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    const auto* findText = program->browserWindow()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return findBar->isVisible() && findText->text() == band && findBar->matchesText().startsWith(u"1 of "); },
+        "the find bar on the result page"));
     asReader.reset();
 
     EXPECT_FALSE(catalogue.files().exists("result.html"));
