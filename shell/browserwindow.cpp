@@ -72,6 +72,9 @@ const std::array kToolBarButtons{
     ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", [](const QStyle*) { return housePicture(); }},
 };
 
+// The keys that put the keyboard in the "Find a band" field.
+constexpr QKeyCombination kFindBandKeys = Qt::CTRL | Qt::Key_B;
+
 // The design of the window, in twips.
 constexpr int kInitialWidth = 12000;
 constexpr int kToolBarHeight = 600;
@@ -428,7 +431,7 @@ void BrowserWindow::createShortcuts()
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_B), [this] { handleFindBand(); }},
+        {QKeySequence(kFindBandKeys), [this] { handleFindBand(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handlePrint(); }},
         // Ctrl+= is Ctrl++ without Shift on most keyboards.
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
@@ -461,6 +464,8 @@ void BrowserWindow::nameForScreenReaders()
     addressBox_->setAccessibleName(tr("Address"));
     addressBox_->lineEdit()->setAccessibleName(tr("Address"));
     view_->setAccessibleName(tr("Catalogue page"));
+    // As the toolbar's buttons do, the field tells the keys that reach it.
+    findBandField_->setAccessibleDescription(QKeySequence(kFindBandKeys).toString(QKeySequence::NativeText));
     if (auto* more = toolBar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
         more->setAccessibleName(tr("More buttons"));
     }

@@ -140,6 +140,8 @@ TEST_F(FindBandFieldTest, sitsAtTheRightOfTheToolbar_leftOfExit_namedAsItsPlaceh
     const QWidget* lastButton = toolBar->widgetForAction(toolBar->actions().last());
     EXPECT_EQ(field()->placeholderText(), QStringLiteral("Find a band"));
     EXPECT_EQ(field()->accessibleName(), QStringLiteral("Find a band"));
+    EXPECT_EQ(field()->accessibleDescription(), QStringLiteral("Ctrl+B"))
+        << "its keys, as the toolbar buttons tell theirs";
     EXPECT_TRUE(field()->isVisible());
     EXPECT_GT(field()->x(), lastButton->geometry().right());
     EXPECT_LT(field()->geometry().right(), control<QPushButton>("cmdExit")->x());
