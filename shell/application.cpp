@@ -25,6 +25,7 @@ Application::Application(const QString& dataFolder)
     , mainWindow_(std::make_unique<MainWindow>(windows_))
 {
     setUpCatalogueProfile(*profile_, schemeHandler_);
+    connect(mainWindow_.get(), &MainWindow::unloaded, this, &Application::stopFollowingTheSplash);
     connect(mainWindow_.get(), &MainWindow::unloaded, this, &Application::ended);
 }
 
@@ -32,6 +33,7 @@ Application::~Application()
 {
     // The web engine wants its pages gone before their profile, and so before the application.
     // No search can be running by now: a search only runs inside an event the program handles.
+    stopFollowingTheSplash();
     delete searchDialog_.data();
     delete splash_.data();
     delete browser_.data();
@@ -139,11 +141,18 @@ void Application::openSearch()
 
 void Application::endSplash()
 {
-    qApp->removeEventFilter(this);
+    stopFollowingTheSplash();
     if (splash_) {
         splash_->hide();
         windows_.unload(splash_);
     }
+}
+
+// The windows send events of their own while they unwind, when the filter must no longer look at
+// them as the splash and the browser window they were.
+void Application::stopFollowingTheSplash()
+{
+    qApp->removeEventFilter(this);
 }
 
 void Application::endProgram()

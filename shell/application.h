@@ -49,6 +49,7 @@ private:
     void openSearch();
     void placeSplash();
     void endSplash();
+    void stopFollowingTheSplash();
     void endProgram();
 
     CatalogueAddress addresses_;

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +160,22 @@ bool onlyListing(int argc, char** argv)
     return false;
 }
 
+// The graphics driver the application loads for the X server holds allocations to the end and is
+// unloaded before the leak checker looks, which then takes them for leaks of no known library. Kept
+// loaded, what it holds is still reachable at the end.
+int keepLoaded(dl_phdr_info* info, std::size_t, void*)
+{
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        ::dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
+void keepLoadedLibrariesToTheEnd()
+{
+    ::dl_iterate_phdr(keepLoaded, nullptr);
+}
+
 } // namespace
 
 const std::string& desktopMissing()
@@ -168,9 +187,15 @@ const std::string& desktopMissing()
 
 int main(int argc, char** argv)
 {
+    // Asked before GoogleTest takes its own flags out of the arguments: listing the tests needs
+    // neither a desktop nor an application.
+    const bool listing = morvane::testing::onlyListing(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (listing) {
+        return RUN_ALL_TESTS();
+    }
     morvane::testing::Desktop desktop;
-    morvane::testing::missingReason() = morvane::testing::onlyListing(argc, argv) ? "only listing" : desktop.start();
+    morvane::testing::missingReason() = desktop.start();
     qputenv("QT_QPA_PLATFORM", morvane::testing::desktopMissing().empty() ? "xcb" : "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString dir = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::geteuid());
@@ -183,6 +208,7 @@ int main(int argc, char** argv)
     int code = 0;
     {
         QApplication app(argc, argv);
+        morvane::testing::keepLoadedLibrariesToTheEnd();
         code = RUN_ALL_TESTS();
     }
     return code;
