@@ -46,10 +46,11 @@ std::string scopeNames()
 }
 
 const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"
-                               "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
-                               "and writes the result page DIR/result.html. When DIR cannot be written to, the\n"
-                               "page goes to ~/.cache/morvane/results/NAME/result.html (NAME made from DIR's real\n"
-                               "path; $XDG_CACHE_HOME in place of ~/.cache when set), named on stderr.\n"
+                               "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program,\n"
+                               "else the catalogue installed with it) and writes the result page DIR/result.html.\n"
+                               "When DIR cannot be written to, the page goes to\n"
+                               "~/.cache/morvane/results/NAME/result.html (NAME made from DIR's real path;\n"
+                               "$XDG_CACHE_HOME in place of ~/.cache when set), named on stderr.\n"
                                "\n"
                                "SCOPE is one of: " + scopeNames() + "\n"
                                "TEXT needs at least 3 characters.\n"

@@ -20,7 +20,8 @@ namespace {
 QCommandLineOption dataOption()
 {
     return QCommandLineOption(QStringLiteral("data"),
-                              QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program)."),
+                              QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program, else the catalogue "
+                                             "installed with it)."),
                               QStringLiteral("DIR"));
 }
 
