@@ -1,5 +1,6 @@
 #include "shell/bookmarksmenu.h"
 #include "shell/bookmarkstore.h"
+#include "shell/shellpictures.h"
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/shell/browserwindowtest.h"
@@ -115,6 +116,10 @@ TEST_F(BookmarksTest, theButton_comesAfterTheOthers_opensTheMenu_andTellsItsKey)
     EXPECT_EQ(bookmarksButton()->menu(), menu());
     EXPECT_EQ(bookmarksButton()->popupMode(), QToolButton::InstantPopup) << "a click opens the menu";
     EXPECT_EQ(bookmarksButton()->accessibleDescription(), QStringLiteral("Ctrl+Shift+O"));
+    const QImage icon = bookmarksButton()->icon().pixmap(24).toImage();
+    EXPECT_EQ(icon, QIcon::hasThemeIcon(QStringLiteral("user-bookmarks"))
+                        ? QIcon::fromTheme(QStringLiteral("user-bookmarks")).pixmap(24).toImage()
+                        : bookmarkPicture().pixmap(24).toImage());
 
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(activateWithFocusInThePage());
