@@ -78,12 +78,14 @@ bool BookmarksMenu::pageExists(const QUrl& address) const
 
 void BookmarksMenu::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QAction* entry = event->reason() == QContextMenuEvent::Mouse ? actionAt(event->pos()) : activeAction();
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    QAction* entry = byMouse ? actionAt(event->pos()) : activeAction();
     if (entry == nullptr || !entry->data().isValid()) {
         return;
     }
     entryMenuAddress_ = entry->data().toUrl();
-    entryMenu_->popup(event->globalPos());
+    // From the keyboard, the entry's menu opens on the entry rather than wherever the mouse is.
+    entryMenu_->popup(byMouse ? event->globalPos() : mapToGlobal(actionGeometry(entry).center()));
 }
 
 void BookmarksMenu::handleRemove()

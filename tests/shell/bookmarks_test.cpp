@@ -229,6 +229,28 @@ TEST_F(BookmarksTest, removeBookmark_inAnEntrysContextMenu_takesItOutOfTheMenuAn
     menu()->hide();
 }
 
+TEST_F(BookmarksTest, theContextMenuKey_opensTheMenuOfTheEntryChosenByKeys_onThatEntry)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 2);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(menu()->activeAction(), entries[1]);
+    // What the desktop sends for the context menu key, wherever the mouse is.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), menu()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(menu(), &menuKey);
+    auto* entryMenu = control<QMenu>("mnuBookmarkEntry");
+    ASSERT_TRUE(entryMenu->isVisible());
+    EXPECT_EQ(entryMenu->pos(), menu()->mapToGlobal(menu()->actionGeometry(entries[1]).center()));
+    QTest::keyClick(entryMenu->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(entryMenu->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
+    menu()->hide();
+}
+
 TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andCanStillBeRemoved)
 {
     ASSERT_TRUE(showOnStartPage());
