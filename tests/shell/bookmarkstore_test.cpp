@@ -229,6 +229,28 @@ TEST_F(BookmarkStoreTest, aFolderInTheFilesPlace_isMovedAsideWithWhatItHolds)
     EXPECT_EQ(loadedAgain(), QList<Bookmark>{kBandsB});
 }
 
+TEST_F(BookmarkStoreTest, anUnreadableFileThatCannotBeMovedAside_isLeftAsItWas_andNeverWrittenOver)
+{
+    // So long a name that the name to move it to is longer than a folder allows.
+    const std::string name = std::string(240, 'b') + ".json";
+    folder.write(name, "not JSON");
+    const QString file = qpath(folder.path(name));
+    BookmarkStore store(file);
+    const std::optional<BookmarkProblem> problem = store.load();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, BookmarkProblem::Kind::Unreadable);
+    EXPECT_TRUE(problem->setAsideAs.isEmpty());
+    EXPECT_TRUE(describeBookmarkProblem(*problem).contains(file));
+    EXPECT_TRUE(store.bookmarks().isEmpty());
+
+    const std::optional<BookmarkProblem> notSaved = store.add(kBandsB);
+    ASSERT_TRUE(notSaved.has_value());
+    EXPECT_EQ(notSaved->kind, BookmarkProblem::Kind::NotSaved);
+    EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kBandsB}) << "kept for the session";
+    EXPECT_EQ(folder.read(name), "not JSON");
+    EXPECT_EQ(filesInFolder(), QStringList{QString::fromStdString(name)});
+}
+
 TEST_F(BookmarkStoreTest, aFileSetAsideBefore_isNeverWrittenOver)
 {
     // The names of the seconds around the load, taken already by earlier unreadable files.
