@@ -720,8 +720,8 @@ void BrowserWindow::handleContentChosen(const QUrl& page)
 
 void BrowserWindow::handleBookmarkPage()
 {
-    // Only a page of the catalogue comes back under its address; an error page in the frame is not
-    // one, and the frameset around the frame names no page the reader read.
+    // Only a page of the catalogue comes back under its address; the engine's error page for a page
+    // that failed to load, shown in the frame, is none.
     const std::optional<ShownPage> shown = page_->shownContentPage();
     if (shown && CatalogueAddress::isCatalogueUrl(shown->address)) {
         bookmarksMenu_->bookmark(*shown);

@@ -266,6 +266,8 @@ TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andC
     EXPECT_EQ(entries[0]->text(), kBandsB);
     EXPECT_FALSE(entries[0]->isEnabled()) << "its page is gone";
     EXPECT_TRUE(entries[1]->isEnabled()) << "its page is there";
+    EXPECT_EQ(entries[0]->toolTip(), QStringLiteral("This page is no longer in the catalogue."));
+    EXPECT_EQ(entries[1]->toolTip(), entries[1]->text()) << "no word of a page that is there";
     QTest::mouseClick(menu(), Qt::LeftButton, Qt::NoModifier, menu()->actionGeometry(entries[0]).center());
     EXPECT_TRUE(chosen.isEmpty());
 
