@@ -170,9 +170,8 @@ std::optional<BookmarkProblem> BookmarkStore::add(const Bookmark& bookmark)
 
 std::optional<BookmarkProblem> BookmarkStore::remove(const QUrl& address)
 {
-    const qsizetype removed = bookmarks_.removeIf([&address](const Bookmark& bookmark) {
-        return bookmark.address == address;
-    });
+    const qsizetype removed =
+        bookmarks_.removeIf([&address](const Bookmark& bookmark) { return bookmark.address == address; });
     if (removed == 0) {
         return std::nullopt;
     }

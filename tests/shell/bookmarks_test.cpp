@@ -45,7 +45,8 @@ protected:
     QToolButton* bookmarksButton() const
     {
         auto* toolBar = control<QToolBar>("tbToolBar");
-        return qobject_cast<QToolButton*>(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Bookmarks"))));
+        return qobject_cast<QToolButton*>(
+            toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Bookmarks"))));
     }
 
     BookmarksMenu* menu() const { return control<BookmarksMenu>("mnuBookmarks"); }
@@ -154,8 +155,8 @@ TEST_F(BookmarksTest, ctrlD_bookmarksThePageOfTheContentFrame_byItsTitle_once)
     EXPECT_EQ(storedBookmarks(), QList<Bookmark>{bandsB});
     // A page without a title goes by its address.
     ASSERT_TRUE(bookmarkInContentFrame("a.html"));
-    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{bandsB, Bookmark{TestCatalogue::url("a.html"),
-                                                                   QUrl(TestCatalogue::url("a.html"))}}));
+    EXPECT_EQ(storedBookmarks(),
+              (QList<Bookmark>{bandsB, Bookmark{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))}}));
     EXPECT_EQ(openedTitles(), (QStringList{kBandsB, TestCatalogue::url("a.html")}));
     menu()->hide();
     EXPECT_TRUE(messages().isEmpty());
@@ -166,10 +167,12 @@ TEST_F(BookmarksTest, ctrlD_onAPageOutsideTheCatalogue_orWithoutTheContentFrame_
     ASSERT_TRUE(showOnStartPage());
     // The engine's own error page for a page that is not there.
     testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("gone.html")));
-    ASSERT_TRUE(testing::waitUntil([this] { return page()->shownContentPage()
-                                                   && page()->shownContentPage()->address
-                                                          != QUrl(TestCatalogue::url("welcome.html")); },
-                                   "the error page in the frame"));
+    ASSERT_TRUE(testing::waitUntil(
+        [this] {
+            return page()->shownContentPage()
+                && page()->shownContentPage()->address != QUrl(TestCatalogue::url("welcome.html"));
+        },
+        "the error page in the frame"));
     ASSERT_TRUE(activateWithFocusInThePage());
     press(Qt::CTRL | Qt::Key_D);
     // A page of its own, without frames.

@@ -41,8 +41,8 @@ protected:
 
     QStringList filesInFolder() const
     {
-        return QDir(qpath(folder.folder())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                      QDir::Name);
+        return QDir(qpath(folder.folder()))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QList<Bookmark> loadedAgain() const
