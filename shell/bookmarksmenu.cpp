@@ -6,11 +6,44 @@
 
 #include <QContextMenuEvent>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QPainter>
+#include <QStyleOption>
 
 #include <utility>
 
 namespace morvane {
 namespace {
+
+// The menu's style, which lets the keyboard reach a greyed entry as well, so that a reader without
+// a mouse can remove it through its context menu; choosing it still does nothing.
+class ReachableGreyedEntries final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_AllowActiveAndDisabled) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // Styles light no greyed entry as the one the keys are on; a frame in the colour of the lit
+        // entries shows it.
+        if (element == CE_MenuItem && option->state.testFlag(State_Selected)
+            && !option->state.testFlag(State_Enabled)) {
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Active, QPalette::Highlight));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+};
 
 // A single '&' would mark a shortcut letter.
 QString menuText(QString text)
@@ -28,6 +61,9 @@ BookmarksMenu::BookmarksMenu(const CatalogueAddress& addresses, const QString& f
     setObjectName(QStringLiteral("mnuBookmarks"));
     setAccessibleName(tr("Bookmarks"));
     setToolTipsVisible(true);
+    auto* style = new ReachableGreyedEntries;
+    style->setParent(this);
+    setStyle(style);
     loadProblem_ = store_.load();
     createEntryMenu();
     connect(this, &QMenu::aboutToShow, this, &BookmarksMenu::fill);
@@ -84,8 +120,14 @@ void BookmarksMenu::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     entryMenuAddress_ = entry->data().toUrl();
-    // From the keyboard, the entry's menu opens on the entry rather than wherever the mouse is.
-    entryMenu_->popup(byMouse ? event->globalPos() : mapToGlobal(actionGeometry(entry).center()));
+    // From the keyboard, the entry's menu opens on the entry rather than wherever the mouse is, its
+    // one entry ready for Enter.
+    if (byMouse) {
+        entryMenu_->popup(event->globalPos());
+    } else {
+        entryMenu_->popup(mapToGlobal(actionGeometry(entry).center()));
+        entryMenu_->setActiveAction(entryMenu_->actions().constFirst());
+    }
 }
 
 void BookmarksMenu::handleRemove()

@@ -248,7 +248,6 @@ TEST_F(BookmarksTest, theContextMenuKey_opensTheMenuOfTheEntryChosenByKeys_onTha
     auto* entryMenu = control<QMenu>("mnuBookmarkEntry");
     ASSERT_TRUE(entryMenu->isVisible());
     EXPECT_EQ(entryMenu->pos(), menu()->mapToGlobal(menu()->actionGeometry(entries[1]).center()));
-    QTest::keyClick(entryMenu->windowHandle(), Qt::Key_Down);
     QTest::keyClick(entryMenu->windowHandle(), Qt::Key_Return);
     EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
     menu()->hide();
@@ -271,8 +270,21 @@ TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andC
     EXPECT_TRUE(entries[1]->isEnabled()) << "its page is there";
     EXPECT_EQ(entries[0]->toolTip(), QStringLiteral("This page is no longer in the catalogue."));
     EXPECT_EQ(entries[1]->toolTip(), entries[1]->text()) << "no word of a page that is there";
+    // The keyboard reaches it, so that a reader without a mouse can remove it too; Enter opens nothing.
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(menu()->activeAction(), entries[0]);
+    const QRect greyedRow = menu()->actionGeometry(entries[0]);
+    const QImage keysOnIt = menu()->grab(greyedRow).toImage();
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    EXPECT_NE(menu()->grab(greyedRow).toImage(), keysOnIt) << "the reader sees where the keys are";
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Up);
+    ASSERT_EQ(menu()->activeAction(), entries[0]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(menu()->isVisible());
     QTest::mouseClick(menu(), Qt::LeftButton, Qt::NoModifier, menu()->actionGeometry(entries[0]).center());
     EXPECT_TRUE(chosen.isEmpty());
+
 
     QMenu* entryMenu = rightClick(entries[0]);
     ASSERT_NE(entryMenu, nullptr);
