@@ -285,7 +285,6 @@ TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andC
     QTest::mouseClick(menu(), Qt::LeftButton, Qt::NoModifier, menu()->actionGeometry(entries[0]).center());
     EXPECT_TRUE(chosen.isEmpty());
 
-
     QMenu* entryMenu = rightClick(entries[0]);
     ASSERT_NE(entryMenu, nullptr);
     entryMenu->actions()[0]->trigger();
