@@ -1,6 +1,8 @@
 #include "shell/browserwindow.h"
 
 #include "dialog/twips.h"
+#include "shell/bookmarksmenu.h"
+#include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
 #include "shell/enterkey.h"
@@ -53,6 +55,7 @@ const QString kBackKey = QStringLiteral("Back");
 const QString kForwardKey = QStringLiteral("Forward");
 const QString kSearchKey = QStringLiteral("Search");
 const QString kHomeKey = QStringLiteral("Home");
+const QString kBookmarksKey = QStringLiteral("Bookmarks");
 
 struct ToolBarButton {
     const QString& key;
@@ -70,7 +73,13 @@ const std::array kToolBarButtons{
                   [](const QStyle* style) { return style->standardIcon(QStyle::SP_FileDialogContentsView); }},
     // The style's home picture is a folder, the one of the reader's home folder.
     ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", [](const QStyle*) { return housePicture(); }},
+    // Its key opens the menu, so the keyboard reaches the bookmarks too; the style has no picture of one.
+    ToolBarButton{kBookmarksKey, Qt::CTRL | Qt::SHIFT | Qt::Key_O, "user-bookmarks",
+                  [](const QStyle*) { return bookmarkPicture(); }},
 };
+
+// The keys that bookmark the page the content frame shows.
+constexpr QKeyCombination kBookmarkPageKeys = Qt::CTRL | Qt::Key_D;
 
 // The keys that put the keyboard in the "Find a band" field.
 constexpr QKeyCombination kFindBandKeys = Qt::CTRL | Qt::Key_B;
@@ -185,6 +194,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createExitButton();
     createTimers();
     createHistoryMenus();
+    createBookmarksMenu();
     createFindBar();
     createFindBandField();
     createPagePrinter();
@@ -264,6 +274,8 @@ void BrowserWindow::showEvent(QShowEvent* event)
     firstShowTimer_->stop();
     watchForExposure();
     load();
+    // Posted, so that the message comes over the window rather than before it.
+    QTimer::singleShot(0, bookmarksMenu_, &BookmarksMenu::tellLoadProblem);
 }
 
 bool BrowserWindow::event(QEvent* event)
@@ -396,6 +408,19 @@ void BrowserWindow::createHistoryMenus()
     attach(kForwardKey, HistoryMenu::Direction::Forward);
 }
 
+void BrowserWindow::createBookmarksMenu()
+{
+    bookmarksMenu_ = new BookmarksMenu(addresses_, BookmarkStore::defaultFile(), this);
+    bookmarksButton()->setMenu(bookmarksMenu_);
+    bookmarksButton()->setPopupMode(QToolButton::InstantPopup);
+    connect(bookmarksMenu_, &BookmarksMenu::bookmarkChosen, this, &BrowserWindow::handleContentChosen);
+}
+
+QToolButton* BrowserWindow::bookmarksButton() const
+{
+    return qobject_cast<QToolButton*>(toolBar_->widgetForAction(toolBar_->findChild<QAction*>(kBookmarksKey)));
+}
+
 void BrowserWindow::createFindBar()
 {
     searchMarks_ = new SearchMarks(page_, CataloguePage::contentFrameName(), this);
@@ -406,7 +431,7 @@ void BrowserWindow::createFindBar()
 void BrowserWindow::createFindBandField()
 {
     findBandField_ = new FindBandField(addresses_.dataFolder(), this);
-    connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleBandChosen);
+    connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleContentChosen);
 }
 
 void BrowserWindow::createPagePrinter()
@@ -432,6 +457,7 @@ void BrowserWindow::createShortcuts()
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
         {QKeySequence(kFindBandKeys), [this] { handleFindBand(); }},
+        {QKeySequence(kBookmarkPageKeys), [this] { handleBookmarkPage(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handlePrint(); }},
         // Ctrl+= is Ctrl++ without Shift on most keyboards.
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
@@ -570,6 +596,11 @@ void BrowserWindow::placeFindBandField(int width)
 
 void BrowserWindow::handleButtonClick(const QString& key)
 {
+    // Opening the menu loads nothing.
+    if (key == kBookmarksKey) {
+        bookmarksMenu_->popup(bookmarksButton()->mapToGlobal(bookmarksButton()->rect().bottomLeft()));
+        return;
+    }
     busyTimer_->start();
     // The history is walked by position: the web view's own Back skips entries made without a
     // reader's gesture, such as a search result opened in the frame.
@@ -680,11 +711,21 @@ void BrowserWindow::handleFindBand()
     findBandField_->selectAll();
 }
 
-void BrowserWindow::handleBandChosen(const QUrl& section)
+void BrowserWindow::handleContentChosen(const QUrl& page)
 {
     busyTimer_->start();
-    navigateIntoFrame(section, CataloguePage::contentFrameName());
+    navigateIntoFrame(page, CataloguePage::contentFrameName());
     view_->setFocus();
+}
+
+void BrowserWindow::handleBookmarkPage()
+{
+    // Only a page of the catalogue comes back under its address; the engine's error page for a page
+    // that failed to load, shown in the frame, is none.
+    const std::optional<ShownPage> shown = page_->shownContentPage();
+    if (shown && CatalogueAddress::isCatalogueUrl(shown->address)) {
+        bookmarksMenu_->bookmark(*shown);
+    }
 }
 
 void BrowserWindow::handlePrint()

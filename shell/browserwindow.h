@@ -15,6 +15,7 @@ class QPrinter;
 class QPushButton;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QWebEngineHistoryItem;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -22,6 +23,7 @@ class QWheelEvent;
 
 namespace morvane {
 
+class BookmarksMenu;
 class CatalogueAddress;
 class CataloguePage;
 class FindBandField;
@@ -38,13 +40,13 @@ struct BrowserActions {
 };
 
 // The window the reader works in: the web view on the catalogue, an address box with the
-// locations visited, a toolbar (Back, Forward, Search, Home) and an Exit button. Its caption reads
-// "Working..." while the web view is busy and "Morvane" when it is idle.
+// locations visited, a toolbar (Back, Forward, Search, Home, Bookmarks) and an Exit button. Its
+// caption reads "Working..." while the web view is busy and "Morvane" when it is idle.
 //
 // Around that it offers what readers expect of a viewer: keys for the toolbar and the address box,
-// a find bar, zoom, printing, drop-down lists of the pages back and forward, its own place, size
-// and zoom kept from one run to the next, and a page brought back when the web engine's drawing
-// process ends abnormally.
+// a find bar, zoom, printing, drop-down lists of the pages back and forward, bookmarks, its own
+// place, size and zoom kept from one run to the next, and a page brought back when the web
+// engine's drawing process ends abnormally.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
@@ -94,6 +96,8 @@ private:
     void createExitButton();
     void createTimers();
     void createHistoryMenus();
+    void createBookmarksMenu();
+    QToolButton* bookmarksButton() const;
     void createFindBar();
     void createFindBandField();
     void createPagePrinter();
@@ -123,7 +127,8 @@ private:
     void handleFind();
     void handleCloseFind();
     void handleFindBand();
-    void handleBandChosen(const QUrl& section);
+    void handleContentChosen(const QUrl& page);
+    void handleBookmarkPage();
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);
@@ -155,6 +160,7 @@ private:
     SearchMarks* searchMarks_ = nullptr;
     FindBar* findBar_ = nullptr;
     FindBandField* findBandField_ = nullptr;
+    BookmarksMenu* bookmarksMenu_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
 };

@@ -68,15 +68,49 @@ QPixmap houseOfSize(int size)
     return picture;
 }
 
+// A ribbon marking a page, on the same grid: a band with a notch cut into its lower end.
+QPixmap bookmarkOfSize(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    painter.setPen(QPen(QColor(0x7a, 0x1c, 0x1c), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath ribbon;
+    ribbon.moveTo(6, 2.5);
+    ribbon.lineTo(18, 2.5);
+    ribbon.lineTo(18, 21.5);
+    ribbon.lineTo(12, 16);
+    ribbon.lineTo(6, 21.5);
+    ribbon.closeSubpath();
+    QLinearGradient cloth(6, 0, 18, 0);
+    cloth.setColorAt(0, QColor(0xe8, 0x4a, 0x3c));
+    cloth.setColorAt(1, QColor(0xb0, 0x26, 0x22));
+    painter.setBrush(cloth);
+    painter.drawPath(ribbon);
+    return picture;
+}
+
+QIcon iconOfSizes(QPixmap (*pictureOfSize)(int size))
+{
+    QIcon icon;
+    for (const int size : std::array{16, 22, 24, 32, 48}) {
+        icon.addPixmap(pictureOfSize(size));
+    }
+    return icon;
+}
+
 } // namespace
 
 QIcon housePicture()
 {
-    QIcon icon;
-    for (const int size : std::array{16, 22, 24, 32, 48}) {
-        icon.addPixmap(houseOfSize(size));
-    }
-    return icon;
+    return iconOfSizes(houseOfSize);
+}
+
+QIcon bookmarkPicture()
+{
+    return iconOfSizes(bookmarkOfSize);
 }
 
 } // namespace morvane

@@ -57,7 +57,7 @@ TEST_F(BrowserWindowTest, controls_carryTheirNamesAndDesignSettings)
     EXPECT_EQ(page()->settings()->defaultTextEncoding(), QStringLiteral("windows-1252"));
 }
 
-TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHome_eachWithItsKeyAsTooltip)
+TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHomeBookmarks_eachWithItsKeyAsTooltip)
 {
     const QList<QAction*> buttons = control<QToolBar>("tbToolBar")->actions();
     QStringList keys;
@@ -68,7 +68,7 @@ TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHome_eachWithItsKeyAsToolt
         EXPECT_FALSE(button->icon().isNull());
     }
     EXPECT_EQ(keys, (QStringList{QStringLiteral("Back"), QStringLiteral("Forward"), QStringLiteral("Search"),
-                                 QStringLiteral("Home")}));
+                                 QStringLiteral("Home"), QStringLiteral("Bookmarks")}));
 }
 
 TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShowsAHouse)
@@ -82,6 +82,7 @@ TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShows
         {"Forward", "Alt+Right"},
         {"Search", "Ctrl+K"},
         {"Home", "Alt+Home"},
+        {"Bookmarks", "Ctrl+Shift+O"},
     };
     for (const auto& row : buttons) {
         SCOPED_TRACE(row.key);
@@ -109,6 +110,20 @@ TEST(HousePicture, isDrawnForEverySizeOfTheToolBar_inColour_onAClearGround)
         EXPECT_FALSE(picture.allGray());
         EXPECT_EQ(qAlpha(picture.pixel(0, size - 1)), 0) << "the corners are clear";
         EXPECT_EQ(qAlpha(picture.pixel(size / 2, size * 3 / 4)), 255) << "the walls are solid";
+    }
+}
+
+TEST(BookmarkPicture, isARibbonForEverySizeOfTheToolBar_inColour_withItsNotchCut)
+{
+    const QIcon ribbon = bookmarkPicture();
+    for (const int size : {16, 24, 48}) {
+        SCOPED_TRACE(size);
+        const QImage picture = ribbon.pixmap(size).toImage();
+        EXPECT_EQ(picture.size(), QSize(size, size));
+        EXPECT_FALSE(picture.allGray());
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "the corners are clear";
+        EXPECT_EQ(qAlpha(picture.pixel(size / 2, size * 3 / 8)), 255) << "the ribbon is solid";
+        EXPECT_EQ(qAlpha(picture.pixel(size / 2, size * 7 / 8)), 0) << "the notch is cut out";
     }
 }
 

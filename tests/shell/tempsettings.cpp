@@ -25,6 +25,7 @@ QString inSection(const QString& key)
 } // namespace
 
 TempSettings::TempSettings()
+    : dataHome_("XDG_DATA_HOME", QFile::encodeName(folder_.filePath(QStringLiteral("data"))).toStdString())
 {
     EXPECT_TRUE(folder_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
@@ -43,6 +44,11 @@ void TempSettings::store(const QString& key, const QString& value) const
 bool TempSettings::hasAny() const
 {
     return !programSettings().allKeys().isEmpty();
+}
+
+QString TempSettings::dataHome() const
+{
+    return folder_.filePath(QStringLiteral("data"));
 }
 
 QByteArray TempSettings::fileBytes() const

@@ -1,0 +1,363 @@
+#include "shell/bookmarksmenu.h"
+#include "shell/bookmarkstore.h"
+#include "shell/shellpictures.h"
+
+#include "tests/shell/bookmarkprint.h"
+#include "tests/shell/browserwindowtest.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using testing::BrowserWindowTest;
+using testing::kMainFrame;
+using testing::TestCatalogue;
+
+const QString kBandsB = QStringLiteral("Bands \u2013 B");
+
+// The reader's bookmarks in the window on the test catalogue, with a band index page "Bands – B"
+// and a page without a title.
+class BookmarksTest : public BrowserWindowTest {
+protected:
+    void SetUp() override
+    {
+        web.catalogue.write("index_b.html", "<HTML><HEAD><TITLE>Bands &ndash; B</TITLE></HEAD>"
+                                            "<BODY><H1>Bands &ndash; B</H1></BODY></HTML>\r\n");
+        BrowserWindowTest::SetUp();
+    }
+
+    QString bookmarksFile() const { return settings.dataHome() + QStringLiteral("/Morvane/bookmarks.json"); }
+
+    QList<Bookmark> storedBookmarks() const
+    {
+        BookmarkStore stored(bookmarksFile());
+        EXPECT_FALSE(stored.load().has_value());
+        return stored.bookmarks();
+    }
+
+    QToolButton* bookmarksButton() const
+    {
+        auto* toolBar = control<QToolBar>("tbToolBar");
+        return qobject_cast<QToolButton*>(
+            toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Bookmarks"))));
+    }
+
+    BookmarksMenu* menu() const { return control<BookmarksMenu>("mnuBookmarks"); }
+
+    // Opens the menu as the button does, and answers its entries.
+    QList<QAction*> openedEntries() const
+    {
+        menu()->popup(bookmarksButton()->mapToGlobal(bookmarksButton()->rect().bottomLeft()));
+        return menu()->actions();
+    }
+
+    QStringList openedTitles() const
+    {
+        QStringList titles;
+        for (const QAction* entry : openedEntries()) {
+            titles.append(entry->text());
+        }
+        return titles;
+    }
+
+    // Shows `name` in the content frame, as a link of the catalogue does.
+    ::testing::AssertionResult showInContentFrame(const char* name)
+    {
+        testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url(name)));
+        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url(name));
+    }
+
+    ::testing::AssertionResult bookmarkInContentFrame(const char* name)
+    {
+        ::testing::AssertionResult shown = showInContentFrame(name);
+        if (shown) {
+            shown = activateWithFocusInThePage();
+        }
+        if (shown) {
+            press(Qt::CTRL | Qt::Key_D);
+        }
+        return shown;
+    }
+
+    // Clicks the entry with the right mouse button, through the window system as the reader does, and
+    // answers the entry menu it opened.
+    QMenu* rightClick(QAction* entry) const
+    {
+        QTest::mouseClick(menu()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          menu()->actionGeometry(entry).center());
+        auto* entryMenu = control<QMenu>("mnuBookmarkEntry");
+        EXPECT_TRUE(entryMenu->isVisible()) << "no menu for the entry";
+        return entryMenu;
+    }
+
+    QList<QMessageBox*> messages() const
+    {
+        QList<QMessageBox*> shown;
+        for (QMessageBox* box : window->findChildren<QMessageBox*>(QStringLiteral("msgBookmarks"))) {
+            if (box->isVisible()) {
+                shown.append(box);
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_F(BookmarksTest, theButton_comesAfterTheOthers_opensTheMenu_andTellsItsKey)
+{
+    const QList<QAction*> buttons = control<QToolBar>("tbToolBar")->actions();
+    ASSERT_FALSE(buttons.isEmpty());
+    EXPECT_EQ(buttons.last()->objectName(), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(bookmarksButton()->menu(), menu());
+    EXPECT_EQ(bookmarksButton()->popupMode(), QToolButton::InstantPopup) << "a click opens the menu";
+    EXPECT_EQ(bookmarksButton()->accessibleDescription(), QStringLiteral("Ctrl+Shift+O"));
+    const QImage icon = bookmarksButton()->icon().pixmap(24).toImage();
+    EXPECT_EQ(icon, QIcon::hasThemeIcon(QStringLiteral("user-bookmarks"))
+                        ? QIcon::fromTheme(QStringLiteral("user-bookmarks")).pixmap(24).toImage()
+                        : bookmarkPicture().pixmap(24).toImage());
+
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(activateWithFocusInThePage());
+    ASSERT_TRUE(busyTimerStopped());
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    EXPECT_TRUE(menu()->isVisible()) << "the key opens the menu";
+    EXPECT_FALSE(busyTimer()->isActive()) << "opening it loads nothing";
+    menu()->hide();
+}
+
+TEST_F(BookmarksTest, noBookmarks_isOneDisabledEntry)
+{
+    ASSERT_TRUE(showOnStartPage());
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("No bookmarks yet"));
+    EXPECT_FALSE(entries[0]->isEnabled());
+    menu()->hide();
+}
+
+TEST_F(BookmarksTest, ctrlD_bookmarksThePageOfTheContentFrame_byItsTitle_once)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    const Bookmark bandsB{kBandsB, QUrl(TestCatalogue::url("index_b.html"))};
+    EXPECT_EQ(storedBookmarks(), QList<Bookmark>{bandsB});
+    EXPECT_EQ(openedTitles(), QStringList{kBandsB});
+    menu()->hide();
+
+    // Again on the same page: no copy.
+    press(Qt::CTRL | Qt::Key_D);
+    EXPECT_EQ(storedBookmarks(), QList<Bookmark>{bandsB});
+    // A page without a title goes by its address.
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    EXPECT_EQ(storedBookmarks(),
+              (QList<Bookmark>{bandsB, Bookmark{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))}}));
+    EXPECT_EQ(openedTitles(), (QStringList{kBandsB, TestCatalogue::url("a.html")}));
+    menu()->hide();
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(BookmarksTest, ctrlD_onAPageOutsideTheCatalogue_orWithoutTheContentFrame_bookmarksNothing)
+{
+    ASSERT_TRUE(showOnStartPage());
+    // The engine's own error page for a page that is not there.
+    testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("gone.html")));
+    ASSERT_TRUE(testing::waitUntil(
+        [this] {
+            return page()->shownContentPage()
+                && page()->shownContentPage()->address != QUrl(TestCatalogue::url("welcome.html"));
+        },
+        "the error page in the frame"));
+    ASSERT_TRUE(activateWithFocusInThePage());
+    press(Qt::CTRL | Qt::Key_D);
+    // A page of its own, without frames.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
+    ASSERT_TRUE(activateWithFocusInThePage());
+    press(Qt::CTRL | Qt::Key_D);
+    EXPECT_FALSE(QFile::exists(bookmarksFile()));
+    EXPECT_EQ(openedTitles(), QStringList{QStringLiteral("No bookmarks yet")});
+    menu()->hide();
+}
+
+TEST_F(BookmarksTest, choosingABookmark_opensItsPageInTheContentFrame_afterGoingHome)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    press(Qt::ALT | Qt::Key_Home);
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(busyTimerStopped());
+
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 1);
+    ASSERT_TRUE(entries[0]->isEnabled());
+    QTest::mouseClick(menu(), Qt::LeftButton, Qt::NoModifier, menu()->actionGeometry(entries[0]).center());
+    EXPECT_FALSE(menu()->isVisible());
+    EXPECT_TRUE(busyTimer()->isActive()) << "choosing it starts the busy timer as the buttons do";
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("index_b.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html")) << "the frameset stays";
+}
+
+TEST_F(BookmarksTest, removeBookmark_inAnEntrysContextMenu_takesItOutOfTheMenuAndTheFile)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    QSignalSpy chosen(menu(), &BookmarksMenu::bookmarkChosen);
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 2);
+    QMenu* entryMenu = rightClick(entries[0]);
+    ASSERT_NE(entryMenu, nullptr);
+    EXPECT_TRUE(chosen.isEmpty()) << "the right button does not open the page";
+    EXPECT_TRUE(menu()->isVisible());
+    ASSERT_EQ(entryMenu->actions().size(), 1);
+    QAction* remove = entryMenu->actions()[0];
+    EXPECT_EQ(remove->text(), QStringLiteral("Remove Bookmark"));
+    QTest::mouseClick(entryMenu, Qt::LeftButton, Qt::NoModifier, entryMenu->actionGeometry(remove).center());
+
+    EXPECT_TRUE(chosen.isEmpty());
+    const Bookmark pageA{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))};
+    EXPECT_EQ(storedBookmarks(), QList<Bookmark>{pageA});
+    QStringList shown;
+    for (const QAction* entry : menu()->actions()) {
+        shown.append(entry->text());
+    }
+    EXPECT_EQ(shown, QStringList{TestCatalogue::url("a.html")}) << "the open menu shows the change";
+    menu()->hide();
+    EXPECT_EQ(openedTitles(), QStringList{TestCatalogue::url("a.html")});
+    menu()->hide();
+}
+
+TEST_F(BookmarksTest, theContextMenuKey_opensTheMenuOfTheEntryChosenByKeys_onThatEntry)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 2);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(menu()->activeAction(), entries[1]);
+    // What the desktop sends for the context menu key, wherever the mouse is.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), menu()->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(menu(), &menuKey);
+    auto* entryMenu = control<QMenu>("mnuBookmarkEntry");
+    ASSERT_TRUE(entryMenu->isVisible());
+    EXPECT_EQ(entryMenu->pos(), menu()->mapToGlobal(menu()->actionGeometry(entries[1]).center()));
+    QTest::keyClick(entryMenu->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
+    menu()->hide();
+}
+
+TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andCanStillBeRemoved)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    press(Qt::ALT | Qt::Key_Home);
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(QFile::remove(web.catalogue.path("index_b.html")));
+
+    QSignalSpy chosen(menu(), &BookmarksMenu::bookmarkChosen);
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->text(), kBandsB);
+    EXPECT_FALSE(entries[0]->isEnabled()) << "its page is gone";
+    EXPECT_TRUE(entries[1]->isEnabled()) << "its page is there";
+    EXPECT_EQ(entries[0]->toolTip(), QStringLiteral("This page is no longer in the catalogue."));
+    EXPECT_EQ(entries[1]->toolTip(), entries[1]->text()) << "no word of a page that is there";
+    // The keyboard reaches it, so that a reader without a mouse can remove it too; Enter opens nothing.
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    ASSERT_EQ(menu()->activeAction(), entries[0]);
+    const QRect greyedRow = menu()->actionGeometry(entries[0]);
+    const QImage keysOnIt = menu()->grab(greyedRow).toImage();
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+    EXPECT_NE(menu()->grab(greyedRow).toImage(), keysOnIt) << "the reader sees where the keys are";
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Up);
+    ASSERT_EQ(menu()->activeAction(), entries[0]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(menu()->isVisible());
+    QTest::mouseClick(menu(), Qt::LeftButton, Qt::NoModifier, menu()->actionGeometry(entries[0]).center());
+    EXPECT_TRUE(chosen.isEmpty());
+
+    QMenu* entryMenu = rightClick(entries[0]);
+    ASSERT_NE(entryMenu, nullptr);
+    entryMenu->actions()[0]->trigger();
+    entryMenu->hide();
+    menu()->hide();
+    const Bookmark pageA{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))};
+    EXPECT_EQ(storedBookmarks(), QList<Bookmark>{pageA});
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+}
+
+TEST_F(BookmarksTest, aBookmarkThatCannotBeSaved_isSaidInAMessage_andStaysInTheMenu)
+{
+    // A file where the program's data folder should be.
+    ASSERT_TRUE(QDir().mkpath(settings.dataHome()));
+    QFile blocking(settings.dataHome() + QStringLiteral("/Morvane"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(testing::waitUntil([this] { return messages().size() == 1; }, "the message"));
+    EXPECT_TRUE(messages()[0]->text().contains(bookmarksFile())) << messages()[0]->text().toStdString();
+    messages()[0]->accept();
+    EXPECT_EQ(openedTitles(), QStringList{kBandsB});
+    menu()->hide();
+}
+
+// The bookmarks file the window finds is not one it can read.
+class UnreadableBookmarksTest : public BookmarksTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(settings.dataHome() + QStringLiteral("/Morvane")));
+        QFile file(bookmarksFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kUnreadable);
+        file.close();
+        BookmarksTest::SetUp();
+    }
+
+    QStringList asideFiles() const
+    {
+        return QDir(settings.dataHome() + QStringLiteral("/Morvane"))
+            .entryList(QStringList{QStringLiteral("bookmarks.json.unreadable-*")});
+    }
+
+    static constexpr const char* kUnreadable = "{\"version\": 1, \"bookmarks\": [ {\"title\": \"Bands";
+};
+
+TEST_F(UnreadableBookmarksTest, isMovedAside_andSaidOnceOverTheWindow_namingBothFiles)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(testing::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
+    const QStringList aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1);
+    const QString asidePath = settings.dataHome() + QStringLiteral("/Morvane/") + aside[0];
+    EXPECT_EQ(testing::readBytes(QFile::encodeName(asidePath).toStdString()), kUnreadable);
+    EXPECT_FALSE(QFile::exists(bookmarksFile()));
+    ASSERT_EQ(messages().size(), 1);
+    const QString text = messages()[0]->text();
+    EXPECT_TRUE(text.contains(bookmarksFile()) && text.contains(asidePath)) << text.toStdString();
+    messages()[0]->accept();
+    EXPECT_EQ(openedTitles(), QStringList{QStringLiteral("No bookmarks yet")});
+    menu()->hide();
+
+    // Shown again, the window says nothing more; a new bookmark starts a new file.
+    window->hide();
+    window->show();
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    QTest::qWait(50);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
+    EXPECT_EQ(asideFiles(), aside);
+}
+
+} // namespace
+} // namespace morvane

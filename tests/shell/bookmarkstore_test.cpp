@@ -1,0 +1,279 @@
+#include "shell/bookmarkstore.h"
+
+#include "tests/shell/bookmarkprint.h"
+#include "tests/support/scopedenvironment.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace morvane {
+namespace {
+
+using testing::ScopedEnvironment;
+using testing::TempCatalogue;
+
+QString qpath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QUrl catalogueUrl(const char* encoded)
+{
+    return QUrl(QStringLiteral("morvane://catalogue/") + QLatin1String(encoded), QUrl::StrictMode);
+}
+
+const Bookmark kBandsB{QStringLiteral("Bands \u2013 B"), catalogueUrl("index_b.html")};
+// A title with the menu's shortcut sign and a name in Windows-1252 bytes, with a section.
+const Bookmark kCafe{QStringLiteral("Caf\u00E9 & Bar"), catalogueUrl("caf%E9.html#late")};
+
+// A folder standing for $XDG_DATA_HOME/Morvane, where the store keeps bookmarks.json.
+class BookmarkStoreTest : public ::testing::Test {
+protected:
+    QString file() const { return qpath(folder.path("bookmarks.json")); }
+
+    QStringList filesInFolder() const
+    {
+        return QDir(qpath(folder.folder()))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QList<Bookmark> loadedAgain() const
+    {
+        BookmarkStore again(file());
+        const std::optional<BookmarkProblem> problem = again.load();
+        EXPECT_FALSE(problem.has_value()) << (problem ? describeBookmarkProblem(*problem).toStdString() : "");
+        return again.bookmarks();
+    }
+
+    TempCatalogue folder;
+};
+
+TEST(BookmarkStoreFile, isInTheProgramsFolderOfTheReadersData_followingXdgDataHome)
+{
+    {
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", "/home/ann/data");
+        EXPECT_EQ(BookmarkStore::defaultFile(), QStringLiteral("/home/ann/data/Morvane/bookmarks.json"));
+    }
+    const ScopedEnvironment noDataHome("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnvironment home("HOME", "/home/ann");
+    EXPECT_EQ(BookmarkStore::defaultFile(), QStringLiteral("/home/ann/.local/share/Morvane/bookmarks.json"));
+}
+
+TEST_F(BookmarkStoreTest, aMissingFile_holdsNoBookmarks_andIsNotMadeUntilAChange)
+{
+    BookmarkStore store(file());
+    EXPECT_FALSE(store.load().has_value());
+    EXPECT_TRUE(store.bookmarks().isEmpty());
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(BookmarkStoreTest, bookmarks_comeBackInTheirOrder_fromAVersionedJsonFileOfCatalogueAddresses)
+{
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    EXPECT_FALSE(store.add(kBandsB).has_value());
+    EXPECT_FALSE(store.add(kCafe).has_value());
+    EXPECT_EQ(store.bookmarks(), (QList<Bookmark>{kBandsB, kCafe}));
+    EXPECT_EQ(loadedAgain(), (QList<Bookmark>{kBandsB, kCafe}));
+    // UTF-8, every line ended with CR LF, the addresses as the catalogue's, not files.
+    EXPECT_EQ(folder.read("bookmarks.json"), "{\r\n"
+                                             "    \"bookmarks\": [\r\n"
+                                             "        {\r\n"
+                                             "            \"address\": \"morvane://catalogue/index_b.html\",\r\n"
+                                             "            \"title\": \"Bands \xE2\x80\x93 B\"\r\n"
+                                             "        },\r\n"
+                                             "        {\r\n"
+                                             "            \"address\": \"morvane://catalogue/caf%E9.html#late\",\r\n"
+                                             "            \"title\": \"Caf\xC3\xA9 & Bar\"\r\n"
+                                             "        }\r\n"
+                                             "    ],\r\n"
+                                             "    \"version\": 1\r\n"
+                                             "}\r\n");
+}
+
+TEST_F(BookmarkStoreTest, aPageBookmarkedAlready_isNotAddedAgain_underAnyTitle)
+{
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    ASSERT_FALSE(store.add(kBandsB).has_value());
+    ASSERT_FALSE(store.add(kCafe).has_value());
+    const std::string written = folder.read("bookmarks.json");
+    EXPECT_FALSE(store.add(Bookmark{QStringLiteral("Another name"), kBandsB.address}).has_value());
+    EXPECT_EQ(store.bookmarks(), (QList<Bookmark>{kBandsB, kCafe}));
+    EXPECT_EQ(folder.read("bookmarks.json"), written);
+    // Another section of the same page is another bookmark.
+    const Bookmark section{QStringLiteral("Caf\u00E9, early"), catalogueUrl("caf%E9.html#early")};
+    EXPECT_FALSE(store.add(section).has_value());
+    EXPECT_EQ(loadedAgain(), (QList<Bookmark>{kBandsB, kCafe, section}));
+}
+
+TEST_F(BookmarkStoreTest, remove_takesTheBookmarkOutOfTheListAndTheFile)
+{
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    ASSERT_FALSE(store.add(kBandsB).has_value());
+    ASSERT_FALSE(store.add(kCafe).has_value());
+    EXPECT_FALSE(store.remove(kBandsB.address).has_value());
+    EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kCafe});
+    EXPECT_EQ(loadedAgain(), QList<Bookmark>{kCafe});
+    EXPECT_FALSE(store.remove(kCafe.address).has_value());
+    EXPECT_TRUE(loadedAgain().isEmpty());
+}
+
+TEST_F(BookmarkStoreTest, everyWrite_replacesTheFileWhole_leavingNoOtherFileBeside)
+{
+    folder.write("bookmarks.json", "{\"version\": 1, \"bookmarks\": []}");
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    ASSERT_FALSE(store.add(kBandsB).has_value());
+    ASSERT_FALSE(store.add(kCafe).has_value());
+    ASSERT_FALSE(store.remove(kBandsB.address).has_value());
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("bookmarks.json")});
+    EXPECT_EQ(loadedAgain(), QList<Bookmark>{kCafe});
+}
+
+TEST_F(BookmarkStoreTest, aMissingFolder_isMadeOnTheFirstChange)
+{
+    const QString deep = qpath(folder.path("share/Morvane/bookmarks.json"));
+    BookmarkStore store(deep);
+    ASSERT_FALSE(store.load().has_value());
+    ASSERT_FALSE(store.add(kBandsB).has_value());
+    EXPECT_TRUE(folder.exists("share/Morvane/bookmarks.json"));
+    BookmarkStore again(deep);
+    EXPECT_FALSE(again.load().has_value());
+    EXPECT_EQ(again.bookmarks(), QList<Bookmark>{kBandsB});
+}
+
+TEST_F(BookmarkStoreTest, aWriteThatFails_isAProblemNamingTheFile_andTheBookmarkStaysInTheList)
+{
+    // A file where the folder should be: the folder cannot be made, whoever runs the test.
+    folder.write("share", "not a folder");
+    const QString blocked = qpath(folder.path("share/Morvane/bookmarks.json"));
+    BookmarkStore store(blocked);
+    ASSERT_FALSE(store.load().has_value());
+    const std::optional<BookmarkProblem> problem = store.add(kBandsB);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, BookmarkProblem::Kind::NotSaved);
+    EXPECT_EQ(problem->file, blocked);
+    EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kBandsB});
+    EXPECT_TRUE(describeBookmarkProblem(*problem).contains(blocked));
+    EXPECT_EQ(folder.read("share"), "not a folder");
+}
+
+// A name the store gives an unreadable file: "bookmarks.json.unreadable-YYYYMMDD-HHMMSS", with "-N"
+// where that one is taken.
+const QRegularExpression kAsideName(QStringLiteral("^bookmarks\\.json\\.unreadable-\\d{8}-\\d{6}(-\\d+)?$"));
+
+TEST_F(BookmarkStoreTest, anUnreadableFile_isMovedAsideAsItWas_andSaidWithBothNames_andTheListStartsEmpty)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"not JSON", "{\"version\": 1, \"bookmarks\": [ cut short"},
+        {"empty", ""},
+        {"a list at the top", "[{\"title\": \"A\", \"address\": \"morvane://catalogue/a.html\"}]"},
+        {"no version", "{\"bookmarks\": []}"},
+        {"a newer version", "{\"version\": 2, \"bookmarks\": []}"},
+        {"no list", "{\"version\": 1, \"bookmarks\": {}}"},
+        {"an entry without an address", "{\"version\": 1, \"bookmarks\": [{\"title\": \"A\"}]}"},
+        {"an address outside the catalogue",
+         "{\"version\": 1, \"bookmarks\": [{\"title\": \"A\", \"address\": \"https://example.org/\"}]}"},
+        {"not UTF-8", "{\"version\": 1, \"bookmarks\": [{\"title\": \"Caf\xE9\", \"address\": "
+                      "\"morvane://catalogue/a.html\"}]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempCatalogue own;
+        const QString file = qpath(own.path("bookmarks.json"));
+        own.write("bookmarks.json", c.bytes);
+        BookmarkStore store(file);
+        const std::optional<BookmarkProblem> problem = store.load();
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->kind, BookmarkProblem::Kind::Unreadable);
+        EXPECT_EQ(problem->file, file);
+        EXPECT_TRUE(store.bookmarks().isEmpty());
+        EXPECT_FALSE(own.exists("bookmarks.json"));
+        const QString aside = QFileInfo(problem->setAsideAs).fileName();
+        EXPECT_TRUE(kAsideName.match(aside).hasMatch()) << aside.toStdString();
+        EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString()), c.bytes);
+        const QString message = describeBookmarkProblem(*problem);
+        EXPECT_TRUE(message.contains(file) && message.contains(problem->setAsideAs)) << message.toStdString();
+
+        // The next change starts a new file and leaves the old one where it was put.
+        EXPECT_FALSE(store.add(kBandsB).has_value());
+        EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString()), c.bytes);
+        BookmarkStore again(file);
+        EXPECT_FALSE(again.load().has_value());
+        EXPECT_EQ(again.bookmarks(), QList<Bookmark>{kBandsB});
+    }
+}
+
+TEST_F(BookmarkStoreTest, aFolderInTheFilesPlace_isMovedAsideWithWhatItHolds)
+{
+    folder.write("bookmarks.json/kept.txt", "kept");
+    BookmarkStore store(file());
+    const std::optional<BookmarkProblem> problem = store.load();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, BookmarkProblem::Kind::Unreadable);
+    EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString() + "/kept.txt"), "kept");
+    EXPECT_FALSE(store.add(kBandsB).has_value());
+    EXPECT_EQ(loadedAgain(), QList<Bookmark>{kBandsB});
+}
+
+TEST_F(BookmarkStoreTest, anUnreadableFileThatCannotBeMovedAside_isLeftAsItWas_andNeverWrittenOver)
+{
+    // So long a name that the name to move it to is longer than a folder allows.
+    const std::string name = std::string(240, 'b') + ".json";
+    folder.write(name, "not JSON");
+    const QString file = qpath(folder.path(name));
+    BookmarkStore store(file);
+    const std::optional<BookmarkProblem> problem = store.load();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, BookmarkProblem::Kind::Unreadable);
+    EXPECT_TRUE(problem->setAsideAs.isEmpty());
+    EXPECT_TRUE(describeBookmarkProblem(*problem).contains(file));
+    EXPECT_TRUE(store.bookmarks().isEmpty());
+
+    const std::optional<BookmarkProblem> notSaved = store.add(kBandsB);
+    ASSERT_TRUE(notSaved.has_value());
+    EXPECT_EQ(notSaved->kind, BookmarkProblem::Kind::NotSaved);
+    EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kBandsB}) << "kept for the session";
+    EXPECT_EQ(folder.read(name), "not JSON");
+    EXPECT_EQ(filesInFolder(), QStringList{QString::fromStdString(name)});
+}
+
+TEST_F(BookmarkStoreTest, aFileSetAsideBefore_isNeverWrittenOver)
+{
+    // The names of the seconds around the load, taken already by earlier unreadable files.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (const int seconds : {-1, 0, 1, 2}) {
+        const std::string name = "bookmarks.json.unreadable-"
+                               + now.addSecs(seconds).toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+        folder.write(name, "earlier");
+        taken.append(QString::fromStdString(name));
+    }
+    folder.write("bookmarks.json", "not JSON");
+    BookmarkStore store(file());
+    const std::optional<BookmarkProblem> problem = store.load();
+    ASSERT_TRUE(problem.has_value());
+    const QString aside = QFileInfo(problem->setAsideAs).fileName();
+    EXPECT_TRUE(kAsideName.match(aside).hasMatch()) << aside.toStdString();
+    EXPECT_FALSE(taken.contains(aside));
+    EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString()), "not JSON");
+    for (const QString& name : taken) {
+        EXPECT_EQ(folder.read(name.toStdString()), "earlier") << name.toStdString();
+    }
+}
+
+} // namespace
+} // namespace morvane
