@@ -71,16 +71,18 @@ void Application::start()
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
     windows_.add(browser_);
-    browser_->showOnceLoaded();
-
     splash_ = new SplashWindow;
     windows_.add(splash_);
     connect(splash_, &SplashWindow::dismissed, this, &Application::endSplash);
+    // While the splash is up, it follows the browser window and goes at the reader's first key. The
+    // desktop may place the browser window while the splash is still being shown, so the following
+    // begins before either is shown.
+    qApp->installEventFilter(this);
+
+    browser_->show();
     placeSplash();
     splash_->show();
     splash_->repaint();
-    // While the splash is up, it follows the browser window and goes at the reader's first key.
-    qApp->installEventFilter(this);
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)
@@ -90,8 +92,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (watched == browser_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
             placeSplash();
         }
-        // The browser window comes to the screen after the splash, and the desktop puts a window it
-        // maps or activates on top; the splash is raised above it again.
+        // The desktop may map the browser window, or activate it, after the splash, and it puts such a
+        // window on top; the splash is raised above it again.
         const bool browserMapped = watched == static_cast<QObject*>(browser_->windowHandle()) && type == QEvent::Expose;
         if (browserMapped || (watched == browser_ && type == QEvent::WindowActivate)) {
             splash_->raise();

@@ -204,16 +204,6 @@ void BrowserWindow::setStartingMessage(const QString& html)
     startingMessage_ = html;
 }
 
-void BrowserWindow::showOnceLoaded()
-{
-    load();
-    if (!page_->isBusy()) {
-        show();
-        return;
-    }
-    firstShowTimer_->start();
-}
-
 void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();
@@ -261,9 +251,11 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 void BrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    firstShowTimer_->stop();
     watchForExposure();
-    load();
+    if (!loaded_) {
+        loaded_ = true;
+        handleLoad();
+    }
 }
 
 bool BrowserWindow::event(QEvent* event)
@@ -347,7 +339,6 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
-        handleFirstLoadFinished();
     });
 }
 
@@ -376,11 +367,6 @@ void BrowserWindow::createTimers()
     splashTimer_->setObjectName(QStringLiteral("timTimer1"));
     splashTimer_->setInterval(kSplashPollMs);
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
-    firstShowTimer_ = new QTimer(this);
-    firstShowTimer_->setObjectName(QStringLiteral("timFirstShow"));
-    firstShowTimer_->setInterval(kFirstShowLimitMs);
-    firstShowTimer_->setSingleShot(true);
-    connect(firstShowTimer_, &QTimer::timeout, this, [this] { show(); });
 }
 
 void BrowserWindow::createHistoryMenus()
@@ -498,14 +484,6 @@ BrowserWindowState BrowserWindow::stateToSave() const
     return state;
 }
 
-void BrowserWindow::load()
-{
-    if (!loaded_) {
-        loaded_ = true;
-        handleLoad();
-    }
-}
-
 void BrowserWindow::handleLoad()
 {
     toolBar_->repaint();
@@ -604,13 +582,6 @@ void BrowserWindow::handleNavigationComplete()
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
     suppressAddressNavigation_ = false;
-}
-
-void BrowserWindow::handleFirstLoadFinished()
-{
-    if (firstShowTimer_->isActive()) {
-        show();
-    }
 }
 
 void BrowserWindow::handleDownloadComplete()

@@ -125,47 +125,24 @@ TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnde
     EXPECT_EQ(addressBox()->pos(), QPoint(3, label->y() + label->height() + 1));
 }
 
-TEST_F(BrowserWindowTest, showOnceLoaded_keepsTheWindowOffTheScreenUntilTheStartPageHasLoaded_namingItsAddressFromTheStart)
+TEST_F(BrowserWindowTest, show_showsTheWindowAtOnceWhileItsStartPageLoads_namingItsAddressFromTheStart)
 {
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("welcome.html"));
     window->setStartingAddress(web.catalogue.path("morvane.html"));
-    window->showOnceLoaded();
+    window->show();
+    EXPECT_TRUE(window->isVisible()) << "the window does not wait for its page";
     ASSERT_TRUE(testing::received(held));
-    EXPECT_FALSE(window->isVisible()) << "the page loads before the window shows";
     EXPECT_TRUE(splashTimer()->isActive());
     EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html")) << "never the file's path";
     EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
+    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+                                   "the busy caption"));
 
     web.replies.release();
-    ASSERT_TRUE(testing::waitUntil([this] { return window->isVisible(); }, "the browser window"));
     EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
-    EXPECT_FALSE(control<QTimer>("timFirstShow")->isActive());
-}
-
-TEST_F(BrowserWindowTest, showOnceLoaded_showsAWindowWhosePageTakesTooLong_andOneWithNothingToLoadAtOnce)
-{
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
-    web.replies.hold(QStringLiteral("welcome.html"));
-    window->setStartingAddress(web.catalogue.path("morvane.html"));
-    window->showOnceLoaded();
-    ASSERT_TRUE(testing::received(held));
-    auto* limit = control<QTimer>("timFirstShow");
-    ASSERT_TRUE(limit->isActive());
-    EXPECT_EQ(limit->interval(), BrowserWindow::kFirstShowLimitMs);
-    EXPECT_TRUE(limit->isSingleShot());
-    QSignalSpy reached(limit, &QTimer::timeout);
-    limit->setInterval(0);
-    limit->start();
-    ASSERT_TRUE(testing::received(reached));
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Working..."));
-    web.replies.release();
-
-    delete window.data();
-    window = new BrowserWindow(web.profile(), web.addresses, BrowserActions{[] {}, [] {}, [] {}});
-    window->showOnceLoaded();
-    EXPECT_TRUE(window->isVisible()) << "no starting address, nothing to wait for";
+    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Morvane"); },
+                                   "the idle caption"));
 }
 
 TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsStillDismissed)
