@@ -13,6 +13,7 @@
 #include "shell/renderrecovery.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
+#include "shell/windowground.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
@@ -260,8 +261,11 @@ void BrowserWindow::showEvent(QShowEvent* event)
 
 bool BrowserWindow::event(QEvent* event)
 {
-    // The web view has the window's native window made anew for its drawing.
+    // The web view has the window's native window made anew for its drawing. The desktop shows each
+    // one as it maps it, before the program has drawn a frame there: filled with the pages' ground,
+    // the window never opens black.
     if (event->type() == QEvent::WinIdChange) {
+        setWindowGround(*this, CataloguePage::groundColor());
         watchForExposure();
     }
     return QWidget::event(event);
@@ -332,6 +336,8 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     view_->setPage(page_);
+    // Until its first page is drawn, the web view shows the pages' ground rather than white.
+    page_->setBackgroundColor(CataloguePage::groundColor());
     view_->installEventFilter(this);
     for (QObject* child : view_->children()) {
         watchForZoomWheel(child);

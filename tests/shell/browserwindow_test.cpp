@@ -2,6 +2,7 @@
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/desktopurls.h"
 #include "tests/shell/qtprinting.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
@@ -143,6 +145,23 @@ TEST_F(BrowserWindowTest, show_showsTheWindowAtOnceWhileItsStartPageLoads_naming
     EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Morvane"); },
                                    "the idle caption"));
+}
+
+// The body's background in the style sheet the catalogue generator writes into every catalogue.
+QColor styleSheetGround()
+{
+    const QString sheet = QString::fromLatin1(
+        QByteArray::fromStdString(testing::readBytes(MORVANE_SOURCE_DIR "/catalogue/assets/standard.css")));
+    const QString colour =
+        QRegularExpression(QStringLiteral(R"(body\s*\{[^}]*background:\s*(#[0-9a-fA-F]{6}))")).match(sheet).captured(1);
+    EXPECT_FALSE(colour.isEmpty()) << "the style sheet gives the body no background";
+    return QColor(colour);
+}
+
+TEST_F(BrowserWindowTest, webView_showsThePagesGround_untilItsFirstPageIsDrawn)
+{
+    EXPECT_EQ(CataloguePage::groundColor(), styleSheetGround());
+    EXPECT_EQ(page()->backgroundColor(), CataloguePage::groundColor());
 }
 
 TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsStillDismissed)
