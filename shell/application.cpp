@@ -95,6 +95,9 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         // The desktop may map the browser window, or activate it, after the splash, and it puts such a
         // window on top; the splash is raised above it again.
         const bool browserMapped = watched == static_cast<QObject*>(browser_->windowHandle()) && type == QEvent::Expose;
+        if (browserMapped) {
+            placeSplash();
+        }
         if (browserMapped || (watched == browser_ && type == QEvent::WindowActivate)) {
             splash_->raise();
         }
@@ -107,10 +110,11 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 
 void Application::placeSplash()
 {
-    // Centred on the inside of the browser window as the desktop placed it; before it is shown, on
-    // the place it will take, or the middle of the screen when the desktop is to choose.
+    // Centred on the inside of the browser window as the desktop placed it; before the desktop has
+    // mapped it, on the place it will take, or the middle of the screen when the desktop is to choose.
     QRect over = browser_->geometry();
-    if (!browser_->isVisible() && !browser_->testAttribute(Qt::WA_Moved)) {
+    const bool mapped = browser_->windowHandle() != nullptr && browser_->windowHandle()->isExposed();
+    if (!mapped && !browser_->testAttribute(Qt::WA_Moved)) {
         over = browser_->screen()->availableGeometry();
     }
     splash_->move(over.center() - splash_->rect().center());

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace morvane::testing {
@@ -32,7 +31,6 @@ ReplyPointer<Reply> owned(Reply* reply)
 struct ScreenWatch::State {
     QRgb ground = 0;
     xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
     std::atomic<bool> stopping = false;
     mutable std::mutex lock;
     Target target;
@@ -51,8 +49,8 @@ struct ScreenWatch::State {
                 const std::lock_guard guard(lock);
                 now = target;
             }
-            if (const std::optional<QRect> place = onScreen(now.window, now.place)) {
-                look(*place, coveringPlace(now.covering));
+            if (now.window != 0 && !now.place.isEmpty() && viewable(now.window)) {
+                look(now);
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -74,45 +72,38 @@ struct ScreenWatch::State {
         return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
-    // Where `place` inside `window` lies on the screen, while the window is mapped.
-    std::optional<QRect> onScreen(xcb_window_t window, const QRect& place) const
+    // Where the window `covering` lies inside `window`, while it is mapped.
+    QRect coveringPlace(xcb_window_t covering, xcb_window_t window) const
     {
-        if (window == 0 || place.isEmpty() || !viewable(window)) {
-            return std::nullopt;
-        }
-        const auto translated = owned(xcb_translate_coordinates_reply(
-            connection,
-            xcb_translate_coordinates(connection, window, root, static_cast<std::int16_t>(place.x()),
-                                      static_cast<std::int16_t>(place.y())),
-            nullptr));
-        if (!translated) {
-            return std::nullopt;
-        }
-        return QRect(translated->dst_x, translated->dst_y, place.width(), place.height());
-    }
-
-    QRect coveringPlace(xcb_window_t window) const
-    {
-        if (window == 0) {
+        if (covering == 0 || !viewable(covering)) {
             return {};
         }
         const auto geometry =
-            owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-        if (!geometry) {
+            owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, covering), nullptr));
+        const auto origin = owned(xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, covering, window, 0, 0), nullptr));
+        if (!geometry || !origin) {
             return {};
         }
-        return onScreen(window, QRect(0, 0, geometry->width, geometry->height)).value_or(QRect());
+        return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     }
 
-    void look(const QRect& place, const QRect& covered)
+    // The window's own contents are read, not the screen's at its place: a window the desktop moves
+    // meanwhile is never taken for what lay beneath it. They are what the screen shows of it.
+    // The covering window may be mapped or moved while the picture is taken; where it lay before or
+    // after is left out.
+    void look(const Target& now)
     {
+        const xcb_window_t window = now.window;
+        const QRect& place = now.place;
+        const QRect coveredBefore = coveringPlace(now.covering, window);
         const auto image = owned(xcb_get_image_reply(
             connection,
-            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(place.x()),
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(place.x()),
                           static_cast<std::int16_t>(place.y()), static_cast<std::uint16_t>(place.width()),
                           static_cast<std::uint16_t>(place.height()), ~0U),
             nullptr));
-        // A place partly off the screen, or a window gone meanwhile, gives no picture.
+        // A window gone meanwhile, or one of another depth than the screen's, gives no picture.
         if (!image || xcb_get_image_data_length(image.get()) != place.width() * place.height() * 4) {
             return;
         }
@@ -120,6 +111,7 @@ struct ScreenWatch::State {
             QImage(xcb_get_image_data(image.get()), place.width(), place.height(), place.width() * 4,
                    QImage::Format_RGB32)
                 .copy();
+        const QRect covered = coveredBefore | coveringPlace(now.covering, window);
         const Frame frame = count(picture, covered.translated(-place.topLeft()));
         const std::lock_guard guard(lock);
         ++frames;
@@ -164,7 +156,6 @@ ScreenWatch::ScreenWatch(QRgb ground)
     if (xcb_connection_has_error(state_->connection) != 0) {
         return;
     }
-    state_->root = xcb_setup_roots_iterator(xcb_get_setup(state_->connection)).data->root;
     state_->thread = std::thread([state = state_.get()] { state->run(); });
 }
 
