@@ -92,8 +92,8 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (watched == browser_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
             placeSplash();
         }
-        // The desktop may map the browser window, or activate it, after the splash, and it puts such a
-        // window on top; the splash is raised above it again.
+        // The desktop has placed the browser window by the time it maps it. It may map it, or activate
+        // it, after the splash, and it puts such a window on top; the splash is raised above it again.
         const bool browserMapped = watched == static_cast<QObject*>(browser_->windowHandle()) && type == QEvent::Expose;
         if (browserMapped) {
             placeSplash();

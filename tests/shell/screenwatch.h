@@ -9,8 +9,8 @@
 
 namespace morvane::testing {
 
-// Watches the place of a child widget on the screen, as the X server shows it, frame after frame as
-// fast as the server answers, from the moment its window is mapped. It runs in a thread of its own
+// Watches a place in a native window as the X server shows it on the screen, frame after frame as
+// fast as the server answers, from the moment the window is mapped. It runs in a thread of its own
 // with a connection of its own to the server, so it sees the screen while the program is busy, as
 // a reader does, and not only between the program's events.
 class ScreenWatch final {
@@ -23,7 +23,8 @@ public:
         std::uint32_t covering = 0;
     };
 
-    // The shares of the place seen, of pixels near black, of pixels of the page's ground and of others.
+    // The shares of the place seen of pixels near black, of pixels of the ground colour the watch was
+    // given, and of others.
     struct Frame {
         double black = 0;
         double ground = 0;
@@ -38,8 +39,10 @@ public:
 
     // Whether the watch reached the X server of $DISPLAY.
     bool connected() const;
+    // Watches `target` from now on, in place of what it watched before.
     void watch(const Target& target);
 
+    // How many frames it has seen so far, and the last one.
     int frames() const;
     Frame latest() const;
     // The frame with the most black so far, and its picture.
