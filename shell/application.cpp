@@ -71,16 +71,18 @@ void Application::start()
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
     windows_.add(browser_);
-    browser_->showOnceLoaded();
-
     splash_ = new SplashWindow;
     windows_.add(splash_);
     connect(splash_, &SplashWindow::dismissed, this, &Application::endSplash);
+    // While the splash is up, it follows the browser window and goes at the reader's first key. The
+    // desktop may place the browser window while the splash is still being shown, so the following
+    // begins before either is shown.
+    qApp->installEventFilter(this);
+
+    browser_->show();
     placeSplash();
     splash_->show();
     splash_->repaint();
-    // While the splash is up, it follows the browser window and goes at the reader's first key.
-    qApp->installEventFilter(this);
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)
@@ -90,9 +92,12 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         if (watched == browser_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
             placeSplash();
         }
-        // The browser window comes to the screen after the splash, and the desktop puts a window it
-        // maps or activates on top; the splash is raised above it again.
+        // The desktop has placed the browser window by the time it maps it. It may map it, or activate
+        // it, after the splash, and it puts such a window on top; the splash is raised above it again.
         const bool browserMapped = watched == static_cast<QObject*>(browser_->windowHandle()) && type == QEvent::Expose;
+        if (browserMapped) {
+            placeSplash();
+        }
         if (browserMapped || (watched == browser_ && type == QEvent::WindowActivate)) {
             splash_->raise();
         }
@@ -105,10 +110,11 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 
 void Application::placeSplash()
 {
-    // Centred on the inside of the browser window as the desktop placed it; before it is shown, on
-    // the place it will take, or the middle of the screen when the desktop is to choose.
+    // Centred on the inside of the browser window as the desktop placed it; before the desktop has
+    // mapped it, on the place it will take, or the middle of the screen when the desktop is to choose.
     QRect over = browser_->geometry();
-    if (!browser_->isVisible() && !browser_->testAttribute(Qt::WA_Moved)) {
+    const bool mapped = browser_->windowHandle() != nullptr && browser_->windowHandle()->isExposed();
+    if (!mapped && !browser_->testAttribute(Qt::WA_Moved)) {
         over = browser_->screen()->availableGeometry();
     }
     splash_->move(over.center() - splash_->rect().center());

@@ -15,6 +15,7 @@
 #include "shell/renderrecovery.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
+#include "shell/windowground.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
@@ -214,16 +215,6 @@ void BrowserWindow::setStartingMessage(const QString& html)
     startingMessage_ = html;
 }
 
-void BrowserWindow::showOnceLoaded()
-{
-    load();
-    if (!page_->isBusy()) {
-        show();
-        return;
-    }
-    firstShowTimer_->start();
-}
-
 void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();
@@ -271,17 +262,22 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 void BrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    firstShowTimer_->stop();
     watchForExposure();
-    load();
-    // Posted, so that the message comes over the window rather than before it.
-    QTimer::singleShot(0, bookmarksMenu_, &BookmarksMenu::tellLoadProblem);
+    if (!loaded_) {
+        loaded_ = true;
+        handleLoad();
+        // Posted, so that the message comes over the window rather than before it.
+        QTimer::singleShot(0, bookmarksMenu_, &BookmarksMenu::tellLoadProblem);
+    }
 }
 
 bool BrowserWindow::event(QEvent* event)
 {
-    // The web view has the window's native window made anew for its drawing.
+    // The web view has the window's native window made anew for its drawing. The desktop shows each
+    // one as it maps it, before the program has drawn a frame there: filled with the pages' ground,
+    // the window never opens black.
     if (event->type() == QEvent::WinIdChange) {
+        setWindowGround(*this, CataloguePage::groundColor());
         watchForExposure();
     }
     return QWidget::event(event);
@@ -352,6 +348,8 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     view_->setPage(page_);
+    // Until its first page is drawn, the web view shows the pages' ground rather than white.
+    page_->setBackgroundColor(CataloguePage::groundColor());
     view_->installEventFilter(this);
     for (QObject* child : view_->children()) {
         watchForZoomWheel(child);
@@ -359,7 +357,6 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
-        handleFirstLoadFinished();
     });
 }
 
@@ -388,11 +385,6 @@ void BrowserWindow::createTimers()
     splashTimer_->setObjectName(QStringLiteral("timTimer1"));
     splashTimer_->setInterval(kSplashPollMs);
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
-    firstShowTimer_ = new QTimer(this);
-    firstShowTimer_->setObjectName(QStringLiteral("timFirstShow"));
-    firstShowTimer_->setInterval(kFirstShowLimitMs);
-    firstShowTimer_->setSingleShot(true);
-    connect(firstShowTimer_, &QTimer::timeout, this, [this] { show(); });
 }
 
 void BrowserWindow::createHistoryMenus()
@@ -524,14 +516,6 @@ BrowserWindowState BrowserWindow::stateToSave() const
     return state;
 }
 
-void BrowserWindow::load()
-{
-    if (!loaded_) {
-        loaded_ = true;
-        handleLoad();
-    }
-}
-
 void BrowserWindow::handleLoad()
 {
     toolBar_->repaint();
@@ -635,13 +619,6 @@ void BrowserWindow::handleNavigationComplete()
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
     suppressAddressNavigation_ = false;
-}
-
-void BrowserWindow::handleFirstLoadFinished()
-{
-    if (firstShowTimer_->isActive()) {
-        show();
-    }
 }
 
 void BrowserWindow::handleDownloadComplete()

@@ -54,8 +54,6 @@ class BrowserWindow final : public QWidget, public ResultViewer {
 public:
     static constexpr int kBusyPollMs = 5;
     static constexpr int kSplashPollMs = 5000;
-    // The longest a first page may keep the window from the screen.
-    static constexpr int kFirstShowLimitMs = 3000;
 
     // `profile` and `addresses` must outlive the window.
     BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
@@ -67,10 +65,6 @@ public:
     // A page of the program's own (HTML) to show in the starting address's place when the window
     // opens, as when the catalogue is not there to show.
     void setStartingMessage(const QString& html);
-
-    // Loads the starting address at once and shows the window when the page has loaded (or has taken
-    // kFirstShowLimitMs), so that the window's first paint is the page rather than an empty inside.
-    void showOnceLoaded();
 
     void showResult(const QString& resultPage, const QString& searchText) override;
 
@@ -109,9 +103,7 @@ private:
     void watchForExposure();
     BrowserWindowState stateToSave() const;
 
-    void load();
     void handleLoad();
-    void handleFirstLoadFinished();
     void layoutControls();
     void placeFindBandField(int width);
     void handleButtonClick(const QString& key);
@@ -156,7 +148,6 @@ private:
     QPushButton* exitButton_ = nullptr;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
-    QTimer* firstShowTimer_ = nullptr;
     SearchMarks* searchMarks_ = nullptr;
     FindBar* findBar_ = nullptr;
     FindBandField* findBandField_ = nullptr;

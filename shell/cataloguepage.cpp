@@ -207,6 +207,11 @@ QString CataloguePage::contentFrameName()
     return kContentFrame;
 }
 
+QColor CataloguePage::groundColor()
+{
+    return QColor(0xfb, 0xf7, 0xee);
+}
+
 bool CataloguePage::isBusy() const
 {
     return isLoading() || frameLoadPending_ || loadExpected_;

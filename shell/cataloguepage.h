@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -46,6 +47,9 @@ public:
 
     // "mainFrame", the frame of the catalogue's frameset that shows its pages and the search results.
     static QString contentFrameName();
+    // The ground of the catalogue's pages, the colour its style sheet gives their body: the web view
+    // shows it where a page has not been drawn yet.
+    static QColor groundColor();
 
     bool isBusy() const;
 

@@ -3,11 +3,13 @@
 #include "engine/version.h"
 #include "shell/productname.h"
 #include "shell/shellpictures.h"
+#include "shell/windowground.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace morvane {
@@ -39,6 +41,15 @@ SplashWindow::SplashWindow(QWidget* parent)
 QString SplashWindow::versionCaption(int major, int minor, int patch)
 {
     return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(patch);
+}
+
+bool SplashWindow::event(QEvent* event)
+{
+    // Shown over the browser window's page, it must not open black before its first frame either.
+    if (event->type() == QEvent::WinIdChange) {
+        setWindowGround(*this, palette().color(QPalette::Window));
+    }
+    return QWidget::event(event);
 }
 
 void SplashWindow::mousePressEvent(QMouseEvent* event)

@@ -22,6 +22,7 @@ signals:
     void dismissed();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

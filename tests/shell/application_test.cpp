@@ -2,6 +2,7 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
+#include "shell/cataloguepage.h"
 #include "shell/mainwindow.h"
 #include "shell/splashwindow.h"
 #include "tests/shell/qtprinting.h"
@@ -131,29 +132,26 @@ protected:
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
-TEST_F(ApplicationTest, start_showsTheSplashPaintedAtOnce_thenTheBrowserOnceItsStartPageHasLoaded_neverTheMainWindow)
+TEST_F(ApplicationTest, start_showsTheBrowserNavigatingToTheStartPage_thenTheSplashPaintedOnTop_neverTheMainWindow)
 {
     WindowEvents events;
     qApp->installEventFilter(&events);
     program->start();
     const QStringList duringStart = events.seen;
-    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
-    const bool startPageLoadedWhenShown = testing::frameLocation(view()->page(), QStringLiteral("mainFrame"))
-                                          == TestCatalogue::url("welcome.html");
+    // Shown at once, on the way to its start page.
+    EXPECT_TRUE(browser()->isVisible());
+    EXPECT_TRUE(qobject_cast<CataloguePage*>(view()->page())->isBusy());
     ASSERT_TRUE(startPageShown());
     qApp->removeEventFilter(&events);
 
-    // The splash is drawn before the start page loads; the browser window comes once its first
-    // paint is the page, so the splash is raised over it then.
+    const qsizetype browserShown = duringStart.indexOf(QStringLiteral("show frmBrowser"));
     const qsizetype splashShown = duringStart.indexOf(QStringLiteral("show frmSplash"));
-    EXPECT_EQ(splashShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
-    EXPECT_FALSE(duringStart.contains(QStringLiteral("show frmBrowser")));
+    EXPECT_EQ(browserShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_GT(splashShown, browserShown) << "the splash is shown over the browser window";
     // The offscreen platform paints a window as it shows it; the start routine paints the splash
     // once more at once, as a desktop would not have painted it yet.
     EXPECT_EQ(duringStart.mid(splashShown).count(QStringLiteral("paint frmSplash")), 2)
         << duringStart.join(QLatin1String(", ")).toStdString();
-    EXPECT_TRUE(events.seen.contains(QStringLiteral("show frmBrowser")));
-    EXPECT_TRUE(startPageLoadedWhenShown);
     EXPECT_FALSE(events.seen.join(QLatin1Char(',')).contains(QStringLiteral("MainWindow")));
     EXPECT_FALSE(program->mainWindow().isVisible());
     EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
@@ -177,7 +175,7 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
         program = std::make_unique<Application>(catalogue.folder());
         program->start();
         ASSERT_TRUE(startPageShown());
-        ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+        ASSERT_TRUE(browser()->isVisible());
         QPointer<SplashWindow> splash = program->splashWindow();
         ASSERT_TRUE(splash && splash->isVisible());
         // Where the desktop first puts the window is seen on a real one (desktop_test.cpp).
@@ -217,7 +215,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheP
         const std::string written = errors.text();
         const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
         EXPECT_EQ(written, expected);
-        ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+        ASSERT_TRUE(browser()->isVisible());
         EXPECT_TRUE(testing::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
         const QString text = testing::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
         EXPECT_TRUE(text.startsWith(QStringLiteral("The catalogue cannot be opened"))) << text.toStdString();
@@ -313,7 +311,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     // First run: the window's design size, placed by the desktop, unzoomed.
     program->start();
     ASSERT_TRUE(startPageShown());
-    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+    ASSERT_TRUE(browser()->isVisible());
     EXPECT_EQ(browser()->size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
     browser()->setGeometry(120, 90, 700, 500);
@@ -334,7 +332,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
 
     restart();
     ASSERT_TRUE(startPageShown());
-    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+    ASSERT_TRUE(browser()->isVisible());
     EXPECT_EQ(browser()->geometry(), QRect(120, 90, 700, 500));
     EXPECT_FALSE(browser()->isMaximized());
     EXPECT_NEAR(view()->zoomFactor(), 1.25, 0.001);

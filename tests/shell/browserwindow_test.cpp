@@ -2,6 +2,7 @@
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/desktopurls.h"
 #include "tests/shell/qtprinting.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
@@ -140,47 +142,41 @@ TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnde
     EXPECT_EQ(addressBox()->pos(), QPoint(3, label->y() + label->height() + 1));
 }
 
-TEST_F(BrowserWindowTest, showOnceLoaded_keepsTheWindowOffTheScreenUntilTheStartPageHasLoaded_namingItsAddressFromTheStart)
+TEST_F(BrowserWindowTest, show_showsTheWindowAtOnceWhileItsStartPageLoads_namingItsAddressFromTheStart)
 {
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("welcome.html"));
     window->setStartingAddress(web.catalogue.path("morvane.html"));
-    window->showOnceLoaded();
+    window->show();
+    EXPECT_TRUE(window->isVisible()) << "the window does not wait for its page";
     ASSERT_TRUE(testing::received(held));
-    EXPECT_FALSE(window->isVisible()) << "the page loads before the window shows";
     EXPECT_TRUE(splashTimer()->isActive());
     EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html")) << "never the file's path";
     EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
+    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+                                   "the busy caption"));
 
     web.replies.release();
-    ASSERT_TRUE(testing::waitUntil([this] { return window->isVisible(); }, "the browser window"));
     EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
-    EXPECT_FALSE(control<QTimer>("timFirstShow")->isActive());
+    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Morvane"); },
+                                   "the idle caption"));
 }
 
-TEST_F(BrowserWindowTest, showOnceLoaded_showsAWindowWhosePageTakesTooLong_andOneWithNothingToLoadAtOnce)
+// The body's background in the style sheet the catalogue generator writes into every catalogue.
+QColor styleSheetGround()
 {
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
-    web.replies.hold(QStringLiteral("welcome.html"));
-    window->setStartingAddress(web.catalogue.path("morvane.html"));
-    window->showOnceLoaded();
-    ASSERT_TRUE(testing::received(held));
-    auto* limit = control<QTimer>("timFirstShow");
-    ASSERT_TRUE(limit->isActive());
-    EXPECT_EQ(limit->interval(), BrowserWindow::kFirstShowLimitMs);
-    EXPECT_TRUE(limit->isSingleShot());
-    QSignalSpy reached(limit, &QTimer::timeout);
-    limit->setInterval(0);
-    limit->start();
-    ASSERT_TRUE(testing::received(reached));
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Working..."));
-    web.replies.release();
+    const QString sheet = QString::fromLatin1(
+        QByteArray::fromStdString(testing::readBytes(MORVANE_SOURCE_DIR "/catalogue/assets/standard.css")));
+    const QString colour =
+        QRegularExpression(QStringLiteral(R"(body\s*\{[^}]*background:\s*(#[0-9a-fA-F]{6}))")).match(sheet).captured(1);
+    EXPECT_FALSE(colour.isEmpty()) << "the style sheet gives the body no background";
+    return QColor(colour);
+}
 
-    delete window.data();
-    window = new BrowserWindow(web.profile(), web.addresses, BrowserActions{[] {}, [] {}, [] {}});
-    window->showOnceLoaded();
-    EXPECT_TRUE(window->isVisible()) << "no starting address, nothing to wait for";
+TEST_F(BrowserWindowTest, webView_showsThePagesGround_untilItsFirstPageIsDrawn)
+{
+    EXPECT_EQ(CataloguePage::groundColor(), styleSheetGround());
+    EXPECT_EQ(page()->backgroundColor(), CataloguePage::groundColor());
 }
 
 TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsStillDismissed)

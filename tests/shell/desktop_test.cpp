@@ -1,22 +1,29 @@
 #include "shell/application.h"
 #include "shell/browserwindow.h"
 #include "shell/splashwindow.h"
+#include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
+#include "tests/shell/screenwatch.h"
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace morvane {
@@ -57,6 +64,31 @@ protected:
     }
 
     BrowserWindow* browser() const { return program->browserWindow(); }
+
+    // The web view's place in the browser window's native window, less the splash's window over it.
+    // The ids are read as they are, none is made for asking.
+    testing::ScreenWatch::Target watchedPlace() const
+    {
+        BrowserWindow* window = program ? program->browserWindow() : nullptr;
+        auto* view = window ? window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")) : nullptr;
+        if (view == nullptr) {
+            return {};
+        }
+        const SplashWindow* splash = program->splashWindow();
+        return {static_cast<std::uint32_t>(window->internalWinId()),
+                QRect(view->mapTo(window, QPoint(0, 0)), view->size()),
+                splash ? static_cast<std::uint32_t>(splash->internalWinId()) : 0U};
+    }
+
+    // The whole of the splash's native window.
+    testing::ScreenWatch::Target splashPlace() const
+    {
+        const SplashWindow* splash = program ? program->splashWindow() : nullptr;
+        if (splash == nullptr) {
+            return {};
+        }
+        return {static_cast<std::uint32_t>(splash->internalWinId()), splash->rect(), 0U};
+    }
 
     // The browser window is on the screen, framed and placed by the window manager.
     ::testing::AssertionResult browserPlaced() const
@@ -119,6 +151,112 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
 
     QTest::mouseClick(splash, Qt::LeftButton);
     EXPECT_FALSE(splash && splash->isVisible()) << "a click sends it away";
+}
+
+// Calls `retarget` each time one of the program's windows is given a native window, as it is made,
+// or is shown or resized.
+class WindowWatch final : public QObject {
+public:
+    explicit WindowWatch(std::function<void()> retarget)
+        : retarget_(std::move(retarget))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+    WindowWatch(const WindowWatch&) = delete;
+    WindowWatch& operator=(const WindowWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+            retarget_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> retarget_;
+};
+
+// Notes the order in which the program's windows are first shown.
+class ShowOrder final : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()
+            && !shown.contains(watched->objectName())) {
+            shown.append(watched->objectName());
+        }
+        return false;
+    }
+};
+
+// The colour the catalogue's style sheet gives the body of its pages.
+QRgb pageGround(const testing::BundledCatalogue& catalogue)
+{
+    const QString colour = catalogue.firstMatch("standard.css", R"(body\s*\{[^}]*background:\s*(#[0-9a-fA-F]{6}))");
+    EXPECT_FALSE(colour.isEmpty()) << "the style sheet gives the body no background";
+    return QColor(colour).rgb();
+}
+
+// Fails the test where the watch saw a frame more than `most` black, and keeps its picture.
+void expectNeverBlack(const testing::ScreenWatch& watch, const char* what, double most)
+{
+    EXPECT_GT(watch.frames(), 0) << what << " was never seen";
+    const double black = watch.blackest().black;
+    if (black > most) {
+        const QString kept = QDir::temp().filePath(QStringLiteral("morvane-blackest-%1.png").arg(QLatin1String(what)));
+        watch.blackestPicture().save(kept);
+        ADD_FAILURE() << "of " << watch.frames() << " frames of " << what << ", one is black over " << black * 100
+                      << "% of it (kept in " << kept.toStdString() << ")";
+    }
+}
+
+TEST_F(DesktopTest, firstRun_theWebViewsPlaceIsNeverBlack_fromTheWindowsFirstFrameUntilTheStartPage_norTheSplash)
+{
+    testing::BundledCatalogue bundled;
+    testing::ScreenWatch view(pageGround(bundled));
+    testing::ScreenWatch splash(pageGround(bundled));
+    ASSERT_TRUE(view.connected() && splash.connected());
+    ShowOrder order;
+    qApp->installEventFilter(&order);
+    program = std::make_unique<Application>(bundled.folder());
+    // The screen is watched from before the windows' first frames: each native window they are
+    // given is watched as soon as it is made, before it is mapped.
+    WindowWatch follow([&] {
+        view.watch(watchedPlace());
+        splash.watch(splashPlace());
+    });
+    program->start();
+    qApp->removeEventFilter(&order);
+    EXPECT_EQ(order.shown, (QStringList{QStringLiteral("frmBrowser"), QStringLiteral("frmSplash")}))
+        << "the browser window is shown first, the splash over it";
+
+    // The start page is drawn once its text and pictures lie on its ground.
+    constexpr double kLeastGround = 0.5;
+    constexpr double kLeastDrawn = 0.01;
+    QSignalSpy loaded(browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page(),
+                      &QWebEnginePage::loadFinished);
+    EXPECT_TRUE(testing::waitUntil(
+        [&] {
+            view.watch(watchedPlace());
+            const testing::ScreenWatch::Frame latest = view.latest();
+            return !loaded.isEmpty() && latest.ground >= kLeastGround && latest.other >= kLeastDrawn;
+        },
+        "the start page drawn in the web view"));
+
+    expectNeverBlack(view, "the web view's place", 0.05);
+    // The splash's cover picture has a black record on it; a splash not drawn yet shows what lies
+    // beneath, black here, over most of it.
+    expectNeverBlack(splash, "the splash", 0.25);
+    QPointer<SplashWindow> shownSplash = program->splashWindow();
+    ASSERT_TRUE(shownSplash);
+    EXPECT_TRUE(testing::waitUntil([&] { return shownSplash && shownOnTop(shownSplash); },
+                                   "the splash above the browser window"));
 }
 
 } // namespace
