@@ -384,10 +384,10 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     });
     driver.search(u"ban"_s);
 
-    // One page ahead against 26 pages: 2/26 and 3/26 in hundredths of a percent.
+    // One page ahead against the list's three lines: 2/3 and 3/3 in hundredths of a percent.
     EXPECT_EQ(seen, (std::vector<Progress>{{0, u"0%"_s, u"0 Matches Found"_s},
-                                           {769, u"7%"_s, u"1 Match Found"_s},
-                                           {1154, u"11%"_s, u"2 Matches Found"_s}}));
+                                           {6667, u"66%"_s, u"1 Match Found"_s},
+                                           {10000, u"100%"_s, u"2 Matches Found"_s}}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
@@ -473,7 +473,7 @@ TEST(SearchDialogCancel, cancelPressedInsideTheYield_restsAndLeavesThePageUnshow
     EXPECT_TRUE(driver.viewer.shown.empty());
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
     // The hidden labels keep their last words until the next search sets them afresh.
-    EXPECT_EQ(driver.text("lblComplete"), u"7%"_s);
+    EXPECT_EQ(driver.text("lblComplete"), u"100%"_s);
     EXPECT_EQ(driver.text("lblResult"), u"1 Match Found"_s);
 
     driver.press();
