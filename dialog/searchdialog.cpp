@@ -364,6 +364,8 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
     case RunEnd::Superseded:
         break;
     case RunEnd::Failed:
+        // The count up to the failing line, matches of the page in hand among them.
+        showCountedMatches();
         reportFailure(*outcome.failure);
         break;
     }
@@ -446,27 +448,47 @@ void SearchDialog::started()
 {
     progressBar_->setValue(0);
     progressBar_->show();
-    percentLabel_->setText(kNoPercent);
-    percentLabel_->show();
-    percentLabel_->repaint();
+    showPercent(kNoPercent);
+    uncountedMatches_.reset();
     matchCountLabel_->setText(labelOf(MatchCountText(0)));
     matchCountLabel_->show();
 }
 
 void SearchDialog::pageSearched(int step, int total)
 {
+    // Nothing is drawn, nor asked by a screen reader, between two matches of a page: the label
+    // takes the page's last count, once.
+    showCountedMatches();
     // The bar counts in hundredths of a percent of the pages; the label in whole percents, rounded down.
     const float percent = static_cast<float>(step) / static_cast<float>(total) * 100.0f;
     progressBar_->setValue(qRound(percent * static_cast<float>(kProgressSteps) / 100.0f));
-    percentLabel_->setText(QString::number(percentOf(step, total)) + u'%');
-    percentLabel_->show();
-    percentLabel_->repaint();
+    showPercent(QString::number(percentOf(step, total)) + u'%');
 }
 
 void SearchDialog::matchCounted(std::int64_t count)
 {
-    matchCountLabel_->setText(labelOf(MatchCountText(count)));
+    uncountedMatches_ = count;
+}
+
+void SearchDialog::showPercent(const QString& text)
+{
+    // The label drawn after each page: the same words where it is already shown are the same pixels.
+    if (!percentLabel_->isHidden() && percentLabel_->text() == text) {
+        return;
+    }
+    percentLabel_->setText(text);
+    percentLabel_->show();
+    percentLabel_->repaint();
+}
+
+void SearchDialog::showCountedMatches()
+{
+    if (!uncountedMatches_) {
+        return;
+    }
+    matchCountLabel_->setText(labelOf(MatchCountText(*uncountedMatches_)));
     matchCountLabel_->show();
+    uncountedMatches_.reset();
 }
 
 } // namespace morvane

@@ -83,6 +83,8 @@ private:
     void runFinishingStep();
     void reportFailure(const Failure& failure);
     void runResetPath(const std::optional<QString>& failureMessage = std::nullopt);
+    void showPercent(const QString& text);
+    void showCountedMatches();
     void closeEveryOpenFile();
     void unloadWhenIdle();
     QString resultPagePath() const;
@@ -113,6 +115,9 @@ private:
 
     // Esc presses the button while it reads "Cancel".
     bool escapePressesButton_ = false;
+
+    // The run's match count, until the label shows it once the page is done.
+    std::optional<std::int64_t> uncountedMatches_;
 
     // A run going on inside the dialog. A press during its turn can start a newer run nested inside
     // it, so they are kept innermost last; the innermost is the one whose turn it is.

@@ -3,6 +3,7 @@
 
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
+#include "tests/dialog/paintlog.h"
 #include "tests/support/accessiblenames.h"
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
@@ -47,6 +48,7 @@ using testing::FileLock;
 using testing::golden;
 using testing::kTooShort;
 using testing::lookOf;
+using testing::PaintLog;
 using testing::pathToRoot;
 using testing::ReaderFileAccess;
 using testing::searching;
@@ -391,6 +393,43 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
+}
+
+TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
+{
+    TempCatalogue catalogue("band");
+    std::string list;
+    for (int line = 0; line < 250; ++line) {
+        list += "a.html\r\n";
+    }
+    catalogue.write("bandfilelist.txt", list);
+    DialogDriver driver(catalogue.folder());
+    auto* percent = driver.control<QLabel>("lblComplete");
+    const PaintLog paints({percent});
+    std::vector<int> paintsByYield;
+    std::vector<QString> shownByYield;
+    std::vector<QString> paintedByYield;
+    const DuringYields reader([&](int) {
+        paintsByYield.push_back(paints.count(percent));
+        shownByYield.push_back(percent->text());
+        paintedByYield.push_back(paints.lastShown(percent));
+    });
+    driver.search(u"ban"_s);
+
+    ASSERT_EQ(paintsByYield.size(), 250u);
+    EXPECT_GE(paintsByYield.front(), 1) << "0 % drawn as the search starts";
+    // The dialog's look for the search is drawn with the first pages, the label among it, as the
+    // window system sees fit; from then on the label is drawn only by its own repaints.
+    int changes = 0;
+    for (std::size_t page = 2; page < paintsByYield.size(); ++page) {
+        SCOPED_TRACE("after page " + std::to_string(page) + ", showing " + printed(shownByYield[page]));
+        const bool changed = shownByYield[page] != shownByYield[page - 1];
+        EXPECT_EQ(paintsByYield[page] - paintsByYield[page - 1], changed ? 1 : 0);
+        changes += changed ? 1 : 0;
+        EXPECT_EQ(paintedByYield[page].toStdString(), shownByYield[page].toStdString());
+    }
+    // From 0 % to 100 % at 250 of 250: a hundred changes, not 248 paints.
+    EXPECT_EQ(changes, 100);
 }
 
 TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsReferences)
