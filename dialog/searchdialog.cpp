@@ -1,5 +1,6 @@
 #include "dialog/searchdialog.h"
 
+#include "dialog/paintpacer.h"
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
@@ -207,6 +208,7 @@ void SearchDialog::createStatusControls()
     percentLabel_ = createStatusLabel(u"lblComplete"_s, kNoPercent, rectFromTwips(3000, 1800, 615, 255));
     matchCountLabel_ =
         createStatusLabel(u"lblResult"_s, u"0 Matches found"_s, rectFromTwips(3000, 2280, 2535, 375));
+    statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_}, PaintPacer::kFrame, this);
 }
 
 void SearchDialog::arrangeTabOrder()
@@ -396,6 +398,8 @@ void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
     scopeFrame_->setEnabled(true);
     searchTextBox_->setEnabled(true);
     closeEveryOpenFile();
+    // Whatever stays shown shows its last value.
+    statusPaints_->stop();
     if (failureMessage) {
         // The button keeps reading "Cancel": the next press only completes the reset.
         showStatus(*failureMessage);
@@ -452,6 +456,7 @@ void SearchDialog::started()
     uncountedMatches_.reset();
     matchCountLabel_->setText(labelOf(MatchCountText(0)));
     matchCountLabel_->show();
+    statusPaints_->start();
 }
 
 void SearchDialog::pageSearched(int step, int total)
@@ -461,6 +466,7 @@ void SearchDialog::pageSearched(int step, int total)
     showCountedMatches();
     // The bar counts in hundredths of a percent of the pages; the label in whole percents, rounded down.
     const float percent = static_cast<float>(step) / static_cast<float>(total) * 100.0f;
+    statusPaints_->changing(progressBar_);
     progressBar_->setValue(qRound(percent * static_cast<float>(kProgressSteps) / 100.0f));
     showPercent(QString::number(percentOf(step, total)) + u'%');
 }
@@ -486,6 +492,7 @@ void SearchDialog::showCountedMatches()
     if (!uncountedMatches_) {
         return;
     }
+    statusPaints_->changing(matchCountLabel_);
     matchCountLabel_->setText(labelOf(MatchCountText(*uncountedMatches_)));
     matchCountLabel_->show();
     uncountedMatches_.reset();

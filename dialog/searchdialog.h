@@ -25,6 +25,8 @@ class QRadioButton;
 
 namespace morvane {
 
+class PaintPacer;
+
 // The Search dialog: the reader types a text, picks a scope and presses the one button. The dialog
 // runs the search with progress, match count and Cancel, reports a failure in its status line, and
 // hands the finished result page to the viewer. It offers one option per row of the scope table.
@@ -108,6 +110,9 @@ private:
     QPushButton* startButton_ = nullptr;
     QGroupBox* scopeFrame_ = nullptr;
     std::vector<QRadioButton*> scopeOptions_; // by row of the scope table
+    // The match count and the progress bar change with nearly every page of a search; they are
+    // painted once a display frame.
+    PaintPacer* statusPaints_ = nullptr;
 
     // The search state.
     QString SearchString;

@@ -395,6 +395,24 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
 }
 
+// A band index page for each count, with that many bands matching "bandit"; the list names them in order.
+void writeBandPages(const TempCatalogue& catalogue, const std::vector<int>& matchesPerPage)
+{
+    std::string list;
+    for (std::size_t page = 0; page < matchesPerPage.size(); ++page) {
+        const std::string name = "index" + std::to_string(page) + ".html";
+        std::string lines = "<HTML><BODY>\r\n";
+        for (int band = 0; band < matchesPerPage[page]; ++band) {
+            lines += "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#b" + std::to_string(band)
+                   + "\">Bandit " + std::to_string(band) + "</a><BR>\r\n";
+        }
+        lines += "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#x\">Other</a><BR>\r\n";
+        catalogue.write(name, lines + "</BODY></HTML>\r\n");
+        list += name + "\r\n";
+    }
+    catalogue.write("bandfilelist.txt", list);
+}
+
 TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
 {
     TempCatalogue catalogue("band");
@@ -430,6 +448,63 @@ TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
     }
     // From 0 % to 100 % at 250 of 250: a hundred changes, not 248 paints.
     EXPECT_EQ(changes, 100);
+}
+
+TEST(SearchDialogRun, matchCountAndProgress_arePaintedWithTheirCurrentValuesWhenADisplayFramePasses)
+{
+    TempCatalogue catalogue;
+    writeBandPages(catalogue, std::vector<int>(40, 2));
+    DialogDriver driver(catalogue.folder());
+    auto* label = driver.control<QLabel>("lblResult");
+    auto* bar = driver.control<QProgressBar>("ProgressBar1");
+    const PaintLog paints({label, bar});
+    std::optional<QString> paintedAfterWait;
+    std::optional<QString> barPaintedAfterWait;
+    QString shownAtWait;
+    int barValueAtWait = -1;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 20) {
+            // The reader looks at the dialog for a few frames.
+            shownAtWait = label->text();
+            barValueAtWait = bar->value();
+            QTest::qWait(4 * 16);
+            paintedAfterWait = paints.lastShown(label);
+            barPaintedAfterWait = paints.lastShown(bar);
+        }
+    });
+    driver.search(u"bandit"_s);
+
+    ASSERT_EQ(driver.viewer.shown.size(), 1u);
+    EXPECT_EQ(shownAtWait, u"38 Matches Found"_s);
+    EXPECT_EQ(paintedAfterWait, shownAtWait);
+    EXPECT_EQ(barPaintedAfterWait, QString::number(barValueAtWait));
+    // Painted once a frame at most, never once a page.
+    EXPECT_LT(paints.count(label), 20);
+}
+
+TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftThem)
+{
+    // The failing page finds two matches before its damaged line; the label counts them.
+    TempCatalogue catalogue("all-text");
+    std::string page = catalogue.read("b.html");
+    page.insert(page.find("</body>"), "<a name=\"broken></a>\r\n");
+    catalogue.write("c.html", page);
+    catalogue.write("mainfilelist.txt", "b.html\r\nc.html\r\n");
+    DialogDriver driver(catalogue.folder());
+    auto* label = driver.control<QLabel>("lblResult");
+    auto* bar = driver.control<QProgressBar>("ProgressBar1");
+    const PaintLog paints({label, bar});
+    driver.option("optAllText")->click();
+    driver.search(u"town"_s);
+    ASSERT_TRUE(driver.look().status.has_value());
+    ASSERT_TRUE(driver.look().status->startsWith(u"The page \"c.html\" is damaged"_s))
+        << printed(*driver.look().status);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(label->text(), u"4 Matches Found"_s);
+    EXPECT_EQ(paints.lastShown(label), label->text());
+    EXPECT_EQ(paints.lastShown(bar), QString::number(bar->value()));
 }
 
 TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsReferences)
