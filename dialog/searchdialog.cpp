@@ -92,6 +92,8 @@ SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* pa
 {
     setObjectName(u"frmSearch"_s);
     setWindowTitle(u"Search"_s);
+    // A dialog's frame, with a close button and nothing to minimise or maximise it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
     createControls();
     arrangeTabOrder();
@@ -232,12 +234,10 @@ void SearchDialog::fitToControls()
 
 void SearchDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Esc acts only as the Cancel key; the dialog is closed through its window frame.
-    if (event->matches(QKeySequence::Cancel)) {
+    // While the button cancels, Esc presses it; else Esc closes the dialog, as a dialog's Esc does.
+    if (event->matches(QKeySequence::Cancel) && escapePressesButton_) {
         event->accept();
-        if (escapePressesButton_) {
-            startButton_->click();
-        }
+        startButton_->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -118,7 +118,7 @@ private:
     QString SearchString;
     bool SearchRunning = false;
 
-    // Esc presses the button while it reads "Cancel".
+    // Esc presses the button while it reads "Cancel"; else it closes the dialog.
     bool escapePressesButton_ = false;
 
     // The run's match count, until the label shows it once the page is done.

@@ -255,6 +255,22 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
     return ::testing::AssertionSuccess();
 }
 
+TEST(SearchDialogControls, newDialog_isADialogWindowWithACloseButtonAndNothingToMinimiseOrMaximiseIt)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const Qt::WindowFlags flags = driver.dialog->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    // The window system's own buttons are left out unless asked for.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(driver.dialog->isModal());
+}
+
 TEST(SearchDialogControls, everyCaptionFitsItsControl_theLongerTextsOfLaterLooksToo)
 {
     TempCatalogue catalogue("band");
@@ -624,18 +640,42 @@ TEST(SearchDialogCancel, escapeAfterAFailure_completesTheReset)
     EXPECT_EQ(driver.look(), atRest());
 }
 
-TEST(SearchDialogCancel, escapeOnceTheButtonReadsStartSearch_neitherSearchesNorCloses)
+struct EscapeAtRestCase {
+    const char* name;
+    bool searchedFirst;
+    const char* focused; // the control the keyboard is in when Esc is pressed
+};
+
+const EscapeAtRestCase kEscapeAtRestCases[] = {
+    {"a fresh dialog, in the text box", false, "cboSearchText"},
+    {"after a search, in the text box", true, "cboSearchText"},
+    {"after a search, on the button", true, "cmdStartSearch"},
+    {"after a search, on an option", true, "optDiscographies"},
+};
+
+TEST(SearchDialogCancel, escapeOnceTheButtonReadsStartSearch_closesTheDialogWithoutSearching)
 {
-    TempCatalogue catalogue("band");
-    DialogDriver driver(catalogue.folder());
-    driver.search(u"ban"_s);
-    ASSERT_EQ(driver.viewer.shown.size(), 1u);
-    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Escape);
-    QTest::keyClick(driver.button(), Qt::Key_Escape);
-    EXPECT_TRUE(driver.dialog->isVisible());
-    EXPECT_FALSE(driver.dialog->isClosed());
-    EXPECT_EQ(driver.look(), atRest());
-    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+    for (const EscapeAtRestCase& c : kEscapeAtRestCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(catalogue.folder());
+        if (c.searchedFirst) {
+            driver.search(u"ban"_s);
+        }
+        const std::size_t shown = driver.viewer.shown.size();
+        const QPointer<SearchDialog> dialog = driver.dialog;
+        auto* focused = driver.control<QWidget>(c.focused);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(dialog->isClosed());
+        EXPECT_EQ(driver.look(), atRest());
+        EXPECT_EQ(driver.viewer.shown.size(), shown);
+        flushDeferredDeletes();
+        EXPECT_FALSE(dialog) << "unloaded, as a dialog closed by its frame";
+    }
 }
 
 TEST(SearchDialogCancel, cancelAndANewSearchInOneYield_runTheNewSearchToItsEnd)
