@@ -109,7 +109,18 @@ SearchDialog* SearchDialog::showDialog(QPointer<SearchDialog>& held, ResultViewe
     held->show();
     held->raise();
     held->activateWindow();
+    held->putKeyboardInTextBox();
     return held;
+}
+
+void SearchDialog::putKeyboardInTextBox()
+{
+    // During a search the box is disabled, and the keyboard stays with the button that cancels.
+    if (!searchTextBox_->isEnabled()) {
+        return;
+    }
+    searchTextBox_->setFocus(Qt::OtherFocusReason);
+    searchTextBox_->lineEdit()->selectAll();
 }
 
 void SearchDialog::createControls()
@@ -397,6 +408,8 @@ void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
 {
     scopeFrame_->setEnabled(true);
     searchTextBox_->setEnabled(true);
+    // Whatever the reader types next replaces the text just searched.
+    putKeyboardInTextBox();
     closeEveryOpenFile();
     // Whatever stays shown shows its last value.
     statusPaints_->stop();

@@ -45,8 +45,8 @@ class SearchDialog final : public QDialog, private SearchHost {
 public:
     SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent = nullptr);
 
-    // Shows the dialog held in `held` and brings it to the front; first creates a fresh dialog
-    // there when there is none or the one held was closed.
+    // Shows the dialog held in `held` and brings it to the front, with the keyboard in its text box;
+    // first creates a fresh dialog there when there is none or the one held was closed.
     static SearchDialog* showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
                                     QWidget* parent = nullptr);
 
@@ -73,6 +73,7 @@ private:
     void arrangeTabOrder();
     void fitToControls();
 
+    void putKeyboardInTextBox();
     void pressCancel();
     void showTooShortMessage();
     void showSearchingLook();

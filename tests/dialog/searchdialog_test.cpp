@@ -10,6 +10,7 @@
 #include "tests/support/readerfileaccess.h"
 #include "tests/support/tempcatalogue.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -834,6 +835,115 @@ TEST(SearchDialogClose, showDialog_bringsBackAnOpenDialogAndReplacesAClosedOne)
     EXPECT_TRUE(second->isVisible());
     EXPECT_FALSE(second->isSearchRunning());
     delete second;
+}
+
+// A window of the reader's other than the dialog, such as the browser window.
+class OtherWindow final {
+public:
+    OtherWindow()
+    {
+        window.setGeometry(40, 30, 300, 200);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void comeToTheFront()
+    {
+        window.raise();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+};
+
+::testing::AssertionResult keyboardInTheBoxWithAllSelected(const DialogDriver& driver)
+{
+    const QWidget* focused = driver.dialog->focusWidget();
+    if (focused != driver.box()) {
+        return ::testing::AssertionFailure()
+            << "the keyboard is in " << (focused != nullptr ? focused->objectName().toStdString() : "nothing");
+    }
+    if (driver.box()->lineEdit()->selectedText() != driver.box()->currentText()) {
+        return ::testing::AssertionFailure() << "selected " << printed(driver.box()->lineEdit()->selectedText())
+                                             << " of " << printed(driver.box()->currentText());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct RaiseCase {
+    const char* name;
+    const char* focusedBefore; // where the reader left the keyboard in the dialog, if anywhere
+};
+
+const RaiseCase kRaiseCases[] = {
+    {"as the search left it", nullptr},
+    {"with the keyboard left on the button", "cmdStartSearch"},
+    {"with the keyboard left on an option", "optCompilations"},
+};
+
+TEST(SearchDialogKeyboard, raisedAfterASearch_takesTheKeyboardIntoTheTextBox_soTypingReplacesTheText)
+{
+    for (const RaiseCase& c : kRaiseCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(catalogue.folder());
+        OtherWindow browser;
+        driver.viewer.onShow = [&browser] { browser.comeToTheFront(); };
+        driver.search(u"ban"_s);
+        ASSERT_EQ(driver.viewer.shown.size(), 1u);
+        if (c.focusedBefore != nullptr) {
+            driver.control<QWidget>(c.focusedBefore)->setFocus();
+        }
+        browser.comeToTheFront();
+
+        EXPECT_EQ(SearchDialog::showDialog(driver.dialog, driver.viewer, QString::fromStdString(catalogue.folder())),
+                  driver.dialog.data());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(driver.dialog));
+        EXPECT_TRUE(keyboardInTheBoxWithAllSelected(driver));
+        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), u"ban"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"arden"_s);
+        EXPECT_EQ(driver.box()->currentText(), u"arden"_s);
+    }
+}
+
+TEST(SearchDialogKeyboard, opened_hasTheKeyboardInItsTextBox)
+{
+    TempCatalogue catalogue("band");
+    RecordingViewer viewer;
+    QPointer<SearchDialog> held;
+    SearchDialog* dialog = SearchDialog::showDialog(held, viewer, QString::fromStdString(catalogue.folder()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QComboBox*>(u"cboSearchText"_s));
+    delete dialog;
+}
+
+struct SearchEndCase {
+    const char* name;
+    const char* list;
+    int cancelAtYield; // 0: none
+};
+
+const SearchEndCase kSearchEndCases[] = {
+    {"completed", "a.html\r\nb.html\r\n", 0},
+    {"cancelled", "a.html\r\nb.html\r\n", 2},
+    {"failed", "a.html\r\nmissing.html\r\n", 0},
+};
+
+TEST(SearchDialogKeyboard, searchEnded_leavesTheKeyboardInTheTextBoxWithTheTextSelected)
+{
+    for (const SearchEndCase& c : kSearchEndCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        catalogue.write("bandfilelist.txt", c.list);
+        DialogDriver driver(catalogue.folder());
+        const DuringYields reader([&](int yieldNumber) {
+            if (yieldNumber == c.cancelAtYield) {
+                driver.press();
+            }
+        });
+        driver.search(u"ban"_s);
+        EXPECT_TRUE(keyboardInTheBoxWithAllSelected(driver));
+        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), u"ban"_s);
+    }
 }
 
 struct FailureCase {
