@@ -1,6 +1,7 @@
 #include "dialog/searchdialog.h"
 
 
+#include "tests/dialog/bandpages.h"
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
 #include "tests/dialog/paintlog.h"
@@ -55,6 +56,7 @@ using testing::ReaderFileAccess;
 using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
+using testing::writeBandPages;
 
 std::string printed(const QString& text)
 {
@@ -410,24 +412,6 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
-}
-
-// A band index page for each count, with that many bands matching "bandit"; the list names them in order.
-void writeBandPages(const TempCatalogue& catalogue, const std::vector<int>& matchesPerPage)
-{
-    std::string list;
-    for (std::size_t page = 0; page < matchesPerPage.size(); ++page) {
-        const std::string name = "index" + std::to_string(page) + ".html";
-        std::string lines = "<HTML><BODY>\r\n";
-        for (int band = 0; band < matchesPerPage[page]; ++band) {
-            lines += "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#b" + std::to_string(band)
-                   + "\">Bandit " + std::to_string(band) + "</a><BR>\r\n";
-        }
-        lines += "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#x\">Other</a><BR>\r\n";
-        catalogue.write(name, lines + "</BODY></HTML>\r\n");
-        list += name + "\r\n";
-    }
-    catalogue.write("bandfilelist.txt", list);
 }
 
 TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
