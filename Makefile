@@ -53,12 +53,14 @@ test-clang: build-clang
 
 # Search speed against reading the pages once with grep, at catalogue scales 1 and 10, then the
 # same searches in the window (offscreen) against the command line, then the matching helpers'
-# throughput; all go to bench/results.md.
+# throughput, then the time the "Find a band" field takes per keystroke at scale 10; all go to
+# bench/results.md.
 bench: build
 	$(BUILD_DIR)/bench/scope_bench --build $(BUILD_DIR) --out bench/results.md
 	$(BUILD_DIR)/bench/window_bench --build $(BUILD_DIR) --out bench/results.md
 	$(BUILD_DIR)/bench/matching_bench --benchmark_out=$(BUILD_DIR)/matching_bench.txt --benchmark_out_format=console
 	{ printf '\n## Matching helpers\n\n```\n'; cat $(BUILD_DIR)/matching_bench.txt; printf '```\n'; } >> bench/results.md
+	$(BUILD_DIR)/bench/bandfinder_bench --build $(BUILD_DIR) --out bench/results.md
 
 # The fuzz target over every search scope, built with clang and the fuzzer's sanitizers.
 FUZZ_DIR ?= build-fuzz

@@ -200,7 +200,7 @@ long warmUp(WindowSession& session, const SearchCase& search)
         throw std::runtime_error("the window's result page differs from morvane-search's");
     }
     session.showWelcomePage();
-    (void)session.showResultPage();
+    (void)session.showResultPage(search.text);
     return std::stol(readFile(search.output));
 }
 
@@ -219,7 +219,7 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
         shown.push_back(window.shown);
         onCommandLine.push_back(runTimed(search.command, search.output));
         session.showWelcomePage();
-        load.push_back(session.showResultPage());
+        load.push_back(session.showResultPage(search.text));
     }
     row.closed = median(closed);
     row.shown = median(shown);

@@ -85,21 +85,21 @@ WindowSession::SearchTimes WindowSession::search(const QString& optionName, cons
     return {secondsBetween(pressed, *closes_.closeAt(closesBefore)), secondsBetween(pressed, shown)};
 }
 
-double WindowSession::showResultPage()
+double WindowSession::showResultPage(const QString& text)
 {
-    return showInMainFrame(kResultPage);
+    return showInMainFrame(kResultPage, text);
 }
 
 void WindowSession::showWelcomePage()
 {
-    (void)showInMainFrame(kFirstPage);
+    (void)showInMainFrame(kFirstPage, QString());
 }
 
-double WindowSession::showInMainFrame(const QString& fileName)
+double WindowSession::showInMainFrame(const QString& fileName, const QString& searchText)
 {
     const std::size_t loadsBefore = loads_->loads().size();
     const Clock::time_point asked = Clock::now();
-    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName);
+    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText);
     const Clock::time_point loaded = waitForLoad(fileName, loadsBefore, fileName.toStdString());
     return secondsBetween(asked, loaded);
 }

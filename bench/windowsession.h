@@ -47,9 +47,9 @@ public:
     // Clicks the option named `optionName`, puts `text` into the search box and presses the button.
     SearchTimes search(const QString& optionName, const QString& text);
 
-    // Asks the browser window to show result.html in "mainFrame", as a search's end does; answers
-    // the seconds until it had loaded.
-    double showResultPage();
+    // Asks the browser window to show result.html in "mainFrame" with `text` lit on it, as a search's
+    // end does; answers the seconds until it had loaded.
+    double showResultPage(const QString& text);
 
     // Puts the frameset's own first document back into "mainFrame".
     void showWelcomePage();
@@ -59,7 +59,7 @@ private:
     void waitUntil(const std::function<bool()>& condition, const std::string& what,
                    std::chrono::milliseconds limit) const;
     Clock::time_point waitForLoad(const QString& fileName, std::size_t from, const std::string& what) const;
-    double showInMainFrame(const QString& fileName);
+    double showInMainFrame(const QString& fileName, const QString& searchText);
     QWebEnginePage* page() const;
     QWidget* dialog() const;
     template <class Control>

@@ -1,5 +1,6 @@
 // morvane-search: the catalogue search from the command line. Writes DIR/result.html exactly as
-// the Search dialog does and prints the final match count, or with --json every match and a summary.
+// the Search dialog does (into a folder of the reader's own when DIR cannot be written to) and
+// prints the final match count, or with --json every match and a summary.
 
 #include "cli/consolehost.h"
 #include "cli/standardoutput.h"
@@ -45,8 +46,11 @@ std::string scopeNames()
 }
 
 const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"
-                               "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program)\n"
-                               "and writes the result page DIR/result.html.\n"
+                               "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program,\n"
+                               "else the catalogue installed with it) and writes the result page DIR/result.html.\n"
+                               "When DIR cannot be written to, the page goes to\n"
+                               "~/.cache/morvane/results/NAME/result.html (NAME made from DIR's real path;\n"
+                               "$XDG_CACHE_HOME in place of ~/.cache when set), named on stderr.\n"
                                "\n"
                                "SCOPE is one of: " + scopeNames() + "\n"
                                "TEXT needs at least 3 characters.\n"
@@ -113,14 +117,25 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             return std::nullopt;
         } else if (arg == "--json") {
             parsed.json = true;
-        } else if (arg == "--data" && i + 1 < args.size()) {
-            parsed.dataFolder = args[++i];
-        } else if (arg.starts_with(kDataPrefix)) {
-            parsed.dataFolder = arg.substr(kDataPrefix.size());
+        } else if (arg == "--data" || arg.starts_with(kDataPrefix)) {
+            const bool separate = arg == "--data";
+            if (separate && i + 1 == args.size()) {
+                exitCode = usageError("option '--data' needs a folder");
+                return std::nullopt;
+            }
+            parsed.dataFolder = separate ? args[++i] : arg.substr(kDataPrefix.size());
+            if (parsed.dataFolder.empty()) {
+                exitCode = usageError("option '" + std::string(arg) + "' names no folder");
+                return std::nullopt;
+            }
         } else {
             exitCode = usageError("unknown option '" + std::string(arg) + "'");
             return std::nullopt;
         }
+    }
+    if (positional.size() > 2) {
+        exitCode = usageError("unknown argument '" + std::string(positional[2]) + "'");
+        return std::nullopt;
     }
     if (positional.size() != 2) {
         exitCode = usageError("expected SCOPE and TEXT");
@@ -198,6 +213,10 @@ int search(const Arguments& arguments)
     if (outcome.end == RunEnd::Failed) {
         printFailure(*outcome.failure, arguments.dataFolder);
         return exitCodeFor(outcome.failure->kind);
+    }
+    if (outcome.resultPageIsReadersOwn) {
+        std::fprintf(stderr, "The catalogue folder cannot be written to; the result page is %s\n",
+                     outcome.resultPage.c_str());
     }
     if (arguments.json) {
         json.printSummary(outcome.matches);

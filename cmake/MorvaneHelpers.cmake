@@ -37,9 +37,11 @@ function(morvane_add_test)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     endif()
     # Qt tests list themselves only once the application can start, so they are listed when the
-    # tests run rather than at build time.
+    # tests run rather than at build time. A search's result page for a catalogue the tests cannot
+    # write to goes into the build folder, never into the cache of whoever runs them.
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+        PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tests/cache;${ARG_ENVIRONMENT}")
 endfunction()

@@ -365,7 +365,7 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
 {
     switch (outcome.end) {
     case RunEnd::Completed:
-        runFinishingStep();
+        runFinishingStep(outcome.resultPage);
         break;
     case RunEnd::Cancelled:
         runResetPath();
@@ -384,10 +384,12 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
     }
 }
 
-void SearchDialog::runFinishingStep()
+// The page is where the run wrote it: in the catalogue folder, or in the reader's own result folder
+// when the reader may not write into the catalogue folder.
+void SearchDialog::runFinishingStep(const std::string& resultPage)
 {
     closeEveryOpenFile();
-    viewer_.showResult(resultPagePath());
+    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString);
     statusLabel_->hide();
     progressBar_->hide();
     progressBar_->setValue(0);
@@ -438,11 +440,6 @@ void SearchDialog::unloadWhenIdle()
     if (closed_ && runs_.empty()) {
         deleteLater();
     }
-}
-
-QString SearchDialog::resultPagePath() const
-{
-    return dataFolder_ + u'/' + fromEngine(SearchRun::kResultPage);
 }
 
 Turn SearchDialog::takeTurn()

@@ -83,14 +83,13 @@ private:
     const ScopeInfo& chosenScope() const;
     void runSearch(const ScopeInfo& scope);
     void handleRunEnd(const RunOutcome& outcome);
-    void runFinishingStep();
+    void runFinishingStep(const std::string& resultPage);
     void reportFailure(const Failure& failure);
     void runResetPath(const std::optional<QString>& failureMessage = std::nullopt);
     void showPercent(const QString& text);
     void showCountedMatches();
     void closeEveryOpenFile();
     void unloadWhenIdle();
-    QString resultPagePath() const;
 
     // What a search run tells the dialog, and asks it, while it runs.
     Turn takeTurn() override;

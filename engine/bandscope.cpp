@@ -1,5 +1,6 @@
 #include "engine/bandscope.h"
 
+#include "engine/bandindex.h"
 #include "engine/printer.h"
 #include "engine/rowwriter.h"
 #include "engine/searchtext.h"
@@ -7,14 +8,10 @@
 #include <optional>
 
 namespace morvane {
-namespace {
 
-constexpr std::string_view kEntryMarker = "<img src=\"blob.gif\" width=\"10\" height=\"10\">";
-
-// The entry as the reader sees it: non-breaking spaces as plain spaces, superscripts run into the
-// name. Exact comparisons, as the index pages write these tags. A pass whose text the line cannot
-// hold is left out: no pass makes the text of a later one.
-std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
+// Exact comparisons, as the index pages write these tags. No pass makes the text of a later one, so
+// leaving one out changes nothing where the line cannot hold its text.
+std::string cleanedBandEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
 {
     std::string cleaned(line);
     if (mayHoldSpaces) {
@@ -27,37 +24,6 @@ std::string cleanedEntry(std::string_view line, bool mayHoldSpaces, bool mayHold
     return cleaned;
 }
 
-// The link after the entry's last bullet, <a href="LINK">NAME</a> in any letter case, as the index
-// pages write it; none where the entry holds no whole link.
-std::optional<LinkedBand> linkedBandIn(std::string_view entry)
-{
-    static const Needle bullet(kEntryMarker);
-    static const Needle linkStart("<a href=\"");
-    static const Needle linkEnd("</a>");
-    const std::size_t bulletAt = bullet.findLastIn(entry);
-    const std::size_t start = linkStart.findIn(entry, bulletAt == kNotFound ? 0 : bulletAt + bullet.size());
-    if (start == kNotFound) {
-        return std::nullopt;
-    }
-    const std::size_t link = start + linkStart.size();
-    const std::size_t quote = entry.find('"', link);
-    if (quote == kNotFound) {
-        return std::nullopt;
-    }
-    const std::size_t tagEnd = entry.find('>', quote);
-    if (tagEnd == kNotFound) {
-        return std::nullopt;
-    }
-    const std::size_t name = tagEnd + 1;
-    const std::size_t end = linkEnd.findIn(entry, name);
-    if (end == kNotFound) {
-        return std::nullopt;
-    }
-    return LinkedBand{.link = entry.substr(link, quote - link), .band = entry.substr(name, end - name)};
-}
-
-} // namespace
-
 void BandMatch::writeRows(RowWriter& rows) const
 {
     rows.write(entry);
@@ -65,7 +31,7 @@ void BandMatch::writeRows(RowWriter& rows) const
 
 void BandMatch::listFields(FieldSink& fields) const
 {
-    const std::optional<LinkedBand> linked = linkedBandIn(entry);
+    const std::optional<LinkedBand> linked = entryLinkOf(entry);
     fields.text("band", linked ? std::optional(linked->band) : std::nullopt);
     fields.text("link", linked ? std::optional(linked->link) : std::nullopt);
     fields.text("entry", entry);
@@ -74,7 +40,7 @@ void BandMatch::listFields(FieldSink& fields) const
 BandScope::BandScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
-      entryMarker_(kEntryMarker),
+      entryMarker_(kBandEntryMarker),
       space_("&nbsp;"),
       superscript_("sup>"),
       markers_{&entryMarker_, &searchText_, &space_, &superscript_}
@@ -87,7 +53,7 @@ LineVerdict BandScope::examine(const PageLine& line)
         return std::nullopt;
     }
     if (line.holds(kSpace) || line.holds(kSuperscript)) {
-        const std::string entry = cleanedEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
+        const std::string entry = cleanedBandEntry(line.raw(), line.holds(kSpace), line.holds(kSuperscript));
         if (contains(entry, searchText_)) {
             printer_.matchFound(BandMatch{.entry = entry});
         }

@@ -29,6 +29,10 @@ public:
             return "it is larger than " + std::to_string(kLargestReadFile >> 20) + " MiB";
         case FileRefusal::NulInName:
             return "its name holds a NUL byte, which no file name can";
+        case FileRefusal::OthersFolder:
+            return "it is a folder of another user";
+        case FileRefusal::OpenToOthers:
+            return "it is a folder that other users may write into";
         }
         return "it cannot be used";
     }

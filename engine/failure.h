@@ -31,6 +31,8 @@ enum class FileRefusal {
     Socket,
     TooLarge,         // a page or a file list larger than kLargestReadFile
     NulInName,        // a name that holds a NUL byte, which no file name can
+    OthersFolder,     // a folder of the reader's own, as its name says, that another user owns
+    OpenToOthers,     // a folder of the reader's own that others may write into
 };
 
 // A page or a file list larger than this is refused before any of it is read.
@@ -78,6 +80,7 @@ public:
     T& operator*() { return std::get<T>(state_); }
     const T& operator*() const { return std::get<T>(state_); }
     T* operator->() { return &std::get<T>(state_); }
+    const T* operator->() const { return &std::get<T>(state_); }
     const E& failure() const { return std::get<E>(state_); }
 
 private:

@@ -120,30 +120,39 @@ Expected<InputFile*> FileTable::openForReading(const std::string& name)
     return handle;
 }
 
-Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
+Expected<OutputFile*> FileTable::openForWriting(const ResultFolder& folder, const std::string& name)
 {
-    const std::string path = pathOf(name);
+    const std::string shownName = folder.shownNameOf(name);
     // Asked before opening, and through any link: the list itself under another name is a file
     // already open, not a link refused.
-    if (const std::optional<FileIdentity> existing = identityOf(path); existing && isOpen(*existing)) {
-        return alreadyOpen(name, FileAccess::Write);
+    if (const std::optional<FileIdentity> existing = folder.folder().identityOf(name); existing && isOpen(*existing)) {
+        return alreadyOpen(shownName, FileAccess::Write);
     }
-    auto opened = SystemFile::openForWriting(path);
+    auto opened = SystemFile::openForWriting(folder.folder(), name);
     if (!opened) {
-        return openFailure(name, path, FileAccess::Write, opened.failure());
+        return openFailure(shownName, folder.pathOf(name), FileAccess::Write, opened.failure());
     }
     SystemFile& file = *opened;
     if (!file.lockForWriting()) {
-        return alreadyOpen(name, FileAccess::Write);
+        return alreadyOpen(shownName, FileAccess::Write);
     }
     if (const std::error_code error = file.truncate()) {
-        return fileFailure(name, FileAccess::Write, error);
+        return fileFailure(shownName, FileAccess::Write, error);
     }
     const FileIdentity identity = file.identity();
-    auto output = std::make_unique<OutputFile>(name, std::move(file));
+    auto output = std::make_unique<OutputFile>(shownName, std::move(file));
     OutputFile* handle = output.get();
-    entries_.push_back(Entry{identity, name, std::move(output)});
+    entries_.push_back(Entry{identity, shownName, std::move(output)});
     return handle;
+}
+
+Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
+{
+    const auto folder = ResultFolder::catalogue(dataFolder_);
+    if (!folder) {
+        return openFailure(name, pathOf(name), FileAccess::Write, folder.failure());
+    }
+    return openForWriting(*folder, name);
 }
 
 void FileTable::close(const InputFile* file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/failure.h"
+#include "engine/resultfolder.h"
 #include "engine/systemfile.h"
 #include "engine/textfile.h"
 
@@ -10,9 +11,10 @@
 
 namespace morvane {
 
-// The files open during one search run, all named relative to the data folder. A file is
-// recognised by its identity (device and inode), so the same file cannot be opened twice under
-// two names, such as a file list line naming the result page or the list itself.
+// The files open during one search run, named relative to the data folder, all but a result page
+// in a folder of the reader's own, which is named in full. A file is recognised by its identity
+// (device and inode), so the same file cannot be opened twice under two names, such as a file list
+// line naming the result page or the list itself.
 class FileTable final {
 public:
     explicit FileTable(std::string dataFolder);
@@ -26,9 +28,12 @@ public:
     // kLargestReadFile bytes.
     Expected<InputFile*> openForReading(const std::string& name);
 
-    // The result page: a plain file of its own, never a link. Locked for as long as it is open,
-    // so that a second search on the same folder finds it open; emptied only once the lock is
-    // held, and created when it is missing.
+    // The result page `name` in `folder`: a plain file of its own, never a link. Locked for as
+    // long as it is open, so that a second search of the same catalogue finds it open; emptied
+    // only once the lock is held, and created when it is missing.
+    Expected<OutputFile*> openForWriting(const ResultFolder& folder, const std::string& name);
+
+    // The same in the data folder, whatever the reader may do there.
     Expected<OutputFile*> openForWriting(const std::string& name);
 
     void close(const InputFile* file);

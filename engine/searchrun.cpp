@@ -1,6 +1,7 @@
 #include "engine/searchrun.h"
 
 #include "engine/printerpair.h"
+#include "engine/resultfolder.h"
 #include "engine/resultpageprinter.h"
 #include "engine/scoperule.h"
 
@@ -59,11 +60,18 @@ RunOutcome SearchRun::run()
     if (!list) {
         return ended(RunEnd::Failed, list.failure());
     }
-    auto result = files_.openForWriting(std::string(kResultPage));
+    const std::string page(kResultPage);
+    const auto folder = ResultFolder::forSearch(files_.dataFolder(), page);
+    if (!folder) {
+        return ended(RunEnd::Failed, folder.failure());
+    }
+    auto result = files_.openForWriting(*folder, page);
     if (!result) {
         return ended(RunEnd::Failed, result.failure());
     }
     result_ = *result;
+    resultPage_ = folder->pathOf(page);
+    resultPageIsReadersOwn_ = folder->isReadersOwn();
     ResultPagePrinter& printer = printer_.emplace(scope_, text_, *result_, host_);
     std::optional<PrinterPair> bothPrinters;
     Printer& reportedTo = alsoPrinter_ ? bothPrinters.emplace(printer, *alsoPrinter_) : static_cast<Printer&>(printer);
@@ -151,9 +159,14 @@ RunOutcome SearchRun::ended(RunEnd end, Status failure)
     result_ = nullptr;
     Status closing = files_.closeAll();
     if (end == RunEnd::Completed && closing) {
-        return RunOutcome{.end = RunEnd::Failed, .failure = std::move(closing), .matches = matches};
+        end = RunEnd::Failed;
+        failure = std::move(closing);
     }
-    return RunOutcome{.end = end, .failure = std::move(failure), .matches = matches};
+    return RunOutcome{.end = end,
+                      .failure = std::move(failure),
+                      .matches = matches,
+                      .resultPage = resultPage_,
+                      .resultPageIsReadersOwn = resultPageIsReadersOwn_};
 }
 
 } // namespace morvane

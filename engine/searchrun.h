@@ -28,6 +28,10 @@ struct RunOutcome {
     RunEnd end;
     Status failure;       // set when end is Failed
     std::int64_t matches; // matches recorded
+    // Where the result page was written, once it was opened: in the catalogue folder, or, when the
+    // reader may not write there, in the reader's own result folder for the catalogue.
+    std::string resultPage{};
+    bool resultPageIsReadersOwn = false;
 };
 
 // One search over the pages of a file list: opens the list and the result page, has the scope's
@@ -66,6 +70,8 @@ private:
     Printer* alsoPrinter_ = nullptr;
     FileTable files_;
     OutputFile* result_ = nullptr;
+    std::string resultPage_;
+    bool resultPageIsReadersOwn_ = false;
     std::optional<ResultPagePrinter> printer_; // from the opening of the result page to the run's end
 };
 

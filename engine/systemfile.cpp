@@ -1,20 +1,63 @@
 #include "engine/systemfile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/openat2.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
 namespace morvane {
 namespace {
 
+// Opened without waiting, so that a pipe, a device or a file system that would block cannot hold
+// the search before it has even seen what the file is; reads and writes of the plain file that is
+// accepted wait as usual.
+constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// A folder is held only to be named in the calls made inside it; nothing is read from it.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// Folders of the reader's own are made for the reader alone.
+constexpr mode_t kOwnFolderMode = 0700;
+
+// The kernel answers EAGAIN when a rename during the walk kept it from proving that ".." stayed
+// inside; it may be asked again.
+constexpr int kKernelAttempts = 4;
+
 bool holdsNul(const std::string& path)
 {
     return path.find('\0') != std::string::npos;
 }
+
+// A descriptor that is closed when it goes, unless it was handed on.
+class Descriptor final {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
 
 // Why a file of this mode cannot be a page, a list or the result page; nothing for a plain file.
 std::error_code refusalOf(mode_t mode)
@@ -37,15 +80,15 @@ std::error_code refusalOf(mode_t mode)
     return make_error_code(FileRefusal::Device);
 }
 
-// Why an open failed. The system tells a link it was told not to follow (ELOOP) and a pipe
-// without a reader or a socket (ENXIO) only by an error that names neither, so the file is
-// looked at to say what it is.
-std::error_code whyNotOpened(const std::string& path, std::error_code error, bool followLinks)
+// Why an open failed. The system tells a link it was told not to follow (ELOOP, or ENOTDIR for a
+// folder) and a pipe without a reader or a socket (ENXIO) only by an error that names neither, so
+// the file is looked at to say what it is.
+std::error_code whyNotOpened(int folder, const std::string& path, std::error_code error, bool followLinks)
 {
-    if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::no_such_device_or_address) {
+    if (error == std::errc::too_many_symbolic_link_levels || error == std::errc::no_such_device_or_address
+        || error == std::errc::not_a_directory) {
         struct stat info {};
-        const int found = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
-        if (found == 0) {
+        if (::fstatat(folder, path.c_str(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
             if (const std::error_code refusal = refusalOf(info.st_mode)) {
                 return refusal;
             }
@@ -54,16 +97,213 @@ std::error_code whyNotOpened(const std::string& path, std::error_code error, boo
     return error;
 }
 
+// The user the system makes this thread's files as and judges its rights by: the effective user,
+// unless the thread opens its files as another. Asked to change to an impossible user, the system
+// changes nothing and answers with the present one.
+uid_t fileSystemUser()
+{
+    return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+// A descriptor, or the system's reason for having none.
+using Opened = Expected<int, std::error_code>;
+
+Opened openBeneathByKernel(int folder, const std::string& path)
+{
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(O_RDONLY | kOpenFlags);
+    how.resolve = RESOLVE_BENEATH;
+    for (int attempt = 0; attempt < kKernelAttempts; ++attempt) {
+        const long fd = ::syscall(SYS_openat2, folder, path.c_str(), &how, sizeof how);
+        if (fd >= 0) {
+            return static_cast<int>(fd);
+        }
+        if (errno != EAGAIN && errno != EINTR) {
+            break;
+        }
+    }
+    return lastSystemError();
+}
+
+// Where an open descriptor really leads, as the kernel keeps it; empty when it cannot tell.
+std::string realPathOf(int fd)
+{
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == target.size()) {
+        return {};
+    }
+    target.resize(static_cast<std::size_t>(length));
+    return target;
+}
+
+// The folder itself counts as inside: it is refused as a folder, not as a way out.
+bool leadsInside(int fd, int folder)
+{
+    const std::string real = realPathOf(fd);
+    std::string inside = realPathOf(folder);
+    if (real.empty() || inside.empty()) {
+        return false;
+    }
+    if (real == inside) {
+        return true;
+    }
+    if (inside.back() != '/') {
+        inside += '/';
+    }
+    return real.compare(0, inside.size(), inside) == 0;
+}
+
+// Without openat2: the path is followed without opening what it leads to (a device could act on
+// being opened), judged by where it really led and by what it is, and only then opened, through
+// the descriptor itself so that nothing is looked up by name again.
+Opened openBeneathByRealPath(int folder, const std::string& path)
+{
+    if (!path.empty() && path.front() == '/') {
+        return std::make_error_code(std::errc::cross_device_link);
+    }
+    const Descriptor found(::openat(folder, path.c_str(), O_PATH | O_CLOEXEC));
+    if (found.get() < 0) {
+        return lastSystemError();
+    }
+    if (!leadsInside(found.get(), folder)) {
+        return std::make_error_code(std::errc::cross_device_link);
+    }
+    struct stat info {};
+    if (::fstat(found.get(), &info) != 0) {
+        return lastSystemError();
+    }
+    if (const std::error_code refusal = refusalOf(info.st_mode)) {
+        return refusal;
+    }
+    const std::string reopen = "/proc/self/fd/" + std::to_string(found.get());
+    const int fd = ::open(reopen.c_str(), O_RDONLY | kOpenFlags);
+    if (fd < 0) {
+        return lastSystemError();
+    }
+    return fd;
+}
+
+Opened openBeneath(int folder, const std::string& path, SystemFile::Confinement confinement)
+{
+    if (confinement == SystemFile::Confinement::Kernel) {
+        Opened fd = openBeneathByKernel(folder, path);
+        if (fd || fd.failure() != std::errc::function_not_supported) {
+            return fd;
+        }
+    }
+    return openBeneathByRealPath(folder, path);
+}
+
 } // namespace
+
+Expected<SystemFolder, std::error_code> SystemFolder::open(const std::string& path, Missing missing)
+{
+    if (holdsNul(path)) {
+        return make_error_code(FileRefusal::NulInName);
+    }
+    if (missing == Missing::Create && ::mkdir(path.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
+        return lastSystemError();
+    }
+    SystemFolder folder(::open(path.c_str(), kFolderFlags));
+    if (folder.descriptor_ < 0) {
+        return lastSystemError();
+    }
+    return folder;
+}
+
+SystemFolder::SystemFolder(SystemFolder&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1))
+{
+}
+
+SystemFolder& SystemFolder::operator=(SystemFolder&& other) noexcept
+{
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+SystemFolder::~SystemFolder()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+Expected<SystemFolder, std::error_code> SystemFolder::openOwnFolder(const std::string& name, Missing missing) const
+{
+    if (holdsNul(name)) {
+        return make_error_code(FileRefusal::NulInName);
+    }
+    if (missing == Missing::Create && ::mkdirat(descriptor_, name.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
+        return lastSystemError();
+    }
+    SystemFolder folder(::openat(descriptor_, name.c_str(), kFolderFlags | O_NOFOLLOW));
+    if (folder.descriptor_ < 0) {
+        return whyNotOpened(descriptor_, name, lastSystemError(), false);
+    }
+    struct stat info {};
+    if (::fstat(folder.descriptor_, &info) != 0) {
+        return lastSystemError();
+    }
+    if (info.st_uid != fileSystemUser()) {
+        return make_error_code(FileRefusal::OthersFolder);
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return make_error_code(FileRefusal::OpenToOthers);
+    }
+    return folder;
+}
+
+std::error_code SystemFolder::writeAccess() const
+{
+    // Judged by the rights the files would be made with, which are the effective ones.
+    if (::faccessat(descriptor_, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        return lastSystemError();
+    }
+    return {};
+}
+
+std::optional<FileIdentity> SystemFolder::identityOf(const std::string& name) const
+{
+    struct stat info {};
+    if (holdsNul(name) || ::fstatat(descriptor_, name.c_str(), &info, 0) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
 
 Expected<SystemFile, std::error_code> SystemFile::openForReading(const std::string& path)
 {
-    return open(path, O_RDONLY, Links::Follow);
+    return open(AT_FDCWD, path, O_RDONLY, Links::Follow);
 }
 
-Expected<SystemFile, std::error_code> SystemFile::openForWriting(const std::string& path)
+Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder& folder, const std::string& path,
+                                                             Confinement confinement)
 {
-    auto file = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW, Links::Refuse);
+    if (holdsNul(path)) {
+        return make_error_code(FileRefusal::NulInName);
+    }
+    const Opened fd = openBeneath(folder.descriptor_, path, confinement);
+    if (!fd) {
+        return fd.failure();
+    }
+    auto accepted = opened(SystemFile(*fd));
+    if (accepted && accepted->size() > kLargestReadFile) {
+        return make_error_code(FileRefusal::TooLarge);
+    }
+    return accepted;
+}
+
+Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name)
+{
+    auto file = open(folder.descriptor_, name, O_WRONLY | O_CREAT | O_NOFOLLOW, Links::Refuse);
     // No link at all is a file removed since it was opened: writing it changes nothing else.
     if (file && file->links_ > 1) {
         return make_error_code(FileRefusal::HardLink);
@@ -71,18 +311,21 @@ Expected<SystemFile, std::error_code> SystemFile::openForWriting(const std::stri
     return file;
 }
 
-// Opened without waiting, so that a pipe, a device or a file system that would block cannot hold
-// the search before it has even seen what the file is; reads and writes of the plain file that
-// is accepted wait as usual.
-Expected<SystemFile, std::error_code> SystemFile::open(const std::string& path, int access, Links links)
+Expected<SystemFile, std::error_code> SystemFile::open(int folder, const std::string& path, int access, Links links)
 {
     if (holdsNul(path)) {
         return make_error_code(FileRefusal::NulInName);
     }
-    SystemFile file(::open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    SystemFile file(::openat(folder, path.c_str(), access | kOpenFlags, 0666));
     if (!file.isOpen()) {
-        return whyNotOpened(path, lastSystemError(), links == Links::Follow);
+        return whyNotOpened(folder, path, lastSystemError(), links == Links::Follow);
     }
+    return opened(std::move(file));
+}
+
+// A file just opened, judged by what it is; once taken, it is read and written waiting as usual.
+Expected<SystemFile, std::error_code> SystemFile::opened(SystemFile file)
+{
     if (const std::error_code refused = file.examine()) {
         return refused;
     }
@@ -189,13 +432,9 @@ std::error_code SystemFile::close()
     return ::close(std::exchange(descriptor_, -1)) == 0 ? std::error_code() : lastSystemError();
 }
 
-std::optional<FileIdentity> identityOf(const std::string& path)
+int SystemFile::release()
 {
-    struct stat info {};
-    if (holdsNul(path) || ::stat(path.c_str(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return std::exchange(descriptor_, -1);
 }
 
 std::optional<std::string> runningProgramPath()
@@ -206,6 +445,18 @@ std::optional<std::string> runningProgramPath()
         return std::nullopt;
     }
     return program.string();
+}
+
+std::optional<std::string> readerCacheFolder()
+{
+    const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); absolute(cache)) {
+        return std::string(cache);
+    }
+    if (const char* home = std::getenv("HOME"); absolute(home)) {
+        return std::string(home) + "/.cache";
+    }
+    return std::nullopt;
 }
 
 } // namespace morvane

@@ -19,19 +19,71 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// An open file of the operating system, closed when it goes. Every call the engine makes to the
-// system's files is made here, so that another system needs another copy of this file pair only.
-// A file is judged by what was opened, never by its name before it is opened: a name may be
-// changed in between.
+// Every call the program makes to the system's files and folders is made in this file pair, so that
+// another system needs another copy of it only. A file or a folder is judged by what was opened,
+// never by its name before it is opened: a name may be changed in between.
+
+// A folder of the operating system held open, so that what is judged of it and what is done in it
+// concern the one folder, whatever its name leads to meanwhile.
+class SystemFolder final {
+public:
+    enum class Missing { Fail, Create };
+
+    // The folder `path` leads to, links followed. With Missing::Create a missing folder is made
+    // first, for the reader alone; the folder it would be made in must be there.
+    static Expected<SystemFolder, std::error_code> open(const std::string& path, Missing missing = Missing::Fail);
+
+    SystemFolder(SystemFolder&& other) noexcept;
+    SystemFolder& operator=(SystemFolder&& other) noexcept;
+    SystemFolder(const SystemFolder&) = delete;
+    SystemFolder& operator=(const SystemFolder&) = delete;
+    ~SystemFolder();
+
+    // The folder `name` inside this one, as a folder of the reader's own must be: refused when the
+    // name is a link, when another user owns the folder or when anyone but its owner may write
+    // into it. With Missing::Create a missing one is made, for the reader alone.
+    Expected<SystemFolder, std::error_code> openOwnFolder(const std::string& name, Missing missing) const;
+
+    // Whether the reader may make files in the folder, as the system judges this process's rights
+    // there (a read-only medium included): nothing when so, else the system's reason.
+    std::error_code writeAccess() const;
+
+    // The identity of the file `name` in the folder leads to, links followed; empty when it leads
+    // to none.
+    std::optional<FileIdentity> identityOf(const std::string& name) const;
+
+private:
+    friend class SystemFile;
+
+    explicit SystemFolder(int descriptor) : descriptor_(descriptor) {}
+
+    int descriptor_ = -1;
+};
+
+// An open file of the operating system, closed when it goes.
 class SystemFile final {
 public:
+    // How openInside() keeps a path inside its folder: by the kernel while it resolves the path,
+    // or, where the kernel cannot (before Linux 5.6), by the real path of what it led to.
+    enum class Confinement { Kernel, RealPath };
+
     // A page or a file list. A link is followed; anything but a plain file is refused (a folder,
     // a device, a named pipe, a socket), and the open does not wait, not even for a pipe's writer.
     static Expected<SystemFile, std::error_code> openForReading(const std::string& path);
 
-    // The result page, created when it is missing and otherwise left as it is until truncate().
-    // Refused when its name is a link of either kind, or when it is anything but a plain file.
-    static Expected<SystemFile, std::error_code> openForWriting(const std::string& path);
+    // A file of `folder` for reading, by a path inside it, as the pages are served to the web
+    // view: nothing outside the folder is ever reached, whatever links the folder holds or however
+    // its folders are swapped for links meanwhile (a path that leads out is cross_device_link).
+    // As with openForReading(), only a plain file is taken, and only one of at most
+    // kLargestReadFile bytes. Kernel confinement falls back to the real path where the kernel
+    // does not know it.
+    static Expected<SystemFile, std::error_code> openInside(const SystemFolder& folder, const std::string& path,
+                                                            Confinement confinement = Confinement::Kernel);
+
+    // The result page `name` in `folder`, created when it is missing and otherwise left as it is
+    // until truncate(). Refused when its name is a link of either kind, or when it is anything but
+    // a plain file.
+    static Expected<SystemFile, std::error_code> openForWriting(const SystemFolder& folder, const std::string& name);
 
     SystemFile(SystemFile&& other) noexcept;
     SystemFile& operator=(SystemFile&& other) noexcept;
@@ -40,6 +92,8 @@ public:
     ~SystemFile();
 
     bool isOpen() const { return descriptor_ >= 0; }
+    // The system's own handle of the file, for a library that reads it itself.
+    int descriptor() const { return descriptor_; }
     const FileIdentity& identity() const { return identity_; }
     // The size the file had when it was opened.
     std::uint64_t size() const { return size_; }
@@ -59,12 +113,16 @@ public:
 
     std::error_code close();
 
+    // Hands the open descriptor to the caller, who closes it from then on.
+    int release();
+
 private:
     enum class Links { Follow, Refuse };
 
     explicit SystemFile(int descriptor) : descriptor_(descriptor) {}
 
-    static Expected<SystemFile, std::error_code> open(const std::string& path, int access, Links links);
+    static Expected<SystemFile, std::error_code> open(int folder, const std::string& path, int access, Links links);
+    static Expected<SystemFile, std::error_code> opened(SystemFile file);
     std::error_code examine();
 
     int descriptor_ = -1;
@@ -73,10 +131,11 @@ private:
     std::uint32_t links_ = 0;
 };
 
-// The identity of the file `path` leads to, links followed; empty when it leads to none.
-std::optional<FileIdentity> identityOf(const std::string& path);
-
 // The running program's own file, as the system names it; empty when the system does not tell.
 std::optional<std::string> runningProgramPath();
+
+// Where the reader's programs keep files of the reader's own that they can make again:
+// $XDG_CACHE_HOME, else ~/.cache; empty when neither names an absolute folder.
+std::optional<std::string> readerCacheFolder();
 
 } // namespace morvane

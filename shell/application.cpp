@@ -2,20 +2,21 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
+#include "shell/cataloguefolder.h"
 #include "shell/mainwindow.h"
 #include "shell/profilesetup.h"
 #include "shell/shellpictures.h"
 #include "shell/splashwindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QWebEngineProfile>
 
+#include <cstdio>
+
 namespace morvane {
-namespace {
-
-const QString kStartPage = QStringLiteral("/morvane.html");
-
-} // namespace
 
 Application::Application(const QString& dataFolder)
     : addresses_(dataFolder)
@@ -24,6 +25,7 @@ Application::Application(const QString& dataFolder)
     , mainWindow_(std::make_unique<MainWindow>(windows_))
 {
     setUpCatalogueProfile(*profile_, schemeHandler_);
+    connect(mainWindow_.get(), &MainWindow::unloaded, this, &Application::stopFollowingTheSplash);
     connect(mainWindow_.get(), &MainWindow::unloaded, this, &Application::ended);
 }
 
@@ -31,6 +33,7 @@ Application::~Application()
 {
     // The web engine wants its pages gone before their profile, and so before the application.
     // No search can be running by now: a search only runs inside an event the program handles.
+    stopFollowingTheSplash();
     delete searchDialog_.data();
     delete splash_.data();
     delete browser_.data();
@@ -65,15 +68,64 @@ void Application::start()
     browser_ = new BrowserWindow(*profile_, addresses_,
                                  BrowserActions{[this] { openSearch(); }, [this] { endProgram(); },
                                                 [this] { endSplash(); }});
-    browser_->setStartingAddress(addresses_.dataFolder() + kStartPage);
+    browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
+    reportWhatTheCatalogueLacks();
     windows_.add(browser_);
-    browser_->show();
+    browser_->showOnceLoaded();
 
     splash_ = new SplashWindow;
     windows_.add(splash_);
-    splash_->move(browser_->geometry().center() - splash_->rect().center());
+    connect(splash_, &SplashWindow::dismissed, this, &Application::endSplash);
+    placeSplash();
     splash_->show();
     splash_->repaint();
+    // While the splash is up, it follows the browser window and goes at the reader's first key.
+    qApp->installEventFilter(this);
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    if (splash_ && browser_) {
+        const QEvent::Type type = event->type();
+        if (watched == browser_ && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show)) {
+            placeSplash();
+        }
+        // The browser window comes to the screen after the splash, and the desktop puts a window it
+        // maps or activates on top; the splash is raised above it again.
+        const bool browserMapped = watched == static_cast<QObject*>(browser_->windowHandle()) && type == QEvent::Expose;
+        if (browserMapped || (watched == browser_ && type == QEvent::WindowActivate)) {
+            splash_->raise();
+        }
+    }
+    if (event->type() == QEvent::KeyPress && splash_) {
+        endSplash();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::placeSplash()
+{
+    // Centred on the inside of the browser window as the desktop placed it; before it is shown, on
+    // the place it will take, or the middle of the screen when the desktop is to choose.
+    QRect over = browser_->geometry();
+    if (!browser_->isVisible() && !browser_->testAttribute(Qt::WA_Moved)) {
+        over = browser_->screen()->availableGeometry();
+    }
+    splash_->move(over.center() - splash_->rect().center());
+}
+
+void Application::reportWhatTheCatalogueLacks()
+{
+    const CatalogueFolder catalogue(addresses_.dataFolder());
+    if (catalogue.isComplete()) {
+        return;
+    }
+    std::fprintf(stderr, "morvane: %s\n", qPrintable(catalogue.problem()));
+    // Without its start page there is nothing to browse; the pages there are can be read without the
+    // lists, which only the searches need.
+    if (!catalogue.hasStartPage()) {
+        browser_->setStartingMessage(catalogue.messagePage());
+    }
 }
 
 void Application::openSearch()
@@ -89,10 +141,18 @@ void Application::openSearch()
 
 void Application::endSplash()
 {
+    stopFollowingTheSplash();
     if (splash_) {
         splash_->hide();
         windows_.unload(splash_);
     }
+}
+
+// The windows send events of their own while they unwind, when the filter must no longer look at
+// them as the splash and the browser window they were.
+void Application::stopFollowingTheSplash()
+{
+    qApp->removeEventFilter(this);
 }
 
 void Application::endProgram()

@@ -41,9 +41,15 @@ signals:
     // Every window is unloaded: the program is over.
     void ended();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void reportWhatTheCatalogueLacks();
     void openSearch();
+    void placeSplash();
     void endSplash();
+    void stopFollowingTheSplash();
     void endProgram();
 
     CatalogueAddress addresses_;

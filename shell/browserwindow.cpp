@@ -4,11 +4,15 @@
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
 #include "shell/enterkey.h"
+#include "shell/findbandfield.h"
 #include "shell/findbar.h"
+#include "shell/framescript.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/searchmarks.h"
+#include "shell/shellpictures.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
@@ -33,7 +37,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -42,7 +48,6 @@ namespace morvane {
 namespace {
 
 const QString kWorkingCaption = QStringLiteral("Working...");
-const QString kResultFrame = QStringLiteral("mainFrame");
 
 const QString kBackKey = QStringLiteral("Back");
 const QString kForwardKey = QStringLiteral("Forward");
@@ -51,16 +56,24 @@ const QString kHomeKey = QStringLiteral("Home");
 
 struct ToolBarButton {
     const QString& key;
+    QKeyCombination keys; // the keys that press it
     const char* themeIcon;
-    QStyle::StandardPixmap fallbackIcon;
+    QIcon (*fallbackIcon)(const QStyle* style); // where the desktop's icon theme has none
 };
 
 const std::array kToolBarButtons{
-    ToolBarButton{kBackKey, "go-previous", QStyle::SP_ArrowBack},
-    ToolBarButton{kForwardKey, "go-next", QStyle::SP_ArrowForward},
-    ToolBarButton{kSearchKey, "edit-find", QStyle::SP_FileDialogContentsView},
-    ToolBarButton{kHomeKey, "go-home", QStyle::SP_DirHomeIcon},
+    ToolBarButton{kBackKey, Qt::ALT | Qt::Key_Left, "go-previous",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_ArrowBack); }},
+    ToolBarButton{kForwardKey, Qt::ALT | Qt::Key_Right, "go-next",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_ArrowForward); }},
+    ToolBarButton{kSearchKey, Qt::CTRL | Qt::Key_K, "edit-find",
+                  [](const QStyle* style) { return style->standardIcon(QStyle::SP_FileDialogContentsView); }},
+    // The style's home picture is a folder, the one of the reader's home folder.
+    ToolBarButton{kHomeKey, Qt::ALT | Qt::Key_Home, "go-home", [](const QStyle*) { return housePicture(); }},
 };
+
+// The keys that put the keyboard in the "Find a band" field.
+constexpr QKeyCombination kFindBandKeys = Qt::CTRL | Qt::Key_B;
 
 // The design of the window, in twips.
 constexpr int kInitialWidth = 12000;
@@ -78,6 +91,9 @@ constexpr int kAddressBoxLeft = 50;
 constexpr int kAddressBoxHeight = 360;
 constexpr int kAddressBoxBelowLabel = 15;
 constexpr int kMargin = 50;
+// The "Find a band" field, at the right of the toolbar, left of the Exit button.
+constexpr int kFindBandWidth = 3000;
+constexpr int kFindBandLeast = 1200;
 
 int widthOf(const QWidget* widget)
 {
@@ -126,7 +142,7 @@ void setHeight(QWidget* widget, int height)
 
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
 {
-    return QIcon::fromTheme(QLatin1String(button.themeIcon), style->standardIcon(button.fallbackIcon));
+    return QIcon::fromTheme(QLatin1String(button.themeIcon), button.fallbackIcon(style));
 }
 
 bool isZoomWheel(const QEvent* event)
@@ -144,22 +160,12 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 {
     const QJsonArray arguments{url.toString(QUrl::FullyEncoded), frameName};
     return QStringLiteral("(function (url, name) {"
-                          "  var find = function (parent) {"
-                          "    for (var i = 0; i < parent.frames.length; ++i) {"
-                          "      try {"
-                          "        var frame = parent.frames[i];"
-                          "        if (frame.name === name) { return frame; }"
-                          "        var inner = find(frame);"
-                          "        if (inner) { return inner; }"
-                          "      } catch (e) {}"
-                          "    }"
-                          "    return null;"
-                          "  };"
-                          "  if (!find(window)) { return false; }"
+                          "  var find = %2;"
+                          "  if (!find(window, name)) { return false; }"
                           "  window.open(url, name);"
                           "  return true;"
                           "}).apply(null, %1)")
-        .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+        .arg(QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)), namedFrameFinder());
 }
 
 } // namespace
@@ -180,6 +186,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createTimers();
     createHistoryMenus();
     createFindBar();
+    createFindBandField();
     createPagePrinter();
     createRenderRecovery();
     createShortcuts();
@@ -192,10 +199,27 @@ void BrowserWindow::setStartingAddress(const QString& address)
     startingAddress_ = address;
 }
 
-void BrowserWindow::showResult(const QString& resultPage)
+void BrowserWindow::setStartingMessage(const QString& html)
+{
+    startingMessage_ = html;
+}
+
+void BrowserWindow::showOnceLoaded()
+{
+    load();
+    if (!page_->isBusy()) {
+        show();
+        return;
+    }
+    firstShowTimer_->start();
+}
+
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();
-    navigateIntoFrame(addresses_.urlFor(resultPage), kResultFrame);
+    const QUrl result = addresses_.urlFor(resultPage);
+    searchMarks_->expectResult(result, searchText);
+    navigateIntoFrame(result, CataloguePage::contentFrameName());
     show();
     raise();
     activateWindow();
@@ -209,6 +233,13 @@ void BrowserWindow::printPage(QPrinter& printer)
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && restoreMaximized_
+        && windowHandle()->isExposed()) {
+        restoreMaximized_ = false;
+        windowHandle()->removeEventFilter(this);
+        showMaximized();
+    }
     // Enter navigates to the typed text; the combo box must not act on it as well. The box holds the
     // keyboard focus for its text field and hands keys on to it past any filter, so both are watched.
     if ((watched == addressBox_ || watched == addressBox_->lineEdit()) && event->type() == QEvent::KeyPress
@@ -230,9 +261,24 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 void BrowserWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        handleLoad();
+    firstShowTimer_->stop();
+    watchForExposure();
+    load();
+}
+
+bool BrowserWindow::event(QEvent* event)
+{
+    // The web view has the window's native window made anew for its drawing.
+    if (event->type() == QEvent::WinIdChange) {
+        watchForExposure();
+    }
+    return QWidget::event(event);
+}
+
+void BrowserWindow::watchForExposure()
+{
+    if (restoreMaximized_ && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
     }
 }
 
@@ -257,7 +303,11 @@ void BrowserWindow::createToolBar()
     for (const ToolBarButton& button : kToolBarButtons) {
         QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
         action->setObjectName(button.key);
+        // The tool tip is the button's key, as the window's design has it; a screen reader tells the
+        // keys that press the button with its name.
         action->setToolTip(button.key);
+        toolBar_->widgetForAction(action)->setAccessibleDescription(
+            QKeySequence(button.keys).toString(QKeySequence::NativeText));
         connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
     }
 }
@@ -297,6 +347,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
+        handleFirstLoadFinished();
     });
 }
 
@@ -325,13 +376,18 @@ void BrowserWindow::createTimers()
     splashTimer_->setObjectName(QStringLiteral("timTimer1"));
     splashTimer_->setInterval(kSplashPollMs);
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
+    firstShowTimer_ = new QTimer(this);
+    firstShowTimer_->setObjectName(QStringLiteral("timFirstShow"));
+    firstShowTimer_->setInterval(kFirstShowLimitMs);
+    firstShowTimer_->setSingleShot(true);
+    connect(firstShowTimer_, &QTimer::timeout, this, [this] { show(); });
 }
 
 void BrowserWindow::createHistoryMenus()
 {
     const auto attach = [this](const QString& key, HistoryMenu::Direction direction) {
         auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(toolBar_->findChild<QAction*>(key)));
-        button->setMenu(new HistoryMenu(direction, view_->history(),
+        button->setMenu(new HistoryMenu(direction, page_,
                                         [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); },
                                         this));
         button->setPopupMode(QToolButton::MenuButtonPopup);
@@ -342,13 +398,20 @@ void BrowserWindow::createHistoryMenus()
 
 void BrowserWindow::createFindBar()
 {
-    findBar_ = new FindBar(page_, this);
+    searchMarks_ = new SearchMarks(page_, CataloguePage::contentFrameName(), this);
+    findBar_ = new FindBar(page_, searchMarks_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+}
+
+void BrowserWindow::createFindBandField()
+{
+    findBandField_ = new FindBandField(addresses_.dataFolder(), this);
+    connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleBandChosen);
 }
 
 void BrowserWindow::createPagePrinter()
 {
-    pagePrinter_ = new PagePrinter(view_, this);
+    pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
     connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
 }
@@ -361,14 +424,14 @@ void BrowserWindow::createRenderRecovery()
 
 void BrowserWindow::createShortcuts()
 {
+    for (const ToolBarButton& button : kToolBarButtons) {
+        addShortcut(QKeySequence(button.keys), [this, &key = button.key] { handleButtonClick(key); });
+    }
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
-        {QKeySequence(Qt::ALT | Qt::Key_Left), [this] { handleButtonClick(kBackKey); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Right), [this] { handleButtonClick(kForwardKey); }},
-        {QKeySequence(Qt::ALT | Qt::Key_Home), [this] { handleButtonClick(kHomeKey); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_K), [this] { handleButtonClick(kSearchKey); }},
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
         {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
+        {QKeySequence(kFindBandKeys), [this] { handleFindBand(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { handlePrint(); }},
         // Ctrl+= is Ctrl++ without Shift on most keyboards.
         {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { setZoom(ZoomSteps::larger(zoom_)); }},
@@ -401,6 +464,8 @@ void BrowserWindow::nameForScreenReaders()
     addressBox_->setAccessibleName(tr("Address"));
     addressBox_->lineEdit()->setAccessibleName(tr("Address"));
     view_->setAccessibleName(tr("Catalogue page"));
+    // As the toolbar's buttons do, the field tells the keys that reach it.
+    findBandField_->setAccessibleDescription(QKeySequence(kFindBandKeys).toString(QKeySequence::NativeText));
     if (auto* more = toolBar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
         more->setAccessibleName(tr("More buttons"));
     }
@@ -415,9 +480,7 @@ void BrowserWindow::restoreSavedState()
     } else {
         resize(size);
     }
-    if (saved.maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
+    restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);
 }
 
@@ -435,6 +498,14 @@ BrowserWindowState BrowserWindow::stateToSave() const
     return state;
 }
 
+void BrowserWindow::load()
+{
+    if (!loaded_) {
+        loaded_ = true;
+        handleLoad();
+    }
+}
+
 void BrowserWindow::handleLoad()
 {
     toolBar_->repaint();
@@ -443,10 +514,18 @@ void BrowserWindow::handleLoad()
     setTop(addressBox_, topOf(addressLabel_) + heightOf(addressLabel_) + kAddressBoxBelowLabel);
     splashTimer_->start();
     if (!startingAddress_.isEmpty()) {
-        addressBox_->setEditText(startingAddress_);
-        addressBox_->addItem(startingAddress_);
+        // The box names every location by its address in the catalogue, the first one too.
+        const QUrl startingUrl = addresses_.urlFor(startingAddress_);
+        const QString shown = startingUrl.isEmpty() ? startingAddress_ : startingUrl.toString();
+        addressBox_->setEditText(shown);
+        addressBox_->addItem(shown);
         busyTimer_->start();
-        navigate(startingAddress_);
+        if (startingMessage_.isEmpty()) {
+            navigate(startingAddress_);
+        } else {
+            page_->expectLoad();
+            page_->setHtml(startingMessage_, startingUrl);
+        }
     }
 }
 
@@ -466,11 +545,27 @@ void BrowserWindow::layoutControls()
     placeTwips(addressStrip_, 0, stripTop, width, kStripHeight);
     placeTwips(exitButton_, width - kExitFromRight, kExitTop, kExitWidth, kExitHeight);
     exitButton_->raise();
+    placeFindBandField(width);
     setWidth(addressBox_, width - 2 * kMargin);
     const int viewTop = topOf(addressStrip_) + heightOf(addressStrip_);
     view_->move(pixelsFromTwips(kMargin), pixelsFromTwips(viewTop));
     setWidth(view_, width - 2 * kMargin);
     setHeight(view_, height - viewTop - 2 * kMargin);
+}
+
+// As wide as it may be between the toolbar's last button and the Exit button, up to its own width;
+// hidden where the window leaves too little room.
+void BrowserWindow::placeFindBandField(int width)
+{
+    const QList<QAction*> buttons = toolBar_->actions();
+    const QWidget* lastButton = buttons.isEmpty() ? nullptr : toolBar_->widgetForAction(buttons.last());
+    const int buttonsEnd = lastButton != nullptr ? twipsFromPixels(lastButton->geometry().right()) : 0;
+    const int right = width - kExitFromRight - kMargin;
+    const int fieldWidth = std::min(kFindBandWidth, right - buttonsEnd - kMargin);
+    findBandField_->setVisible(fieldWidth >= kFindBandLeast);
+    placeTwips(findBandField_, right - fieldWidth, kExitTop, fieldWidth, kExitHeight);
+    findBandField_->raise();
+    findBandField_->placeList();
 }
 
 void BrowserWindow::handleButtonClick(const QString& key)
@@ -509,6 +604,13 @@ void BrowserWindow::handleNavigationComplete()
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
     suppressAddressNavigation_ = false;
+}
+
+void BrowserWindow::handleFirstLoadFinished()
+{
+    if (firstShowTimer_->isActive()) {
+        show();
+    }
 }
 
 void BrowserWindow::handleDownloadComplete()
@@ -552,8 +654,7 @@ void BrowserWindow::handleRecovering()
 void BrowserWindow::handleReload()
 {
     busyTimer_->start();
-    page_->expectLoad();
-    view_->reload();
+    page_->reloadShownPage();
 }
 
 void BrowserWindow::handleFocusAddress()
@@ -573,9 +674,22 @@ void BrowserWindow::handleCloseFind()
     view_->setFocus();
 }
 
+void BrowserWindow::handleFindBand()
+{
+    findBandField_->setFocus(Qt::ShortcutFocusReason);
+    findBandField_->selectAll();
+}
+
+void BrowserWindow::handleBandChosen(const QUrl& section)
+{
+    busyTimer_->start();
+    navigateIntoFrame(section, CataloguePage::contentFrameName());
+    view_->setFocus();
+}
+
 void BrowserWindow::handlePrint()
 {
-    pagePrinter_->openPrintDialog(this);
+    pagePrinter_->openPrintDialog();
 }
 
 void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)

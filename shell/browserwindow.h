@@ -24,9 +24,11 @@ namespace morvane {
 
 class CatalogueAddress;
 class CataloguePage;
+class FindBandField;
 class FindBar;
 class PagePrinter;
 class RenderRecovery;
+class SearchMarks;
 
 // What the browser window asks of the rest of the program.
 struct BrowserActions {
@@ -50,6 +52,8 @@ class BrowserWindow final : public QWidget, public ResultViewer {
 public:
     static constexpr int kBusyPollMs = 5;
     static constexpr int kSplashPollMs = 5000;
+    // The longest a first page may keep the window from the screen.
+    static constexpr int kFirstShowLimitMs = 3000;
 
     // `profile` and `addresses` must outlive the window.
     BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
@@ -58,8 +62,15 @@ public:
     // Set before the window is first shown; the window opens there.
     void setStartingAddress(const QString& address);
     const QString& startingAddress() const { return startingAddress_; }
+    // A page of the program's own (HTML) to show in the starting address's place when the window
+    // opens, as when the catalogue is not there to show.
+    void setStartingMessage(const QString& html);
 
-    void showResult(const QString& resultPage) override;
+    // Loads the starting address at once and shows the window when the page has loaded (or has taken
+    // kFirstShowLimitMs), so that the window's first paint is the page rather than an empty inside.
+    void showOnceLoaded();
+
+    void showResult(const QString& resultPage, const QString& searchText) override;
 
     // Prints the page shown on `printer`, as the print dialog does once accepted; printFinished()
     // tells the end, and `printer` must stay until then.
@@ -69,6 +80,7 @@ signals:
     void printFinished(bool success);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,16 +95,21 @@ private:
     void createTimers();
     void createHistoryMenus();
     void createFindBar();
+    void createFindBandField();
     void createPagePrinter();
     void createRenderRecovery();
     void createShortcuts();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
     void nameForScreenReaders();
     void restoreSavedState();
+    void watchForExposure();
     BrowserWindowState stateToSave() const;
 
+    void load();
     void handleLoad();
+    void handleFirstLoadFinished();
     void layoutControls();
+    void placeFindBandField(int width);
     void handleButtonClick(const QString& key);
     void handleAddressChosen();
     void handleNavigationComplete();
@@ -105,6 +122,8 @@ private:
     void handleFocusAddress();
     void handleFind();
     void handleCloseFind();
+    void handleFindBand();
+    void handleBandChosen(const QUrl& section);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);
@@ -116,8 +135,10 @@ private:
     const CatalogueAddress& addresses_;
     BrowserActions actions_;
     QString startingAddress_;
+    QString startingMessage_;
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
+    bool restoreMaximized_ = false;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 
@@ -130,7 +151,10 @@ private:
     QPushButton* exitButton_ = nullptr;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
+    QTimer* firstShowTimer_ = nullptr;
+    SearchMarks* searchMarks_ = nullptr;
     FindBar* findBar_ = nullptr;
+    FindBandField* findBandField_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
 };

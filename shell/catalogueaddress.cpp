@@ -1,8 +1,11 @@
 #include "shell/catalogueaddress.h"
 
+#include "engine/resultfolder.h"
+#include "engine/searchrun.h"
 #include "engine/windows1252.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace morvane {
@@ -31,6 +34,21 @@ std::optional<std::string> otherEncodingOf(const std::string& name)
         return encodeWindows1252(name);
     }
     return decodeWindows1252(name);
+}
+
+QString resultPageName()
+{
+    return QLatin1String(SearchRun::kResultPage.data(), static_cast<qsizetype>(SearchRun::kResultPage.size()));
+}
+
+// The reader's own copy of the result page; the engine names folders in the file system's encoding.
+std::optional<QString> readersResultPageFor(const QString& dataFolder)
+{
+    const std::optional<std::string> folder = readerResultFolder(QFile::encodeName(dataFolder).toStdString());
+    if (!folder) {
+        return std::nullopt;
+    }
+    return cleanAbsolutePath(QFile::decodeName(QByteArray::fromStdString(*folder)) + u'/' + resultPageName());
 }
 
 } // namespace
@@ -83,6 +101,10 @@ std::vector<std::string> CatalogueAddress::fileNamesFor(const QUrl& url)
 
 std::optional<QString> CatalogueAddress::relativePathInside(const QString& absolutePath) const
 {
+    // Asked each time, as the scheme handler asks each time it serves the page.
+    if (absolutePath == readersResultPageFor(dataFolder_)) {
+        return resultPageName();
+    }
     const QString prefix = dataFolder_ + QLatin1Char('/');
     if (!absolutePath.startsWith(prefix) || absolutePath.size() == prefix.size()) {
         return std::nullopt;

@@ -24,8 +24,9 @@ public:
     const QString& dataFolder() const { return dataFolder_; }
 
     // The URL for an address the program builds or the reader types: a path or file URL naming
-    // something inside the data folder becomes a catalogue URL; any other address is given back as
-    // typed.
+    // something inside the data folder becomes a catalogue URL, and so does the result page in the
+    // reader's own result folder for the catalogue, which stands for the catalogue's result page;
+    // any other address is given back as typed.
     QUrl urlFor(const QString& address) const;
 
     static bool isCatalogueUrl(const QUrl& url);

@@ -1,12 +1,15 @@
 #include "shell/cataloguepage.h"
 
 #include "shell/catalogueaddress.h"
+#include "shell/framescript.h"
 
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -15,21 +18,104 @@
 namespace morvane {
 namespace {
 
-const QString kFrameLoadedMessage = QStringLiteral("morvane:frame-loaded");
+const QString kContentFrame = QStringLiteral("mainFrame");
 
 // Runs in every frame's document, in a script world of its own, and tells the page once when the
-// document has loaded; error pages and documents a page script writes report as well.
-QString frameLoadReporterSource()
+// document has loaded, with the frame's name, the document's address and its title; error pages and
+// documents a page script writes report as well. The document keeps the time it was shown, for the
+// script that finds the document the reader reads.
+//
+// The document that holds a frame tells of the frame's loads too, once for both: now and then the
+// engine leaves a frame without the program's scripts (seen in a frameset loaded again after its
+// drawing process ended), and the page would wait for that frame's report for ever.
+QString frameLoadReporterSource(const QString& message)
 {
-    return QStringLiteral("if (window !== window.top) {"
-                          "  var reported = false;"
-                          "  var report = function () {"
-                          "    if (!reported) { reported = true; console.log('%1'); }"
+    return QStringLiteral("(function () {"
+                          "  var report = function (frameWindow) {"
+                          "    try {"
+                          "      var shown = frameWindow.document;"
+                          "      if (shown.morvaneReported) { return; }"
+                          "      shown.morvaneReported = true;"
+                          "      shown.morvaneShownAt = Date.now();"
+                          "      console.log('%1' + JSON.stringify([frameWindow.name, frameWindow.location.href,"
+                          "                                         shown.title]));"
+                          "    } catch (e) {}"
                           "  };"
-                          "  window.addEventListener('load', report);"
-                          "  if (document.readyState === 'complete') { report(); }"
-                          "}")
-        .arg(kFrameLoadedMessage);
+                          "  if (window !== window.top) {"
+                          "    window.addEventListener('load', function () { report(window); });"
+                          "    if (document.readyState === 'complete') { report(window); }"
+                          "  }"
+                          "  document.addEventListener('load', function (event) {"
+                          "    var frame = event.target;"
+                          "    if (frame instanceof HTMLFrameElement || frame instanceof HTMLIFrameElement) {"
+                          "      report(frame.contentWindow);"
+                          "    }"
+                          "  }, true);"
+                          "})();")
+        .arg(message);
+}
+
+// `body` run as a function of the JSON array `arguments`, with findFrame at hand.
+QString frameScript(const QString& parameters, const QString& body, const QJsonArray& arguments)
+{
+    return QStringLiteral("(function (%1) {var findFrame = %2;%3}).apply(null, %4)")
+        .arg(parameters, namedFrameFinder(), body,
+             QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)));
+}
+
+// Loads the content frame's document again; answers false when the page has no such frame.
+QString reloadFrameScript()
+{
+    return frameScript(QStringLiteral("name"),
+                       QStringLiteral("var frame = findFrame(window, name);"
+                                      "if (!frame) { return false; }"
+                                      "frame.location.reload();"
+                                      "return true;"),
+                       QJsonArray{kContentFrame});
+}
+
+// Puts `url` into the content frame in place of the document there, without a step of history;
+// answers whether it did (the frame shows `url` already, or the page has no such frame).
+QString restoreFrameScript(const QUrl& url)
+{
+    return frameScript(QStringLiteral("name, url"),
+                       QStringLiteral("var frame = findFrame(window, name);"
+                                      "if (!frame || frame.location.href === url) { return false; }"
+                                      "frame.location.replace(url);"
+                                      "return true;"),
+                       QJsonArray{kContentFrame, url.toString(QUrl::FullyEncoded)});
+}
+
+// The address, the title and the markup of the document the reader reads, with its document type:
+// that of the frame the reader last pressed the mouse in, unless the content frame has shown a new
+// document since; else the content frame's; the page's own when it has no frames.
+QString copyDocumentScript()
+{
+    return frameScript(
+        QStringLiteral("content"),
+        QStringLiteral("var read = findFrame(window, content);"
+                       "var latest = -1;"
+                       "try { latest = read.document.morvaneShownAt || 0; } catch (e) {}"
+                       "var walk = function (parent) {"
+                       "  for (var i = 0; i < parent.frames.length; ++i) {"
+                       "    try {"
+                       "      var frame = parent.frames[i];"
+                       "      var pressed = frame.document.morvanePressedAt || -1;"
+                       "      if (pressed > latest) { read = frame; latest = pressed; }"
+                       "      walk(frame);"
+                       "    } catch (e) {}"
+                       "  }"
+                       "};"
+                       "walk(window);"
+                       "var doc = document;"
+                       "if (read) { try { doc = read.document; } catch (e) {} }"
+                       "var type = doc.doctype;"
+                       "var declaration = !type ? '' : '<!DOCTYPE ' + type.name"
+                       "  + (type.publicId ? ' PUBLIC \"' + type.publicId + '\"' : '')"
+                       "  + (type.systemId ? (type.publicId ? '' : ' SYSTEM') + ' \"' + type.systemId + '\"' : '')"
+                       "  + '>';"
+                       "return [doc.URL, doc.title, declaration + doc.documentElement.outerHTML];"),
+        QJsonArray{kContentFrame});
 }
 
 // Links the web view follows itself: those into the catalogue, and those a page's own script runs or
@@ -46,12 +132,17 @@ constexpr std::array kDesktopSchemes{"http", "https", "mailto"};
 // Runs in every frame's document, in the program's script world, which the page's scripts can
 // neither see nor change, and tells the page of each link the reader clicks that leads out of the
 // catalogue, in place of following it. A click a script makes is not the reader's (isTrusted is
-// false), and a click the page's own handler has taken over is left to it.
-QString linkClickReporterSource(const QString& message)
+// false), and a click the page's own handler has taken over is left to it. The document keeps the
+// time the reader last pressed the mouse in it, for the script that finds the document the reader
+// reads.
+QString clickReporterSource(const QString& message)
 {
     const QJsonArray followed = QJsonArray::fromStringList(kFollowedLinkSchemes);
     return QStringLiteral("(function () {"
                           "  var followed = %2;"
+                          "  window.addEventListener('mousedown', function (event) {"
+                          "    if (event.isTrusted) { document.morvanePressedAt = Date.now(); }"
+                          "  }, true);"
                           "  window.addEventListener('click', function (event) {"
                           "    if (!event.isTrusted || event.defaultPrevented || !(event.target instanceof Element)) {"
                           "      return;"
@@ -67,8 +158,9 @@ QString linkClickReporterSource(const QString& message)
         .arg(message, QString::fromUtf8(QJsonDocument(followed).toJson(QJsonDocument::Compact)));
 }
 
-// 128 random bits, drawn from the system for each page.
-QString unguessableMessage()
+// A message of the page's own reporters, of the kind named: it carries 128 random bits, drawn from
+// the system for each page.
+QString unguessableMessage(const char* kind)
 {
     std::array<quint32, 4> words{};
     QRandomGenerator::system()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
@@ -76,7 +168,7 @@ QString unguessableMessage()
     for (const quint32 word : words) {
         token += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
     }
-    return QStringLiteral("morvane:link-clicked:%1:").arg(token);
+    return QStringLiteral("morvane:%1:%2:").arg(QLatin1String(kind), token);
 }
 
 bool isCatalogue(const QUrl& url)
@@ -88,20 +180,31 @@ bool isCatalogue(const QUrl& url)
 
 CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
-    , linkClickedMessage_(unguessableMessage())
+    , frameLoadedMessage_(unguessableMessage("frame-loaded"))
+    , linkClickedMessage_(unguessableMessage("link-clicked"))
 {
     installFrameLoadReporter();
-    installLinkClickReporter();
+    installClickReporter();
     // A new top-level document replaces every frame, and with them the loads still counted.
-    connect(this, &QWebEnginePage::loadStarted, this, [this] { setFrameLoadPending(false); });
+    connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        renderProcessGone_ = false;
+        setFrameLoadPending(false);
+    });
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
         loadExpected_ = false;
+        restoreContentFrame();
         announceBusy();
     });
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        renderProcessGone_ = true;
         loadExpected_ = false;
         setFrameLoadPending(false);
     });
+}
+
+QString CataloguePage::contentFrameName()
+{
+    return kContentFrame;
 }
 
 bool CataloguePage::isBusy() const
@@ -113,6 +216,44 @@ void CataloguePage::expectLoad()
 {
     loadExpected_ = true;
     announceBusy();
+}
+
+std::optional<ShownPage> CataloguePage::contentPageAt(int historyIndex) const
+{
+    const auto step = contentSteps_.find(historyIndex);
+    // A step recorded on a branch of the history the reader has since left holds another page.
+    if (step == contentSteps_.end() || historyIndex >= history()->count()
+        || step->second.frameset != history()->itemAt(historyIndex).url()) {
+        return std::nullopt;
+    }
+    return step->second.page;
+}
+
+std::optional<ShownPage> CataloguePage::shownContentPage() const
+{
+    return contentPageAt(history()->currentItemIndex());
+}
+
+void CataloguePage::copyReadDocument(const std::function<void(const std::optional<DocumentCopy>&)>& done)
+{
+    runJavaScript(copyDocumentScript(), QWebEngineScript::ApplicationWorld,
+                  [done](const QVariant& answer) {
+                      const QVariantList parts = answer.toList();
+                      if (parts.size() != 3) {
+                          done(std::nullopt);
+                          return;
+                      }
+                      done(DocumentCopy{ShownPage{QUrl(parts[0].toString()), parts[1].toString()}, parts[2].toString()});
+                  });
+}
+
+void CataloguePage::reloadShownPage()
+{
+    if (renderProcessGone_) {
+        reloadAfterTermination();
+    } else {
+        reloadContentFrame();
+    }
 }
 
 bool CataloguePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -132,10 +273,8 @@ bool CataloguePage::acceptNavigationRequest(const QUrl& url, NavigationType type
 void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                              int lineNumber, const QString& sourceId)
 {
-    // One report settles every frame navigation: a navigation that another one replaces never
-    // reports, and frames hardly ever load side by side once the page itself has loaded.
-    if (message == kFrameLoadedMessage) {
-        setFrameLoadPending(false);
+    if (message.startsWith(frameLoadedMessage_)) {
+        handleFrameLoaded(message.mid(frameLoadedMessage_.size()));
         return;
     }
     if (message.startsWith(linkClickedMessage_)) {
@@ -145,6 +284,66 @@ void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
     QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
 }
 
+void CataloguePage::handleFrameLoaded(const QString& report)
+{
+    // One report settles every frame navigation: a navigation that another one replaces never
+    // reports, and frames hardly ever load side by side once the page itself has loaded.
+    setFrameLoadPending(false);
+    const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
+    if (frame.size() == 3 && frame[0].toString() == kContentFrame) {
+        recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString()});
+    }
+}
+
+void CataloguePage::recordContentPage(const ShownPage& page)
+{
+    const int index = history()->currentItemIndex();
+    // The steps past the last one are gone from the history, and so are their pages.
+    contentSteps_.erase(contentSteps_.upper_bound(history()->count() - 1), contentSteps_.end());
+    contentSteps_[index] = ContentStep{url(), page};
+}
+
+void CataloguePage::reloadContentFrame()
+{
+    // Busy from the key on: the frame's own load is told of only once the script has run.
+    setFrameLoadPending(true);
+    runJavaScript(reloadFrameScript(), QWebEngineScript::ApplicationWorld,
+                  [page = QPointer<CataloguePage>(this)](const QVariant& frameFound) {
+                      if (page && !frameFound.toBool()) {
+                          page->setFrameLoadPending(false);
+                          page->expectLoad();
+                          page->triggerAction(QWebEnginePage::Reload);
+                      }
+                  });
+}
+
+void CataloguePage::reloadAfterTermination()
+{
+    // The frames went with the process that drew them; the page comes back as it was first loaded,
+    // and its content frame is led back to the document it showed.
+    if (const std::optional<ShownPage> shown = shownContentPage()) {
+        contentToRestore_ = shown->address;
+    }
+    expectLoad();
+    triggerAction(QWebEnginePage::Reload);
+}
+
+void CataloguePage::restoreContentFrame()
+{
+    if (!contentToRestore_) {
+        return;
+    }
+    const QUrl address = *contentToRestore_;
+    contentToRestore_.reset();
+    setFrameLoadPending(true);
+    runJavaScript(restoreFrameScript(address), QWebEngineScript::ApplicationWorld,
+                  [page = QPointer<CataloguePage>(this)](const QVariant& replaced) {
+                      if (page && !replaced.toBool()) {
+                          page->setFrameLoadPending(false);
+                      }
+                  });
+}
+
 void CataloguePage::installFrameLoadReporter()
 {
     QWebEngineScript reporter;
@@ -152,18 +351,18 @@ void CataloguePage::installFrameLoadReporter()
     reporter.setInjectionPoint(QWebEngineScript::DocumentReady);
     reporter.setRunsOnSubFrames(true);
     reporter.setWorldId(QWebEngineScript::ApplicationWorld);
-    reporter.setSourceCode(frameLoadReporterSource());
+    reporter.setSourceCode(frameLoadReporterSource(frameLoadedMessage_));
     scripts().insert(reporter);
 }
 
-void CataloguePage::installLinkClickReporter()
+void CataloguePage::installClickReporter()
 {
     QWebEngineScript reporter;
-    reporter.setName(QStringLiteral("link-click-reporter"));
+    reporter.setName(QStringLiteral("click-reporter"));
     reporter.setInjectionPoint(QWebEngineScript::DocumentCreation);
     reporter.setRunsOnSubFrames(true);
     reporter.setWorldId(QWebEngineScript::ApplicationWorld);
-    reporter.setSourceCode(linkClickReporterSource(linkClickedMessage_));
+    reporter.setSourceCode(clickReporterSource(linkClickedMessage_));
     scripts().insert(reporter);
 }
 

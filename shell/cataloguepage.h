@@ -4,12 +4,35 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
+#include <functional>
+#include <map>
+#include <optional>
+
 namespace morvane {
+
+// A document of the catalogue as a frame of the page shows it: its address and its title ("" when
+// it has none).
+struct ShownPage {
+    QUrl address;
+    QString title;
+
+    friend bool operator==(const ShownPage&, const ShownPage&) = default;
+};
+
+// A document as it stands in the page now, its markup included (what a script wrote there too).
+struct DocumentCopy {
+    ShownPage page;
+    QString html;
+};
 
 // A web page that knows whether a navigation is loading, in the page itself or in any of its
 // frames. The web engine reports loads of the top-level page only, so a navigation inside a
 // frame counts from the moment the page accepts it until a script the page cannot see reports
 // that a frame's new document has loaded.
+//
+// For each step of its history the page knows which document its content frame "mainFrame"
+// showed there, so that a step can be named, and the document brought back, by what the reader
+// read rather than by the frameset around it.
 //
 // The page keeps to the catalogue: no frame of it goes anywhere else, whatever the page or its
 // scripts ask. A link to a web or mail address that the reader clicks opens in the desktop's own
@@ -21,7 +44,26 @@ class CataloguePage final : public QWebEnginePage {
 public:
     explicit CataloguePage(QWebEngineProfile* profile, QObject* parent = nullptr);
 
+    // "mainFrame", the frame of the catalogue's frameset that shows its pages and the search results.
+    static QString contentFrameName();
+
     bool isBusy() const;
+
+    // The document the content frame showed at step `historyIndex` of the page's history, or nothing
+    // when the page shown at that step had no content frame.
+    std::optional<ShownPage> contentPageAt(int historyIndex) const;
+    // The same for the step shown now.
+    std::optional<ShownPage> shownContentPage() const;
+
+    // Copies the document the reader reads, as it stands: the frame they last clicked in, else the
+    // content frame, else the page itself when it has no frames. `done` hears the copy, or nothing
+    // when the page could not answer (it was replaced or its drawing process ended meanwhile).
+    void copyReadDocument(const std::function<void(const std::optional<DocumentCopy>&)>& done);
+
+    // Loads the document the content frame shows again and keeps it there; a page without the frame
+    // is loaded again whole. After the page's drawing process has ended, the page is loaded again
+    // and its content frame brought back to the document it showed.
+    void reloadShownPage();
 
     // Marks the page busy at once for a top-level load the program asks for (load, reload, new
     // content): the engine reports the start of such a load only later, yet ends every one of them
@@ -37,14 +79,30 @@ protected:
                                   const QString& sourceId) override;
 
 private:
+    struct ContentStep {
+        QUrl frameset; // the top-level page of the step
+        ShownPage page;
+    };
+
     void installFrameLoadReporter();
-    void installLinkClickReporter();
+    void installClickReporter();
     static void openOutside(const QUrl& url);
+    void handleFrameLoaded(const QString& report);
+    void recordContentPage(const ShownPage& page);
+    void reloadContentFrame();
+    void reloadAfterTermination();
+    void restoreContentFrame();
     void setFrameLoadPending(bool pending);
     void announceBusy();
 
-    // Known only to the page and its click reporter, so that no page script can pass for it.
+    // Known only to the page and its reporters, so that no page script can pass for them.
+    const QString frameLoadedMessage_;
     const QString linkClickedMessage_;
+    // By history index.
+    std::map<int, ContentStep> contentSteps_;
+    // The document to bring the content frame back to once the page has loaded again.
+    std::optional<QUrl> contentToRestore_;
+    bool renderProcessGone_ = false;
     bool frameLoadPending_ = false;
     bool loadExpected_ = false;
     bool announcedBusy_ = false;

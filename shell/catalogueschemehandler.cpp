@@ -1,5 +1,8 @@
 #include "shell/catalogueschemehandler.h"
 
+#include "engine/resultfolder.h"
+#include "engine/searchrun.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QWebEngineUrlRequestJob>
@@ -42,9 +45,9 @@ CatalogueSchemeHandler::CatalogueSchemeHandler(const CatalogueAddress& addresses
 
 void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 {
-    Expected<FolderFile> file = open(job->requestUrl());
+    Expected<SystemFile, std::error_code> file = open(job->requestUrl());
     if (!file) {
-        const bool missing = file.failure().kind == FailureKind::FileNotFound;
+        const bool missing = file.failure() == std::errc::no_such_file_or_directory;
         job->fail(missing ? QWebEngineUrlRequestJob::UrlNotFound : QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
@@ -57,19 +60,36 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     job->reply(contentTypeFor(job->requestUrl().path()), device);
 }
 
-Expected<FolderFile> CatalogueSchemeHandler::open(const QUrl& url) const
+Expected<SystemFile, std::error_code> CatalogueSchemeHandler::open(const QUrl& url) const
 {
     const std::vector<std::string> names = CatalogueAddress::fileNamesFor(url);
     if (names.empty()) {
-        return Failure{.kind = FailureKind::FileNotFound};
+        return std::make_error_code(std::errc::no_such_file_or_directory);
     }
     const std::string folder = QFile::encodeName(addresses_.dataFolder()).toStdString();
     for (std::size_t i = 0;; ++i) {
-        Expected<FolderFile> file = FolderFile::open(folder, names[i]);
-        if (file || file.failure().kind != FailureKind::FileNotFound || i + 1 == names.size()) {
+        Expected<SystemFile, std::error_code> file = openNamed(folder, names[i]);
+        if (file || file.failure() != std::errc::no_such_file_or_directory || i + 1 == names.size()) {
             return file;
         }
     }
+}
+
+Expected<SystemFile, std::error_code> CatalogueSchemeHandler::openNamed(const std::string& dataFolder,
+                                                                        const std::string& name) const
+{
+    if (name == SearchRun::kResultPage) {
+        const auto folder = ResultFolder::forReading(dataFolder);
+        if (!folder) {
+            return folder.failure();
+        }
+        return SystemFile::openInside(folder->folder(), name);
+    }
+    const auto folder = SystemFolder::open(dataFolder);
+    if (!folder) {
+        return folder.failure();
+    }
+    return SystemFile::openInside(*folder, name);
 }
 
 QByteArray CatalogueSchemeHandler::contentTypeFor(const QString& fileName)

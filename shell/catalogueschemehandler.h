@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/folderfile.h"
+#include "engine/systemfile.h"
 #include "shell/catalogueaddress.h"
 
 #include <QByteArray>
@@ -12,7 +12,9 @@ namespace morvane {
 // Serves the files of the catalogue's data folder to the web view under catalogue URLs, each with
 // a content type that names its encoding, Windows-1252, where the file is text. A file is opened
 // first, inside the folder, and what was opened is served: nothing outside the folder, however the
-// pages name it or the folder changes meanwhile, and no FIFO, device or oversized file.
+// pages name it or the folder changes meanwhile, and no FIFO, device or oversized file. The result
+// page is served from where the catalogue's searches write it, which for a catalogue the reader
+// cannot write to is a folder of the reader's own, under the same address.
 class CatalogueSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -22,12 +24,14 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
     // Opens the file a catalogue URL names, under the first of its names that is there.
-    Expected<FolderFile> open(const QUrl& url) const;
+    Expected<SystemFile, std::error_code> open(const QUrl& url) const;
 
     // The content type of a reply for the file named `fileName`, by its extension.
     static QByteArray contentTypeFor(const QString& fileName);
 
 private:
+    Expected<SystemFile, std::error_code> openNamed(const std::string& dataFolder, const std::string& name) const;
+
     const CatalogueAddress& addresses_;
 };
 

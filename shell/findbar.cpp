@@ -1,6 +1,7 @@
 #include "shell/findbar.h"
 
 #include "shell/enterkey.h"
+#include "shell/searchmarks.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,14 +15,18 @@
 #include <QWebEnginePage>
 
 namespace morvane {
-FindBar::FindBar(QWebEnginePage* page, QWidget* parent)
+FindBar::FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent)
     : QWidget(parent)
     , page_(page)
+    , marks_(marks)
 {
     setObjectName(QStringLiteral("fraFind"));
     setAccessibleName(tr("Find in page"));
     createControls();
     connect(page_, &QWebEnginePage::findTextFinished, this, &FindBar::showMatches);
+    connect(marks_, &SearchMarks::marked, this, &FindBar::handleMarked);
+    connect(marks_, &SearchMarks::stepped, this, &FindBar::showCount);
+    connect(marks_, &SearchMarks::unmarked, this, &FindBar::handleUnmarked);
     hide();
 }
 
@@ -34,7 +39,7 @@ void FindBar::createControls()
     findText_->setAccessibleName(tr("Text to find"));
     findLabel_->setBuddy(findText_);
     findText_->installEventFilter(this);
-    connect(findText_, &QLineEdit::textEdited, this, [this] { find(false); });
+    connect(findText_, &QLineEdit::textEdited, this, &FindBar::handleTextEdited);
 
     previousButton_ = new QPushButton(tr("&Previous"), this);
     previousButton_->setObjectName(QStringLiteral("cmdFindPrevious"));
@@ -76,8 +81,8 @@ void FindBar::open()
     findText_->setFocus(Qt::ShortcutFocusReason);
     findText_->selectAll();
     emit openedOrDismissed();
-    // The page may have changed since the last search.
-    if (!findText_->text().isEmpty()) {
+    // The page may have changed since the last search; marks are kept up to date on their own.
+    if (!onMarks_ && !findText_->text().isEmpty()) {
         find(false);
     }
 }
@@ -85,6 +90,7 @@ void FindBar::open()
 void FindBar::dismiss()
 {
     hide();
+    leaveMarks();
     page_->findText(QString());
     emit openedOrDismissed();
 }
@@ -118,6 +124,10 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
 
 void FindBar::find(bool backward)
 {
+    if (onMarks_) {
+        marks_->step(backward);
+        return;
+    }
     const QString text = findText_->text();
     if (text.isEmpty()) {
         // An empty search takes the marks off and answers nothing.
@@ -131,14 +141,53 @@ void FindBar::find(bool backward)
 
 void FindBar::showMatches(const QWebEngineFindTextResult& result)
 {
-    if (findText_->text().isEmpty()) {
+    if (onMarks_ || findText_->text().isEmpty()) {
         return;
     }
-    matchesLabel_->setText(result.numberOfMatches() == 0
-                               ? tr("No matches")
-                               : tr("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
+    showCount(result.activeMatch(), result.numberOfMatches());
+}
+
+void FindBar::showCount(int current, int total)
+{
+    matchesLabel_->setText(total == 0 ? tr("No matches") : tr("%1 of %2").arg(current).arg(total));
     matchesLabel_->show();
     emit matchesCounted();
+}
+
+// Another text is the reader's own search of the page.
+void FindBar::handleTextEdited()
+{
+    leaveMarks();
+    find(false);
+}
+
+// Opens without taking the keyboard from where the reader has it.
+void FindBar::handleMarked(const QString& text, int current, int total)
+{
+    onMarks_ = true;
+    page_->findText(QString());
+    findText_->setText(text);
+    if (isHidden()) {
+        show();
+        emit openedOrDismissed();
+    }
+    showCount(current, total);
+}
+
+// The marked page is gone: the bar stays, its count with the page.
+void FindBar::handleUnmarked()
+{
+    onMarks_ = false;
+    matchesLabel_->hide();
+    emit matchesCounted();
+}
+
+void FindBar::leaveMarks()
+{
+    if (onMarks_) {
+        onMarks_ = false;
+        marks_->clear();
+    }
 }
 
 } // namespace morvane

@@ -11,15 +11,20 @@ class QWebEnginePage;
 
 namespace morvane {
 
+class SearchMarks;
+
 // A strip under the toolbar that finds a text in the page shown, inside its frames as well, and
 // tells which match is selected and how many there are ("3 of 17"). The search starts as the
 // reader types; Enter goes to the next match and Shift+Enter to the one before.
+//
+// It also opens on its own where a search's text is marked on the page, with that text in it, and
+// walks those marks until the reader types another text or closes the bar, which takes them off.
 class FindBar final : public QWidget {
     Q_OBJECT
 
 public:
-    // `page` must outlive the bar.
-    explicit FindBar(QWebEnginePage* page, QWidget* parent = nullptr);
+    // `page` and `marks` must outlive the bar.
+    FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent = nullptr);
 
     // Shows the bar with its text selected and the keyboard in it, and finds that text again.
     void open();
@@ -44,8 +49,16 @@ private:
     void createControls();
     void find(bool backward);
     void showMatches(const QWebEngineFindTextResult& result);
+    void showCount(int current, int total);
+    void handleTextEdited();
+    void handleMarked(const QString& text, int current, int total);
+    void handleUnmarked();
+    void leaveMarks();
 
     QWebEnginePage* page_;
+    SearchMarks* marks_;
+    // While true, the bar walks the search's marks instead of finding its text in the page.
+    bool onMarks_ = false;
     QLabel* findLabel_ = nullptr;
     QLineEdit* findText_ = nullptr;
     QPushButton* previousButton_ = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/historymenu.h"
 
+#include "shell/cataloguepage.h"
+
 #include <QWebEngineHistory>
 
 #include <algorithm>
@@ -8,21 +10,19 @@
 namespace morvane {
 namespace {
 
-// The text of an entry: the page's title, or its address when it has none.
-QString entryText(const QWebEngineHistoryItem& item)
+// A title, or the address of a document without one.
+QString nameOf(const QString& title, const QUrl& address)
 {
-    QString text = item.title().isEmpty() ? item.url().toString() : item.title();
-    // A single '&' would mark a shortcut letter.
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return title.isEmpty() ? address.toString() : title;
 }
 
 } // namespace
 
-HistoryMenu::HistoryMenu(Direction direction, QWebEngineHistory* history,
+HistoryMenu::HistoryMenu(Direction direction, const CataloguePage* page,
                          std::function<void(const QWebEngineHistoryItem&)> choose, QWidget* parent)
     : QMenu(parent)
     , direction_(direction)
-    , history_(history)
+    , page_(page)
     , choose_(std::move(choose))
 {
     const bool back = direction == Direction::Back;
@@ -34,16 +34,32 @@ HistoryMenu::HistoryMenu(Direction direction, QWebEngineHistory* history,
 void HistoryMenu::fill()
 {
     clear();
-    QList<QWebEngineHistoryItem> items = direction_ == Direction::Back ? history_->backItems(kMostEntries)
-                                                                       : history_->forwardItems(kMostEntries);
-    // The history lists the pages back from the oldest on.
-    if (direction_ == Direction::Back) {
-        std::reverse(items.begin(), items.end());
-    }
-    for (const QWebEngineHistoryItem& item : items) {
-        QAction* entry = addAction(entryText(item));
+    const QWebEngineHistory* history = page_->history();
+    const bool back = direction_ == Direction::Back;
+    QList<QWebEngineHistoryItem> items = back ? history->backItems(kMostEntries) : history->forwardItems(kMostEntries);
+    // The items' places in the history: the pages back end just before the one shown.
+    const int current = history->currentItemIndex();
+    const int first = back ? current - static_cast<int>(items.size()) : current + 1;
+    QList<QAction*> entries;
+    for (int i = 0; i < items.size(); ++i) {
+        const QWebEngineHistoryItem item = items[i];
+        QAction* entry = new QAction(entryText(first + i, item), this);
         connect(entry, &QAction::triggered, this, [this, item] { choose_(item); });
+        entries.append(entry);
     }
+    // The history lists the pages back from the oldest on; the nearest comes first here.
+    if (back) {
+        std::reverse(entries.begin(), entries.end());
+    }
+    addActions(entries);
+}
+
+QString HistoryMenu::entryText(int historyIndex, const QWebEngineHistoryItem& item) const
+{
+    const std::optional<ShownPage> content = page_->contentPageAt(historyIndex);
+    QString text = content ? nameOf(content->title, content->address) : nameOf(item.title(), item.url());
+    // A single '&' would mark a shortcut letter.
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace morvane

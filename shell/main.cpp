@@ -12,12 +12,16 @@
 #include <QFile>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 QCommandLineOption dataOption()
 {
     return QCommandLineOption(QStringLiteral("data"),
-                              QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program)."),
+                              QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program, else the catalogue "
+                                             "installed with it)."),
                               QStringLiteral("DIR"));
 }
 
@@ -60,6 +64,20 @@ void answerHelpOrVersion(int argc, char** argv)
     parser.process(console);
 }
 
+// A wrong command line ends the program with a line that names what was not understood.
+void refuseArguments(QCommandLineParser& parser)
+{
+    if (parser.isSet(dataOption()) && parser.value(dataOption()).isEmpty()) {
+        std::fputs("morvane: the option --data names no folder\n", stderr);
+        std::exit(1);
+    }
+    const QStringList extra = parser.positionalArguments();
+    if (!extra.isEmpty()) {
+        std::fprintf(stderr, "morvane: unknown argument '%s'\n", qPrintable(extra.first()));
+        parser.showHelp(1);
+    }
+}
+
 QString dataFolderFrom(const QCommandLineParser& parser)
 {
     if (parser.isSet(dataOption())) {
@@ -83,9 +101,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);
-    if (!parser.positionalArguments().isEmpty()) {
-        parser.showHelp(1);
-    }
+    refuseArguments(parser);
 
     morvane::Application program(dataFolderFrom(parser));
     QObject::connect(&program, &morvane::Application::ended, &app, &QCoreApplication::quit);

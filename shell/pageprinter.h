@@ -4,39 +4,63 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QString>
+
+#include <functional>
 
 class QWebEngineView;
 class QWidget;
 
 namespace morvane {
 
-// Prints the page a web view shows, its frames included. A printer that writes a PDF file gets the
-// page as the web engine lays it out for paper, its text kept as text; any other printer gets the
-// same pages drawn.
+class CataloguePage;
+struct DocumentCopy;
+
+// Prints the document the reader reads (the page shown in the content frame, or the frame they last
+// clicked in; the page itself when it has no frames) whole, over as many sheets as it takes. The
+// document is copied as it stands, a result list the reader sorted included, into a page of the
+// printer's own that no one sees, and printed from there: printing the frameset would give the part
+// of each frame the window shows. A printer that writes a PDF file gets the page as the web engine
+// lays it out for paper, its text kept as text; any other printer gets the same pages drawn.
 class PagePrinter final : public QObject {
     Q_OBJECT
 
 public:
-    // `view` must outlive the printer.
-    explicit PagePrinter(QWebEngineView* view, QObject* parent = nullptr);
+    // `page` must outlive the printer, whose copy is drawn in a hidden view inside `window`.
+    PagePrinter(CataloguePage* page, QWidget* window);
 
-    // Opens the system print dialog, modal to `window`; accepting it prints there. While a dialog
-    // is open or a page is being printed, nothing more is started.
-    void openPrintDialog(QWidget* window);
+    // Opens the system print dialog, modal to the window, once the document is copied; accepting it
+    // prints there. A PDF file is proposed under the document's title in the reader's documents
+    // folder. While a dialog is open or a page is being printed, nothing more is started.
+    void openPrintDialog();
     // Prints on `printer`, which must stay until finished() comes.
     void print(QPrinter& printer);
+
+    // `title` made a file name that any system takes, with the ending ".pdf".
+    static QString pdfFileNameFor(const QString& title);
 
 signals:
     void finished(bool success);
 
 private:
+    void copyReadDocument(const std::function<void()>& then);
+    void loadCopy(const DocumentCopy& document);
+    void handleCopyLoaded(bool loaded);
+    void openDialog();
+    QString proposedPdfPath() const;
+    void printCopy(QPrinter& printer);
     void end(bool success);
 
-    QWebEngineView* view_;
+    CataloguePage* page_;
+    QWidget* window_;
+    QWebEngineView* copyView_;
+    CataloguePage* copy_;
     // Kept for the whole run, so the next print starts from the reader's last choices.
     QPrinter printer_;
     QPointer<QPrintDialog> dialog_;
-    bool printing_ = false;
+    QString title_;
+    std::function<void()> afterCopy_;
+    bool working_ = false;
 };
 
 } // namespace morvane

@@ -1,10 +1,11 @@
 #include "shell/renderrecovery.h"
 
+#include "shell/cataloguepage.h"
 #include "shell/productname.h"
 
 namespace morvane {
 
-RenderRecovery::RenderRecovery(QWebEnginePage* page, QObject* parent)
+RenderRecovery::RenderRecovery(CataloguePage* page, QObject* parent)
     : QObject(parent)
     , page_(page)
 {
@@ -44,7 +45,7 @@ void RenderRecovery::recover(const QUrl& address)
         page_->setHtml(messagePage(address), address);
     } else {
         reloaded_ = address;
-        page_->triggerAction(QWebEnginePage::Reload);
+        page_->reloadShownPage();
     }
     emit recovering();
 }

@@ -6,15 +6,18 @@
 
 namespace morvane {
 
+class CataloguePage;
+
 // Brings a page back when the web engine's process that draws it ends abnormally (a crash, or the
-// system ending it): the page is loaded again once, and if the process ends abnormally again while
-// the same page is shown, a plain message page of the program's own takes its place.
+// system ending it): the page is loaded again once, its content frame back on the document it
+// showed, and if the process ends abnormally again while the same page is shown, a plain message
+// page of the program's own takes its place.
 class RenderRecovery final : public QObject {
     Q_OBJECT
 
 public:
     // `page` must outlive the recovery.
-    explicit RenderRecovery(QWebEnginePage* page, QObject* parent = nullptr);
+    explicit RenderRecovery(CataloguePage* page, QObject* parent = nullptr);
 
     // The words of the message page for `address`, as HTML.
     static QString messagePage(const QUrl& address);
@@ -27,7 +30,7 @@ private:
     void handleTermination(QWebEnginePage::RenderProcessTerminationStatus status);
     void recover(const QUrl& address);
 
-    QWebEnginePage* page_;
+    CataloguePage* page_;
     // The page loaded again after its drawing process ended, for as long as it is shown.
     QUrl reloaded_;
 };

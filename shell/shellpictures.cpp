@@ -1,6 +1,11 @@
 #include "shell/shellpictures.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QString>
+
+#include <array>
 
 // The pictures are built into the shell's library, and a library linked statically has to say so
 // before its pictures can be found.
@@ -21,6 +26,57 @@ QIcon programIcon()
 {
     loadShellPictures();
     return QIcon(QStringLiteral(":/shell/morvane.png"));
+}
+
+namespace {
+
+// The house on a square of `size` pixels, drawn on a grid of 24 units: a roof over the walls, a
+// door and a window, with a chimney.
+QPixmap houseOfSize(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 24.0, size / 24.0);
+    const QColor outline(0x5a, 0x2e, 0x12);
+    painter.setPen(QPen(outline, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+    QLinearGradient walls(0, 11, 0, 22);
+    walls.setColorAt(0, QColor(0xfb, 0xf3, 0xdf));
+    walls.setColorAt(1, QColor(0xe3, 0xcf, 0xa4));
+    painter.setBrush(walls);
+    painter.drawRect(QRectF(5.5, 11, 13, 10.5));
+
+    painter.setBrush(QColor(0xb0, 0x45, 0x2a));
+    painter.drawRect(QRectF(15, 3.5, 2.5, 5));
+    QPainterPath roof;
+    roof.moveTo(2, 12.5);
+    roof.lineTo(12, 3);
+    roof.lineTo(22, 12.5);
+    roof.closeSubpath();
+    QLinearGradient tiles(0, 3, 0, 12.5);
+    tiles.setColorAt(0, QColor(0xe0, 0x6a, 0x45));
+    tiles.setColorAt(1, QColor(0xa8, 0x3a, 0x22));
+    painter.setBrush(tiles);
+    painter.drawPath(roof);
+
+    painter.setBrush(QColor(0x8a, 0x55, 0x2c));
+    painter.drawRect(QRectF(8.5, 14.5, 3.5, 7));
+    painter.setBrush(QColor(0x9c, 0xc8, 0xe8));
+    painter.drawRect(QRectF(13.5, 14.5, 3.5, 3.5));
+    return picture;
+}
+
+} // namespace
+
+QIcon housePicture()
+{
+    QIcon icon;
+    for (const int size : std::array{16, 22, 24, 32, 48}) {
+        icon.addPixmap(houseOfSize(size));
+    }
+    return icon;
 }
 
 } // namespace morvane

@@ -5,9 +5,11 @@
 
 namespace morvane {
 
-// The pictures that come with the program: the catalogue's cover for the splash (139 x 200) and
-// the program's icon.
+// The pictures that come with the program: the catalogue's cover for the splash (139 x 200), the
+// program's icon, and the house of the Home button where the desktop's icon theme has none, drawn
+// as the style draws its toolbar pictures (a shape in a shaded colour, outlined darker).
 QPixmap coverPicture();
 QIcon programIcon();
+QIcon housePicture();
 
 } // namespace morvane

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace morvane {
@@ -38,6 +39,12 @@ SplashWindow::SplashWindow(QWidget* parent)
 QString SplashWindow::versionCaption(int major, int minor, int patch)
 {
     return QStringLiteral("Version %1.%2.%3").arg(major).arg(minor).arg(patch);
+}
+
+void SplashWindow::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit dismissed();
 }
 
 void SplashWindow::createContents()

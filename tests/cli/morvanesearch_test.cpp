@@ -1,6 +1,10 @@
+#include "engine/resultfolder.h"
+
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
 #include "tests/support/process.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,10 @@ const ExitCase kExitCases[] = {
     {"unknown scope", {"--data", "DATA", "bands", "text"}, 1, "unknown scope 'bands'"},
     {"missing text", {"--data", "DATA", "band-names"}, 1, "expected SCOPE and TEXT"},
     {"unknown option", {"--colour", "band-names", "text"}, 1, "unknown option '--colour'"},
+    {"an argument too many", {"--data", "DATA", "band-names", "text", "extra"}, 1, "unknown argument 'extra'"},
+    {"an empty folder in the option", {"--data=", "band-names", "text"}, 1, "option '--data=' names no folder"},
+    {"an empty folder after the option", {"--data", "", "band-names", "text"}, 1, "option '--data' names no folder"},
+    {"the option without its folder", {"band-names", "text", "--data"}, 1, "option '--data' needs a folder"},
     {"not UTF-8", {"--data", "DATA", "band-names", "\xFF\xFE\xFD"}, 1, "not valid UTF-8"},
     {"missing list", {"--data", "DATA/comps", "band-names", "text"}, 2, "File not found. Please reinstall program\n"},
     {"list naming the result page", {"--data", "DATA/loop", "band-names", "text"}, 3,
@@ -274,24 +282,79 @@ TEST(MorvaneSearch, tenSearchesAtOnceOnOneFolder_eachWritesAWholePageOrNothing)
     ::testing::Test::RecordProperty("refused", refused);
 }
 
-TEST(MorvaneSearch, catalogueFolderNotWritable_saysSoAndNamesTheWayToAWritableCopy)
+// Runs morvane-search as a reader who may not write into the catalogue `folder`, made read-only
+// for everyone meanwhile, with the reader's cache as `environment` names it.
+ProcessResult searchReadOnly(const std::string& folder, const testing::EnvironmentChanges& environment,
+                             const std::string& scope = "band-names", const std::string& text = "ban")
+{
+    const testing::ReadOnlyFolder installed(folder);
+    return testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search", {"--data", folder, scope, text},
+                                environment);
+}
+
+TEST(MorvaneSearch, catalogueFolderNotWritable_writesThePageIntoTheReadersFolder_andNamesItOnStderr)
+{
+    namespace fs = std::filesystem;
+    for (const char* name : {"orlentis", "Zo\xC3\xAB's catalogue"}) {
+        SCOPED_TRACE(name);
+        TempCatalogue outer;
+        const std::string folder = outer.path(name);
+        fs::copy(testing::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
+        fs::permissions(outer.folder(), fs::perms::others_exec, fs::perm_options::add);
+        const testing::ReaderCache cache;
+        const ProcessResult result = searchReadOnly(folder, {cache.setting()});
+
+        const std::string page = cache.folder() + "/morvane/results/" + resultFolderName(fs::canonical(folder).string())
+            + "/result.html";
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "2 Matches Found\n");
+        EXPECT_EQ(result.err, "The catalogue folder cannot be written to; the result page is " + page + "\n");
+        EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-ban.html")));
+        EXPECT_FALSE(fs::exists(folder + "/result.html"));
+        for (const fs::path& made : {fs::path(page).parent_path(), fs::path(page).parent_path().parent_path(),
+                                     fs::path(cache.folder()) / "morvane"}) {
+            SCOPED_TRACE(made.string());
+            EXPECT_EQ(fs::symlink_status(made).permissions(), fs::perms::owner_all);
+            EXPECT_TRUE(testing::belongsToTheReader(made.string()));
+        }
+        EXPECT_TRUE(testing::belongsToTheReader(page));
+    }
+}
+
+TEST(MorvaneSearch, catalogueFolderNotWritable_aSecondSearchWritesTheSamePageAgain)
 {
     TempCatalogue catalogue("band");
-    namespace fs = std::filesystem;
-    // Readable and open to everyone, writable by no one but root.
-    fs::permissions(catalogue.folder(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
-                                            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
-                                                      {"--data", catalogue.folder(), "band-names", "ban"});
-    fs::permissions(catalogue.folder(), fs::perms::owner_all);
+    std::filesystem::permissions(catalogue.folder(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const testing::ReaderCache cache;
+    ASSERT_EQ(searchReadOnly(catalogue.folder(), {cache.setting()}).exitCode, 0);
+    const ProcessResult second = searchReadOnly(catalogue.folder(), {cache.setting()}, "band-names", "blob");
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const std::string page = readerResultFolder(catalogue.folder()).value() + "/result.html";
+    EXPECT_TRUE(second.err.ends_with(page + "\n")) << second.err;
+    EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-blob.html")));
+}
 
-    EXPECT_EQ(result.exitCode, 4);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
-                              + catalogue.folder()
-                              + "\": permission denied. Copy the catalogue folder to a folder you can write to and "
-                                "start the program with --data DIR, naming the copy.\n");
-    EXPECT_FALSE(catalogue.exists("result.html"));
+TEST(MorvaneSearch, catalogueFolderNotWritable_noCacheOfTheReadersEither_saysSoAndNamesTheWayToAWritableCopy)
+{
+    const testing::ReaderCache closed(testing::ReaderCache::Access::Closed);
+    const testing::EnvironmentChanges withoutACache[] = {{closed.setting()}, {"XDG_CACHE_HOME", "HOME"}};
+    for (const testing::EnvironmentChanges& environment : withoutACache) {
+        SCOPED_TRACE(environment.front());
+        TempCatalogue catalogue("band");
+        std::filesystem::permissions(catalogue.folder(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        const ProcessResult result = searchReadOnly(catalogue.folder(), environment);
+
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
+                                  + catalogue.folder()
+                                  + "\": permission denied. Copy the catalogue folder to a folder you can write to "
+                                    "and start the program with --data DIR, naming the copy.\n");
+        EXPECT_FALSE(catalogue.exists("result.html"));
+        EXPECT_TRUE(std::filesystem::is_empty(closed.folder()));
+    }
 }
 
 TEST(MorvaneSearch, catalogueFolderOfANonAsciiName_isNamedInUtf8)
@@ -301,11 +364,8 @@ TEST(MorvaneSearch, catalogueFolderOfANonAsciiName_isNamedInUtf8)
     namespace fs = std::filesystem;
     fs::copy(testing::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
     fs::permissions(outer.folder(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
-                                | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
-                                                      {"--data", folder, "band-names", "ban"});
-    fs::permissions(folder, fs::perms::owner_all);
+    const testing::ReaderCache closed(testing::ReaderCache::Access::Closed);
+    const ProcessResult result = searchReadOnly(folder, {closed.setting()});
 
     EXPECT_EQ(result.exitCode, 4);
     EXPECT_TRUE(result.err.starts_with("Cannot write the result page \"result.html\" into the catalogue folder \""

@@ -1,6 +1,6 @@
 #include "dialog/searchdialog.h"
 
-
+#include "engine/resultfolder.h"
 #include "tests/dialog/bandpages.h"
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
@@ -8,7 +8,9 @@
 #include "tests/support/accessiblenames.h"
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
+#include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QApplication>
@@ -52,7 +54,9 @@ using testing::kTooShort;
 using testing::lookOf;
 using testing::PaintLog;
 using testing::pathToRoot;
+using testing::ReaderCache;
 using testing::ReaderFileAccess;
+using testing::ReadOnlyFolder;
 using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
@@ -66,11 +70,13 @@ std::string printed(const QString& text)
 class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
+    std::vector<QString> searchTexts; // the text each shown page was searched for
     std::function<void()> onShow;
 
-    void showResult(const QString& resultPage) override
+    void showResult(const QString& resultPage, const QString& searchText) override
     {
         shown.push_back(resultPage);
+        searchTexts.push_back(searchText);
         if (onShow) {
             onShow();
         }
@@ -373,6 +379,7 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
     EXPECT_EQ(duringRun, (std::vector<DialogLook>{searching(), searching()}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
+    EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{u"ban"_s})) << "for the page to light it";
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
     EXPECT_EQ(driver.dialog->searchString(), u"ban"_s);
     EXPECT_EQ(driver.text("lblComplete"), u"0%"_s);
@@ -1080,6 +1087,8 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
             | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
         fs::permissions(outer.folder(), readable);
         fs::permissions(path, readable);
+        // Nor can the reader write into a cache of the reader's own.
+        const ReaderCache closed(ReaderCache::Access::Closed);
         DialogDriver driver(path.string());
         {
             const ReaderFileAccess asReader;
@@ -1096,7 +1105,26 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
         EXPECT_TRUE(driver.viewer.shown.empty());
         EXPECT_FALSE(fs::exists(path / "result.html"));
+        EXPECT_TRUE(fs::is_empty(closed.folder()));
     }
+}
+
+TEST(SearchDialogRun, catalogueTheReaderCannotWriteTo_showsThePageWrittenIntoTheReadersFolder)
+{
+    TempCatalogue catalogue("band");
+    const ReaderCache cache;
+    const ReadOnlyFolder installed(catalogue.folder());
+    DialogDriver driver(catalogue.folder());
+    {
+        const ReaderFileAccess asReader;
+        driver.search(u"ban"_s);
+    }
+
+    const std::string page = readerResultFolder(catalogue.folder()).value() + "/result.html";
+    EXPECT_EQ(driver.look(), atRest());
+    EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{QFile::decodeName(QByteArray::fromStdString(page))}));
+    EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-ban.html")));
+    EXPECT_FALSE(catalogue.exists("result.html"));
 }
 
 TEST(SearchDialogFailure, resultPageAnotherSearchWrites_isAlreadyOpen_andKeepsThatSearchsPage)

@@ -2,6 +2,9 @@
 
 #include "tests/support/filelock.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/readwatch.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -11,6 +14,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace morvane {
@@ -18,6 +23,9 @@ namespace {
 
 using testing::FileSizeLimit;
 using testing::pathToRoot;
+using testing::ReaderCache;
+using testing::ReaderFileAccess;
+using testing::ReadOnlyFolder;
 using testing::ReadWatch;
 using testing::TempCatalogue;
 
@@ -354,6 +362,96 @@ TEST_F(FileTableTest, openForWriting_aPageLockedByAnotherProgram_isAFileAlreadyO
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.failure().kind, FailureKind::FileAlreadyOpen);
     EXPECT_EQ(catalogue.read("result.html"), "another program's page\r\n");
+}
+
+// A catalogue the reader cannot write to, and the folder of the reader's own that its searches
+// write into, made as a search makes it.
+class ReadersFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catalogue.write("list.txt", "result.html\r\n");
+        installed.emplace(catalogue.folder());
+        const ReaderFileAccess asReader;
+        auto chosen = ResultFolder::forSearch(catalogue.folder(), "result.html");
+        ASSERT_TRUE(chosen) << describeFailure(chosen.failure());
+        ASSERT_TRUE(chosen->isReadersOwn());
+        folder.emplace(std::move(*chosen));
+        own = TempCatalogue::adopt(readerResultFolder(catalogue.folder()).value());
+    }
+
+    std::string page() const { return folder->pathOf("result.html"); }
+
+    TempCatalogue catalogue;
+    std::optional<ReadOnlyFolder> installed;
+    ReaderCache cache;
+    std::optional<ResultFolder> folder;
+    std::unique_ptr<TempCatalogue> own;
+};
+
+TEST_F(ReadersFolderTest, openForWriting_writesThePageThere_namedInFull)
+{
+    const ReaderFileAccess asReader;
+    own->write("result.html", "an older and longer result page\r\n");
+    FileTable table(catalogue.folder());
+    auto result = table.openForWriting(*folder, "result.html");
+    ASSERT_TRUE(result) << describeFailure(result.failure());
+    (*result)->writeLine("<HTML>");
+    EXPECT_FALSE(table.closeAll());
+    EXPECT_EQ(own->read("result.html"), "<HTML>\r\n");
+    EXPECT_FALSE(catalogue.exists("result.html"));
+}
+
+TEST_F(ReadersFolderTest, openForWriting_refusesALinkOrAnythingButAPlainFile_andNamesThePageInFull)
+{
+    const ReaderFileAccess asReader;
+    for (const RefusedWriteCase& c : kRefusedWriteCases) {
+        SCOPED_TRACE(c.name);
+        own->remove("result.html");
+        own->remove("folder");
+        own->write("target.txt", "another file's own bytes\r\n");
+        c.make(*own);
+        FileTable table(catalogue.folder());
+        const auto opened = table.openForWriting(*folder, "result.html");
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.failure(), fileFailure(page(), FileAccess::Write, c.cause));
+        EXPECT_EQ(own->read("target.txt"), "another file's own bytes\r\n");
+        EXPECT_FALSE(own->exists("gone.txt"));
+        EXPECT_TRUE(table.openNames().empty());
+    }
+}
+
+TEST_F(ReadersFolderTest, openForWriting_theListUnderThePagesName_isAFileAlreadyOpen)
+{
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+        own->remove("result.html");
+        if (hard) {
+            std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
+        } else {
+            std::filesystem::create_symlink(catalogue.path("list.txt"), page());
+        }
+        const ReaderFileAccess asReader;
+        FileTable table(catalogue.folder());
+        ASSERT_TRUE(table.openForReading("list.txt"));
+        const auto result = table.openForWriting(*folder, "result.html");
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.failure(),
+                  (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
+        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    }
+}
+
+TEST_F(ReadersFolderTest, openForWriting_aPageAnotherSearchHolds_isAFileAlreadyOpenAndStaysAsItWas)
+{
+    const ReaderFileAccess asReader;
+    own->write("result.html", "another search's page\r\n");
+    const testing::FileLock otherSearch(page());
+    FileTable table(catalogue.folder());
+    const auto refused = table.openForWriting(*folder, "result.html");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, FailureKind::FileAlreadyOpen);
+    EXPECT_EQ(own->read("result.html"), "another search's page\r\n");
 }
 
 } // namespace

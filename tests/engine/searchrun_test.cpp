@@ -2,12 +2,16 @@
 
 #include "engine/matchtally.h"
 #include "engine/printer.h"
+#include "engine/resultfolder.h"
 #include "engine/resultpage.h"
 #include "engine/rowwriter.h"
 #include "engine/scoperule.h"
 
 #include "tests/support/filesizelimit.h"
 #include "tests/support/golden.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -24,6 +28,9 @@ namespace {
 
 using testing::FileSizeLimit;
 using testing::golden;
+using testing::ReaderCache;
+using testing::ReaderFileAccess;
+using testing::ReadOnlyFolder;
 using testing::RecordingHost;
 using testing::sameBytes;
 using testing::TempCatalogue;
@@ -626,6 +633,107 @@ TEST(CollectingScopes, cancelledRunLeavesOnlyTheHead)
         const std::string page = catalogue.read("result.html");
         EXPECT_TRUE(sameBytes(page, golden(c.completePage).substr(0, page.size())));
         EXPECT_EQ(std::count(page.begin(), page.end(), '\n'), c.headLines);
+    }
+}
+
+// What a run's failure says, for a test that expected none.
+std::string wordsOf(const Status& failure)
+{
+    return failure ? describeFailure(*failure) : "no failure";
+}
+
+TEST_F(SearchRunTest, catalogueTheReaderMayWriteTo_getsThePage_andTheOutcomeNamesIt)
+{
+    catalogue.write("list.txt", "one.html\r\n");
+    catalogue.write("pages/one.html", "a hit\r\n");
+    const ReaderCache cache;
+    const RunOutcome outcome = run();
+    ASSERT_EQ(outcome.end, RunEnd::Completed);
+    EXPECT_EQ(outcome.resultPage, catalogue.path("result.html"));
+    EXPECT_FALSE(outcome.resultPageIsReadersOwn);
+    EXPECT_EQ(result(), shortPage({"row one.html a hit"}, true));
+    EXPECT_TRUE(std::filesystem::is_empty(cache.folder())) << "nothing of the reader's is made";
+}
+
+TEST_F(SearchRunTest, catalogueTheReaderCannotWriteTo_getsNothing_andThePageGoesToTheReadersFolder)
+{
+    catalogue.write("list.txt", "one.html\r\ntwo.html\r\n");
+    catalogue.write("pages/one.html", "a hit\r\nnothing\r\nHIT again\r\n");
+    catalogue.write("pages/two.html", "nothing here");
+    const ReaderCache cache;
+    const ReadOnlyFolder installed(catalogue.folder());
+    std::optional<RunOutcome> outcome;
+    {
+        const ReaderFileAccess asReader;
+        outcome = run();
+    }
+    ASSERT_EQ(outcome->end, RunEnd::Completed) << wordsOf(outcome->failure);
+    EXPECT_TRUE(outcome->resultPageIsReadersOwn);
+    EXPECT_EQ(outcome->resultPage, readerResultFolder(catalogue.folder()).value() + "/result.html");
+    EXPECT_EQ(outcome->matches, 2);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 3",
+                                                    "turn 2: go on", "page 3 of 3"}));
+    EXPECT_EQ(testing::readBytes(outcome->resultPage),
+              shortPage({"row one.html a hit", "row one.html HIT again"}, true));
+    EXPECT_FALSE(catalogue.exists("result.html"));
+}
+
+TEST_F(SearchRunTest, catalogueAndReadersCacheBothClosed_failsNamingTheCatalogueFolder_andWritesNothing)
+{
+    catalogue.write("list.txt", "one.html\r\n");
+    catalogue.write("pages/one.html", "a hit\r\n");
+    const ReaderCache cache(ReaderCache::Access::Closed);
+    const ReadOnlyFolder installed(catalogue.folder());
+    std::optional<RunOutcome> outcome;
+    {
+        const ReaderFileAccess asReader;
+        outcome = run();
+    }
+    ASSERT_EQ(outcome->end, RunEnd::Failed);
+    EXPECT_EQ(*outcome->failure, fileFailure("result.html", FileAccess::Write, errorCode(EACCES)));
+    EXPECT_EQ(describeFailure(*outcome->failure, "/usr/share/morvane/orlentis"),
+              "Cannot write the result page \"result.html\" into the catalogue folder \"/usr/share/morvane/orlentis\": "
+              "permission denied. Copy the catalogue folder to a folder you can write to and start the program with "
+              "--data DIR, naming the copy.");
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(outcome->resultPage, "");
+    EXPECT_FALSE(catalogue.exists("result.html"));
+    EXPECT_TRUE(std::filesystem::is_empty(cache.folder()));
+}
+
+struct ReadOnlyScopeCase {
+    ScopeKind scope;
+    const char* fixture;
+    const char* typed;
+    const char* goldenPage;
+};
+
+const ReadOnlyScopeCase kReadOnlyScopeCases[] = {
+    {ScopeKind::BandNames, "band", "ban", "band-ban.html"},
+    {ScopeKind::PersonnelListings, "personnel", "bel", "personnel-bel-six.html"},
+    {ScopeKind::Discographies, "discography", "moon", "discography-moon-six.html"},
+    {ScopeKind::Compilations, "compilations", "sample", "compilations-sample.html"},
+    {ScopeKind::AllText, "all-text", "town", "all-text-town.html"},
+};
+
+TEST(ReadOnlyCatalogue, everyScopesPageInTheReadersFolder_isTheCataloguesPageByteForByte)
+{
+    for (const ReadOnlyScopeCase& c : kReadOnlyScopeCases) {
+        SCOPED_TRACE(c.fixture);
+        const TempCatalogue catalogue(c.fixture);
+        const ReaderCache cache;
+        const ReadOnlyFolder installed(catalogue.folder());
+        RecordingHost host;
+        SearchRun search(c.scope, catalogue.folder(), *encodeSearchText(c.typed), host);
+        std::optional<RunOutcome> outcome;
+        {
+            const ReaderFileAccess asReader;
+            outcome = search.execute();
+        }
+        ASSERT_EQ(outcome->end, RunEnd::Completed) << wordsOf(outcome->failure);
+        ASSERT_TRUE(outcome->resultPageIsReadersOwn);
+        EXPECT_TRUE(sameBytes(testing::readBytes(outcome->resultPage), golden(c.goldenPage)));
+        EXPECT_FALSE(catalogue.exists("result.html"));
     }
 }
 

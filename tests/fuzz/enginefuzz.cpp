@@ -9,13 +9,17 @@
 // looked for in each line alone; a second printer of JSON Lines, beside the page's, leaves the page
 // as it is and prints one strict JSON object per match; and a run cancelled, closed or overtaken
 // inside a turn ends that way, tells its host nothing more, writes nothing more, and frees the
-// result page.
+// result page. The band index the "Find a band" field reads from the same pages gives names and
+// links that are never empty, and the finder offers at most twelve of them for the search text,
+// each holding it, those that begin with it first.
 //
 // Input: byte 0 varies the file lists; byte 1 the length of the search text that follows and how
 // it was typed; byte 2 which turn of which scope the reader interrupts, and how; the rest is up to
 // four pages, separated by NUL bytes. A dictionary of the markers and of texts that try the
 // escapes (markers.dict) lets the fuzzer build markup.
 
+#include "engine/bandfinder.h"
+#include "engine/bandindex.h"
 #include "engine/failure.h"
 #include "engine/filetable.h"
 #include "engine/jsonlinesprinter.h"
@@ -568,6 +572,29 @@ SearchText searchTextOf(std::string typed, std::uint8_t form)
 
 } // namespace
 
+void fuzzBandFinder(const std::string& typed)
+{
+    const auto entries = readBandIndex(workFolder());
+    if (!entries) {
+        return;
+    }
+    for (const BandIndexEntry& entry : *entries) {
+        require(!entry.name.empty() && !entry.link.empty(), "a band entry without a name or a link");
+    }
+    const std::string text = BandFinder::comparedForm(decodeWindows1252(typed));
+    const BandFinder finder(*entries);
+    const std::vector<const BandIndexEntry*> found = finder.find(decodeWindows1252(typed));
+    require(found.size() <= BandFinder::kMostNames, "more than twelve band names offered");
+    bool pastBeginnings = false;
+    for (const BandIndexEntry* entry : found) {
+        const std::string name = BandFinder::comparedForm(entry->name);
+        require(name.find(text) != std::string::npos, "a band name offered that does not hold the text");
+        const bool begins = name.starts_with(text);
+        require(!(begins && pastBeginnings), "a name that begins with the text after one that does not");
+        pastBeginnings = pastBeginnings || !begins;
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     constexpr std::size_t kHeader = 3;
@@ -593,5 +620,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool interrupts = i == interrupted && interrupt.what != Interruption::None;
         fuzzScope(kScopes[i], text, interrupts ? std::optional<Interrupt>(interrupt) : std::nullopt);
     }
+    fuzzBandFinder(typed);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -47,6 +53,43 @@ protected:
         }
         return false;
     }
+};
+
+// What the program writes to its standard error while one of these lives.
+class CapturedErrors final {
+public:
+    CapturedErrors()
+        : saved_(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(file, STDERR_FILENO);
+        ::close(file);
+    }
+    ~CapturedErrors() { restore(); }
+    CapturedErrors(const CapturedErrors&) = delete;
+    CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+    std::string text()
+    {
+        restore();
+        return files_.read("errors");
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+
+    testing::TempCatalogue files_;
+    std::string path_ = files_.path("errors");
+    int saved_;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -88,29 +131,112 @@ protected:
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
-TEST_F(ApplicationTest, start_showsTheBrowserOnTheStartPage_thenTheSplashPaintedOnTop_neverTheMainWindow)
+TEST_F(ApplicationTest, start_showsTheSplashPaintedAtOnce_thenTheBrowserOnceItsStartPageHasLoaded_neverTheMainWindow)
 {
     WindowEvents events;
     qApp->installEventFilter(&events);
     program->start();
     const QStringList duringStart = events.seen;
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+    const bool startPageLoadedWhenShown = testing::frameLocation(view()->page(), QStringLiteral("mainFrame"))
+                                          == TestCatalogue::url("welcome.html");
     ASSERT_TRUE(startPageShown());
     qApp->removeEventFilter(&events);
 
-    const qsizetype browserShown = duringStart.indexOf(QStringLiteral("show frmBrowser"));
+    // The splash is drawn before the start page loads; the browser window comes once its first
+    // paint is the page, so the splash is raised over it then.
     const qsizetype splashShown = duringStart.indexOf(QStringLiteral("show frmSplash"));
-    EXPECT_EQ(browserShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
-    EXPECT_GT(splashShown, browserShown) << "the splash is shown over the browser window";
+    EXPECT_EQ(splashShown, 0) << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_FALSE(duringStart.contains(QStringLiteral("show frmBrowser")));
     // The offscreen platform paints a window as it shows it; the start routine paints the splash
     // once more at once, as a desktop would not have painted it yet.
     EXPECT_EQ(duringStart.mid(splashShown).count(QStringLiteral("paint frmSplash")), 2)
         << duringStart.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(events.seen.contains(QStringLiteral("show frmBrowser")));
+    EXPECT_TRUE(startPageLoadedWhenShown);
     EXPECT_FALSE(events.seen.join(QLatin1Char(',')).contains(QStringLiteral("MainWindow")));
     EXPECT_FALSE(program->mainWindow().isVisible());
     EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
     EXPECT_EQ(browser()->startingAddress(), catalogue.path("morvane.html"));
     EXPECT_EQ(view()->url().toString(), TestCatalogue::url("morvane.html"));
     EXPECT_TRUE(program->splashWindow()->isVisible());
+}
+
+TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnTheBrowserWindow)
+{
+    const struct {
+        const char* name;
+        std::function<void(SplashWindow*)> dismiss;
+    } cases[] = {
+        {"a click on the splash", [](SplashWindow* splash) { QTest::mouseClick(splash, Qt::LeftButton); }},
+        {"Esc in the browser window", [this](SplashWindow*) { QTest::keyClick(browser(), Qt::Key_Escape); }},
+        {"a letter on the splash", [](SplashWindow* splash) { QTest::keyClick(splash, Qt::Key_A); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        program = std::make_unique<Application>(catalogue.folder());
+        program->start();
+        ASSERT_TRUE(startPageShown());
+        ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+        QPointer<SplashWindow> splash = program->splashWindow();
+        ASSERT_TRUE(splash && splash->isVisible());
+        // Where the desktop first puts the window is seen on a real one (desktop_test.cpp).
+        const auto centred = [&] { return splash && splash->frameGeometry().center() == browser()->geometry().center(); };
+        browser()->move(browser()->pos() + QPoint(40, 30));
+        EXPECT_TRUE(testing::waitUntil(centred, "the splash following the window"));
+        ASSERT_TRUE(splashTimer()->isActive()) << "before the splash timer's first tick";
+
+        row.dismiss(splash);
+        EXPECT_FALSE(splash && splash->isVisible());
+        unloadClosedWindows();
+        EXPECT_TRUE(splash.isNull());
+        EXPECT_TRUE(browser()->isVisible());
+        program.reset();
+        unloadClosedWindows();
+    }
+}
+
+TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheProgramsOwn_andOnStandardError)
+{
+    catalogue.write("elsewhere/a.html", "<HTML><BODY>A page</BODY></HTML>\r\n");
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* says;
+    } cases[] = {
+        {"a folder that is not there", "/nowhere", "does not exist."},
+        {"a folder without the catalogue's files", "/elsewhere",
+         "has no start page (morvane.html) and no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const QString folder = catalogue.folder() + QLatin1String(row.folder);
+        program = std::make_unique<Application>(folder);
+        CapturedErrors errors;
+        program->start();
+        const std::string written = errors.text();
+        const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
+        EXPECT_EQ(written, expected);
+        ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
+        EXPECT_TRUE(testing::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
+        const QString text = testing::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The catalogue cannot be opened"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(folder + QLatin1Char(' ') + QLatin1String(row.says))) << text.toStdString();
+        EXPECT_EQ(browser()->startingAddress(), folder + QStringLiteral("/morvane.html"));
+        program.reset();
+        unloadClosedWindows();
+    }
+}
+
+TEST_F(ApplicationTest, aCatalogueFolderWithoutItsLists_opensItsStartPage_andNamesTheListsOnStandardError)
+{
+    TestCatalogue withoutLists;
+    program = std::make_unique<Application>(withoutLists.folder());
+    CapturedErrors errors;
+    program->start();
+    EXPECT_EQ(errors.text(), "morvane: The catalogue folder " + withoutLists.folder().toStdString()
+                                 + " has no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt.\n");
+    EXPECT_TRUE(startPageShown());
 }
 
 TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdleOne)
@@ -187,6 +313,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     // First run: the window's design size, placed by the desktop, unzoomed.
     program->start();
     ASSERT_TRUE(startPageShown());
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
     EXPECT_EQ(browser()->size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
     browser()->setGeometry(120, 90, 700, 500);
@@ -207,6 +334,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
 
     restart();
     ASSERT_TRUE(startPageShown());
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isVisible(); }, "the browser window"));
     EXPECT_EQ(browser()->geometry(), QRect(120, 90, 700, 500));
     EXPECT_FALSE(browser()->isMaximized());
     EXPECT_NEAR(view()->zoomFactor(), 1.25, 0.001);
@@ -218,7 +346,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserState")), QStringLiteral("maximized"));
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
     restart();
-    EXPECT_TRUE(browser()->isMaximized());
+    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
     EXPECT_EQ(browser()->normalGeometry(), QRect(120, 90, 700, 500));
     expectDefaultsSaved();
 }

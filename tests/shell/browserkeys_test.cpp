@@ -35,7 +35,7 @@ TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
         {"Alt+Left goes back", Qt::ALT | Qt::Key_Left, false, frameShows("welcome.html")},
         {"Alt+Right goes forward", Qt::ALT | Qt::Key_Right, false, frameShows("result.html")},
         {"Alt+Home opens the start page afresh", Qt::ALT | Qt::Key_Home, true, frameShows("welcome.html")},
-        {"F5 loads the page again", Qt::Key_F5, true, frameShows("welcome.html")},
+        {"F5 loads the content frame's page again", Qt::Key_F5, false, frameShows("welcome.html")},
         {"Ctrl+K opens the Search dialog", Qt::CTRL | Qt::Key_K, false,
          [this] { return testing::waitUntil([this] { return searchesOpened == 1; }, "the Search dialog"); }},
     };
@@ -52,6 +52,36 @@ TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
         EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
     }
     EXPECT_EQ(searchesOpened, 1);
+}
+
+TEST_F(BrowserWindowTest, f5_loadsTheDocumentInTheContentFrameAgain_andKeepsItThere)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(activateWithFocusInThePage());
+    ASSERT_TRUE(busyTimerStopped());
+    const int steps = view()->history()->count();
+    web.catalogue.write("result.html", "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n");
+    QSignalSpy topLevelLoads(page(), &QWebEnginePage::loadStarted);
+    press(Qt::Key_F5);
+    EXPECT_TRUE(page()->isBusy()) << "busy from the key on";
+    EXPECT_TRUE(testing::waitForJs(
+        page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")));
+    EXPECT_TRUE(busyTimerStopped());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_TRUE(topLevelLoads.isEmpty()) << "the frameset stays";
+    EXPECT_EQ(view()->history()->count(), steps) << "loading again makes no step of history";
+
+    // A page without frames is loaded again whole.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    web.catalogue.write("a.html", "<HTML><BODY><P>Page A again</P></BODY></HTML>\r\n");
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    press(Qt::Key_F5);
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
+              QStringLiteral("Page A again"));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
 }
 
 TEST_F(BrowserWindowTest, addressKey_putsTheKeyboardInTheAddressBox_withItsTextSelected)
@@ -170,6 +200,41 @@ TEST_F(BrowserWindowTest, historyListEntries_areTheTitles_orTheAddressesOfPagesW
     // The '&' is doubled, so the menu shows it rather than marking a shortcut letter.
     EXPECT_EQ(openedEntries(historyMenuOf(control<QToolBar>("tbToolBar"), "Back")),
               (QStringList{TestCatalogue::url("a.html"), QStringLiteral("Bands && records")}));
+}
+
+TEST_F(BrowserWindowTest, historyListEntries_nameEachStepOfTheFramesetByThePageItsContentFrameShowed)
+{
+    web.catalogue.write("bands.html",
+                        "<HTML><HEAD><TITLE>Bands &amp; their records</TITLE></HEAD><BODY>B</BODY></HTML>\r\n");
+    web.catalogue.write("result.html",
+                        "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>R</BODY></HTML>\r\n");
+    ASSERT_TRUE(showOnStartPage());
+    testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("bands.html")));
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("bands.html")));
+    ASSERT_TRUE(showResultPage());
+    auto* toolBar = control<QToolBar>("tbToolBar");
+    QMenu* back = historyMenuOf(toolBar, "Back");
+    QMenu* forward = historyMenuOf(toolBar, "Forward");
+    ASSERT_TRUE(back != nullptr && forward != nullptr);
+    // Every step's page is the frameset "Morvane"; the entries name what the reader read there, the
+    // welcome page by its address, as it has no title.
+    EXPECT_EQ(openedEntries(back),
+              (QStringList{QStringLiteral("Bands && their records"), TestCatalogue::url("welcome.html")}));
+    back->hide();
+
+    back->actions().at(1)->trigger();
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_EQ(openedEntries(forward),
+              (QStringList{QStringLiteral("Bands && their records"), QStringLiteral("Search Results")}));
+    forward->hide();
+
+    // A new page from there drops the steps ahead, and their names with them.
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    ASSERT_TRUE(enterAddress(web.catalogue.path("morvane.html")));
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_EQ(openedEntries(back), (QStringList{TestCatalogue::url("a.html"), TestCatalogue::url("welcome.html")}));
+    back->hide();
+    EXPECT_TRUE(openedEntries(forward).isEmpty());
 }
 
 } // namespace

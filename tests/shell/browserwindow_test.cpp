@@ -1,3 +1,4 @@
+#include "shell/shellpictures.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/desktopurls.h"
 #include "tests/shell/qtprinting.h"
@@ -8,7 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
+#include <QStyle>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -67,16 +71,101 @@ TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHome_eachWithItsKeyAsToolt
                                  QStringLiteral("Home")}));
 }
 
+TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShowsAHouse)
+{
+    auto* toolBar = control<QToolBar>("tbToolBar");
+    const struct {
+        const char* key;
+        const char* keys;
+    } buttons[] = {
+        {"Back", "Alt+Left"},
+        {"Forward", "Alt+Right"},
+        {"Search", "Ctrl+K"},
+        {"Home", "Alt+Home"},
+    };
+    for (const auto& row : buttons) {
+        SCOPED_TRACE(row.key);
+        QAction* action = toolBar->findChild<QAction*>(QLatin1String(row.key));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->toolTip(), QLatin1String(row.key)) << "the tool tip stays the key";
+        EXPECT_EQ(toolBar->widgetForAction(action)->accessibleDescription(), QLatin1String(row.keys));
+    }
+
+    const QImage home = toolBar->findChild<QAction*>(QStringLiteral("Home"))->icon().pixmap(24).toImage();
+    const QImage expected = QIcon::hasThemeIcon(QStringLiteral("go-home"))
+        ? QIcon::fromTheme(QStringLiteral("go-home")).pixmap(24).toImage()
+        : housePicture().pixmap(24).toImage();
+    EXPECT_EQ(home, expected);
+    EXPECT_NE(home, window->style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24).toImage()) << "not a folder";
+}
+
+TEST(HousePicture, isDrawnForEverySizeOfTheToolBar_inColour_onAClearGround)
+{
+    const QIcon house = housePicture();
+    for (const int size : {16, 24, 48}) {
+        SCOPED_TRACE(size);
+        const QImage picture = house.pixmap(size).toImage();
+        EXPECT_EQ(picture.size(), QSize(size, size));
+        EXPECT_FALSE(picture.allGray());
+        EXPECT_EQ(qAlpha(picture.pixel(0, size - 1)), 0) << "the corners are clear";
+        EXPECT_EQ(qAlpha(picture.pixel(size / 2, size * 3 / 4)), 255) << "the walls are solid";
+    }
+}
+
 TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnderItsLabel)
 {
     ASSERT_TRUE(showOnStartPage());
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
-    EXPECT_EQ(entriesOf(addressBox()),
-              (QStringList{TestCatalogue::url("morvane.html"), web.catalogue.path("morvane.html")}));
+    // The starting address is the start page's file, shown as the box shows every location.
+    EXPECT_EQ(window->startingAddress(), web.catalogue.path("morvane.html"));
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
     EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html"));
     EXPECT_TRUE(splashTimer()->isActive());
     const QLabel* label = control<QLabel>("lblAddress");
     EXPECT_EQ(addressBox()->pos(), QPoint(3, label->y() + label->height() + 1));
+}
+
+TEST_F(BrowserWindowTest, showOnceLoaded_keepsTheWindowOffTheScreenUntilTheStartPageHasLoaded_namingItsAddressFromTheStart)
+{
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("welcome.html"));
+    window->setStartingAddress(web.catalogue.path("morvane.html"));
+    window->showOnceLoaded();
+    ASSERT_TRUE(testing::received(held));
+    EXPECT_FALSE(window->isVisible()) << "the page loads before the window shows";
+    EXPECT_TRUE(splashTimer()->isActive());
+    EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html")) << "never the file's path";
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
+
+    web.replies.release();
+    ASSERT_TRUE(testing::waitUntil([this] { return window->isVisible(); }, "the browser window"));
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_FALSE(control<QTimer>("timFirstShow")->isActive());
+}
+
+TEST_F(BrowserWindowTest, showOnceLoaded_showsAWindowWhosePageTakesTooLong_andOneWithNothingToLoadAtOnce)
+{
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("welcome.html"));
+    window->setStartingAddress(web.catalogue.path("morvane.html"));
+    window->showOnceLoaded();
+    ASSERT_TRUE(testing::received(held));
+    auto* limit = control<QTimer>("timFirstShow");
+    ASSERT_TRUE(limit->isActive());
+    EXPECT_EQ(limit->interval(), BrowserWindow::kFirstShowLimitMs);
+    EXPECT_TRUE(limit->isSingleShot());
+    QSignalSpy reached(limit, &QTimer::timeout);
+    limit->setInterval(0);
+    limit->start();
+    ASSERT_TRUE(testing::received(reached));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Working..."));
+    web.replies.release();
+
+    delete window.data();
+    window = new BrowserWindow(web.profile(), web.addresses, BrowserActions{[] {}, [] {}, [] {}});
+    window->showOnceLoaded();
+    EXPECT_TRUE(window->isVisible()) << "no starting address, nothing to wait for";
 }
 
 TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsStillDismissed)
@@ -151,9 +240,8 @@ TEST_F(BrowserWindowTest, enterOnAnAddressOutsideTheCatalogue_opensItInTheDeskto
     ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
     EXPECT_EQ(started.size(), 1);
     EXPECT_EQ(location(), TestCatalogue::url("b.html"));
-    // The history holds the pages shown, and the starting address as it was given; nothing typed.
-    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("a.html"),
-                                                    web.catalogue.path("a.html")}));
+    // The history holds the pages shown, the starting one among them; nothing typed.
+    EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("b.html"), TestCatalogue::url("a.html")}));
 }
 
 TEST_F(BrowserWindowTest, entryTheHistoryJustSelected_doesNotNavigateAgain)
@@ -196,7 +284,7 @@ TEST_F(BrowserWindowTest, showResultAgain_showsTheNewResultPage)
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
     web.catalogue.write("result.html", "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n");
-    window->showResult(web.catalogue.path("result.html"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
     EXPECT_TRUE(testing::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
 }
@@ -228,7 +316,7 @@ TEST_F(BrowserWindowTest, showResult_onAPageWithoutTheFrame_showsTheResultInTheW
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-    window->showResult(web.catalogue.path("result.html"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
     ASSERT_TRUE(testing::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("result.html"));
     EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),

@@ -138,7 +138,7 @@ protected:
 
     ::testing::AssertionResult showResultPage()
     {
-        window->showResult(web.catalogue.path("result.html"));
+        window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
         return waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
     }
 

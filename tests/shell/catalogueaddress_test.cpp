@@ -1,8 +1,11 @@
 #include "shell/catalogueaddress.h"
 
+#include "engine/resultfolder.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
+#include "tests/support/scopedenvironment.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -58,6 +61,32 @@ TEST_F(CatalogueAddressTest, otherAddresses_areGivenBackAsTyped)
         {folder + QStringLiteral("-twin/a.html"),
          QUrl::fromLocalFile(folder + QStringLiteral("-twin/a.html")).toString()},
         {folder, QUrl::fromLocalFile(folder).toString()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.address.toStdString());
+        EXPECT_EQ(addresses.urlFor(row.address).toString(), row.url);
+    }
+}
+
+TEST_F(CatalogueAddressTest, resultPageInTheReadersOwnFolder_standsForTheCataloguesResultPage)
+{
+    const testing::ScopedEnvironment cache("XDG_CACHE_HOME", "/home/ann/cache");
+    const QString own = QFile::decodeName(
+        QByteArray::fromStdString(readerResultFolder(QFile::encodeName(catalogue.folder()).toStdString()).value()));
+    ASSERT_TRUE(own.startsWith(QStringLiteral("/home/ann/cache/morvane/results/"))) << own.toStdString();
+    const struct {
+        QString address;
+        QString url;
+    } cases[] = {
+        {own + QStringLiteral("/result.html"), QStringLiteral("morvane://catalogue/result.html")},
+        {own + QStringLiteral("//result.html"), QStringLiteral("morvane://catalogue/result.html")},
+        {QUrl::fromLocalFile(own + QStringLiteral("/result.html")).toString() + QStringLiteral("#top"),
+         QStringLiteral("morvane://catalogue/result.html#top")},
+        // Only the result page: the page's other links lead into the catalogue, not into that folder.
+        {own + QStringLiteral("/standard.css"), QUrl::fromLocalFile(own + QStringLiteral("/standard.css")).toString()},
+        {own, QUrl::fromLocalFile(own).toString()},
+        {own + QStringLiteral("-twin/result.html"),
+         QUrl::fromLocalFile(own + QStringLiteral("-twin/result.html")).toString()},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.address.toStdString());

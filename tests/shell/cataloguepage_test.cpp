@@ -5,12 +5,16 @@
 #include "tests/shell/webwait.h"
 
 #include <QSignalSpy>
+#include <QWebEngineHistory>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/types.h>
 
 namespace morvane {
@@ -120,6 +124,28 @@ TEST_F(CataloguePageTest, navigationInsideAFrame_isBusyUntilTheFrameHasLoaded)
     EXPECT_EQ(busy.last().first().toBool(), false);
 }
 
+// As the engine now and then leaves the frames of a frameset loaded again after its drawing process
+// ended: no script of the program runs in them, and the frameset's document tells of their loads.
+TEST_F(CataloguePageTest, frameWithoutTheProgramsScripts_hasItsLoadsToldByTheDocumentHoldingIt)
+{
+    QWebEngineScriptCollection& scripts = page->scripts();
+    const QList<QWebEngineScript> reporters = scripts.find(QStringLiteral("frame-load-reporter"));
+    ASSERT_EQ(reporters.size(), 1);
+    QWebEngineScript topOnly = reporters.first();
+    scripts.remove(reporters.first());
+    topOnly.setRunsOnSubFrames(false);
+    scripts.insert(topOnly);
+
+    ASSERT_TRUE(loadFrameset());
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    EXPECT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    const std::optional<ShownPage> shown = page->shownContentPage();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->address, QUrl(TestCatalogue::url("result.html")));
+}
+
 TEST_F(CataloguePageTest, linkIntoAFrameAndJumpsWithinIt_endIdle)
 {
     ASSERT_TRUE(loadFrameset());
@@ -165,6 +191,69 @@ TEST_F(CataloguePageTest, renderProcessEnding_clearsTheFrameLoadItLeftUnfinished
     ASSERT_EQ(::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL), 0);
     ASSERT_TRUE(testing::received(terminated));
     EXPECT_FALSE(page->isBusy());
+}
+
+TEST_F(CataloguePageTest, contentPageOfEachStep_isTheDocumentItsContentFrameShowed_andNothingWithoutTheFrame)
+{
+    web.catalogue.write("result.html", "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>R</BODY></HTML>\r\n");
+    ASSERT_TRUE(load("a.html"));
+    ASSERT_TRUE(loadFrameset());
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    const ShownPage result{QUrl(TestCatalogue::url("result.html")), QStringLiteral("Search Results")};
+    const ShownPage welcome{QUrl(TestCatalogue::url("welcome.html")), QString()};
+    EXPECT_EQ(CataloguePage::contentFrameName(), QStringLiteral("mainFrame"));
+    ASSERT_EQ(page->history()->count(), 3);
+    EXPECT_EQ(page->contentPageAt(0), std::nullopt) << "a page without frames";
+    EXPECT_EQ(page->contentPageAt(1), welcome);
+    EXPECT_EQ(page->contentPageAt(2), result);
+    EXPECT_EQ(page->shownContentPage(), result);
+    EXPECT_EQ(page->contentPageAt(3), std::nullopt) << "past the last step";
+
+    // Back a step, the frame shows the welcome page again; a page without frames loaded from there
+    // takes the place of the step ahead.
+    page->history()->back();
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html")));
+    EXPECT_EQ(page->shownContentPage(), welcome);
+    ASSERT_TRUE(load("b.html"));
+    EXPECT_EQ(page->shownContentPage(), std::nullopt);
+    EXPECT_EQ(page->contentPageAt(2), std::nullopt);
+    EXPECT_EQ(page->contentPageAt(1), welcome);
+}
+
+TEST_F(CataloguePageTest, copyOfTheReadDocument_isTheContentFramesDocumentAsItStands_orThePageWithoutFrames)
+{
+    web.catalogue.write("result.html", "<!DOCTYPE html><HTML><HEAD><TITLE>Search Results</TITLE></HEAD>"
+                                       "<BODY><P id=\"row\">First</P></BODY></HTML>\r\n");
+    const auto copy = [this] {
+        std::optional<DocumentCopy> copied;
+        bool answered = false;
+        page->copyReadDocument([&](const std::optional<DocumentCopy>& document) {
+            copied = document;
+            answered = true;
+        });
+        EXPECT_TRUE(testing::waitUntil([&] { return answered; }, "the copy"));
+        return copied;
+    };
+    ASSERT_TRUE(loadFrameset());
+    openInMainFrame("result.html");
+    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    // What a script has made of the document since it loaded is copied too.
+    testing::runJs(page, QStringLiteral("window.frames['mainFrame'].document.getElementById('row').textContent ="
+                                        " 'Sorted'; true"));
+    std::optional<DocumentCopy> document = copy();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->page, (ShownPage{QUrl(TestCatalogue::url("result.html")), QStringLiteral("Search Results")}));
+    EXPECT_TRUE(document->html.startsWith(QStringLiteral("<!DOCTYPE html><html><head><title>Search Results</title>")))
+        << document->html.toStdString();
+    EXPECT_TRUE(document->html.contains(QStringLiteral("<p id=\"row\">Sorted</p>"))) << document->html.toStdString();
+
+    ASSERT_TRUE(load("a.html"));
+    document = copy();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->page, (ShownPage{QUrl(TestCatalogue::url("a.html")), QString()}));
+    EXPECT_TRUE(document->html.contains(QStringLiteral("Page A")));
 }
 
 TEST_F(CataloguePageTest, pagesWithoutADeclaredEncoding_readAsWindows1252)

@@ -1,8 +1,13 @@
 #include "shell/catalogueschemehandler.h"
 
+#include "engine/resultfolder.h"
+
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/folderswapper.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -11,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 
@@ -24,7 +31,7 @@ protected:
     // What the handler would serve for `url`, or nothing when it opens no file.
     std::optional<QByteArray> served(const QString& url) const
     {
-        Expected<FolderFile> file = handler.open(QUrl(url));
+        Expected<SystemFile, std::error_code> file = handler.open(QUrl(url));
         if (!file) {
             return std::nullopt;
         }
@@ -120,6 +127,42 @@ TEST_F(CatalogueSchemeHandlerTest, folderSwappedForALinkOutsideBetweenRequests_n
     EXPECT_EQ(servedOutside, 0);
     EXPECT_GT(servedInside, 0);
     EXPECT_GT(refused, 0);
+}
+
+TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSearchesWriteIt)
+{
+    const std::string folder = QFile::encodeName(catalogue.folder()).toStdString();
+    const QString resultUrl = TestCatalogue::url("result.html");
+    const QByteArray cataloguesPage = "<HTML><BODY><P>Result one</P></BODY></HTML>\r\n";
+    const testing::ReaderCache cache;
+    std::string own;
+    {
+        const testing::ReadOnlyFolder installed(folder);
+        const testing::ReaderFileAccess asReader;
+        EXPECT_EQ(served(resultUrl), std::nullopt) << "no search has written the reader's page yet";
+        const auto chosen = ResultFolder::forSearch(folder, "result.html");
+        ASSERT_TRUE(chosen && chosen->isReadersOwn());
+        own = chosen->pathOf("result.html");
+        std::ofstream(own, std::ios::binary) << "the reader's page";
+
+        EXPECT_EQ(served(resultUrl), std::optional<QByteArray>("the reader's page"));
+        EXPECT_EQ(served(TestCatalogue::url("b.html")),
+                  std::optional<QByteArray>("<HTML><BODY><P>Page B</P></BODY></HTML>\r\n"))
+            << "the page's other links lead into the catalogue";
+    }
+    EXPECT_EQ(served(resultUrl), std::optional<QByteArray>(cataloguesPage))
+        << "a catalogue the reader may write to holds its own result page";
+
+    // The reader's page is kept inside its folder as the catalogue's pages are inside theirs.
+    const testing::TempCatalogue outside;
+    outside.write("secret.html", "outside secret");
+    std::filesystem::permissions(outside.folder(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove(own);
+    std::filesystem::create_symlink(outside.path("secret.html"), own);
+    const testing::ReadOnlyFolder installed(folder);
+    const testing::ReaderFileAccess asReader;
+    EXPECT_EQ(served(resultUrl), std::nullopt);
 }
 
 TEST(CatalogueContentType, textIsWindows1252_picturesByTheirKind_anythingElseOctets)

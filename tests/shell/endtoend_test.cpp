@@ -2,13 +2,18 @@
 // start, and read the result page in the catalogue's frame.
 
 #include "dialog/searchdialog.h"
+#include "engine/resultfolder.h"
 #include "shell/application.h"
 #include "shell/browserwindow.h"
+#include "shell/findbar.h"
 #include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readerfileaccess.h"
+#include "tests/support/readonlyfolder.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace morvane {
 namespace {
@@ -94,6 +101,64 @@ TEST_F(EndToEndTest, bandNameSearch_showsItsResultPageInTheCataloguesFrame)
     EXPECT_EQ(dialogControl<QPushButton>("cmdStartSearch")->text(), QStringLiteral("Start Search"));
 }
 
+// The reader searches, reads the result with the text lit, and follows a row to the band's section.
+TEST_F(EndToEndTest, bandNameSearch_litsItsTextOnTheResultPage_andOnTheSectionTheReaderFollows)
+{
+    const QString band = catalogue.firstMatch("index_c.html", R"(<a href="c\d+\.html#[^"]+">([A-Za-z]{5,})</a>)");
+    ASSERT_FALSE(band.isEmpty()) << "no band entry on index_c.html";
+    const QString text = band.left(4).toUpper();
+    ASSERT_TRUE(search("optBandNames", text));
+
+    const auto* findBar = program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    const auto* findText = program->browserWindow()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    const auto readsOnFirstOf = [&](const char* what) {
+        return testing::waitUntil(
+            [&] {
+                return findBar->isVisible() && findText->text() == text && findBar->matchesText().contains(u" of ");
+            },
+            what);
+    };
+    ASSERT_TRUE(readsOnFirstOf("the find bar on the result page"));
+    const QString countScript = QStringLiteral(
+        "(function () { var seen = {}; window.frames['mainFrame'].document.querySelectorAll('morvane-mark')"
+        ".forEach(function (m) { seen[m.getAttribute('data-morvane-match')] = true; });"
+        " return Object.keys(seen).length; })()");
+    const int onResult = testing::runJs(page(), countScript).toInt();
+    EXPECT_GE(onResult, 2) << "the text as the page repeats it, and the row";
+    EXPECT_EQ(findBar->matchesText(), QStringLiteral("1 of %1").arg(onResult));
+
+    const QString section =
+        testing::runJs(page(),
+                       QStringLiteral("window.frames['mainFrame'].document.querySelector('a[href*=\"#\"]').href"))
+            .toString();
+    testing::clickInFrame(page(), program->browserWindow()->findChild<QWebEngineView*>()->focusProxy(), kMainFrame,
+                          QStringLiteral("a[href*=\"#\"]"));
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, section));
+    ASSERT_TRUE(testing::waitForJs(
+        page(), QStringLiteral("window.frames['mainFrame'].document.querySelector('morvane-mark') !== null")));
+    ASSERT_TRUE(readsOnFirstOf("the find bar on the section's page"));
+    const QVariantMap current =
+        testing::runJs(
+            page(),
+            QStringLiteral(
+                "(function () {"
+                "  var w = window.frames['mainFrame'];"
+                "  var anchor = w.document.getElementsByName(w.location.hash.slice(1))[0];"
+                "  var mark = Array.prototype.filter.call(w.document.querySelectorAll('morvane-mark'),"
+                "      function (m) { return m.style.backgroundColor === 'rgb(255, 150, 50)'; })[0];"
+                "  var box = mark.getBoundingClientRect();"
+                "  return {after: (anchor.compareDocumentPosition(mark) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0,"
+                "          inView: box.top >= 0 && box.bottom <= w.innerHeight,"
+                "          index: Number(mark.getAttribute('data-morvane-match'))};"
+                "})()"))
+            .toMap();
+    EXPECT_TRUE(current.value(QStringLiteral("after")).toBool());
+    EXPECT_TRUE(current.value(QStringLiteral("inView")).toBool());
+    EXPECT_TRUE(findBar->matchesText().startsWith(QString::number(current.value(QStringLiteral("index")).toInt() + 1)
+                                                  + QStringLiteral(" of ")))
+        << findBar->matchesText().toStdString();
+}
+
 TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
 {
     const QString person = catalogue.firstMatch("b01.html", R"(<TD WIDTH=250>[A-Za-z ]* ([A-Za-z]{4,})</TD>)");
@@ -116,6 +181,41 @@ TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
     EXPECT_TRUE(sorted.contains(QStringLiteral("Results sorted by First Name"))) << sorted.toStdString();
     EXPECT_TRUE(sorted.contains(person)) << sorted.toStdString();
     EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+}
+
+TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersFolder_withTheCataloguesLook)
+{
+    const QString band = catalogue.firstMatch("index_b.html", R"(<a href="b\d+\.html#[^"]+">([A-Za-z ]{3,})</a>)");
+    ASSERT_FALSE(band.isEmpty()) << "no band entry on index_b.html";
+    catalogue.files().remove("result.html");
+    const testing::ReaderCache cache;
+    const testing::ReadOnlyFolder installed(catalogue.files().folder());
+    std::optional<testing::ReaderFileAccess> asReader(std::in_place);
+
+    ASSERT_TRUE(search("optBandNames", band));
+    const QString shown = frameText();
+    EXPECT_TRUE(shown.contains(band)) << shown.toStdString();
+    // The page's relative links lead into the catalogue: its style sheet and its pictures.
+    EXPECT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+                                                          " var d = window.frames['mainFrame'].document;"
+                                                          " var pictures = Array.from(d.images);"
+                                                          " return d.styleSheets.length > 0"
+                                                          "  && d.styleSheets[0].cssRules.length > 0"
+                                                          "  && pictures.length > 0"
+                                                          "  && pictures.every(p => p.complete && p.naturalWidth > 0);"
+                                                          " })()")));
+    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+    // The page from the reader's folder is lit as the catalogue's own would be.
+    const auto* findBar = program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    const auto* findText = program->browserWindow()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return findBar->isVisible() && findText->text() == band && findBar->matchesText().startsWith(u"1 of "); },
+        "the find bar on the result page"));
+    asReader.reset();
+
+    EXPECT_FALSE(catalogue.files().exists("result.html"));
+    const std::string own = readerResultFolder(catalogue.files().folder()).value();
+    EXPECT_NE(testing::readBytes(own + "/result.html").find(band.toStdString()), std::string::npos);
 }
 
 TEST_F(EndToEndTest, closingTheBrowserDuringASearch_stopsTheSearchAndEndsTheProgram)

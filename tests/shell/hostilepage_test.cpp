@@ -135,20 +135,7 @@ protected:
     // Clicks the element with `id` in "mainFrame" with the mouse, as the reader does.
     void clickInMainFrame(const char* id)
     {
-        const QVariantList centre =
-            testing::runJs(page, QStringLiteral("(function () {"
-                                                "  var at = document.getElementsByName('mainFrame')[0]"
-                                                "      .getBoundingClientRect();"
-                                                "  var box = window.frames['mainFrame'].document"
-                                                "      .getElementById('%1').getBoundingClientRect();"
-                                                "  return [at.left + box.left + box.width / 2,"
-                                                "          at.top + box.top + box.height / 2];"
-                                                "})()")
-                                     .arg(QLatin1String(id)))
-                .toList();
-        ASSERT_EQ(centre.size(), 2) << id;
-        const QPoint point(static_cast<int>(centre[0].toDouble()), static_cast<int>(centre[1].toDouble()));
-        QTest::mouseClick(view.focusProxy(), Qt::LeftButton, Qt::NoModifier, point);
+        testing::clickInFrame(page, view.focusProxy(), kMainFrame, QLatin1Char('#') + QLatin1String(id));
     }
 
     // Sends "mainFrame" to a catalogue page and waits until it is there: whatever was set going

@@ -1,6 +1,9 @@
+#include "engine/resultfolder.h"
 #include "engine/version.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/support/process.h"
+#include "tests/support/readercache.h"
+#include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,18 +178,42 @@ TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebi
         << "the newest changelog entry is this version's";
 }
 
-TEST_F(InstallTest, installedCatalogueReadOnlyForTheReader_searchSaysSoAndNamesTheWayToACopy)
+TEST_F(InstallTest, installReadOnlyForTheReader_searchWritesItsPageIntoTheReadersCache_andNothingIntoTheInstall)
 {
-    // A system-wide install belongs to root: a reader can read the catalogue but not write into it.
-    fs::permissions(catalogueFolder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    const ProcessResult search = testing::runAsReader(program("morvane-search"), {"band-names", "the"});
-    fs::permissions(catalogueFolder(), fs::perms::owner_write, fs::perm_options::add);
+    // A system-wide install belongs to root: a reader can read all of it but write to none of it.
+    const testing::ReaderCache cache;
+    std::optional<testing::ReadOnlyFolder> installedReadOnly(std::in_place, prefix());
+    const ProcessResult search =
+        testing::runAsReader(program("morvane-search"), {"band-names", "the"}, {cache.setting()});
+    const ProcessResult again =
+        testing::runAsReader(program("morvane-search"), {"band-names", "arden"}, {cache.setting()});
+    installedReadOnly.reset();
+
+    const std::string page = cache.folder() + "/morvane/results/"
+                           + resultFolderName(fs::canonical(catalogueFolder()).string()) + "/result.html";
+    EXPECT_EQ(search.exitCode, 0) << search.err;
+    EXPECT_TRUE(search.out.ends_with(" Matches Found\n") && !search.out.starts_with("0 ")) << search.out;
+    EXPECT_EQ(search.err, "The catalogue folder cannot be written to; the result page is " + page + "\n");
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.err, search.err) << "the next search writes the same page";
+    EXPECT_NE(testing::readBytes(page).find("Search Results for \"arden\""), std::string::npos);
+    EXPECT_TRUE(testing::belongsToTheReader(page));
+    EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html"));
+}
+
+TEST_F(InstallTest, installReadOnlyAndNoCacheOfTheReaders_searchSaysSoAndNamesTheWayToACopy)
+{
+    const testing::ReaderCache closed(testing::ReaderCache::Access::Closed);
+    std::optional<testing::ReadOnlyFolder> installedReadOnly(std::in_place, prefix());
+    const ProcessResult search =
+        testing::runAsReader(program("morvane-search"), {"band-names", "the"}, {closed.setting()});
+    installedReadOnly.reset();
     EXPECT_EQ(search.exitCode, 4);
     EXPECT_EQ(search.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
                               + catalogueFolder()
                               + "\": permission denied. Copy the catalogue folder to a folder you can write to and "
                                 "start the program with --data DIR, naming the copy.\n");
+    EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html"));
 
     // The way the words give: a copy of the catalogue, named with --data.
     testing::TempCatalogue copy;

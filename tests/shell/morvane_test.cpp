@@ -44,20 +44,25 @@ TEST(MorvaneProgram, helpAndVersion_answerWithoutADesktop_inTheirShortFormsToo)
     }
 }
 
-TEST(MorvaneProgram, unknownArguments_endAtOnceWithAnError)
+TEST(MorvaneProgram, unknownArguments_endAtOnceWithAnError_thatNamesWhatWasNotUnderstood)
 {
     const struct {
         std::vector<std::string> args;
         const char* why;
+        const char* error; // a part of what stderr says
     } cases[] = {
-        {{"--colour"}, "an unknown option"},
-        {{"--data"}, "the option without its folder"},
-        {{"catalogue"}, "a folder named without the option"},
+        {{"--colour"}, "an unknown option", "'colour'"},
+        {{"--data"}, "the option without its folder", "'--data'"},
+        {{"catalogue"}, "a folder named without the option", "morvane: unknown argument 'catalogue'\n"},
+        {{"--data=/tmp", "extra"}, "an argument too many", "morvane: unknown argument 'extra'\n"},
+        {{"--data="}, "an empty folder in the option", "morvane: the option --data names no folder\n"},
+        {{"--data", ""}, "an empty folder after the option", "morvane: the option --data names no folder\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.why);
         const testing::ProcessResult result = testing::runProgram("morvane", row.args);
         EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(row.error), std::string::npos) << result.err;
     }
 }
 

@@ -1,5 +1,11 @@
+#include "shell/catalogueaddress.h"
+#include "shell/catalogueschemehandler.h"
+#include "shell/pageprinter.h"
+#include "shell/profilesetup.h"
 #include "tests/shell/browserwindowtest.h"
+#include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
+#include "tests/support/process.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -8,14 +14,219 @@
 #include <QPdfSelection>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
 
 namespace morvane {
 namespace {
 
 using testing::BrowserWindowTest;
+using testing::kMainFrame;
+
+// Prints what the browser window reads on a PDF file at `path`, and answers whether it went well.
+::testing::AssertionResult printToPdf(BrowserWindow* window, const QString& path)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QSignalSpy printed(window, &BrowserWindow::printFinished);
+    window->printPage(printer);
+    if (!testing::received(printed)) {
+        return ::testing::AssertionFailure() << "the print never finished";
+    }
+    if (!printed.at(0).at(0).toBool()) {
+        return ::testing::AssertionFailure() << "the print failed";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Presses the mouse button on the element `selector` of the frame `frameName`, as the reader
+// does, and waits until the frame has felt it.
+::testing::AssertionResult clickInFrame(QWebEngineView* view, const QString& frameName, const QString& selector)
+{
+    testing::runJs(view->page(), QStringLiteral("window.pressed = false;"
+                                                "window.frames[%1].addEventListener('mousedown',"
+                                                "  function () { window.pressed = true; }); true")
+                                     .arg(testing::quoted(frameName)));
+    const QVariantList centre =
+        testing::runJs(view->page(),
+                       QStringLiteral("(function () { var frame = window.frames[%1];"
+                                      "  var element = frame.document.querySelector(%2);"
+                                      "  if (!element) { return []; }"
+                                      "  var outer = frame.frameElement.getBoundingClientRect();"
+                                      "  var inner = element.getBoundingClientRect();"
+                                      "  return [outer.left + inner.left + inner.width / 2,"
+                                      "          outer.top + inner.top + inner.height / 2]; })()")
+                           .arg(testing::quoted(frameName), testing::quoted(selector)))
+            .toList();
+    if (centre.size() != 2) {
+        return ::testing::AssertionFailure() << "no " << selector.toStdString() << " in " << frameName.toStdString();
+    }
+    const QPoint at(qRound(centre[0].toDouble() * view->zoomFactor()), qRound(centre[1].toDouble() * view->zoomFactor()));
+    QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
+    return testing::waitForJs(view->page(), QStringLiteral("window.pressed"));
+}
+
+// What pdfinfo and pdftotext, the readers of PDF files most systems have, make of the file.
+struct PdfReading {
+    int pages = 0;
+    std::string text; // in lower case
+};
+
+PdfReading readPdf(const QString& path)
+{
+    const std::string file = QFile::encodeName(path).toStdString();
+    PdfReading reading;
+    const testing::ProcessResult info = testing::runExecutable("pdfinfo", {file});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    std::smatch pages;
+    if (std::regex_search(info.out, pages, std::regex("Pages: +([0-9]+)"))) {
+        reading.pages = std::stoi(pages[1]);
+    }
+    const testing::ProcessResult text = testing::runExecutable("pdftotext", {"-enc", "UTF-8", file, "-"});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    // The style sheet writes some headings in capitals.
+    reading.text = QString::fromStdString(text.out).toLower().toStdString();
+    return reading;
+}
+
+// A browser window on a copy of the bundled catalogue, whose pages are longer than the window.
+class BundledPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setUpCatalogueProfile(*profile, schemeHandler);
+        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}});
+        QSignalSpy loaded(window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page(),
+                          &QWebEnginePage::loadFinished);
+        window->setStartingAddress(catalogue.folder() + QStringLiteral("/morvane.html"));
+        window->show();
+        ASSERT_TRUE(testing::received(loaded));
+    }
+
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWebEngineView* view() const { return window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")); }
+    QString pdfPath() const { return output.filePath(QStringLiteral("page.pdf")); }
+
+    // The reader opens the index of the bands under B from the letters in the left frame.
+    ::testing::AssertionResult openBandsUnderB() const
+    {
+        ::testing::AssertionResult shown =
+            testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/welcome.html"));
+        if (shown) {
+            shown = clickInFrame(view(), QStringLiteral("navFrame"), QStringLiteral("a[href='index_b.html']"));
+        }
+        if (shown) {
+            shown = testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_b.html"));
+        }
+        if (shown) {
+            shown = restsAfterItsLoad();
+        }
+        return shown;
+    }
+
+    // The page has heard of every frame's load.
+    ::testing::AssertionResult restsAfterItsLoad() const
+    {
+        return testing::waitUntil([this] { return !qobject_cast<CataloguePage*>(view()->page())->isBusy(); },
+                                  "an idle page");
+    }
+
+    testing::TempSettings settings;
+    testing::BundledCatalogue catalogue;
+    CatalogueAddress addresses{catalogue.folder()};
+    CatalogueSchemeHandler schemeHandler{addresses};
+    std::unique_ptr<QWebEngineProfile> profile = std::make_unique<QWebEngineProfile>();
+    QPointer<BrowserWindow> window;
+    QTemporaryDir output;
+};
+
+TEST_F(BundledPrintTest, printsThePageOfTheContentFrameWhole_overAsManySheetsAsItTakes)
+{
+    ASSERT_TRUE(openBandsUnderB());
+    ASSERT_GT(testing::runJs(view()->page(), QStringLiteral("window.frames['mainFrame'].document.body.scrollHeight"))
+                  .toInt(),
+              3 * view()->height())
+        << "a page far longer than the window";
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    const PdfReading pdf = readPdf(pdfPath());
+    EXPECT_GE(pdf.pages, 4);
+    const QString first = catalogue.firstMatch("index_b.html", "<a href=\"b01\\.html#[^\"]*\">([^<]*)</a>");
+    ASSERT_FALSE(first.isEmpty());
+    for (const std::string& text : {first.toLower().toStdString(), std::string("buskada combo"), std::string("201 bands")}) {
+        EXPECT_NE(pdf.text.find(text), std::string::npos) << text << " in\n" << pdf.text.substr(0, 2000);
+    }
+    // The line that ends the page, far below anything the window showed at once.
+    EXPECT_NE(pdf.text.find("a reference catalogue of bands, line-ups and records"), std::string::npos);
+    EXPECT_EQ(pdf.text.find("bands a\u2013z"), std::string::npos) << "nothing of the left frame";
+}
+
+TEST_F(BundledPrintTest, afterAClickInTheLeftFrame_printsTheLeftFrame_untilTheContentFrameShowsAnotherPage)
+{
+    ASSERT_TRUE(openBandsUnderB());
+    ASSERT_TRUE(clickInFrame(view(), QStringLiteral("navFrame"), QStringLiteral("p.navhead")));
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    PdfReading pdf = readPdf(pdfPath());
+    EXPECT_NE(pdf.text.find("bands a\u2013z"), std::string::npos) << pdf.text;
+    EXPECT_EQ(pdf.text.find("buskada combo"), std::string::npos);
+
+    ASSERT_TRUE(clickInFrame(view(), QStringLiteral("navFrame"), QStringLiteral("a[href='index_c.html']")));
+    ASSERT_TRUE(testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_c.html")));
+    ASSERT_TRUE(restsAfterItsLoad());
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    pdf = readPdf(pdfPath());
+    EXPECT_NE(pdf.text.find("bands \u2013 c"), std::string::npos) << pdf.text.substr(0, 2000);
+    EXPECT_EQ(pdf.text.find("bands a\u2013z"), std::string::npos);
+}
+
+TEST_F(BundledPrintTest, printDialog_proposesThePagesTitleAsAPdfFileInTheDocumentsFolder)
+{
+    ASSERT_TRUE(openBandsUnderB());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window.data(), Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(testing::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; }, "the print dialog"));
+    auto* dialog = window->findChild<QPrintDialog*>();
+    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(fileName, nullptr);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(fileName->text(), documents + QStringLiteral("/Morvane Bands \u2013 B.pdf"));
+    EXPECT_EQ(dialog->printer()->docName(), QStringLiteral("Morvane: Bands \u2013 B"));
+    dialog->reject();
+}
+
+TEST(PagePrinterFileName, isTheTitleWithWhatNoSystemTakesInANameTurnedToSpaces)
+{
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"Morvane: Bands \u2013 B", "Morvane Bands \u2013 B.pdf"},
+        {"AC/DC \\ live", "AC DC live.pdf"},
+        {"What? \"Now\" <here> | *", "What Now here.pdf"},
+        {"Tab\tand\nline", "Tab and line.pdf"},
+        {"..hidden", "hidden.pdf"},
+        {"", "Morvane.pdf"},
+        {" / ", "Morvane.pdf"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.title);
+        EXPECT_EQ(PagePrinter::pdfFileNameFor(QString::fromUtf8(row.title)), QString::fromUtf8(row.name));
+    }
+    EXPECT_EQ(PagePrinter::pdfFileNameFor(QString(300, QLatin1Char('x'))), QString(120, QLatin1Char('x')) + QStringLiteral(".pdf"));
+}
 
 // The text of every page of the PDF file at `path`, or "" when it cannot be read as a PDF.
 QString pdfText(const QString& path)
@@ -37,6 +248,13 @@ protected:
 
     QPrintDialog* printDialog() const { return window->findChild<QPrintDialog*>(); }
 
+    // The dialog opens once the page to print is copied.
+    QPrintDialog* openedPrintDialog() const
+    {
+        EXPECT_TRUE(testing::waitUntil([this] { return printDialog() != nullptr; }, "the print dialog"));
+        return printDialog();
+    }
+
     // The start page and its two frames, with text in each: the frameset itself has none.
     ::testing::AssertionResult showPageToPrint()
     {
@@ -48,7 +266,7 @@ protected:
     QTemporaryDir output;
 };
 
-TEST_F(PagePrintTest, printingToAPdfFile_writesThePageShown_withTheTextOfEveryFrame)
+TEST_F(PagePrintTest, printingToAPdfFile_writesThePageOfTheContentFrame)
 {
     ASSERT_TRUE(showPageToPrint());
     QPrinter printer;
@@ -65,7 +283,7 @@ TEST_F(PagePrintTest, printingToAPdfFile_writesThePageShown_withTheTextOfEveryFr
     const QString text = pdfText(pdfPath());
     EXPECT_TRUE(text.contains(QStringLiteral("Welcome to the catalogue"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Caf\u00e9 Orchestra"))) << "in the code page of the catalogue";
-    EXPECT_TRUE(text.contains(QStringLiteral("Result"))) << "the navigation frame too: " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Result"))) << "nothing of the navigation frame: " << text.toStdString();
 }
 
 TEST_F(PagePrintTest, ctrlP_opensTheSystemPrintDialog_offeringAPdfFile_andCancellingPrintsNothing)
@@ -74,7 +292,7 @@ TEST_F(PagePrintTest, ctrlP_opensTheSystemPrintDialog_offeringAPdfFile_andCancel
     ASSERT_TRUE(activateWithFocusInThePage());
     QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
     press(Qt::CTRL | Qt::Key_P);
-    QPointer<QPrintDialog> dialog = printDialog();
+    QPointer<QPrintDialog> dialog = openedPrintDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
@@ -98,7 +316,7 @@ TEST_F(PagePrintTest, acceptingTheDialogWithAPdfFileChosen_printsThePageThere)
     ASSERT_TRUE(showPageToPrint());
     ASSERT_TRUE(activateWithFocusInThePage());
     press(Qt::CTRL | Qt::Key_P);
-    QPrintDialog* dialog = printDialog();
+    QPrintDialog* dialog = openedPrintDialog();
     ASSERT_NE(dialog, nullptr);
     auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
     auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));

@@ -3,6 +3,8 @@
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/qtprinting.h"
 
+#include <QWebEngineHistory>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -60,6 +62,22 @@ TEST_F(RenderRecoveryTest, drawingProcessEnded_loadsThePageAgainOnce)
     // The new process draws into a new surface, which zooms with Ctrl+wheel as the first did.
     turnWheelWithCtrl(1);
     EXPECT_NEAR(view()->zoomFactor(), 1.1, 0.001);
+}
+
+TEST_F(RenderRecoveryTest, drawingProcessEndedOnTheFrameset_bringsTheContentFrameBackToItsPage)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(restedAtMorvane());
+    const int steps = view()->history()->count();
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("result.html")));
+    EXPECT_EQ(testing::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
+    EXPECT_EQ(view()->history()->count(), steps) << "the page comes back in its own step";
+    EXPECT_TRUE(restedAtMorvane());
 }
 
 TEST_F(RenderRecoveryTest, endedAgainOnTheSamePage_showsThePlainMessageInItsPlace)

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -92,6 +93,23 @@ QString frameLocation(QWebEnginePage* page, const QString& frameName)
                                              << url.toStdString();
     }
     return arrived;
+}
+
+void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector)
+{
+    const QVariantList centre =
+        runJs(page, QStringLiteral("(function (name, selector) {"
+                                   "  var at = document.getElementsByName(name)[0].getBoundingClientRect();"
+                                   "  var element = window.frames[name].document.querySelector(selector);"
+                                   "  element.scrollIntoView({block: 'center'});"
+                                   "  var box = element.getBoundingClientRect();"
+                                   "  return [at.left + box.left + box.width / 2, at.top + box.top + box.height / 2];"
+                                   "})(%1, %2)")
+                        .arg(quoted(frameName), quoted(selector)))
+            .toList();
+    ASSERT_EQ(centre.size(), 2) << "nothing to click: " << selector.toStdString();
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(static_cast<int>(centre[0].toDouble()), static_cast<int>(centre[1].toDouble())));
 }
 
 } // namespace morvane::testing

@@ -8,6 +8,7 @@
 
 class QSignalSpy;
 class QWebEnginePage;
+class QWidget;
 
 namespace morvane::testing {
 
@@ -35,5 +36,10 @@ QVariant runJs(QWebEnginePage* page, const QString& script);
 
 // The address of the document in the frame named `frameName`, or "" when there is none.
 QString frameLocation(QWebEnginePage* page, const QString& frameName);
+
+// Clicks the first element that `selector` finds in the frame named `frameName` with the mouse, as
+// the reader does, after scrolling it into view; `surface` is the web view's widget that takes the
+// mouse (its focus proxy).
+void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector);
 
 } // namespace morvane::testing

@@ -7,6 +7,7 @@
 #include "tests/stress/dialogview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -89,8 +90,16 @@ Control* ProgramDriver::dialogControl(const char* name) const
     return control;
 }
 
+// The reader's keys go to the window in front, which the reader's click on the dialog makes the
+// dialog: no shortcut of the browser window, in front after a search, may take them.
+void ProgramDriver::putDialogInFront() const
+{
+    QApplication::setActiveWindow(dialog());
+}
+
 void ProgramDriver::typeKeys(const QString& text) const
 {
+    putDialogInFront();
     QLineEdit* line = dialogControl<QComboBox>("cboSearchText")->lineEdit();
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(line, Qt::Key_Backspace);
@@ -116,11 +125,13 @@ void ProgramDriver::clickButton() const
 
 void ProgramDriver::pressEnterInBox() const
 {
+    putDialogInFront();
     QTest::keyClick(dialogControl<QComboBox>("cboSearchText")->lineEdit(), Qt::Key_Return);
 }
 
 void ProgramDriver::pressEscape() const
 {
+    putDialogInFront();
     QTest::keyClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::Key_Escape);
 }
 

@@ -68,6 +68,7 @@ public:
 private:
     template <class Control>
     Control* dialogControl(const char* name) const;
+    void putDialogInFront() const;
 
     std::unique_ptr<Application> program_;
     std::vector<ResultNavigation> navigations_;

@@ -176,14 +176,15 @@ ProcessResult runReadingLines(const std::string& program, const std::vector<std:
     return result;
 }
 
-ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args)
+ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args,
+                          const EnvironmentChanges& environment)
 {
     if (::geteuid() != 0) {
-        return runExecutable(path, args);
+        return runExecutable(path, args, environment);
     }
     std::vector<std::string> asNobody = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", path};
     asNobody.insert(asNobody.end(), args.begin(), args.end());
-    return runExecutable("setpriv", asNobody);
+    return runExecutable("setpriv", asNobody, environment);
 }
 
 } // namespace morvane::testing

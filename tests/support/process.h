@@ -51,6 +51,7 @@ ProcessResult runReadingLines(const std::string& program, const std::vector<std:
 
 // Runs the program at `path` as a reader who owns none of the files: run as root, whom permissions
 // do not stop, as the user "nobody"; otherwise as the present user.
-ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args);
+ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args,
+                          const EnvironmentChanges& environment = {});
 
 } // namespace morvane::testing

@@ -30,6 +30,11 @@ TempCatalogue::TempCatalogue(std::string_view fixture) : TempCatalogue()
     fs::copy(sourcePath("fixtures/" + std::string(fixture)), folder_, fs::copy_options::recursive);
 }
 
+std::unique_ptr<TempCatalogue> TempCatalogue::adopt(std::string folder)
+{
+    return std::unique_ptr<TempCatalogue>(new TempCatalogue(Adopted{}, std::move(folder)));
+}
+
 TempCatalogue::~TempCatalogue()
 {
     std::error_code ignored;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ public:
     // Starts as a copy of tests/fixtures/<fixture>.
     explicit TempCatalogue(std::string_view fixture);
     ~TempCatalogue();
+    // `folder`, made elsewhere, taken as one test's own: it is removed when the test ends too.
+    static std::unique_ptr<TempCatalogue> adopt(std::string folder);
     TempCatalogue(const TempCatalogue&) = delete;
     TempCatalogue& operator=(const TempCatalogue&) = delete;
 
@@ -36,6 +39,12 @@ public:
     static std::string crlf(std::initializer_list<std::string_view> lines);
 
 private:
+    struct Adopted {};
+    TempCatalogue(Adopted, std::string folder)
+        : folder_(std::move(folder))
+    {
+    }
+
     std::string folder_;
 };
 

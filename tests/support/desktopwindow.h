@@ -12,7 +12,7 @@ class QWidget;
 namespace morvane::testing {
 
 // What the window manager and the program have said of a window on the desktop, read from the
-// X server: its properties, by name.
+// X server (through xprop): its properties, by name.
 class DesktopWindow final {
 public:
     explicit DesktopWindow(const QWidget& window);

@@ -3,9 +3,10 @@
 
 #include "dialog/searchdialog.h"
 
-#include "tests/desktop/desktopwindow.h"
 #include "tests/dialog/bandpages.h"
 #include "tests/dialog/duringyields.h"
+#include "tests/support/desktopsession.h"
+#include "tests/support/desktopwindow.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAccessible>
@@ -34,7 +35,7 @@ using testing::writeBandPages;
 class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
-    void showResult(const QString& resultPage) override { shown.push_back(resultPage); }
+    void showResult(const QString& resultPage, const QString&) override { shown.push_back(resultPage); }
 };
 
 // The Motif hints a program sets to tell the window manager what to offer: functions, decorations.
@@ -48,6 +49,9 @@ constexpr std::uint32_t kMotifDecorationsMaximise = 1U << 6;
 
 TEST(DesktopSearchDialog, framedAsADialog_thatCanBeClosedAndMoved_butNotMaximisedNorResized)
 {
+    if (!testing::desktopMissing().empty()) {
+        GTEST_SKIP() << testing::desktopMissing();
+    }
     TempCatalogue catalogue("band");
     RecordingViewer viewer;
     QPointer<SearchDialog> held;
@@ -121,6 +125,9 @@ TEST(DesktopScreenReader, matchCount_isToldOnceForEachPageThatFoundMatches)
     // Each change of the label's text is a signal on the accessibility bus; one a match flooded a
     // listening screen reader with the hundreds of thousands of a long search, until its queries
     // failed. A page's matches come to the label as one change, after the page.
+    if (!testing::screenReaderBusMissing().empty()) {
+        GTEST_SKIP() << testing::screenReaderBusMissing();
+    }
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "the accessibility bridge is on";
     TempCatalogue catalogue;
     writeBandPages(catalogue, {3, 0, 2, 5, 0, 1});

@@ -1,0 +1,268 @@
+// Lights a search's text in the page of one frame. Runs in the program's own script world, which the
+// page's scripts can neither see nor call; they see only the marks it puts into their page, which
+// is never written back to its file. Called as (this function)(findFrame, request), it answers a
+// plain object: {state: 'wait'} while the page to mark is not there yet, {state: 'gone'} once
+// another page stands in its place, {state: 'marked', total, current} when the page is marked.
+//
+// The text is found in the text the page shows, case folded by the table the program gives (the
+// search's own), within one block of text: a match never runs across a paragraph, a cell or a line
+// break, nor into markup.
+(function (findFrame, request) {
+    'use strict';
+    var MARK = 'morvane-mark';
+    var INDEX = 'data-morvane-match';
+    var STYLE = 'background-color: #ffff00; color: #000000;';
+    var CURRENT_STYLE = 'background-color: #ff9632; color: #000000;';
+    // Their text is not shown as the page's text.
+    var HIDDEN = {SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEXTAREA: 1, TITLE: 1, TEMPLATE: 1, SELECT: 1, OPTION: 1};
+    // The page shows what stands on either side of these apart.
+    var BREAKS = {
+        ADDRESS: 1, ARTICLE: 1, ASIDE: 1, BLOCKQUOTE: 1, BODY: 1, BR: 1, BUTTON: 1, CAPTION: 1, CENTER: 1, DD: 1,
+        DIV: 1, DL: 1, DT: 1, EMBED: 1, FIELDSET: 1, FIGCAPTION: 1, FIGURE: 1, FOOTER: 1, FORM: 1, FRAME: 1, H1: 1,
+        H2: 1, H3: 1, H4: 1, H5: 1, H6: 1, HEADER: 1, HR: 1, HTML: 1, IFRAME: 1, IMG: 1, INPUT: 1, LI: 1, MAIN: 1,
+        NAV: 1, OBJECT: 1, OL: 1, P: 1, PRE: 1, SECTION: 1, TABLE: 1, TBODY: 1, TD: 1, TFOOT: 1, TH: 1, THEAD: 1,
+        TR: 1, UL: 1
+    };
+
+    var state = window.__morvaneSearchMarks;
+    if (!state) {
+        state = window.__morvaneSearchMarks = {old: null, marked: null, followed: null};
+    }
+    var view = findFrame(window, request.frame) || window;
+    var doc = view.document;
+
+    var capitals = new RegExp(request.capitals, 'g');
+    var fold = function (text) {
+        return text.replace(capitals, function (capital) { return request.folds[capital]; });
+    };
+
+    var marksOf = function (document) {
+        return document.querySelectorAll(MARK + '[' + INDEX + ']');
+    };
+
+    var marksOfMatch = function (document, index) {
+        return document.querySelectorAll(MARK + '[' + INDEX + '="' + index + '"]');
+    };
+
+    // Gives the marked text back to the page as it was.
+    var clear = function (document) {
+        var marks = marksOf(document);
+        var parents = new Set();
+        for (var i = 0; i < marks.length; ++i) {
+            var mark = marks[i];
+            var parent = mark.parentNode;
+            if (parent) {
+                while (mark.firstChild) {
+                    parent.insertBefore(mark.firstChild, mark);
+                }
+                parent.removeChild(mark);
+                parents.add(parent);
+            }
+        }
+        parents.forEach(function (parent) { parent.normalize(); });
+    };
+
+    var blockOf = function (node) {
+        for (var outer = node.parentNode; outer; outer = outer.parentNode) {
+            if (outer.nodeType === 1 && BREAKS[outer.nodeName]) {
+                return outer;
+            }
+        }
+        return null;
+    };
+
+    // The shown text in runs that the page shows together, each with the text nodes it is made of.
+    var textRuns = function (document) {
+        var runs = [];
+        var root = document.body || document.documentElement;
+        if (!root) {
+            return runs;
+        }
+        var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
+            acceptNode: function (node) {
+                return node.nodeType === 1 && HIDDEN[node.nodeName] ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
+            }
+        });
+        var run = null;
+        var runBlock = null;
+        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (node.nodeType === 1) {
+                if (BREAKS[node.nodeName]) {
+                    run = null;
+                }
+                continue;
+            }
+            var block = blockOf(node);
+            if (!run || block !== runBlock) {
+                run = {nodes: [], text: ''};
+                runs.push(run);
+                runBlock = block;
+            }
+            run.nodes.push({node: node, start: run.text.length, length: node.data.length});
+            run.text += node.data;
+        }
+        return runs;
+    };
+
+    var findMatches = function (runs, needle) {
+        var matches = [];
+        runs.forEach(function (run) {
+            var text = fold(run.text);
+            for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) {
+                matches.push({run: run, start: at, end: at + needle.length});
+            }
+        });
+        return matches;
+    };
+
+    var wrap = function (document, node, from, to, index) {
+        var piece = node;
+        if (to < piece.data.length) {
+            piece.splitText(to);
+        }
+        if (from > 0) {
+            piece = piece.splitText(from);
+        }
+        var mark = document.createElement(MARK);
+        mark.setAttribute(INDEX, String(index));
+        mark.setAttribute('style', STYLE);
+        piece.parentNode.insertBefore(mark, piece);
+        mark.appendChild(piece);
+    };
+
+    // From the last match to the first, so that a text node split for a later match still holds the
+    // earlier ones where they were found.
+    var markMatches = function (document, matches) {
+        for (var i = matches.length - 1; i >= 0; --i) {
+            var match = matches[i];
+            var nodes = match.run.nodes;
+            for (var j = nodes.length - 1; j >= 0; --j) {
+                var from = Math.max(match.start, nodes[j].start) - nodes[j].start;
+                var to = Math.min(match.end, nodes[j].start + nodes[j].length) - nodes[j].start;
+                if (from < to) {
+                    wrap(document, nodes[j].node, from, to, i);
+                }
+            }
+        }
+    };
+
+    var setCurrent = function (index, previous) {
+        if (previous >= 0) {
+            marksOfMatch(doc, previous).forEach(function (mark) { mark.setAttribute('style', STYLE); });
+        }
+        var current = marksOfMatch(doc, index);
+        if (current.length === 0) {
+            return false;
+        }
+        current.forEach(function (mark) { mark.setAttribute('style', CURRENT_STYLE); });
+        var box = current[0].getBoundingClientRect();
+        if (box.top < 0 || box.bottom > view.innerHeight || box.left < 0 || box.right > view.innerWidth) {
+            current[0].scrollIntoView({block: 'center', inline: 'nearest'});
+        }
+        return true;
+    };
+
+    var sectionAnchor = function () {
+        var name = view.location.hash.slice(1);
+        if (!name) {
+            return null;
+        }
+        try {
+            name = decodeURIComponent(name);
+        } catch (e) {
+        }
+        return doc.getElementById(name) || doc.getElementsByName(name)[0] || null;
+    };
+
+    // The first match at or after the anchor, or round the end to the first of all.
+    var firstFrom = function (anchor) {
+        if (!anchor) {
+            return 0;
+        }
+        var marks = marksOf(doc);
+        for (var i = 0; i < marks.length; ++i) {
+            if (anchor === marks[i] || anchor.contains(marks[i])
+                || (anchor.compareDocumentPosition(marks[i]) & Node.DOCUMENT_POSITION_FOLLOWING)) {
+                return Number(marks[i].getAttribute(INDEX));
+            }
+        }
+        return 0;
+    };
+
+    // Remembers the link the reader follows from the marked page, for the page it leads to.
+    var watchFollowing = function (marked) {
+        view.addEventListener('click', function (event) {
+            if (state.marked !== marked || !event.isTrusted) {
+                return;
+            }
+            var target = event.target;
+            var link = target && target.closest ? target.closest('a[href], area[href]') : null;
+            state.followed = link && link.hash && !event.defaultPrevented ? link.href : null;
+        });
+    };
+
+    var markPage = function (fromAnchor) {
+        clear(doc);
+        var needle = fold(request.text);
+        var matches = needle ? findMatches(textRuns(doc), needle) : [];
+        markMatches(doc, matches);
+        var current = fromAnchor ? firstFrom(sectionAnchor()) : 0;
+        if (matches.length > 0) {
+            setCurrent(current, -1);
+        }
+        state.marked = doc;
+        state.followed = null;
+        if (!fromAnchor) {
+            watchFollowing(doc);
+        }
+        return {state: 'marked', total: matches.length, current: current};
+    };
+
+    var isNew = function (page) {
+        return doc !== page && doc.readyState === 'complete';
+    };
+
+    switch (request.operation) {
+    case 'expect':
+        state.old = doc;
+        state.marked = null;
+        state.followed = null;
+        return {state: 'wait'};
+    case 'result':
+        if (!isNew(state.old)) {
+            return {state: 'wait'};
+        }
+        // Asked again before the answer has come, the page is the one marked.
+        state.old = doc;
+        return view.location.href === request.url ? markPage(false) : {state: 'gone'};
+    case 'follow':
+        if (state.marked && !isNew(state.marked)) {
+            return {state: 'wait'};
+        }
+        var followed = state.followed;
+        state.marked = null;
+        state.followed = null;
+        return followed && view.location.href === followed ? markPage(true) : {state: 'gone'};
+    case 'section':
+        if (state.marked && doc === state.marked) {
+            return {state: 'wait'};
+        }
+        state.marked = null;
+        return {state: 'gone'};
+    case 'step':
+        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous)) {
+            state.marked = null;
+            return {state: 'gone'};
+        }
+        return {state: 'marked', current: request.index};
+    case 'clear':
+        if (state.marked) {
+            clear(state.marked);
+        }
+        state.old = null;
+        state.marked = null;
+        state.followed = null;
+        return {state: 'gone'};
+    }
+    return {state: 'gone'};
+})
