@@ -1,5 +1,6 @@
 #include "dialog/searchdialog.h"
 
+#include "dialog/besideplacement.h"
 #include "dialog/paintpacer.h"
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
@@ -17,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -101,16 +103,32 @@ SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* pa
 }
 
 SearchDialog* SearchDialog::showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
-                                       QWidget* parent)
+                                       QWidget* parent, const QWidget* keptInSight)
 {
     if (!held || held->isClosed()) {
         held = new SearchDialog(viewer, dataFolder, parent);
+        if (keptInSight != nullptr) {
+            held->placeBesideWindowOf(*keptInSight);
+        }
     }
     held->show();
     held->raise();
     held->activateWindow();
     held->putKeyboardInTextBox();
     return held;
+}
+
+void SearchDialog::placeBesideWindowOf(const QWidget& keptInSight)
+{
+    const QWidget& window = *keptInSight.window();
+    // Not yet shown, the dialog has no frame; the desktop gives it one as wide as the window's.
+    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    const QRect content(keptInSight.mapToGlobal(QPoint(0, 0)), keptInSight.size());
+    const QSize framed = size().grownBy(frame);
+    move(placeBeside(window.frameGeometry(), content, framed, window.screen()->availableGeometry()));
 }
 
 void SearchDialog::putKeyboardInTextBox()

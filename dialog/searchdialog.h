@@ -46,9 +46,10 @@ public:
     SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent = nullptr);
 
     // Shows the dialog held in `held` and brings it to the front, with the keyboard in its text box;
-    // first creates a fresh dialog there when there is none or the one held was closed.
+    // first creates a fresh dialog there when there is none or the one held was closed, placed
+    // beside the window of `keptInSight` (the browser's web view) so that it covers least of it.
     static SearchDialog* showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
-                                    QWidget* parent = nullptr);
+                                    QWidget* parent = nullptr, const QWidget* keptInSight = nullptr);
 
     // The text of the current or last search, as typed.
     const QString& searchString() const { return SearchString; }
@@ -74,6 +75,7 @@ private:
     void fitToControls();
 
     void putKeyboardInTextBox();
+    void placeBesideWindowOf(const QWidget& keptInSight);
     void pressCancel();
     void showTooShortMessage();
     void showSearchingLook();

@@ -214,6 +214,11 @@ void BrowserWindow::showOnceLoaded()
     firstShowTimer_->start();
 }
 
+const QWidget& BrowserWindow::webView() const
+{
+    return *view_;
+}
+
 void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();

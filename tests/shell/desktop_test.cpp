@@ -1,4 +1,5 @@
 #include "shell/application.h"
+#include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
 #include "shell/splashwindow.h"
 #include "tests/shell/qtprinting.h"
@@ -7,11 +8,13 @@
 #include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QToolBar>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -119,6 +122,47 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
 
     QTest::mouseClick(splash, Qt::LeftButton);
     EXPECT_FALSE(splash && splash->isVisible()) << "a click sends it away";
+}
+
+TEST_F(DesktopTest, theSearchDialogOpensBesideTheBrowserWindow_rightWhereTheScreenHasRoom_elseLeft)
+{
+    const struct {
+        const char* name;
+        const char* left; // the browser window's saved place, in twips
+        bool onTheRight;
+    } rows[] = {
+        {"a window on the screen's left", "1800", true},
+        {"a window on the screen's right", "12000", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.store(QStringLiteral("BrowserLeft"), QLatin1String(row.left));
+        settings.store(QStringLiteral("BrowserTop"), QStringLiteral("1350"));
+        settings.store(QStringLiteral("BrowserWidth"), QStringLiteral("10500"));
+        settings.store(QStringLiteral("BrowserHeight"), QStringLiteral("7500"));
+        start();
+        ASSERT_TRUE(browserPlaced());
+        auto* toolBar = browser()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
+                          Qt::LeftButton);
+        QPointer<SearchDialog> dialog = program->searchDialog();
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return dialog->isVisible() && dialog->frameGeometry() != dialog->geometry(); }, "the framed dialog"));
+
+        const QRect window = browser()->frameGeometry();
+        const QRect placed = dialog->frameGeometry();
+        EXPECT_FALSE(placed.intersects(window));
+        EXPECT_EQ(placed.top(), window.top()) << "level with the window's top";
+        if (row.onTheRight) {
+            EXPECT_EQ(placed.left(), window.right() + 1);
+        } else {
+            EXPECT_EQ(placed.right(), window.left() - 1);
+        }
+        EXPECT_TRUE(browser()->screen()->availableGeometry().contains(placed));
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace
