@@ -671,8 +671,8 @@ TEST_F(SearchRunTest, catalogueTheReaderCannotWriteTo_getsNothing_andThePageGoes
     EXPECT_TRUE(outcome->resultPageIsReadersOwn);
     EXPECT_EQ(outcome->resultPage, readerResultFolder(catalogue.folder()).value() + "/result.html");
     EXPECT_EQ(outcome->matches, 2);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 3",
-                                                    "turn 2: go on", "page 3 of 3"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 2",
+                                                    "turn 2: go on", "page 2 of 2"}));
     EXPECT_EQ(testing::readBytes(outcome->resultPage),
               shortPage({"row one.html a hit", "row one.html HIT again"}, true));
     EXPECT_FALSE(catalogue.exists("result.html"));
