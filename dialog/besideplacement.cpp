@@ -7,11 +7,6 @@
 namespace morvane {
 namespace {
 
-QRect placedAt(QPoint topLeft, QSize size)
-{
-    return QRect(topLeft, size);
-}
-
 // `place` moved onto `screen` as little as it takes.
 QRect keptOn(QRect place, const QRect& screen)
 {
@@ -29,23 +24,33 @@ std::int64_t areaOf(const QRect& rect)
 
 QPoint placeBeside(const QRect& window, const QRect& content, QSize size, const QRect& screen)
 {
-    // Level with the window's top, each side; above and below, level with its right edge.
-    const QRect right = placedAt({window.right() + 1, window.top()}, size);
-    const QRect left = placedAt({window.left() - size.width(), window.top()}, size);
-    const QRect below = placedAt({window.right() + 1 - size.width(), window.bottom() + 1}, size);
-    const QRect above = placedAt({window.right() + 1 - size.width(), window.top() - size.height()}, size);
-    for (const QRect& side : {right, left}) {
-        if (side.left() >= screen.left() && side.right() <= screen.right()) {
-            return keptOn(side, screen).topLeft();
+    // Level with the window's top on either side; below and above, level with its right edge.
+    const std::array beside{
+        QRect(QPoint(window.right() + 1, window.top()), size),
+        QRect(QPoint(window.left() - size.width(), window.top()), size),
+        QRect(QPoint(window.right() + 1 - size.width(), window.bottom() + 1), size),
+        QRect(QPoint(window.right() + 1 - size.width(), window.top() - size.height()), size),
+    };
+    for (const QRect& place : beside) {
+        const QRect onScreen = keptOn(place, screen);
+        if (!onScreen.intersects(window)) {
+            return onScreen.topLeft();
         }
     }
-    // No side has room: of the places moved onto the screen, the first that covers least.
-    const std::array candidates{keptOn(right, screen), keptOn(left, screen), keptOn(below, screen),
-                                keptOn(above, screen)};
-    const QRect* least = &candidates.front();
-    for (const QRect& candidate : candidates) {
-        if (areaOf(candidate & content) < areaOf(*least & content)) {
-            least = &candidate;
+    // Moved onto the screen, a place above or below would lie over the window's title and tool
+    // bars, the first things a reader looks for; the screen's sides lie over the page at worst.
+    const QRect& right = beside[0];
+    const QRect& left = beside[1];
+    const auto atFoot = [&](QRect place) {
+        place.moveBottom(screen.bottom());
+        return place;
+    };
+    const std::array sides{keptOn(right, screen), keptOn(left, screen), keptOn(atFoot(right), screen),
+                           keptOn(atFoot(left), screen)};
+    const QRect* least = &sides.front();
+    for (const QRect& place : sides) {
+        if (areaOf(place & content) < areaOf(*least & content)) {
+            least = &place;
         }
     }
     return least->topLeft();

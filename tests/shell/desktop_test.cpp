@@ -61,6 +61,21 @@ protected:
 
     BrowserWindow* browser() const { return program->browserWindow(); }
 
+    // The Search dialog opened with the toolbar's button, once the desktop has framed it.
+    SearchDialog* openSearchDialog() const
+    {
+        auto* toolBar = browser()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
+                          Qt::LeftButton);
+        QPointer<SearchDialog> dialog = program->searchDialog();
+        if (!dialog || !testing::waitUntil(
+                [&] { return dialog && dialog->isVisible() && dialog->frameGeometry() != dialog->geometry(); },
+                "the framed dialog")) {
+            return nullptr;
+        }
+        return dialog;
+    }
+
     // The browser window is on the screen, framed and placed by the window manager.
     ::testing::AssertionResult browserPlaced() const
     {
@@ -142,13 +157,8 @@ TEST_F(DesktopTest, theSearchDialogOpensBesideTheBrowserWindow_rightWhereTheScre
         settings.store(QStringLiteral("BrowserHeight"), QStringLiteral("7500"));
         start();
         ASSERT_TRUE(browserPlaced());
-        auto* toolBar = browser()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
-        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
-                          Qt::LeftButton);
-        QPointer<SearchDialog> dialog = program->searchDialog();
-        ASSERT_TRUE(dialog);
-        ASSERT_TRUE(testing::waitUntil(
-            [&] { return dialog->isVisible() && dialog->frameGeometry() != dialog->geometry(); }, "the framed dialog"));
+        const SearchDialog* dialog = openSearchDialog();
+        ASSERT_NE(dialog, nullptr);
 
         const QRect window = browser()->frameGeometry();
         const QRect placed = dialog->frameGeometry();
@@ -163,6 +173,27 @@ TEST_F(DesktopTest, theSearchDialogOpensBesideTheBrowserWindow_rightWhereTheScre
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(DesktopTest, firstRun_noRoomBesideTheBrowserWindow_theSearchDialogLeavesItsTitleAndToolBarsInSight)
+{
+    // The window the desktop centres on a first run leaves less room on either side than the
+    // dialog takes.
+    start();
+    ASSERT_TRUE(browserPlaced());
+    const SearchDialog* dialog = openSearchDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    const QRect screen = browser()->screen()->availableGeometry();
+    const QRect placed = dialog->frameGeometry();
+    const QRect window = browser()->frameGeometry();
+    ASSERT_LT(screen.right() - window.right(), placed.width()) << "no room on the right";
+    ASSERT_LT(window.left() - screen.left(), placed.width()) << "no room on the left";
+    const QWidget& page = browser()->webView();
+    const QRect bars(window.topLeft(), QPoint(window.right(), page.mapToGlobal(QPoint(0, 0)).y() - 1));
+    EXPECT_FALSE(placed.intersects(bars)) << "over the title and tool bars";
+    EXPECT_EQ(placed.right(), screen.right()) << "against the screen's right side";
+    EXPECT_TRUE(screen.contains(placed));
 }
 
 } // namespace
