@@ -84,7 +84,10 @@ pid_t spawn(const std::vector<std::string>& command, int unused = -1)
 void end(pid_t pid)
 {
     if (pid > 0) {
-        ::kill(-pid, SIGTERM);
+        // The group, with what the program started; the program alone if it has none of its own yet.
+        if (::kill(-pid, SIGTERM) != 0) {
+            ::kill(pid, SIGTERM);
+        }
         ::waitpid(pid, nullptr, 0);
     }
 }
