@@ -295,9 +295,11 @@ std::string section(const Options& options, const std::string& loadBefore, const
     std::ostringstream out;
     char goal[16];
     std::snprintf(goal, sizeof goal, "%.2f", kGoal);
-    out << "## Search in the window\n\n"
-        << "Measured " << todaysDate() << " on " << machineDescription() << ", Qt platform "
-        << qgetenv("QT_QPA_PLATFORM").toStdString() << "; load average " << loadBefore << " before, " << loadAfter
+    // One section a platform, so that the tables offscreen and on a desktop stand side by side.
+    const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
+    out << "## Search in the window, Qt platform " << platform << "\n\n"
+        << "Measured " << todaysDate() << " on " << machineDescription() << ", Qt platform " << platform
+        << "; load average " << loadBefore << " before, " << loadAfter
         << " after.\n"
         << "The whole program (browser window, web view, Search dialog) on each catalogue: the dialog's option "
         << "clicked, its text set, \"Start Search\" pressed. *Window to closed* runs from the press until "

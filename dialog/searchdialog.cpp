@@ -1,5 +1,7 @@
 #include "dialog/searchdialog.h"
 
+#include "dialog/besideplacement.h"
+#include "dialog/paintpacer.h"
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
@@ -16,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -91,6 +94,8 @@ SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* pa
 {
     setObjectName(u"frmSearch"_s);
     setWindowTitle(u"Search"_s);
+    // A dialog's frame, with a close button and nothing to minimise or maximise it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
     createControls();
     arrangeTabOrder();
@@ -98,15 +103,42 @@ SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* pa
 }
 
 SearchDialog* SearchDialog::showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
-                                       QWidget* parent)
+                                       QWidget* parent, const QWidget* keptInSight)
 {
     if (!held || held->isClosed()) {
         held = new SearchDialog(viewer, dataFolder, parent);
+        if (keptInSight != nullptr) {
+            held->placeBesideWindowOf(*keptInSight);
+        }
     }
     held->show();
     held->raise();
     held->activateWindow();
+    held->putKeyboardInTextBox();
     return held;
+}
+
+void SearchDialog::placeBesideWindowOf(const QWidget& keptInSight)
+{
+    const QWidget& window = *keptInSight.window();
+    // Not yet shown, the dialog has no frame; the desktop gives it one as wide as the window's.
+    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    const QRect content(keptInSight.mapToGlobal(QPoint(0, 0)), keptInSight.size());
+    const QSize framed = size().grownBy(frame);
+    move(placeBeside(window.frameGeometry(), content, framed, window.screen()->availableGeometry()));
+}
+
+void SearchDialog::putKeyboardInTextBox()
+{
+    // During a search the box is disabled, and the keyboard stays with the button that cancels.
+    if (!searchTextBox_->isEnabled()) {
+        return;
+    }
+    searchTextBox_->setFocus(Qt::OtherFocusReason);
+    searchTextBox_->lineEdit()->selectAll();
 }
 
 void SearchDialog::createControls()
@@ -207,6 +239,7 @@ void SearchDialog::createStatusControls()
     percentLabel_ = createStatusLabel(u"lblComplete"_s, kNoPercent, rectFromTwips(3000, 1800, 615, 255));
     matchCountLabel_ =
         createStatusLabel(u"lblResult"_s, u"0 Matches found"_s, rectFromTwips(3000, 2280, 2535, 375));
+    statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_}, PaintPacer::kFrame, this);
 }
 
 void SearchDialog::arrangeTabOrder()
@@ -230,12 +263,10 @@ void SearchDialog::fitToControls()
 
 void SearchDialog::keyPressEvent(QKeyEvent* event)
 {
-    // Esc acts only as the Cancel key; the dialog is closed through its window frame.
-    if (event->matches(QKeySequence::Cancel)) {
+    // While the button cancels, Esc presses it; else Esc closes the dialog, as a dialog's Esc does.
+    if (event->matches(QKeySequence::Cancel) && escapePressesButton_) {
         event->accept();
-        if (escapePressesButton_) {
-            startButton_->click();
-        }
+        startButton_->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -364,6 +395,8 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
     case RunEnd::Superseded:
         break;
     case RunEnd::Failed:
+        // The count up to the failing line, matches of the page in hand among them.
+        showCountedMatches();
         reportFailure(*outcome.failure);
         break;
     }
@@ -395,7 +428,11 @@ void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)
 {
     scopeFrame_->setEnabled(true);
     searchTextBox_->setEnabled(true);
+    // Whatever the reader types next replaces the text just searched.
+    putKeyboardInTextBox();
     closeEveryOpenFile();
+    // Whatever stays shown shows its last value.
+    statusPaints_->stop();
     if (failureMessage) {
         // The button keeps reading "Cancel": the next press only completes the reset.
         showStatus(*failureMessage);
@@ -443,27 +480,50 @@ void SearchDialog::started()
 {
     progressBar_->setValue(0);
     progressBar_->show();
-    percentLabel_->setText(kNoPercent);
-    percentLabel_->show();
-    percentLabel_->repaint();
+    showPercent(kNoPercent);
+    uncountedMatches_.reset();
     matchCountLabel_->setText(labelOf(MatchCountText(0)));
     matchCountLabel_->show();
+    statusPaints_->start();
 }
 
 void SearchDialog::pageSearched(int step, int total)
 {
+    // Nothing is drawn, nor asked by a screen reader, between two matches of a page: the label
+    // takes the page's last count, once.
+    showCountedMatches();
     // The bar counts in hundredths of a percent of the pages; the label in whole percents, rounded down.
     const float percent = static_cast<float>(step) / static_cast<float>(total) * 100.0f;
+    statusPaints_->changing(progressBar_);
     progressBar_->setValue(qRound(percent * static_cast<float>(kProgressSteps) / 100.0f));
-    percentLabel_->setText(QString::number(percentOf(step, total)) + u'%');
-    percentLabel_->show();
-    percentLabel_->repaint();
+    showPercent(QString::number(percentOf(step, total)) + u'%');
 }
 
 void SearchDialog::matchCounted(std::int64_t count)
 {
-    matchCountLabel_->setText(labelOf(MatchCountText(count)));
+    uncountedMatches_ = count;
+}
+
+void SearchDialog::showPercent(const QString& text)
+{
+    // The label drawn after each page: the same words where it is already shown are the same pixels.
+    if (!percentLabel_->isHidden() && percentLabel_->text() == text) {
+        return;
+    }
+    percentLabel_->setText(text);
+    percentLabel_->show();
+    percentLabel_->repaint();
+}
+
+void SearchDialog::showCountedMatches()
+{
+    if (!uncountedMatches_) {
+        return;
+    }
+    statusPaints_->changing(matchCountLabel_);
+    matchCountLabel_->setText(labelOf(MatchCountText(*uncountedMatches_)));
     matchCountLabel_->show();
+    uncountedMatches_.reset();
 }
 
 } // namespace morvane

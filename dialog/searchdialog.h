@@ -25,6 +25,8 @@ class QRadioButton;
 
 namespace morvane {
 
+class PaintPacer;
+
 // The Search dialog: the reader types a text, picks a scope and presses the one button. The dialog
 // runs the search with progress, match count and Cancel, reports a failure in its status line, and
 // hands the finished result page to the viewer. It offers one option per row of the scope table.
@@ -43,10 +45,11 @@ class SearchDialog final : public QDialog, private SearchHost {
 public:
     SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent = nullptr);
 
-    // Shows the dialog held in `held` and brings it to the front; first creates a fresh dialog
-    // there when there is none or the one held was closed.
+    // Shows the dialog held in `held` and brings it to the front, with the keyboard in its text box;
+    // first creates a fresh dialog there when there is none or the one held was closed, placed
+    // beside the window of `keptInSight` (the browser's web view) so that it covers least of it.
     static SearchDialog* showDialog(QPointer<SearchDialog>& held, ResultViewer& viewer, const QString& dataFolder,
-                                    QWidget* parent = nullptr);
+                                    QWidget* parent = nullptr, const QWidget* keptInSight = nullptr);
 
     // The text of the current or last search, as typed.
     const QString& searchString() const { return SearchString; }
@@ -71,6 +74,8 @@ private:
     void arrangeTabOrder();
     void fitToControls();
 
+    void putKeyboardInTextBox();
+    void placeBesideWindowOf(const QWidget& keptInSight);
     void pressCancel();
     void showTooShortMessage();
     void showSearchingLook();
@@ -83,6 +88,8 @@ private:
     void runFinishingStep(const std::string& resultPage);
     void reportFailure(const Failure& failure);
     void runResetPath(const std::optional<QString>& failureMessage = std::nullopt);
+    void showPercent(const QString& text);
+    void showCountedMatches();
     void closeEveryOpenFile();
     void unloadWhenIdle();
 
@@ -105,13 +112,19 @@ private:
     QPushButton* startButton_ = nullptr;
     QGroupBox* scopeFrame_ = nullptr;
     std::vector<QRadioButton*> scopeOptions_; // by row of the scope table
+    // The match count and the progress bar change with nearly every page of a search; they are
+    // painted once a display frame.
+    PaintPacer* statusPaints_ = nullptr;
 
     // The search state.
     QString SearchString;
     bool SearchRunning = false;
 
-    // Esc presses the button while it reads "Cancel".
+    // Esc presses the button while it reads "Cancel"; else it closes the dialog.
     bool escapePressesButton_ = false;
+
+    // The run's match count, until the label shows it once the page is done.
+    std::optional<std::int64_t> uncountedMatches_;
 
     // A run going on inside the dialog. A press during its turn can start a newer run nested inside
     // it, so they are kept innermost last; the innermost is the one whose turn it is.

@@ -35,6 +35,16 @@ public:
         return text_.substr(start, end - start);
     }
 
+    // How many lines the text holds, by the same rule as next() hands them out.
+    static std::size_t countLines(std::string_view text)
+    {
+        std::size_t count = 0;
+        for (LineSplitter lines(text); !lines.atEnd(); lines.next()) {
+            ++count;
+        }
+        return count;
+    }
+
 private:
     std::string_view text_;
     std::size_t position_ = 0;

@@ -33,7 +33,6 @@ struct ScopeInfo {
     std::string_view summaryCaption; // the scope as the result page's summary names it
     std::string_view listFile;       // the file list, in the data folder
     std::string_view pageFolder;     // prefix of every page named by the list, relative to the data folder
-    int pageTotal;                   // progress runs against this many pages; the list is never counted
     ListOrder listOrder;
     PageLayout page;
     Rows rows;                       // Collected for a page with a sort script, whose head lists every match

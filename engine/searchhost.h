@@ -25,8 +25,8 @@ public:
 
     // The result page's head is written and the pages are about to be searched.
     virtual void started() {}
-    // A page has been searched; progress stands at `step` of `total`, one page ahead of the pages
-    // searched, and `step` never passes `total`.
+    // A page has been searched; progress stands at `step` of `total`, the lines of the file list,
+    // one page ahead of the pages searched, and `step` never passes `total`.
     virtual void pageSearched(int step, int total)
     {
         (void)step;
@@ -37,9 +37,10 @@ public:
 };
 
 // The whole percent of progress at `step` of `total`, rounded down, as the percent label shows it.
+// A list may hold millions of lines, so the product is taken in 64 bits.
 constexpr int percentOf(int step, int total)
 {
-    return step * 100 / total;
+    return static_cast<int>(std::int64_t{step} * 100 / total);
 }
 
 } // namespace morvane

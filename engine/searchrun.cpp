@@ -5,6 +5,8 @@
 #include "engine/resultpageprinter.h"
 #include "engine/scoperule.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -95,8 +97,12 @@ void SearchRun::closeAllFiles()
     (void)files_.closeAll();
 }
 
+// Progress runs against the lines of the list, counted once it is read in, by the rule its lines are
+// read with; a file is read only up to kLargestReadFile bytes, so the count fits an int.
 Expected<RunEnd> SearchRun::searchListedPages(InputFile& list, PageExaminer& examiner)
 {
+    static_assert(kLargestReadFile <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()));
+    const int pageTotal = static_cast<int>(list.lineCount());
     int pageStep = 1;
     while (!list.atEnd()) {
         std::string_view listLine;
@@ -123,10 +129,10 @@ Expected<RunEnd> SearchRun::searchListedPages(InputFile& list, PageExaminer& exa
         if (Status status = searchPage(listLine, examiner)) {
             return *status;
         }
-        if (pageStep != scope_.pageTotal) {
+        if (pageStep != pageTotal) {
             ++pageStep;
         }
-        host_.pageSearched(pageStep, scope_.pageTotal);
+        host_.pageSearched(pageStep, pageTotal);
     }
     return RunEnd::Completed;
 }

@@ -25,6 +25,8 @@ public:
     const std::string& name() const { return name_; }
     std::string_view contents() const { return contents_; }
     bool atEnd() const { return lines_.atEnd(); }
+    // The lines of the whole file, read or not.
+    std::size_t lineCount() const { return LineSplitter::countLines(contents_); }
     Expected<std::string_view> readLine();
 
     // The buffer, for the next file to be read into; the file is empty afterwards.

@@ -139,7 +139,7 @@ void Application::openSearch()
     // The dialog has no parent window: it unloads itself once its search has unwound, which must
     // not wait on the browser window's end.
     const QPointer<SearchDialog> shown = searchDialog_;
-    SearchDialog::showDialog(searchDialog_, *browser_, addresses_.dataFolder());
+    SearchDialog::showDialog(searchDialog_, *browser_, addresses_.dataFolder(), nullptr, &browser_->webView());
     if (searchDialog_ != shown) {
         windows_.add(searchDialog_);
     }

@@ -215,6 +215,11 @@ void BrowserWindow::setStartingMessage(const QString& html)
     startingMessage_ = html;
 }
 
+const QWidget& BrowserWindow::webView() const
+{
+    return *view_;
+}
+
 void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
 {
     busyTimer_->start();

@@ -68,6 +68,9 @@ public:
 
     void showResult(const QString& resultPage, const QString& searchText) override;
 
+    // Where the reader reads the pages, which the Search dialog is placed to leave in sight.
+    const QWidget& webView() const;
+
     // Prints the page shown on `printer`, as the print dialog does once accepted; printFinished()
     // tells the end, and `printer` must stay until then.
     void printPage(QPrinter& printer);

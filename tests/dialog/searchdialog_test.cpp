@@ -1,8 +1,10 @@
 #include "dialog/searchdialog.h"
 
 #include "engine/resultfolder.h"
+#include "tests/dialog/bandpages.h"
 #include "tests/dialog/dialoglook.h"
 #include "tests/dialog/duringyields.h"
+#include "tests/dialog/paintlog.h"
 #include "tests/support/accessiblenames.h"
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
@@ -11,6 +13,7 @@
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -49,6 +52,7 @@ using testing::FileLock;
 using testing::golden;
 using testing::kTooShort;
 using testing::lookOf;
+using testing::PaintLog;
 using testing::pathToRoot;
 using testing::ReaderCache;
 using testing::ReaderFileAccess;
@@ -56,6 +60,7 @@ using testing::ReadOnlyFolder;
 using testing::searching;
 using testing::sameBytes;
 using testing::TempCatalogue;
+using testing::writeBandPages;
 
 std::string printed(const QString& text)
 {
@@ -259,6 +264,22 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
     return ::testing::AssertionSuccess();
 }
 
+TEST(SearchDialogControls, newDialog_isADialogWindowWithACloseButtonAndNothingToMinimiseOrMaximiseIt)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const Qt::WindowFlags flags = driver.dialog->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    // The window system's own buttons are left out unless asked for.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(driver.dialog->isModal());
+}
+
 TEST(SearchDialogControls, everyCaptionFitsItsControl_theLongerTextsOfLaterLooksToo)
 {
     TempCatalogue catalogue("band");
@@ -391,13 +412,107 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     });
     driver.search(u"ban"_s);
 
-    // One page ahead against 26 pages: 2/26 and 3/26 in hundredths of a percent.
+    // One page ahead against the list's three lines: 2/3 and 3/3 in hundredths of a percent.
     EXPECT_EQ(seen, (std::vector<Progress>{{0, u"0%"_s, u"0 Matches Found"_s},
-                                           {769, u"7%"_s, u"1 Match Found"_s},
-                                           {1154, u"11%"_s, u"2 Matches Found"_s}}));
+                                           {6667, u"66%"_s, u"1 Match Found"_s},
+                                           {10000, u"100%"_s, u"2 Matches Found"_s}}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
+}
+
+TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
+{
+    TempCatalogue catalogue("band");
+    std::string list;
+    for (int line = 0; line < 250; ++line) {
+        list += "a.html\r\n";
+    }
+    catalogue.write("bandfilelist.txt", list);
+    DialogDriver driver(catalogue.folder());
+    auto* percent = driver.control<QLabel>("lblComplete");
+    const PaintLog paints({percent});
+    std::vector<int> paintsByYield;
+    std::vector<QString> shownByYield;
+    std::vector<QString> paintedByYield;
+    const DuringYields reader([&](int) {
+        paintsByYield.push_back(paints.count(percent));
+        shownByYield.push_back(percent->text());
+        paintedByYield.push_back(paints.lastShown(percent));
+    });
+    driver.search(u"ban"_s);
+
+    ASSERT_EQ(paintsByYield.size(), 250u);
+    EXPECT_GE(paintsByYield.front(), 1) << "0 % drawn as the search starts";
+    // The dialog's look for the search is drawn with the first pages, the label among it, as the
+    // window system sees fit; from then on the label is drawn only by its own repaints.
+    int changes = 0;
+    for (std::size_t page = 2; page < paintsByYield.size(); ++page) {
+        SCOPED_TRACE("after page " + std::to_string(page) + ", showing " + printed(shownByYield[page]));
+        const bool changed = shownByYield[page] != shownByYield[page - 1];
+        EXPECT_EQ(paintsByYield[page] - paintsByYield[page - 1], changed ? 1 : 0);
+        changes += changed ? 1 : 0;
+        EXPECT_EQ(paintedByYield[page].toStdString(), shownByYield[page].toStdString());
+    }
+    // From 0 % to 100 % at 250 of 250: a hundred changes, not 248 paints.
+    EXPECT_EQ(changes, 100);
+}
+
+TEST(SearchDialogRun, matchCountAndProgress_arePaintedWithTheirCurrentValuesWhenADisplayFramePasses)
+{
+    TempCatalogue catalogue;
+    writeBandPages(catalogue, std::vector<int>(40, 2));
+    DialogDriver driver(catalogue.folder());
+    auto* label = driver.control<QLabel>("lblResult");
+    auto* bar = driver.control<QProgressBar>("ProgressBar1");
+    const PaintLog paints({label, bar});
+    std::optional<QString> paintedAfterWait;
+    std::optional<QString> barPaintedAfterWait;
+    QString shownAtWait;
+    int barValueAtWait = -1;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 20) {
+            // The reader looks at the dialog for a few frames.
+            shownAtWait = label->text();
+            barValueAtWait = bar->value();
+            QTest::qWait(4 * 16);
+            paintedAfterWait = paints.lastShown(label);
+            barPaintedAfterWait = paints.lastShown(bar);
+        }
+    });
+    driver.search(u"bandit"_s);
+
+    ASSERT_EQ(driver.viewer.shown.size(), 1u);
+    EXPECT_EQ(shownAtWait, u"38 Matches Found"_s);
+    EXPECT_EQ(paintedAfterWait, shownAtWait);
+    EXPECT_EQ(barPaintedAfterWait, QString::number(barValueAtWait));
+    // Painted once a frame at most, never once a page.
+    EXPECT_LT(paints.count(label), 20);
+}
+
+TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftThem)
+{
+    // The failing page finds two matches before its damaged line; the label counts them.
+    TempCatalogue catalogue("all-text");
+    std::string page = catalogue.read("b.html");
+    page.insert(page.find("</body>"), "<a name=\"broken></a>\r\n");
+    catalogue.write("c.html", page);
+    catalogue.write("mainfilelist.txt", "b.html\r\nc.html\r\n");
+    DialogDriver driver(catalogue.folder());
+    auto* label = driver.control<QLabel>("lblResult");
+    auto* bar = driver.control<QProgressBar>("ProgressBar1");
+    const PaintLog paints({label, bar});
+    driver.option("optAllText")->click();
+    driver.search(u"town"_s);
+    ASSERT_TRUE(driver.look().status.has_value());
+    ASSERT_TRUE(driver.look().status->startsWith(u"The page \"c.html\" is damaged"_s))
+        << printed(*driver.look().status);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(label->text(), u"4 Matches Found"_s);
+    EXPECT_EQ(paints.lastShown(label), label->text());
+    EXPECT_EQ(paints.lastShown(bar), QString::number(bar->value()));
 }
 
 TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsReferences)
@@ -480,7 +595,7 @@ TEST(SearchDialogCancel, cancelPressedInsideTheYield_restsAndLeavesThePageUnshow
     EXPECT_TRUE(driver.viewer.shown.empty());
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
     // The hidden labels keep their last words until the next search sets them afresh.
-    EXPECT_EQ(driver.text("lblComplete"), u"7%"_s);
+    EXPECT_EQ(driver.text("lblComplete"), u"100%"_s);
     EXPECT_EQ(driver.text("lblResult"), u"1 Match Found"_s);
 
     driver.press();
@@ -517,18 +632,42 @@ TEST(SearchDialogCancel, escapeAfterAFailure_completesTheReset)
     EXPECT_EQ(driver.look(), atRest());
 }
 
-TEST(SearchDialogCancel, escapeOnceTheButtonReadsStartSearch_neitherSearchesNorCloses)
+struct EscapeAtRestCase {
+    const char* name;
+    bool searchedFirst;
+    const char* focused; // the control the keyboard is in when Esc is pressed
+};
+
+const EscapeAtRestCase kEscapeAtRestCases[] = {
+    {"a fresh dialog, in the text box", false, "cboSearchText"},
+    {"after a search, in the text box", true, "cboSearchText"},
+    {"after a search, on the button", true, "cmdStartSearch"},
+    {"after a search, on an option", true, "optDiscographies"},
+};
+
+TEST(SearchDialogCancel, escapeOnceTheButtonReadsStartSearch_closesTheDialogWithoutSearching)
 {
-    TempCatalogue catalogue("band");
-    DialogDriver driver(catalogue.folder());
-    driver.search(u"ban"_s);
-    ASSERT_EQ(driver.viewer.shown.size(), 1u);
-    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Escape);
-    QTest::keyClick(driver.button(), Qt::Key_Escape);
-    EXPECT_TRUE(driver.dialog->isVisible());
-    EXPECT_FALSE(driver.dialog->isClosed());
-    EXPECT_EQ(driver.look(), atRest());
-    EXPECT_EQ(driver.viewer.shown.size(), 1u);
+    for (const EscapeAtRestCase& c : kEscapeAtRestCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(catalogue.folder());
+        if (c.searchedFirst) {
+            driver.search(u"ban"_s);
+        }
+        const std::size_t shown = driver.viewer.shown.size();
+        const QPointer<SearchDialog> dialog = driver.dialog;
+        auto* focused = driver.control<QWidget>(c.focused);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(dialog->isClosed());
+        EXPECT_EQ(driver.look(), atRest());
+        EXPECT_EQ(driver.viewer.shown.size(), shown);
+        flushDeferredDeletes();
+        EXPECT_FALSE(dialog) << "unloaded, as a dialog closed by its frame";
+    }
 }
 
 TEST(SearchDialogCancel, cancelAndANewSearchInOneYield_runTheNewSearchToItsEnd)
@@ -687,6 +826,115 @@ TEST(SearchDialogClose, showDialog_bringsBackAnOpenDialogAndReplacesAClosedOne)
     EXPECT_TRUE(second->isVisible());
     EXPECT_FALSE(second->isSearchRunning());
     delete second;
+}
+
+// A window of the reader's other than the dialog, such as the browser window.
+class OtherWindow final {
+public:
+    OtherWindow()
+    {
+        window.setGeometry(40, 30, 300, 200);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void comeToTheFront()
+    {
+        window.raise();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+};
+
+::testing::AssertionResult keyboardInTheBoxWithAllSelected(const DialogDriver& driver)
+{
+    const QWidget* focused = driver.dialog->focusWidget();
+    if (focused != driver.box()) {
+        return ::testing::AssertionFailure()
+            << "the keyboard is in " << (focused != nullptr ? focused->objectName().toStdString() : "nothing");
+    }
+    if (driver.box()->lineEdit()->selectedText() != driver.box()->currentText()) {
+        return ::testing::AssertionFailure() << "selected " << printed(driver.box()->lineEdit()->selectedText())
+                                             << " of " << printed(driver.box()->currentText());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct RaiseCase {
+    const char* name;
+    const char* focusedBefore; // where the reader left the keyboard in the dialog, if anywhere
+};
+
+const RaiseCase kRaiseCases[] = {
+    {"as the search left it", nullptr},
+    {"with the keyboard left on the button", "cmdStartSearch"},
+    {"with the keyboard left on an option", "optCompilations"},
+};
+
+TEST(SearchDialogKeyboard, raisedAfterASearch_takesTheKeyboardIntoTheTextBox_soTypingReplacesTheText)
+{
+    for (const RaiseCase& c : kRaiseCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        DialogDriver driver(catalogue.folder());
+        OtherWindow browser;
+        driver.viewer.onShow = [&browser] { browser.comeToTheFront(); };
+        driver.search(u"ban"_s);
+        ASSERT_EQ(driver.viewer.shown.size(), 1u);
+        if (c.focusedBefore != nullptr) {
+            driver.control<QWidget>(c.focusedBefore)->setFocus();
+        }
+        browser.comeToTheFront();
+
+        EXPECT_EQ(SearchDialog::showDialog(driver.dialog, driver.viewer, QString::fromStdString(catalogue.folder())),
+                  driver.dialog.data());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(driver.dialog));
+        EXPECT_TRUE(keyboardInTheBoxWithAllSelected(driver));
+        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), u"ban"_s);
+        QTest::keyClicks(QApplication::focusWidget(), u"arden"_s);
+        EXPECT_EQ(driver.box()->currentText(), u"arden"_s);
+    }
+}
+
+TEST(SearchDialogKeyboard, opened_hasTheKeyboardInItsTextBox)
+{
+    TempCatalogue catalogue("band");
+    RecordingViewer viewer;
+    QPointer<SearchDialog> held;
+    SearchDialog* dialog = SearchDialog::showDialog(held, viewer, QString::fromStdString(catalogue.folder()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QComboBox*>(u"cboSearchText"_s));
+    delete dialog;
+}
+
+struct SearchEndCase {
+    const char* name;
+    const char* list;
+    int cancelAtYield; // 0: none
+};
+
+const SearchEndCase kSearchEndCases[] = {
+    {"completed", "a.html\r\nb.html\r\n", 0},
+    {"cancelled", "a.html\r\nb.html\r\n", 2},
+    {"failed", "a.html\r\nmissing.html\r\n", 0},
+};
+
+TEST(SearchDialogKeyboard, searchEnded_leavesTheKeyboardInTheTextBoxWithTheTextSelected)
+{
+    for (const SearchEndCase& c : kSearchEndCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        catalogue.write("bandfilelist.txt", c.list);
+        DialogDriver driver(catalogue.folder());
+        const DuringYields reader([&](int yieldNumber) {
+            if (yieldNumber == c.cancelAtYield) {
+                driver.press();
+            }
+        });
+        driver.search(u"ban"_s);
+        EXPECT_TRUE(keyboardInTheBoxWithAllSelected(driver));
+        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), u"ban"_s);
+    }
 }
 
 struct FailureCase {

@@ -41,6 +41,14 @@ TEST(LineSplitter, next_followsTheCarriageReturnRule)
     }
 }
 
+TEST(LineSplitter, countLines_countsTheLinesNextHandsOut)
+{
+    for (const SplitCase& c : kSplitCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LineSplitter::countLines(c.text), c.lines.size());
+    }
+}
+
 TEST(LineSplitter, position_isTheStartOfTheNextLine)
 {
     LineSplitter splitter("ab\r\ncd\re");

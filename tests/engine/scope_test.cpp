@@ -31,7 +31,6 @@ TEST(ScopeTable, namesAndOptionsAreTheirScopesAlone)
         EXPECT_TRUE(commands.insert(scope.command).second);
         EXPECT_TRUE(options.insert(scope.optionName).second);
         EXPECT_TRUE(kinds.insert(scope.kind).second);
-        EXPECT_GT(scope.pageTotal, 0);
         EXPECT_NE(scope.makeRule, nullptr);
     }
 }

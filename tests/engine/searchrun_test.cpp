@@ -82,7 +82,6 @@ constexpr ScopeInfo kShortScope{
     .summaryCaption = "Short",
     .listFile = "list.txt",
     .pageFolder = "pages/",
-    .pageTotal = 3,
     .listOrder = ListOrder::YieldThenRead,
     .page = {.head = HeadStyle::JoinedHeadEnd, .summary = SummaryLayout::OneLine, .endLine = "</body></html>"},
     .rows = Rows::Streamed,
@@ -156,8 +155,8 @@ TEST_F(SearchRunTest, completedRun_reportsToTheHostInOrder)
     EXPECT_EQ(outcome.end, RunEnd::Completed);
     EXPECT_EQ(outcome.failure, std::nullopt);
     EXPECT_EQ(outcome.matches, 2);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 3",
-                                                    "turn 2: go on", "page 3 of 3"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 2",
+                                                    "turn 2: go on", "page 2 of 2"}));
     EXPECT_EQ(result(), shortPage({"row one.html a hit", "row one.html HIT again"}, true));
 }
 
@@ -244,6 +243,52 @@ TEST_F(SearchRunTest, progressRunsOnePageAheadAndStopsAtTheTotal)
     EXPECT_EQ(host.callsStartingWith("page "), expected);
 }
 
+struct ListCase {
+    const char* name;
+    std::string list;
+    std::vector<std::string> pages; // what the host hears after each page
+};
+
+std::string repeatedLine(const std::string& line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+// Progress is measured against the lines of the list, whatever their number, counted by the rule
+// the lines are read with.
+const ListCase kListCases[] = {
+    {"one line", "one.html\r\n", {"page 1 of 1"}},
+    {"a last line without its end", "one.html\r\none.html\r\none.html", {"page 2 of 3", "page 3 of 3", "page 3 of 3"}},
+    {"lines ended by a lone CR", "one.html\rone.html\r", {"page 2 of 2", "page 2 of 2"}},
+    {"a lone LF inside a line", "o\nne.html\r\none.html\r\n", {"page 2 of 2", "page 2 of 2"}},
+    {"a list twice the bundled band list", repeatedLine("one.html\r\n", 52),
+     [] {
+         std::vector<std::string> pages;
+         for (int step = 2; step <= 52; ++step) {
+             pages.push_back("page " + std::to_string(step) + " of 52");
+         }
+         pages.emplace_back("page 52 of 52");
+         return pages;
+     }()},
+};
+
+TEST_F(SearchRunTest, progressRunsAgainstTheLinesOfTheList)
+{
+    catalogue.write("pages/one.html", "text\r\n");
+    catalogue.write("pages/o\nne.html", "text\r\n");
+    for (const ListCase& c : kListCases) {
+        SCOPED_TRACE(c.name);
+        host.calls.clear();
+        catalogue.write("list.txt", c.list);
+        ASSERT_EQ(run().end, RunEnd::Completed);
+        EXPECT_EQ(host.callsStartingWith("page "), c.pages);
+    }
+}
+
 struct PercentCase {
     int step;
     int total;
@@ -251,7 +296,17 @@ struct PercentCase {
 };
 
 const PercentCase kPercentCases[] = {
-    {1, 26, 3}, {2, 26, 7}, {3, 26, 11}, {25, 26, 96}, {26, 26, 100}, {2, 375, 0}, {374, 375, 99}, {328, 329, 99},
+    {1, 26, 3},
+    {2, 26, 7},
+    {3, 26, 11},
+    {25, 26, 96},
+    {26, 26, 100},
+    {2, 375, 0},
+    {374, 375, 99},
+    {328, 329, 99},
+    {1, 1, 100},
+    {99'999'999, 100'000'000, 99},
+    {100'000'000, 100'000'000, 100},
 };
 
 TEST(Progress, percentIsTheWholePartOfTheStepsShare)
@@ -616,8 +671,8 @@ TEST_F(SearchRunTest, catalogueTheReaderCannotWriteTo_getsNothing_andThePageGoes
     EXPECT_TRUE(outcome->resultPageIsReadersOwn);
     EXPECT_EQ(outcome->resultPage, readerResultFolder(catalogue.folder()).value() + "/result.html");
     EXPECT_EQ(outcome->matches, 2);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 3",
-                                                    "turn 2: go on", "page 3 of 3"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 2",
+                                                    "turn 2: go on", "page 2 of 2"}));
     EXPECT_EQ(testing::readBytes(outcome->resultPage),
               shortPage({"row one.html a hit", "row one.html HIT again"}, true));
     EXPECT_FALSE(catalogue.exists("result.html"));

@@ -69,12 +69,15 @@ TEST(StreamedScopes, emptyListWritesHeadApologyAndEnd)
 
 struct ProgressCase {
     ScopeKind kind;
+    std::size_t pages;         // the lines of the list
     std::size_t lastBelowFull; // the page after which the label last reads "99%"
 };
 
 const ProgressCase kProgressCases[] = {
-    {ScopeKind::Compilations, 373}, // 374 / 375
-    {ScopeKind::AllText, 327},      // 328 / 329
+    {ScopeKind::Compilations, 375, 373},  // 374 / 375, as the bundled list
+    {ScopeKind::AllText, 329, 327},       // 328 / 329, as the bundled list
+    {ScopeKind::Compilations, 1000, 998}, // 999 / 1000
+    {ScopeKind::AllText, 250, 248},       // 249 / 250
 };
 
 // The percent label after each page, from what the host heard.
@@ -95,7 +98,7 @@ TEST(StreamedScopes, percentLabelRunsOnePageAheadToFull)
     for (const ProgressCase& c : kProgressCases) {
         SCOPED_TRACE(nameOf(c.kind));
         TempCatalogue catalogue;
-        const std::size_t pages = c.lastBelowFull + 3;
+        const std::size_t pages = c.pages;
         writeListedPages(catalogue, c.kind, std::vector<ListedPage>(pages, {"p.html", "text\r\n"}));
         RecordingHost host;
         SearchRun run(c.kind, catalogue.folder(), *encodeSearchText("anything"), host);

@@ -1,4 +1,5 @@
 #include "shell/application.h"
+#include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
 #include "shell/splashwindow.h"
 #include "tests/shell/bundledcatalogue.h"
@@ -9,6 +10,7 @@
 #include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -88,6 +91,21 @@ protected:
             return {};
         }
         return {static_cast<std::uint32_t>(splash->internalWinId()), splash->rect(), 0U};
+    }
+
+    // The Search dialog opened with the toolbar's button, once the desktop has framed it.
+    SearchDialog* openSearchDialog() const
+    {
+        auto* toolBar = browser()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
+                          Qt::LeftButton);
+        QPointer<SearchDialog> dialog = program->searchDialog();
+        if (!dialog || !testing::waitUntil(
+                [&] { return dialog && dialog->isVisible() && dialog->frameGeometry() != dialog->geometry(); },
+                "the framed dialog")) {
+            return nullptr;
+        }
+        return dialog;
     }
 
     // The browser window is on the screen, framed and placed by the window manager.
@@ -257,6 +275,63 @@ TEST_F(DesktopTest, firstRun_theWebViewsPlaceIsNeverBlack_fromTheWindowsFirstFra
     ASSERT_TRUE(shownSplash);
     EXPECT_TRUE(testing::waitUntil([&] { return shownSplash && shownOnTop(shownSplash); },
                                    "the splash above the browser window"));
+}
+
+TEST_F(DesktopTest, theSearchDialogOpensBesideTheBrowserWindow_rightWhereTheScreenHasRoom_elseLeft)
+{
+    const struct {
+        const char* name;
+        const char* left; // the browser window's saved place, in twips
+        bool onTheRight;
+    } rows[] = {
+        {"a window on the screen's left", "1800", true},
+        {"a window on the screen's right", "12000", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        settings.store(QStringLiteral("BrowserLeft"), QLatin1String(row.left));
+        settings.store(QStringLiteral("BrowserTop"), QStringLiteral("1350"));
+        settings.store(QStringLiteral("BrowserWidth"), QStringLiteral("10500"));
+        settings.store(QStringLiteral("BrowserHeight"), QStringLiteral("7500"));
+        start();
+        ASSERT_TRUE(browserPlaced());
+        const SearchDialog* dialog = openSearchDialog();
+        ASSERT_NE(dialog, nullptr);
+
+        const QRect window = browser()->frameGeometry();
+        const QRect placed = dialog->frameGeometry();
+        EXPECT_FALSE(placed.intersects(window));
+        EXPECT_EQ(placed.top(), window.top()) << "level with the window's top";
+        if (row.onTheRight) {
+            EXPECT_EQ(placed.left(), window.right() + 1);
+        } else {
+            EXPECT_EQ(placed.right(), window.left() - 1);
+        }
+        EXPECT_TRUE(browser()->screen()->availableGeometry().contains(placed));
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(DesktopTest, firstRun_noRoomBesideTheBrowserWindow_theSearchDialogLeavesItsTitleAndToolBarsInSight)
+{
+    // The window the desktop centres on a first run leaves less room on either side than the
+    // dialog takes.
+    start();
+    ASSERT_TRUE(browserPlaced());
+    const SearchDialog* dialog = openSearchDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    const QRect screen = browser()->screen()->availableGeometry();
+    const QRect placed = dialog->frameGeometry();
+    const QRect window = browser()->frameGeometry();
+    ASSERT_LT(screen.right() - window.right(), placed.width()) << "no room on the right";
+    ASSERT_LT(window.left() - screen.left(), placed.width()) << "no room on the left";
+    const QWidget& page = browser()->webView();
+    const QRect bars(window.topLeft(), QPoint(window.right(), page.mapToGlobal(QPoint(0, 0)).y() - 1));
+    EXPECT_FALSE(placed.intersects(bars)) << "over the title and tool bars";
+    EXPECT_EQ(placed.right(), screen.right()) << "against the screen's right side";
+    EXPECT_TRUE(screen.contains(placed));
 }
 
 } // namespace

@@ -116,12 +116,9 @@ std::optional<int> DialogModel::press(int damage)
     return run;
 }
 
-void DialogModel::escape(int damage)
+bool DialogModel::escapeCloses() const
 {
-    // Esc presses the button only while it reads "Cancel".
-    if (current().view.look.button == QLatin1String("Cancel")) {
-        press(damage);
-    }
+    return view().look.button != QLatin1String("Cancel");
 }
 
 int DialogModel::closeDialog()

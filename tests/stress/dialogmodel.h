@@ -34,7 +34,8 @@ public:
     // A press of the button, by mouse or by Enter in the search box; when it starts a search, the
     // number of its run. `damage` names the state of the catalogue.
     std::optional<int> press(int damage);
-    void escape(int damage);
+    // Esc presses the button while it reads "Cancel"; else it closes the dialog.
+    bool escapeCloses() const;
     // Closes the dialog open now and answers its number.
     int closeDialog();
     void exit();

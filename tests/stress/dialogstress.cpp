@@ -350,7 +350,12 @@ void DialogStress::pokeDisabledControls()
 void DialogStress::escape()
 {
     note("Esc");
-    model_.escape(catalogue_.damage());
+    if (model_.escapeCloses()) {
+        note("(closes the dialog)");
+        closed_[model_.closeDialog()] = driver_.dialog();
+    } else {
+        model_.press(catalogue_.damage());
+    }
     driver_.pressEscape();
 }
 

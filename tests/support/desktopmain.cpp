@@ -1,7 +1,9 @@
 // The main of the tests that need what the offscreen platform hides: a real X server with a window
-// manager that frames, places and maximizes windows. It starts a virtual X server of its own (Xvfb,
-// on a display the server picks itself) and the openbox window manager on it, runs the tests there
-// and ends both. Without them every test is skipped, saying what is missing.
+// manager that frames, places and maximizes windows, and the buses a screen reader listens on. It
+// starts a virtual X server of its own (Xvfb, on a display the server picks itself), the openbox
+// window manager on it, a session bus and the accessibility bus, runs the tests there and ends them
+// all. Without the first two every test is skipped, without the buses every test of what a screen
+// reader hears, each saying what is missing.
 
 #include "shell/webenginesetup.h"
 #include "tests/support/desktopsession.h"
@@ -18,6 +20,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <functional>
 #include <dlfcn.h>
 #include <link.h>
 #include <fcntl.h>
@@ -38,12 +41,18 @@ std::string& missingReason()
     return reason;
 }
 
+std::string& busMissingReason()
+{
+    static std::string reason = "no desktop to run the buses on";
+    return reason;
+}
+
 // Failure limits for the programs to come up, not timings.
 constexpr int kStartLimitMs = 20000;
 
-// Starts `command` with its output dropped, and `unused` (a descriptor of this process's own) closed.
-// The program is ended with this process however this one ends, so that no X server outlives a
-// test run that crashed.
+// Starts `command` with its output dropped, and `unused` (a descriptor of this process's own) closed,
+// in a process group of its own, so that what it starts itself ends with it. The program is ended
+// with this process however this one ends, so that no X server outlives a test run that crashed.
 pid_t spawn(const std::vector<std::string>& command, int unused = -1)
 {
     std::vector<char*> argv;
@@ -56,6 +65,7 @@ pid_t spawn(const std::vector<std::string>& command, int unused = -1)
     if (pid != 0) {
         return pid;
     }
+    ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) {
         ::_exit(1);
@@ -74,9 +84,56 @@ pid_t spawn(const std::vector<std::string>& command, int unused = -1)
 void end(pid_t pid)
 {
     if (pid > 0) {
-        ::kill(pid, SIGTERM);
+        // The group, with what the program started; the program alone if it has none of its own yet.
+        if (::kill(-pid, SIGTERM) != 0) {
+            ::kill(pid, SIGTERM);
+        }
         ::waitpid(pid, nullptr, 0);
     }
+}
+
+// Starts `command`, in which "{fd}" stands for the number of a descriptor the program writes one
+// line to once it is ready (the X server its display, the bus its address); answers that line, ""
+// when the program ended first.
+std::string startReporting(std::vector<std::string> command, pid_t& pid)
+{
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return {};
+    }
+    for (std::string& word : command) {
+        if (const std::size_t at = word.find("{fd}"); at != std::string::npos) {
+            word.replace(at, 4, std::to_string(channel[1]));
+        }
+    }
+    pid = spawn(command, channel[0]);
+    ::close(channel[1]);
+    std::string line;
+    char c = 0;
+    while (pid > 0 && ::read(channel[0], &c, 1) == 1 && c != '\n') {
+        line += c;
+    }
+    ::close(channel[0]);
+    return line;
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(kStartLimitMs);
+    while (!deadline.hasExpired()) {
+        if (condition()) {
+            return true;
+        }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+// The accessibility bus's launcher is no program of the search path.
+QString accessibilityBusLauncher()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("at-spi-bus-launcher"),
+                                          {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
 }
 
 // The X server and the window manager of this run.
@@ -87,6 +144,8 @@ public:
     Desktop& operator=(const Desktop&) = delete;
     ~Desktop()
     {
+        end(accessibilityBus_);
+        end(sessionBus_);
         end(windowManager_);
         end(server_);
     }
@@ -111,43 +170,65 @@ public:
         return {};
     }
 
+    // Starts a session bus of this run's own and the accessibility bus on it, and answers why not
+    // when it cannot. The program's accessibility bridge is then on, as for a screen reader.
+    std::string startBuses()
+    {
+        const QString launcher = accessibilityBusLauncher();
+        for (const char* program : {"dbus-daemon", "dbus-send"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
+                return std::string("no ") + program + " on this machine (the screen-reader tests need a session bus)";
+            }
+        }
+        if (launcher.isEmpty()) {
+            return "no at-spi-bus-launcher on this machine (the screen-reader tests need the accessibility bus)";
+        }
+        const std::string address =
+            startReporting({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, sessionBus_);
+        if (address.empty()) {
+            return "the session bus dbus-daemon did not start";
+        }
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        accessibilityBus_ = spawn({launcher.toStdString(), "--launch-immediately"});
+        if (accessibilityBus_ <= 0 || !waitFor(accessibilityBusRuns)) {
+            return "the accessibility bus at-spi-bus-launcher did not start";
+        }
+        ::setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+        return {};
+    }
+
 private:
     // The server writes the number of the display it chose to the descriptor it is given.
     std::string startServer()
     {
-        int channel[2];
-        if (::pipe(channel) != 0) {
-            return {};
-        }
-        server_ = spawn({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1600x1000x24", "-nolisten",
-                         "tcp"},
-                        channel[0]);
-        ::close(channel[1]);
-        std::string number;
-        char c = 0;
-        while (server_ > 0 && ::read(channel[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(channel[0]);
+        const std::string number = startReporting(
+            {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, server_);
         return number.empty() ? std::string() : ":" + number;
     }
 
     // The window manager has taken the screen once it names itself on the root window.
     static bool windowManagerRuns()
     {
-        const QDeadlineTimer deadline(kStartLimitMs);
-        while (!deadline.hasExpired()) {
-            if (runExecutable("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id")
-                != std::string::npos) {
-                return true;
-            }
-            QThread::msleep(50);
-        }
-        return false;
+        return waitFor([] {
+            return runExecutable("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id")
+                != std::string::npos;
+        });
+    }
+
+    // The launcher takes its name on the session bus once the accessibility bus is up.
+    static bool accessibilityBusRuns()
+    {
+        return runExecutable("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                           "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                           "string:org.a11y.Bus"})
+                   .out.find("boolean true")
+            != std::string::npos;
     }
 
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
+    pid_t sessionBus_ = -1;
+    pid_t accessibilityBus_ = -1;
 };
 
 bool onlyListing(int argc, char** argv)
@@ -183,6 +264,11 @@ const std::string& desktopMissing()
     return missingReason();
 }
 
+const std::string& screenReaderBusMissing()
+{
+    return busMissingReason();
+}
+
 } // namespace morvane::testing
 
 int main(int argc, char** argv)
@@ -194,15 +280,19 @@ int main(int argc, char** argv)
     if (listing) {
         return RUN_ALL_TESTS();
     }
-    morvane::testing::Desktop desktop;
-    morvane::testing::missingReason() = desktop.start();
-    qputenv("QT_QPA_PLATFORM", morvane::testing::desktopMissing().empty() ? "xcb" : "offscreen");
+    // The accessibility bus puts its socket there, as the application its own files.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString dir = QDir::tempPath() + QStringLiteral("/runtime-%1").arg(::geteuid());
         QDir().mkpath(dir);
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
     }
+    morvane::testing::Desktop desktop;
+    morvane::testing::missingReason() = desktop.start();
+    if (morvane::testing::desktopMissing().empty()) {
+        morvane::testing::busMissingReason() = desktop.startBuses();
+    }
+    qputenv("QT_QPA_PLATFORM", morvane::testing::desktopMissing().empty() ? "xcb" : "offscreen");
     morvane::prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int code = 0;

@@ -8,4 +8,9 @@ namespace morvane::testing {
 // manager they start is missing or did not come up.
 const std::string& desktopMissing();
 
+// Why the tests of what a screen reader hears cannot run here ("" when they can): the session bus
+// or the accessibility bus they start is missing or did not come up. On it the program's
+// accessibility bridge is on, as with a screen reader running.
+const std::string& screenReaderBusMissing();
+
 } // namespace morvane::testing
