@@ -25,7 +25,6 @@
 
 namespace morvane {
 
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -52,10 +51,10 @@ constexpr int kButtonTopTwips = 2640;
 // The frame of the options may grow to the right as far as the text box's left edge.
 constexpr int kSearchTextLeftTwips = 3000;
 
-const QString kStartCaption = u"Start Search"_s;
-const QString kCancelCaption = u"Cancel"_s;
-const QString kSearchingCaption = u"Searching..."_s;
-const QString kNoPercent = u"0%"_s;
+const QString kStartCaption = QStringLiteral("Start Search");
+const QString kCancelCaption = QStringLiteral("Cancel");
+const QString kSearchingCaption = QStringLiteral("Searching...");
+const QString kNoPercent = QStringLiteral("0%");
 
 // The engine's words are Windows-1252 bytes, since file names in them come from file lists.
 QString fromEngine(std::string_view text)
@@ -92,8 +91,8 @@ SearchText searchTextOf(const QString& typed)
 SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent)
     : QDialog(parent), viewer_(viewer), dataFolder_(std::move(dataFolder))
 {
-    setObjectName(u"frmSearch"_s);
-    setWindowTitle(u"Search"_s);
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(QStringLiteral("Search"));
     // A dialog's frame, with a close button and nothing to minimise or maximise it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
@@ -151,12 +150,12 @@ void SearchDialog::createControls()
 
 void SearchDialog::createSearchTextControls()
 {
-    searchTextLabel_ = new QLabel(u"Enter Search Text"_s, this);
-    searchTextLabel_->setObjectName(u"Label1"_s);
+    searchTextLabel_ = new QLabel(QStringLiteral("Enter Search Text"), this);
+    searchTextLabel_->setObjectName(QStringLiteral("Label1"));
     searchTextLabel_->setGeometry(rectFromTwips(360, 360, 2175, 375));
 
     searchTextBox_ = new QComboBox(this);
-    searchTextBox_->setObjectName(u"cboSearchText"_s);
+    searchTextBox_->setObjectName(QStringLiteral("cboSearchText"));
     searchTextBox_->setEditable(true);
     // The list holds the recent searches, kept by the dialog itself; the box neither adds what is
     // typed nor completes it from the list.
@@ -164,22 +163,22 @@ void SearchDialog::createSearchTextControls()
     searchTextBox_->setCompleter(nullptr);
     searchTextBox_->setGeometry(rectFromTwips(kSearchTextLeftTwips, 360, 4560, 315));
     // The label beside the box is no buddy of it, so the box and its text field carry the name.
-    searchTextBox_->setAccessibleName(u"Search text"_s);
-    searchTextBox_->lineEdit()->setAccessibleName(u"Search text"_s);
+    searchTextBox_->setAccessibleName(QStringLiteral("Search text"));
+    searchTextBox_->lineEdit()->setAccessibleName(QStringLiteral("Search text"));
 }
 
 void SearchDialog::createButton()
 {
     startButton_ = new QPushButton(kStartCaption, this);
-    startButton_->setObjectName(u"cmdStartSearch"_s);
+    startButton_->setObjectName(QStringLiteral("cmdStartSearch"));
     startButton_->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
     connect(startButton_, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
 }
 
 void SearchDialog::createScopeFrame()
 {
-    scopeFrame_ = new QGroupBox(u"Type"_s, this);
-    scopeFrame_->setObjectName(u"Frame1"_s);
+    scopeFrame_ = new QGroupBox(QStringLiteral("Type"), this);
+    scopeFrame_->setObjectName(QStringLiteral("Frame1"));
     scopeFrame_->setGeometry(rectFromTwips(360, 960, 2415, 2175));
     int top = kOptionStepTwips;
     for (const ScopeInfo& scope : kScopes) {
@@ -216,12 +215,12 @@ void SearchDialog::fitOptions()
 void SearchDialog::createStatusControls()
 {
     progressBar_ = new QProgressBar(this);
-    progressBar_->setObjectName(u"ProgressBar1"_s);
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar_->setRange(0, kProgressSteps);
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
     progressBar_->setGeometry(rectFromTwips(3000, 1440, 4575, 255));
-    progressBar_->setAccessibleName(u"Search progress"_s);
+    progressBar_->setAccessibleName(QStringLiteral("Search progress"));
     progressBar_->hide();
 
     const auto createStatusLabel = [this](const QString& name, const QString& caption, QRect place) {
@@ -231,14 +230,14 @@ void SearchDialog::createStatusControls()
         label->hide();
         return label;
     };
-    statusLabel_ = createStatusLabel(u"lblSearching"_s, kSearchingCaption, kStatusLinePlace);
+    statusLabel_ = createStatusLabel(QStringLiteral("lblSearching"), kSearchingCaption, kStatusLinePlace);
     statusLabel_->setWordWrap(true);
     statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A long message covers the progress below it, which it explains.
     statusLabel_->setAutoFillBackground(true);
-    percentLabel_ = createStatusLabel(u"lblComplete"_s, kNoPercent, rectFromTwips(3000, 1800, 615, 255));
+    percentLabel_ = createStatusLabel(QStringLiteral("lblComplete"), kNoPercent, rectFromTwips(3000, 1800, 615, 255));
     matchCountLabel_ =
-        createStatusLabel(u"lblResult"_s, u"0 Matches found"_s, rectFromTwips(3000, 2280, 2535, 375));
+        createStatusLabel(QStringLiteral("lblResult"), QStringLiteral("0 Matches found"), rectFromTwips(3000, 2280, 2535, 375));
     statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_}, PaintPacer::kFrame, this);
 }
 

@@ -26,7 +26,6 @@
 namespace morvane {
 namespace {
 
-using namespace Qt::StringLiterals;
 using testing::DesktopWindow;
 using testing::DuringYields;
 using testing::TempCatalogue;
@@ -60,13 +59,13 @@ TEST(DesktopSearchDialog, framedAsADialog_thatCanBeClosedAndMoved_butNotMaximise
     const DesktopWindow window(*dialog);
     ASSERT_TRUE(window.waitUntilFramed());
 
-    EXPECT_EQ(window.atoms("_NET_WM_WINDOW_TYPE").value(0), u"_NET_WM_WINDOW_TYPE_DIALOG"_s);
+    EXPECT_EQ(window.atoms("_NET_WM_WINDOW_TYPE").value(0), QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG"));
     // What the window manager lets the reader do with it.
     const QStringList allowed = window.atoms("_NET_WM_ALLOWED_ACTIONS");
-    EXPECT_TRUE(allowed.contains(u"_NET_WM_ACTION_CLOSE"_s)) << allowed.join(u' ').toStdString();
-    EXPECT_TRUE(allowed.contains(u"_NET_WM_ACTION_MOVE"_s));
-    for (const QString& refused : {u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s,
-                                   u"_NET_WM_ACTION_RESIZE"_s}) {
+    EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << allowed.join(u' ').toStdString();
+    EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_MOVE")));
+    for (const QString& refused : {QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"), QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT"),
+                                   QStringLiteral("_NET_WM_ACTION_RESIZE")}) {
         EXPECT_FALSE(allowed.contains(refused)) << refused.toStdString();
     }
     // What the program asks for: a close button and a title, nothing to minimise or maximise it.
@@ -135,7 +134,7 @@ TEST(DesktopScreenReader, matchCount_isToldOnceForEachPageThatFoundMatches)
     QPointer<SearchDialog> held;
     SearchDialog* dialog = SearchDialog::showDialog(held, viewer, QString::fromStdString(catalogue.folder()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    const auto* label = dialog->findChild<QLabel*>(u"lblResult"_s);
+    const auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblResult"));
     ASSERT_NE(label, nullptr);
 
     const ScreenReaderEvents events;
@@ -145,8 +144,8 @@ TEST(DesktopScreenReader, matchCount_isToldOnceForEachPageThatFoundMatches)
         heardByTurn.push_back(events.about(label));
         shownByTurn.push_back(label->text());
     });
-    dialog->findChild<QComboBox*>(u"cboSearchText"_s)->setEditText(u"bandit"_s);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"cmdStartSearch"_s), Qt::LeftButton);
+    dialog->findChild<QComboBox*>(QStringLiteral("cboSearchText"))->setEditText(QStringLiteral("bandit"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdStartSearch")), Qt::LeftButton);
 
     ASSERT_EQ(viewer.shown.size(), 1u);
     // By each turn: the count set to 0 at the start, then one change after each page that found

@@ -43,7 +43,6 @@ static void PrintTo(const QString& text, std::ostream* out)
 namespace morvane {
 namespace {
 
-using namespace Qt::StringLiterals;
 using testing::atRest;
 using testing::DialogLook;
 using testing::DuringYields;
@@ -118,7 +117,7 @@ public:
     QComboBox* box() const { return control<QComboBox>("cboSearchText"); }
     QRadioButton* option(const char* name) const { return control<QRadioButton>(name); }
     QString text(const char* label) const { return control<QLabel>(label)->text(); }
-    QString resultPage() const { return dataFolder_ + u"/result.html"_s; }
+    QString resultPage() const { return dataFolder_ + QStringLiteral("/result.html"); }
 
     // Types into the box as the reader does, with the keyboard focus in it.
     void type(const QString& text) const
@@ -189,19 +188,19 @@ QString captionOf(const QWidget* control)
 }
 
 const ControlCase kControls[] = {
-    {"Label1", "QLabel", "frmSearch", u"Enter Search Text"_s, {360, 360, 2175, 375}, true},
-    {"cboSearchText", "QComboBox", "frmSearch", u""_s, {3000, 360, 4560, 315}, true},
-    {"lblSearching", "QLabel", "frmSearch", u"Searching..."_s, {3000, 1080, 4575, 255}, false},
-    {"ProgressBar1", "QProgressBar", "frmSearch", u""_s, {3000, 1440, 4575, 255}, false},
-    {"lblComplete", "QLabel", "frmSearch", u"0%"_s, {3000, 1800, 615, 255}, false},
-    {"lblResult", "QLabel", "frmSearch", u"0 Matches found"_s, {3000, 2280, 2535, 375}, false},
-    {"cmdStartSearch", "QPushButton", "frmSearch", u"Start Search"_s, {5880, 2640, 1695, 495}, true},
-    {"Frame1", "QGroupBox", "frmSearch", u"Type"_s, {360, 960, 2415, 2175}, true},
-    {"optBandNames", "QRadioButton", "Frame1", u"Band Names"_s, {360, 360, 1815, 255}, true},
-    {"optPersonnelListings", "QRadioButton", "Frame1", u"Personnel Listings"_s, {360, 720, 1815, 255}, true},
-    {"optDiscographies", "QRadioButton", "Frame1", u"Discographies"_s, {360, 1080, 1695, 255}, true},
-    {"optCompilations", "QRadioButton", "Frame1", u"Compilations"_s, {360, 1440, 1695, 255}, true},
-    {"optAllText", "QRadioButton", "Frame1", u"All Text"_s, {360, 1800, 1815, 255}, true},
+    {"Label1", "QLabel", "frmSearch", QStringLiteral("Enter Search Text"), {360, 360, 2175, 375}, true},
+    {"cboSearchText", "QComboBox", "frmSearch", QStringLiteral(""), {3000, 360, 4560, 315}, true},
+    {"lblSearching", "QLabel", "frmSearch", QStringLiteral("Searching..."), {3000, 1080, 4575, 255}, false},
+    {"ProgressBar1", "QProgressBar", "frmSearch", QStringLiteral(""), {3000, 1440, 4575, 255}, false},
+    {"lblComplete", "QLabel", "frmSearch", QStringLiteral("0%"), {3000, 1800, 615, 255}, false},
+    {"lblResult", "QLabel", "frmSearch", QStringLiteral("0 Matches found"), {3000, 2280, 2535, 375}, false},
+    {"cmdStartSearch", "QPushButton", "frmSearch", QStringLiteral("Start Search"), {5880, 2640, 1695, 495}, true},
+    {"Frame1", "QGroupBox", "frmSearch", QStringLiteral("Type"), {360, 960, 2415, 2175}, true},
+    {"optBandNames", "QRadioButton", "Frame1", QStringLiteral("Band Names"), {360, 360, 1815, 255}, true},
+    {"optPersonnelListings", "QRadioButton", "Frame1", QStringLiteral("Personnel Listings"), {360, 720, 1815, 255}, true},
+    {"optDiscographies", "QRadioButton", "Frame1", QStringLiteral("Discographies"), {360, 1080, 1695, 255}, true},
+    {"optCompilations", "QRadioButton", "Frame1", QStringLiteral("Compilations"), {360, 1440, 1695, 255}, true},
+    {"optAllText", "QRadioButton", "Frame1", QStringLiteral("All Text"), {360, 1800, 1815, 255}, true},
 };
 
 TEST(SearchDialogControls, newDialog_showsEachControlWithItsKindCaptionAndPlace)
@@ -229,8 +228,8 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    EXPECT_EQ(driver.dialog->objectName(), u"frmSearch"_s);
-    EXPECT_EQ(driver.dialog->windowTitle(), u"Search"_s);
+    EXPECT_EQ(driver.dialog->objectName(), QStringLiteral("frmSearch"));
+    EXPECT_EQ(driver.dialog->windowTitle(), QStringLiteral("Search"));
     EXPECT_FALSE(driver.dialog->isModal());
     // The button's right and bottom edges and the frame's bottom lie 360 twips inside the window.
     EXPECT_EQ(driver.dialog->size(), QSize((5880 + 1695 + 360) / 15, (2640 + 495 + 360) / 15));
@@ -295,16 +294,16 @@ TEST(SearchDialogControls, everyCaptionFitsItsControl_theLongerTextsOfLaterLooks
     }
 
     // The texts the search writes into the status controls as it goes.
-    driver.control<QLabel>("lblComplete")->setText(u"100%"_s);
+    driver.control<QLabel>("lblComplete")->setText(QStringLiteral("100%"));
     EXPECT_TRUE(captionFits(driver.control<QLabel>("lblComplete")));
-    driver.control<QLabel>("lblResult")->setText(u"10000 Matches Found"_s);
+    driver.control<QLabel>("lblResult")->setText(QStringLiteral("10000 Matches Found"));
     EXPECT_TRUE(captionFits(driver.control<QLabel>("lblResult")));
-    driver.button()->setText(u"Cancel"_s);
+    driver.button()->setText(QStringLiteral("Cancel"));
     EXPECT_TRUE(captionFits(driver.button()));
-    driver.button()->setText(u"Start Search"_s);
+    driver.button()->setText(QStringLiteral("Start Search"));
 
     const auto* status = driver.control<QLabel>("lblSearching");
-    driver.search(u"ab"_s);
+    driver.search(QStringLiteral("ab"));
     EXPECT_EQ(status->text(), kTooShort);
     EXPECT_TRUE(captionFits(status));
     EXPECT_EQ(status->geometry(), QRect(200, 72, 305, 17)) << "a message of one line keeps the designed place";
@@ -315,9 +314,9 @@ TEST(SearchDialogControls, longFailureMessage_wrapsBelowTheStatusLine_downToTheB
     TempCatalogue catalogue("band");
     catalogue.write("bandfilelist.txt", "a.html\r\n\r\nb.html\r\n");
     DialogDriver driver(catalogue.folder());
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
     const auto* status = driver.control<QLabel>("lblSearching");
-    ASSERT_TRUE(status->text().startsWith(u"Cannot read the catalogue folder itself"_s));
+    ASSERT_TRUE(status->text().startsWith(QStringLiteral("Cannot read the catalogue folder itself")));
     EXPECT_TRUE(captionFits(status));
     EXPECT_EQ(status->pos(), QPoint(200, 72));
     EXPECT_GT(status->height(), 17);
@@ -328,7 +327,7 @@ TEST(SearchDialogControls, longFailureMessage_wrapsBelowTheStatusLine_downToTheB
     catalogue.write("bandfilelist.txt", "a.html\r\n");
     std::optional<QRect> searching;
     DuringYields watch([&](int) {
-        if (!searching && status->text() == u"Searching..."_s) {
+        if (!searching && status->text() == QStringLiteral("Searching...")) {
             searching = status->geometry();
         }
     });
@@ -343,11 +342,11 @@ TEST(SearchDialogControls, everyControlTheReaderCanReach_hasANameForScreenReader
     DialogDriver driver(catalogue.folder());
     EXPECT_EQ(testing::unnamedWidgets(driver.dialog), QStringList()) << "at rest";
     // A failure part way leaves the status, the progress, the percent and the count shown.
-    driver.search(u"ban"_s);
-    ASSERT_EQ(driver.look(), failedReported(u"File not found. Please reinstall program"_s, true));
+    driver.search(QStringLiteral("ban"));
+    ASSERT_EQ(driver.look(), failedReported(QStringLiteral("File not found. Please reinstall program"), true));
     EXPECT_EQ(testing::unnamedWidgets(driver.dialog), QStringList()) << "with the status shown";
-    EXPECT_EQ(driver.box()->accessibleName(), u"Search text"_s);
-    EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->accessibleName(), u"Search progress"_s);
+    EXPECT_EQ(driver.box()->accessibleName(), QStringLiteral("Search text"));
+    EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->accessibleName(), QStringLiteral("Search progress"));
 }
 
 TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOptions)
@@ -361,10 +360,10 @@ TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOpti
             chain << widget->objectName();
         }
     }
-    EXPECT_EQ(chain, (QStringList{u"Label1"_s, u"cboSearchText"_s, u"cmdStartSearch"_s, u"Frame1"_s,
-                                  u"optBandNames"_s, u"optPersonnelListings"_s, u"optDiscographies"_s,
-                                  u"optCompilations"_s, u"optAllText"_s, u"ProgressBar1"_s, u"lblSearching"_s,
-                                  u"lblComplete"_s, u"lblResult"_s}));
+    EXPECT_EQ(chain, (QStringList{QStringLiteral("Label1"), QStringLiteral("cboSearchText"), QStringLiteral("cmdStartSearch"), QStringLiteral("Frame1"),
+                                  QStringLiteral("optBandNames"), QStringLiteral("optPersonnelListings"), QStringLiteral("optDiscographies"),
+                                  QStringLiteral("optCompilations"), QStringLiteral("optAllText"), QStringLiteral("ProgressBar1"), QStringLiteral("lblSearching"),
+                                  QStringLiteral("lblComplete"), QStringLiteral("lblResult")}));
 }
 
 TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests)
@@ -373,17 +372,17 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
     DialogDriver driver(catalogue.folder());
     std::vector<DialogLook> duringRun;
     const DuringYields reader([&](int) { duringRun.push_back(driver.look()); });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     EXPECT_EQ(reader.count(), 2);
     EXPECT_EQ(duringRun, (std::vector<DialogLook>{searching(), searching()}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
-    EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{u"ban"_s})) << "for the page to light it";
+    EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{QStringLiteral("ban")})) << "for the page to light it";
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
-    EXPECT_EQ(driver.dialog->searchString(), u"ban"_s);
-    EXPECT_EQ(driver.text("lblComplete"), u"0%"_s);
-    EXPECT_EQ(driver.text("lblResult"), u"0 Matches Found"_s);
+    EXPECT_EQ(driver.dialog->searchString(), QStringLiteral("ban"));
+    EXPECT_EQ(driver.text("lblComplete"), QStringLiteral("0%"));
+    EXPECT_EQ(driver.text("lblResult"), QStringLiteral("0 Matches Found"));
     EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->value(), 0);
 }
 
@@ -410,12 +409,12 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
         seen.push_back({driver.control<QProgressBar>("ProgressBar1")->value(), driver.text("lblComplete"),
                         driver.text("lblResult")});
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     // One page ahead against the list's three lines: 2/3 and 3/3 in hundredths of a percent.
-    EXPECT_EQ(seen, (std::vector<Progress>{{0, u"0%"_s, u"0 Matches Found"_s},
-                                           {6667, u"66%"_s, u"1 Match Found"_s},
-                                           {10000, u"100%"_s, u"2 Matches Found"_s}}));
+    EXPECT_EQ(seen, (std::vector<Progress>{{0, QStringLiteral("0%"), QStringLiteral("0 Matches Found")},
+                                           {6667, QStringLiteral("66%"), QStringLiteral("1 Match Found")},
+                                           {10000, QStringLiteral("100%"), QStringLiteral("2 Matches Found")}}));
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
@@ -440,7 +439,7 @@ TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
         shownByYield.push_back(percent->text());
         paintedByYield.push_back(paints.lastShown(percent));
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     ASSERT_EQ(paintsByYield.size(), 250u);
     EXPECT_GE(paintsByYield.front(), 1) << "0 % drawn as the search starts";
@@ -480,10 +479,10 @@ TEST(SearchDialogRun, matchCountAndProgress_arePaintedWithTheirCurrentValuesWhen
             barPaintedAfterWait = paints.lastShown(bar);
         }
     });
-    driver.search(u"bandit"_s);
+    driver.search(QStringLiteral("bandit"));
 
     ASSERT_EQ(driver.viewer.shown.size(), 1u);
-    EXPECT_EQ(shownAtWait, u"38 Matches Found"_s);
+    EXPECT_EQ(shownAtWait, QStringLiteral("38 Matches Found"));
     EXPECT_EQ(paintedAfterWait, shownAtWait);
     EXPECT_EQ(barPaintedAfterWait, QString::number(barValueAtWait));
     // Painted once a frame at most, never once a page.
@@ -503,14 +502,14 @@ TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftTh
     auto* bar = driver.control<QProgressBar>("ProgressBar1");
     const PaintLog paints({label, bar});
     driver.option("optAllText")->click();
-    driver.search(u"town"_s);
+    driver.search(QStringLiteral("town"));
     ASSERT_TRUE(driver.look().status.has_value());
-    ASSERT_TRUE(driver.look().status->startsWith(u"The page \"c.html\" is damaged"_s))
+    ASSERT_TRUE(driver.look().status->startsWith(QStringLiteral("The page \"c.html\" is damaged")))
         << printed(*driver.look().status);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(label->text(), u"4 Matches Found"_s);
+    EXPECT_EQ(label->text(), QStringLiteral("4 Matches Found"));
     EXPECT_EQ(paints.lastShown(label), label->text());
     EXPECT_EQ(paints.lastShown(bar), QString::number(bar->value()));
 }
@@ -519,7 +518,7 @@ TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsRef
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    const QString typed = u"Zo\u00EB \u0141\u00F3d\u017A"_s;
+    const QString typed = QStringLiteral("Zo\u00EB \u0141\u00F3d\u017A");
     driver.box()->setEditText(typed);
     driver.press();
 
@@ -568,8 +567,8 @@ TEST(SearchDialogRun, tooShortMessage_staysUntilTheNextSearch)
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    driver.search(u"ab"_s);
-    driver.type(u"abc"_s);
+    driver.search(QStringLiteral("ab"));
+    driver.type(QStringLiteral("abc"));
     EXPECT_EQ(driver.look(), atRest(kTooShort));
     driver.press();
     EXPECT_EQ(driver.look(), atRest());
@@ -587,7 +586,7 @@ TEST(SearchDialogCancel, cancelPressedInsideTheYield_restsAndLeavesThePageUnshow
             afterCancel = driver.look();
         }
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     EXPECT_EQ(reader.count(), 2);
     EXPECT_EQ(afterCancel, atRest());
@@ -595,8 +594,8 @@ TEST(SearchDialogCancel, cancelPressedInsideTheYield_restsAndLeavesThePageUnshow
     EXPECT_TRUE(driver.viewer.shown.empty());
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), headOf(golden("band-ban.html"))));
     // The hidden labels keep their last words until the next search sets them afresh.
-    EXPECT_EQ(driver.text("lblComplete"), u"100%"_s);
-    EXPECT_EQ(driver.text("lblResult"), u"1 Match Found"_s);
+    EXPECT_EQ(driver.text("lblComplete"), QStringLiteral("100%"));
+    EXPECT_EQ(driver.text("lblResult"), QStringLiteral("1 Match Found"));
 
     driver.press();
     EXPECT_EQ(driver.viewer.shown.size(), 1u);
@@ -614,7 +613,7 @@ TEST(SearchDialogCancel, escapeWhileTheButtonReadsCancel_pressesIt)
             afterEscape = driver.look();
         }
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     EXPECT_EQ(afterEscape, atRest());
     EXPECT_EQ(driver.look(), atRest());
@@ -626,8 +625,8 @@ TEST(SearchDialogCancel, escapeAfterAFailure_completesTheReset)
     TempCatalogue catalogue("band");
     catalogue.remove("bandfilelist.txt");
     DialogDriver driver(catalogue.folder());
-    driver.search(u"ban"_s);
-    ASSERT_EQ(driver.look(), failedReported(u"File not found. Please reinstall program"_s, false));
+    driver.search(QStringLiteral("ban"));
+    ASSERT_EQ(driver.look(), failedReported(QStringLiteral("File not found. Please reinstall program"), false));
     QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Escape);
     EXPECT_EQ(driver.look(), atRest());
 }
@@ -652,7 +651,7 @@ TEST(SearchDialogCancel, escapeOnceTheButtonReadsStartSearch_closesTheDialogWith
         TempCatalogue catalogue("band");
         DialogDriver driver(catalogue.folder());
         if (c.searchedFirst) {
-            driver.search(u"ban"_s);
+            driver.search(QStringLiteral("ban"));
         }
         const std::size_t shown = driver.viewer.shown.size();
         const QPointer<SearchDialog> dialog = driver.dialog;
@@ -677,15 +676,15 @@ TEST(SearchDialogCancel, cancelAndANewSearchInOneYield_runTheNewSearchToItsEnd)
     const DuringYields reader([&](int yieldNumber) {
         if (yieldNumber == 2) {
             driver.press();
-            driver.search(u"arden vale"_s);
+            driver.search(QStringLiteral("arden vale"));
         }
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-arden-vale.html")));
-    EXPECT_EQ(driver.recentSearches(), (QStringList{u"arden vale"_s, u"ban"_s}));
+    EXPECT_EQ(driver.recentSearches(), (QStringList{QStringLiteral("arden vale"), QStringLiteral("ban")}));
 }
 
 TEST(SearchDialogCancel, cancelAndANewSearchThatFailsInOneYield_leaveTheNewSearchsReport)
@@ -698,13 +697,13 @@ TEST(SearchDialogCancel, cancelAndANewSearchThatFailsInOneYield_leaveTheNewSearc
             driver.press();
             // The fixture has no list of the main pages.
             driver.option("optPersonnelListings")->click();
-            driver.search(u"bel"_s);
+            driver.search(QStringLiteral("bel"));
             afterNewSearch = driver.look();
         }
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
-    const DialogLook reported = failedReported(u"File not found. Please reinstall program"_s, false);
+    const DialogLook reported = failedReported(QStringLiteral("File not found. Please reinstall program"), false);
     EXPECT_EQ(afterNewSearch, reported);
     EXPECT_EQ(driver.look(), reported) << "the cancelled search ends without touching the dialog";
     EXPECT_TRUE(driver.viewer.shown.empty());
@@ -736,7 +735,7 @@ TEST(SearchDialogClose, closedDuringTheYield_endsTheSearchUntouchedAndUnloadsAft
                 c.close(*first);
             }
         });
-        driver.search(u"ban"_s);
+        driver.search(QStringLiteral("ban"));
 
         ASSERT_TRUE(first) << "deleted while its search was still running";
         EXPECT_TRUE(first->isClosed());
@@ -770,10 +769,10 @@ TEST(SearchDialogClose, closedDuringTheYield_aNewDialogSearchesMeanwhile_andWrit
         first->close();
         SearchDialog* fresh =
             SearchDialog::showDialog(driver.dialog, driver.viewer, QString::fromStdString(catalogue.folder()));
-        driver.search(u"arden vale"_s);
+        driver.search(QStringLiteral("arden vale"));
         newDialogAfterItsSearch = lookOf(*fresh);
     });
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     EXPECT_EQ(newDialogAfterItsSearch, atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
@@ -796,7 +795,7 @@ TEST(SearchDialogClose, closedWhileTheResultIsShown_unloadsOnceTheSearchHasEnded
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     };
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
     ASSERT_TRUE(dialog) << "deleted while its search was still running";
     EXPECT_TRUE(dialog->isClosed());
@@ -879,7 +878,7 @@ TEST(SearchDialogKeyboard, raisedAfterASearch_takesTheKeyboardIntoTheTextBox_soT
         DialogDriver driver(catalogue.folder());
         OtherWindow browser;
         driver.viewer.onShow = [&browser] { browser.comeToTheFront(); };
-        driver.search(u"ban"_s);
+        driver.search(QStringLiteral("ban"));
         ASSERT_EQ(driver.viewer.shown.size(), 1u);
         if (c.focusedBefore != nullptr) {
             driver.control<QWidget>(c.focusedBefore)->setFocus();
@@ -890,9 +889,9 @@ TEST(SearchDialogKeyboard, raisedAfterASearch_takesTheKeyboardIntoTheTextBox_soT
                   driver.dialog.data());
         ASSERT_TRUE(QTest::qWaitForWindowActive(driver.dialog));
         EXPECT_TRUE(keyboardInTheBoxWithAllSelected(driver));
-        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), u"ban"_s);
-        QTest::keyClicks(QApplication::focusWidget(), u"arden"_s);
-        EXPECT_EQ(driver.box()->currentText(), u"arden"_s);
+        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), QStringLiteral("ban"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("arden"));
+        EXPECT_EQ(driver.box()->currentText(), QStringLiteral("arden"));
     }
 }
 
@@ -903,7 +902,7 @@ TEST(SearchDialogKeyboard, opened_hasTheKeyboardInItsTextBox)
     QPointer<SearchDialog> held;
     SearchDialog* dialog = SearchDialog::showDialog(held, viewer, QString::fromStdString(catalogue.folder()));
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-    EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QComboBox*>(u"cboSearchText"_s));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QComboBox*>(QStringLiteral("cboSearchText")));
     delete dialog;
 }
 
@@ -931,9 +930,9 @@ TEST(SearchDialogKeyboard, searchEnded_leavesTheKeyboardInTheTextBoxWithTheTextS
                 driver.press();
             }
         });
-        driver.search(u"ban"_s);
+        driver.search(QStringLiteral("ban"));
         EXPECT_TRUE(keyboardInTheBoxWithAllSelected(driver));
-        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), u"ban"_s);
+        EXPECT_EQ(driver.box()->lineEdit()->selectedText(), QStringLiteral("ban"));
     }
 }
 
@@ -958,47 +957,47 @@ const FailureCase kFailureCases[] = {
          catalogue.remove("bandfilelist.txt");
          return catalogue.folder();
      },
-     u"File not found. Please reinstall program"_s, false},
-    {"missing page", withList("a.html\r\nmissing.html\r\n"), u"File not found. Please reinstall program"_s, true},
+     QStringLiteral("File not found. Please reinstall program"), false},
+    {"missing page", withList("a.html\r\nmissing.html\r\n"), QStringLiteral("File not found. Please reinstall program"), true},
     {"list line naming the result page", withList("a.html\r\nresult.html\r\n"),
-     u"File already open. Please reinstall program"_s, true},
+     QStringLiteral("File already open. Please reinstall program"), true},
     {"list line naming the list itself", withList("bandfilelist.txt\r\n"),
-     u"File already open. Please reinstall program"_s, true},
+     QStringLiteral("File already open. Please reinstall program"), true},
     {"blank list line", withList("a.html\r\n\r\nb.html\r\n"),
-     u"Cannot read the catalogue folder itself (an empty line in the file list): it is a folder, not a file."_s, true},
+     QStringLiteral("Cannot read the catalogue folder itself (an empty line in the file list): it is a folder, not a file."), true},
     {"list line naming a folder",
      [](const TempCatalogue& catalogue) {
          catalogue.makeFolder("older");
          catalogue.write("bandfilelist.txt", "a.html\r\nolder\r\n");
          return catalogue.folder();
      },
-     u"Cannot read \"older\": it is a folder, not a file."_s, true},
+     QStringLiteral("Cannot read \"older\": it is a folder, not a file."), true},
     {"result page that cannot be written",
      [](const TempCatalogue& catalogue) {
          catalogue.makeFolder("result.html");
          return catalogue.folder();
      },
-     u"Cannot write \"result.html\": it is a folder, not a file."_s, false},
+     QStringLiteral("Cannot write \"result.html\": it is a folder, not a file."), false},
     {"missing data folder", [](const TempCatalogue& catalogue) { return catalogue.path("gone"); },
-     u"Cannot read \"bandfilelist.txt\": its folder does not exist."_s, false},
+     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder does not exist."), false},
     {"list line naming a named pipe, which would never end its open",
      [](const TempCatalogue& catalogue) {
          catalogue.makePipe("fifo.html");
          catalogue.write("bandfilelist.txt", "a.html\r\nfifo.html\r\n");
          return catalogue.folder();
      },
-     u"Cannot read \"fifo.html\": it is a named pipe, not a file."_s, true},
+     QStringLiteral("Cannot read \"fifo.html\": it is a named pipe, not a file."), true},
     {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
-     u"Cannot read \""_s + QString::fromStdString(pathToRoot()) + u"dev/zero\": it is a device, not a file."_s, true},
+     QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot()) + QStringLiteral("dev/zero\": it is a device, not a file."), true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
          catalogue.write("bandfilelist.txt", "a.html\r\nhuge.html\r\n");
          return catalogue.folder();
      },
-     u"Cannot read \"huge.html\": it is larger than 256 MiB."_s, true},
+     QStringLiteral("Cannot read \"huge.html\": it is larger than 256 MiB."), true},
     {"list line holding a NUL", withList(std::string("a.html\r\nb.html\0a.html\r\n", 23)),
-     u"Cannot read \"b.html\\0a.html\": its name holds a NUL byte, which no file name can."_s, true},
+     QStringLiteral("Cannot read \"b.html\\0a.html\": its name holds a NUL byte, which no file name can."), true},
     {"list line of a long name",
      [](const TempCatalogue& catalogue) {
          const std::string name = std::string(150, 'x') + "/" + std::string(60, 'y');
@@ -1006,8 +1005,8 @@ const FailureCase kFailureCases[] = {
          catalogue.write("bandfilelist.txt", "a.html\r\n" + name + "\r\n");
          return catalogue.folder();
      },
-     u"Cannot read \""_s + QString(100, u'x') + u"\u2026"_s + QString(38, u'x') + u"/"_s + QString(60, u'y')
-         + u"\": it is a folder, not a file."_s,
+     QStringLiteral("Cannot read \"") + QString(100, u'x') + QStringLiteral("\u2026") + QString(38, u'x') + QStringLiteral("/") + QString(60, u'y')
+         + QStringLiteral("\": it is a folder, not a file."),
      true},
     {"result page a symbolic link",
      [](const TempCatalogue& catalogue) {
@@ -1015,14 +1014,14 @@ const FailureCase kFailureCases[] = {
          std::filesystem::create_symlink("notes.txt", catalogue.path("result.html"));
          return catalogue.folder();
      },
-     u"Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."_s,
+     QStringLiteral("Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."),
      false},
     {"result page a symbolic link to nothing",
      [](const TempCatalogue& catalogue) {
          std::filesystem::create_symlink("nowhere.txt", catalogue.path("result.html"));
          return catalogue.folder();
      },
-     u"Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."_s,
+     QStringLiteral("Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."),
      false},
     {"result page a hard link",
      [](const TempCatalogue& catalogue) {
@@ -1030,21 +1029,21 @@ const FailureCase kFailureCases[] = {
          std::filesystem::create_hard_link(catalogue.path("notes.txt"), catalogue.path("result.html"));
          return catalogue.folder();
      },
-     u"Cannot write \"result.html\": it is a hard link (the same file has another name too), and the result page "
-     "is never written through a link."_s,
+     QStringLiteral("Cannot write \"result.html\": it is a hard link (the same file has another name too), and the result page "
+     "is never written through a link."),
      false},
     {"result page a named pipe",
      [](const TempCatalogue& catalogue) {
          catalogue.makePipe("result.html");
          return catalogue.folder();
      },
-     u"Cannot write \"result.html\": it is a named pipe, not a file."_s, false},
+     QStringLiteral("Cannot write \"result.html\": it is a named pipe, not a file."), false},
     {"result page a link to the list",
      [](const TempCatalogue& catalogue) {
          std::filesystem::create_symlink("bandfilelist.txt", catalogue.path("result.html"));
          return catalogue.folder();
      },
-     u"File already open. Please reinstall program"_s, false},
+     QStringLiteral("File already open. Please reinstall program"), false},
 };
 
 TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfterSearches)
@@ -1055,7 +1054,7 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         DialogDriver driver(c.breakCatalogue(catalogue));
         const DialogLook failed = failedReported(c.message, c.progressShown);
 
-        driver.search(u"ban"_s);
+        driver.search(QStringLiteral("ban"));
         EXPECT_EQ(driver.look(), failed);
         EXPECT_TRUE(driver.viewer.shown.empty());
         if (catalogue.exists("notes.txt")) {
@@ -1068,14 +1067,14 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         driver.press();
         EXPECT_EQ(driver.look(), failed);
         EXPECT_TRUE(driver.viewer.shown.empty());
-        EXPECT_EQ(driver.recentSearches(), QStringList{u"ban"_s});
+        EXPECT_EQ(driver.recentSearches(), QStringList{QStringLiteral("ban")});
     }
 }
 
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
     // The folder's name as the reader sees it, whatever the bytes the file system keeps it in.
-    for (const QString& name : {u"orlentis"_s, u"Zo\u00EB's catalogue"_s}) {
+    for (const QString& name : {QStringLiteral("orlentis"), QStringLiteral("Zo\u00EB's catalogue")}) {
         SCOPED_TRACE(name.toStdString());
         TempCatalogue outer;
         const QString folder = QString::fromStdString(outer.folder()) + u'/' + name;
@@ -1092,15 +1091,15 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         DialogDriver driver(path.string());
         {
             const ReaderFileAccess asReader;
-            driver.search(u"ban"_s);
+            driver.search(QStringLiteral("ban"));
         }
         fs::permissions(path, fs::perms::owner_all);
         fs::permissions(outer.folder(), fs::perms::owner_all);
 
-        const QString message = u"Cannot write the result page \"result.html\" into the catalogue folder \""_s
+        const QString message = QStringLiteral("Cannot write the result page \"result.html\" into the catalogue folder \"")
             + folder
-            + u"\": permission denied. Copy the catalogue folder to a folder you can write to and start the "
-              "program with --data DIR, naming the copy."_s;
+            + QStringLiteral("\": permission denied. Copy the catalogue folder to a folder you can write to and start the "
+              "program with --data DIR, naming the copy.");
         EXPECT_EQ(driver.look(), failedReported(message, false));
         EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
         EXPECT_TRUE(driver.viewer.shown.empty());
@@ -1117,7 +1116,7 @@ TEST(SearchDialogRun, catalogueTheReaderCannotWriteTo_showsThePageWrittenIntoThe
     DialogDriver driver(catalogue.folder());
     {
         const ReaderFileAccess asReader;
-        driver.search(u"ban"_s);
+        driver.search(QStringLiteral("ban"));
     }
 
     const std::string page = readerResultFolder(catalogue.folder()).value() + "/result.html";
@@ -1133,9 +1132,9 @@ TEST(SearchDialogFailure, resultPageAnotherSearchWrites_isAlreadyOpen_andKeepsTh
     catalogue.write("result.html", "another search's page\r\n");
     const FileLock otherSearch(catalogue.path("result.html"));
     DialogDriver driver(catalogue.folder());
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
 
-    EXPECT_EQ(driver.look(), failedReported(u"File already open. Please reinstall program"_s, false));
+    EXPECT_EQ(driver.look(), failedReported(QStringLiteral("File already open. Please reinstall program"), false));
     EXPECT_TRUE(driver.viewer.shown.empty());
     EXPECT_EQ(catalogue.read("result.html"), "another search's page\r\n");
     driver.press();
@@ -1150,10 +1149,10 @@ TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)
     catalogue.write("two.html", "fine\r\nstill fine\r\n<a name=\"value></a>\r\n");
     DialogDriver driver(catalogue.folder());
     driver.option("optAllText")->click();
-    driver.search(u"value"_s);
+    driver.search(QStringLiteral("value"));
 
     EXPECT_EQ(driver.look(),
-              failedReported(u"The page \"two.html\" is damaged at line 3: the closing text \"\">\" is missing."_s,
+              failedReported(QStringLiteral("The page \"two.html\" is damaged at line 3: the closing text \"\">\" is missing."),
                              true));
     // The head of the page, as for any other text, and nothing more.
     std::string head = golden("all-text-empty-list.html");
@@ -1193,7 +1192,7 @@ TEST(SearchDialogScope, selectedOption_choosesItsScope)
         SCOPED_TRACE(c.option);
         DialogDriver driver(catalogue.folder());
         driver.option(c.option)->click();
-        driver.search(u"ban"_s);
+        driver.search(QStringLiteral("ban"));
         EXPECT_EQ(driver.viewer.shown.size(), 1u);
         EXPECT_NE(catalogue.read("result.html").find(c.summaryEnd), std::string::npos);
     }
@@ -1208,7 +1207,7 @@ TEST(SearchDialogScope, noOptionSelected_choosesAllText)
         driver.option(c.option)->setAutoExclusive(false);
         driver.option(c.option)->setChecked(false);
     }
-    driver.search(u"ban"_s);
+    driver.search(QStringLiteral("ban"));
     EXPECT_EQ(driver.viewer.shown.size(), 1u);
     EXPECT_NE(catalogue.read("result.html").find(kOptionCases[4].summaryEnd), std::string::npos);
 }
@@ -1223,20 +1222,20 @@ QStringList numbered(int from, int to)
 {
     QStringList texts;
     for (int i = from; from <= to ? i <= to : i >= to; i += from <= to ? 1 : -1) {
-        texts << u"text %1"_s.arg(i);
+        texts << QStringLiteral("text %1").arg(i);
     }
     return texts;
 }
 
 const RecentCase kRecentCases[] = {
     {"nine searches keep the eight newest, newest first", numbered(1, 9), numbered(9, 2)},
-    {"a text among the first seven stays where it is", numbered(1, 9) + QStringList{u"text 3"_s, u"text 8"_s},
+    {"a text among the first seven stays where it is", numbered(1, 9) + QStringList{QStringLiteral("text 3"), QStringLiteral("text 8")},
      numbered(9, 2)},
-    {"the eighth text moves to the top", numbered(1, 9) + QStringList{u"text 2"_s},
-     QStringList{u"text 2"_s} + numbered(9, 3)},
-    {"texts that differ in case are two entries", {u"Arden Vale"_s, u"arden vale"_s},
-     {u"arden vale"_s, u"Arden Vale"_s}},
-    {"the start of an earlier text is searched as typed", {u"bandit"_s, u"ban"_s}, {u"ban"_s, u"bandit"_s}},
+    {"the eighth text moves to the top", numbered(1, 9) + QStringList{QStringLiteral("text 2")},
+     QStringList{QStringLiteral("text 2")} + numbered(9, 3)},
+    {"texts that differ in case are two entries", {QStringLiteral("Arden Vale"), QStringLiteral("arden vale")},
+     {QStringLiteral("arden vale"), QStringLiteral("Arden Vale")}},
+    {"the start of an earlier text is searched as typed", {QStringLiteral("bandit"), QStringLiteral("ban")}, {QStringLiteral("ban"), QStringLiteral("bandit")}},
 };
 
 TEST(SearchDialogRecent, recentSearches_keepTheNewestEightWithoutRepeatingTheFirstSeven)
