@@ -99,10 +99,13 @@ CLANG_FORMAT ?= $(shell command -v clang-format-14 || echo clang-format)
 FORMAT_SOURCES = $(shell find bench catalogue cli dialog engine shell tests -name '*.cpp' -o -name '*.h')
 
 format:
+	@scripts/install-deps format
 	$(CLANG_FORMAT) -i $(FORMAT_SOURCES)
 
 format-check:
-	$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES)
+	@scripts/install-deps format
+	@echo "$(CLANG_FORMAT) --dry-run -Werror over $(words $(FORMAT_SOURCES)) sources"
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_SOURCES)
 
 FORCE:
 
