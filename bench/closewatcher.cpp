@@ -8,7 +8,8 @@
 
 namespace morvane::bench {
 
-CloseWatcher::CloseWatcher(const std::string& folder, std::string fileName) : fileName_(std::move(fileName))
+CloseWatcher::CloseWatcher(const std::string& folder, std::string fileName)
+    : fileName_(std::move(fileName))
 {
     notify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (notify_ < 0 || inotify_add_watch(notify_, folder.c_str(), IN_CLOSE_WRITE) < 0 || pipe(stop_) != 0) {

@@ -59,9 +59,8 @@ FrameLoadWatcher::~FrameLoadWatcher()
     current_ = nullptr;
 }
 
-std::optional<FrameLoadWatcher::Clock::time_point> FrameLoadWatcher::loadOf(const QString& frameName,
-                                                                            const QString& fileName,
-                                                                            std::size_t from) const
+std::optional<FrameLoadWatcher::Clock::time_point>
+FrameLoadWatcher::loadOf(const QString& frameName, const QString& fileName, std::size_t from) const
 {
     for (std::size_t i = from; i < loads_.size(); ++i) {
         if (loads_[i].frame == frameName && QUrl(loads_[i].url).fileName() == fileName) {

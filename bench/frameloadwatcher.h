@@ -35,8 +35,7 @@ public:
 
     // The first load numbered `from` or later of a document whose file name is `fileName` in the
     // frame `frameName`, when there is one yet.
-    std::optional<Clock::time_point> loadOf(const QString& frameName, const QString& fileName,
-                                            std::size_t from) const;
+    std::optional<Clock::time_point> loadOf(const QString& frameName, const QString& fileName, std::size_t from) const;
 
 private:
     static void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);

@@ -86,9 +86,15 @@ BENCHMARK(BM_Cut);
 const std::vector<Needle>& discographyMarkers()
 {
     static const std::vector<Needle> markers = {
-        Needle("<a name="),       Needle("<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>"),
-        Needle("<TD WIDTH=50><B>"), Needle("<TD WIDTH=300>"), Needle("<TD WIDTH=250>"), Needle("<TD>"),
-        Needle("</TR>"),          Needle("</table"),       Needle("zebrafinch"),
+        Needle("<a name="),
+        Needle("<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>"),
+        Needle("<TD WIDTH=50><B>"),
+        Needle("<TD WIDTH=300>"),
+        Needle("<TD WIDTH=250>"),
+        Needle("<TD>"),
+        Needle("</TR>"),
+        Needle("</table"),
+        Needle("zebrafinch"),
     };
     return markers;
 }

@@ -222,7 +222,7 @@ int main(int argc, char** argv)
         for (const int scale : options.scales) {
             const std::string dataFolder = work + "/scale-" + std::to_string(scale);
             (void)runTimed({options.buildDir + "/make-catalogue", "--scale", std::to_string(scale), dataFolder},
-                             work + "/make-catalogue-output.txt");
+                           work + "/make-catalogue-output.txt");
             // The new catalogue goes to the disk now, not while the searches are timed.
             ::sync();
             for (const ScopeTexts& texts : kTexts) {

@@ -5,7 +5,8 @@
 
 namespace morvane::bench {
 
-Watchdog::Watchdog() : thread_([this] { keepTime(); })
+Watchdog::Watchdog()
+    : thread_([this] { keepTime(); })
 {
 }
 

@@ -43,7 +43,7 @@ struct Options {
     std::string buildDir = "build";
     int runs = 5;
     std::vector<int> scales = {1, 10};
-    std::vector<std::string> scopes;                  // scope commands; all when empty
+    std::vector<std::string> scopes; // scope commands; all when empty
     std::vector<std::string> texts = {"common", "rare"};
     int limitSeconds = 120;
     std::string out = "bench/results.md";
@@ -299,8 +299,7 @@ std::string section(const Options& options, const std::string& loadBefore, const
     const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
     out << "## Search in the window, Qt platform " << platform << "\n\n"
         << "Measured " << todaysDate() << " on " << machineDescription() << ", Qt platform " << platform
-        << "; load average " << loadBefore << " before, " << loadAfter
-        << " after.\n"
+        << "; load average " << loadBefore << " before, " << loadAfter << " after.\n"
         << "The whole program (browser window, web view, Search dialog) on each catalogue: the dialog's option "
         << "clicked, its text set, \"Start Search\" pressed. *Window to closed* runs from the press until "
         << "result.html is closed after writing (as the kernel reports it), *window to shown* until that page's "

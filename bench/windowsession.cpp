@@ -35,11 +35,11 @@ double secondsBetween(WindowSession::Clock::time_point from, WindowSession::Cloc
 } // namespace
 
 WindowSession::WindowSession(const QString& dataFolder, std::chrono::milliseconds limit, Watchdog& watchdog)
-    : dataFolder_(dataFolder)
-    , limit_(limit)
-    , watchdog_(watchdog)
-    , closes_(QFile::encodeName(dataFolder).toStdString(), kResultPage.toStdString())
-    , program_(std::make_unique<Application>(dataFolder))
+    : dataFolder_(dataFolder),
+      limit_(limit),
+      watchdog_(watchdog),
+      closes_(QFile::encodeName(dataFolder).toStdString(), kResultPage.toStdString()),
+      program_(std::make_unique<Application>(dataFolder))
 {
 }
 
@@ -61,8 +61,7 @@ void WindowSession::start()
               limit_ + std::chrono::milliseconds(BrowserWindow::kSplashPollMs));
 
     auto* toolBar = program_->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
-    QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
-                      Qt::LeftButton);
+    QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))), Qt::LeftButton);
     waitUntil([this] { return dialog() != nullptr; }, "the Search dialog");
 }
 
@@ -126,8 +125,7 @@ void WindowSession::waitUntil(const std::function<bool()>& condition, const std:
 WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileName, std::size_t from,
                                                             const std::string& what) const
 {
-    waitUntil([&] { return loads_->loadOf(kResultFrame, fileName, from).has_value(); },
-              what + " in \"mainFrame\"");
+    waitUntil([&] { return loads_->loadOf(kResultFrame, fileName, from).has_value(); }, what + " in \"mainFrame\"");
     return *loads_->loadOf(kResultFrame, fileName, from);
 }
 

@@ -33,18 +33,20 @@ constexpr std::array touringTemplates = std::to_array<std::string_view>({
     "them all over {region}.",
 });
 
-constexpr std::string_view firstSingleTemplate
-    = "Their first single, <I>{title}</I>, came out on {label} in {year} {outcome}.";
+constexpr std::string_view firstSingleTemplate =
+    "Their first single, <I>{title}</I>, came out on {label} in {year} {outcome}.";
 constexpr std::array singleOutcomes = std::to_array<std::string_view>({
-    "and sold well around {town}", "but radio ignored it", "and reached the lower end of the regional charts",
+    "and sold well around {town}",
+    "but radio ignored it",
+    "and reached the lower end of the regional charts",
     "in a picture sleeve that is now very rare",
 });
-constexpr std::string_view albumTemplate
-    = "The album <I>{title}</I> ({label}, {year}) is now counted among the finest records of its kind, "
-      "though it sold poorly at the time.";
-constexpr std::string_view writerTemplate
-    = "{m0} wrote most of their material, including <I>{song}</I>, which later turned up on several "
-      "compilations.";
+constexpr std::string_view albumTemplate =
+    "The album <I>{title}</I> ({label}, {year}) is now counted among the finest records of its kind, "
+    "though it sold poorly at the time.";
+constexpr std::string_view writerTemplate =
+    "{m0} wrote most of their material, including <I>{song}</I>, which later turned up on several "
+    "compilations.";
 
 struct EndingTemplate {
     std::string_view pattern;
@@ -52,10 +54,8 @@ struct EndingTemplate {
 };
 
 constexpr std::array endingTemplates = std::to_array<EndingTemplate>({
-    {"{band} split in {split} after {reason}. {m0} went on to join {link}, while {m1} left music for {job}.",
-     true},
-    {"The line-up changed several times before the group broke up in {split}; {m0} later played with {link}.",
-     true},
+    {"{band} split in {split} after {reason}. {m0} went on to join {link}, while {m1} left music for {job}.", true},
+    {"The line-up changed several times before the group broke up in {split}; {m0} later played with {link}.", true},
     {"By {split} the group had run its course: {reason}. {m0} became a session player, and {m1} went into "
      "{job}.",
      false},
@@ -114,8 +114,8 @@ void appendSentence(std::string& text, const std::string& sentence)
 } // namespace
 
 BandStory::BandStory(Random& random, Catalogue& catalogue)
-    : random_(random)
-    , catalogue_(catalogue)
+    : random_(random),
+      catalogue_(catalogue)
 {
 }
 
@@ -215,8 +215,8 @@ std::string BandStory::records(const Band& band)
     }
     if (text.empty() || random_.chance(30)) {
         const auto song = band.songs.empty() ? band.records.front().title : random_.pick(band.songs);
-        const std::array<Field, 2> fields{{{"m0", memberName(band, random_.below(band.members.size()))},
-                                           {"song", escapeHtml(song)}}};
+        const std::array<Field, 2> fields{
+            {{"m0", memberName(band, random_.below(band.members.size()))}, {"song", escapeHtml(song)}}};
         appendSentence(text, fill(writerTemplate, fields));
     }
     return text;

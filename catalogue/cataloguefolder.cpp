@@ -44,8 +44,7 @@ std::optional<GeneratorError> CatalogueFolder::write(const TextFile& file) const
 std::optional<GeneratorError> CatalogueFolder::writeBytes(std::string_view relativePath,
                                                           std::span<const unsigned char> bytes) const
 {
-    return save(std::string(relativePath),
-                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return save(std::string(relativePath), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::optional<GeneratorError> CatalogueFolder::save(const std::string& relativePath, std::string_view bytes) const

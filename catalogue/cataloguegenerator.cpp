@@ -71,9 +71,9 @@ std::optional<GeneratorError> CatalogueGenerator::run() const
 std::optional<GeneratorError> CatalogueGenerator::writeLists(const CatalogueFolder& folder, const Catalogue& catalogue)
 {
     const auto fileName = [](const auto& page) { return page.fileName; };
-    for (const auto& list : {listOf(bandList, catalogue.indexPages, fileName),
-                             listOf(mainList, catalogue.mainPages, fileName),
-                             listOf(compilationList, catalogue.compilations, fileName)}) {
+    for (const auto& list :
+         {listOf(bandList, catalogue.indexPages, fileName), listOf(mainList, catalogue.mainPages, fileName),
+          listOf(compilationList, catalogue.compilations, fileName)}) {
         if (auto failure = folder.write(list)) {
             return failure;
         }
@@ -102,8 +102,8 @@ std::optional<GeneratorError> CatalogueGenerator::writePages(const CatalogueFold
         }
     }
     const StartPagesWriter startPages(catalogue);
-    for (const auto& page : {startPages.frameset(), startPages.navigation(), startPages.welcome(),
-                             startPages.compilationList()}) {
+    for (const auto& page :
+         {startPages.frameset(), startPages.navigation(), startPages.welcome(), startPages.compilationList()}) {
         if (auto failure = folder.write(page)) {
             return failure;
         }

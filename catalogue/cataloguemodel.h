@@ -17,14 +17,14 @@ struct Member {
 struct Record {
     std::string format; // the bold text of the record-type cell: "ALBUM", "45", "12\" single", ...
     std::string title;
-    std::string label; // label and catalogue number
+    std::string label;     // label and catalogue number
     std::string labelName; // the label alone, for the running text
     int year = 0;
 };
 
 struct Band {
     std::string name;
-    std::string superscript; // empty, or a digit written raised after the name
+    std::string superscript;         // empty, or a digit written raised after the name
     bool nonBreakingInIndex = false; // the index page joins the words with non-breaking spaces
     std::string anchor;
     std::string sortKey;
@@ -36,7 +36,7 @@ struct Band {
     int split = 0;
     std::vector<Member> members;
     std::vector<Record> records;
-    std::vector<std::string> songs; // the sides of its records, which compilations draw on
+    std::vector<std::string> songs;      // the sides of its records, which compilations draw on
     std::vector<std::string> paragraphs; // HTML
 };
 
@@ -60,7 +60,7 @@ struct IndexPage {
 
 struct Track {
     std::optional<std::size_t> band; // a band of the catalogue, or none for an artist it does not cover
-    std::string artist; // used when there is no band
+    std::string artist;              // used when there is no band
     std::string title;
 };
 

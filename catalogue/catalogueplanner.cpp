@@ -28,8 +28,21 @@ constexpr int lastSplitYear = 1981;
 constexpr std::array coreInstruments = std::to_array<std::string_view>({"Vocals", "Lead Guitar", "Bass", "Drums"});
 constexpr std::array trioInstruments = std::to_array<std::string_view>({"Vocals, Guitar", "Bass", "Drums"});
 constexpr std::array extraInstruments = std::to_array<std::string_view>({
-    "Rhythm Guitar", "Keyboards", "Organ", "Saxophone", "Harmonica", "Flute", "Violin", "Percussion", "Trumpet",
-    "Piano", "Vocals, Rhythm Guitar", "Backing Vocals", "Mellotron", "Twelve-string Guitar", "Cello",
+    "Rhythm Guitar",
+    "Keyboards",
+    "Organ",
+    "Saxophone",
+    "Harmonica",
+    "Flute",
+    "Violin",
+    "Percussion",
+    "Trumpet",
+    "Piano",
+    "Vocals, Rhythm Guitar",
+    "Backing Vocals",
+    "Mellotron",
+    "Twelve-string Guitar",
+    "Cello",
 });
 
 char lowerLetter(char letter)
@@ -50,9 +63,9 @@ std::string indexPageName(char letter, int part)
 } // namespace
 
 CataloguePlanner::CataloguePlanner(std::uint64_t seed, int scale)
-    : random_(seed)
-    , names_(random_)
-    , scale_(scale)
+    : random_(seed),
+      names_(random_),
+      scale_(scale)
 {
     catalogue_.scale = scale;
 }
@@ -103,8 +116,8 @@ void CataloguePlanner::planLetter(char letter, int pageCount)
     const int numberWidth = pageCount > 99 ? static_cast<int>(std::to_string(pageCount).size()) : 2;
     for (int number = 1; number <= pageCount; ++number) {
         MainPage page;
-        page.fileName
-            = numberedPageName(std::string(1, lowerLetter(letter)), static_cast<std::size_t>(number), numberWidth);
+        page.fileName =
+            numberedPageName(std::string(1, lowerLetter(letter)), static_cast<std::size_t>(number), numberWidth);
         page.letter = letter;
         page.number = number;
         page.firstBand = catalogue_.bands.size();

@@ -73,10 +73,10 @@ std::string CommandLine::usage()
            "Writes a complete catalogue data folder into OUT_DIR: the three file lists, the band index,\n"
            "main and compilation pages, the start page, the style sheet and the pictures.\n"
            "  --seed N   vary the invented content (default "
-        + std::to_string(GeneratorOptions::defaultSeed)
-        + "); the same arguments always give the same bytes\n"
-          "  --scale K  write K times as many pages of each kind (1 to "
-        + std::to_string(GeneratorOptions::largestScale) + ", default 1)\n";
+         + std::to_string(GeneratorOptions::defaultSeed)
+         + "); the same arguments always give the same bytes\n"
+           "  --scale K  write K times as many pages of each kind (1 to "
+         + std::to_string(GeneratorOptions::largestScale) + ", default 1)\n";
 }
 
 } // namespace morvane

@@ -10,8 +10,7 @@
 
 namespace morvane {
 
-struct HelpRequest final {
-};
+struct HelpRequest final {};
 
 // Reads "make-catalogue [--seed N] [--scale K] OUT_DIR".
 class CommandLine final {

@@ -45,7 +45,7 @@ std::string CompilationPageWriter::trackLine(const Track& track) const
     if (track.band) {
         const auto& band = catalogue_.bands[*track.band];
         return "<LI><A HREF=\"../" + sectionAddress(band, catalogue_.mainPages[band.page]) + "\">" + bandNameHtml(band)
-            + "</A> - " + escapeHtml(track.title);
+             + "</A> - " + escapeHtml(track.title);
     }
     return "<LI><B>" + escapeHtml(track.artist) + "</B> - " + escapeHtml(track.title);
 }
@@ -66,7 +66,7 @@ std::string CompilationPageWriter::seriesLine(std::size_t position) const
             continue;
         }
         others += (others.empty() ? "" : " &middot; ") + std::string("<a href=\"") + compilation.fileName + "\">"
-            + escapeHtml(compilation.title) + "</a>";
+                + escapeHtml(compilation.title) + "</a>";
     }
     return others.empty() ? std::string() : "<P class=\"series\">Also in this series: " + others + "</P>";
 }

@@ -30,10 +30,10 @@ std::string capitalised(std::string_view text)
 
 CompilationPlanner::CompilationPlanner(Random& random, NameMaker& names, Catalogue& catalogue,
                                        const std::unordered_set<std::string>& bandAnchors)
-    : random_(random)
-    , names_(names)
-    , catalogue_(catalogue)
-    , bandAnchors_(bandAnchors)
+    : random_(random),
+      names_(names),
+      catalogue_(catalogue),
+      bandAnchors_(bandAnchors)
 {
 }
 
@@ -49,7 +49,8 @@ void CompilationPlanner::plan(std::size_t count)
         const std::size_t series = catalogue_.compilationSeries.size();
         catalogue_.compilationSeries.push_back(std::move(name));
         const auto left = count - catalogue_.compilations.size();
-        const int volumes = static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(random_.between(1, 16))));
+        const int volumes =
+            static_cast<int>(std::min<std::size_t>(left, static_cast<std::size_t>(random_.between(1, 16))));
         for (int volume = 1; volume <= volumes; ++volume) {
             catalogue_.compilations.push_back(invent(catalogue_.compilations.size() + 1, series, volume, volumes));
         }
@@ -123,8 +124,8 @@ std::string CompilationPlanner::notesFor(const Compilation& compilation, std::st
     const auto trackCount = compilation.tracks.size();
     const auto firstTime = random_.between(2, static_cast<int>(trackCount / 2));
     return "Compiled by " + escapeHtml(names_.personName()) + " for " + escapeHtml(labelName)
-        + " from original singles, acetates and tapes; " + std::to_string(firstTime) + " of these "
-        + std::to_string(trackCount) + " tracks appear on " + compilation.format + " for the first time.";
+         + " from original singles, acetates and tapes; " + std::to_string(firstTime) + " of these "
+         + std::to_string(trackCount) + " tracks appear on " + compilation.format + " for the first time.";
 }
 
 } // namespace morvane

@@ -61,8 +61,8 @@ bool releasedWhileActive(const Band& band, const RecordKind& kind)
 } // namespace
 
 DiscographyMaker::DiscographyMaker(Random& random, NameMaker& names)
-    : random_(random)
-    , names_(names)
+    : random_(random),
+      names_(names)
 {
 }
 
@@ -102,8 +102,8 @@ Record DiscographyMaker::makeRecord(Band& band, std::size_t kindIndex)
     record.format = std::string(kind.format);
     record.year = yearFor(band, kindIndex);
     record.title = titleFor(band, kindIndex);
-    const bool reissued = kind.label == LabelStyle::Reissue
-        || (kind.label == LabelStyle::Original && !releasedWhileActive(band, kind));
+    const bool reissued =
+        kind.label == LabelStyle::Reissue || (kind.label == LabelStyle::Original && !releasedWhileActive(band, kind));
     if (kind.label == LabelStyle::Studio) {
         record.labelName = std::string(random_.pick(words::studioNotes()));
         record.label = record.labelName;

@@ -12,8 +12,7 @@ std::string describe(const GeneratorError& error)
     case GeneratorError::Kind::CannotWriteFile:
         return "cannot write " + error.subject;
     case GeneratorError::Kind::UnencodableText:
-        return error.subject + ", line " + std::to_string(error.line)
-            + ": text that Windows-1252 cannot hold";
+        return error.subject + ", line " + std::to_string(error.line) + ": text that Windows-1252 cannot hold";
     }
     return "unknown failure";
 }

@@ -15,7 +15,7 @@ struct GeneratorError final {
     };
 
     Kind kind;
-    std::string subject; // the file, folder or argument concerned
+    std::string subject;  // the file, folder or argument concerned
     std::size_t line = 0; // the line of the file, where one is concerned (counted from 1)
 };
 

@@ -91,7 +91,7 @@ std::string IndexPageWriter::entryLine(std::size_t bandIndex) const
         name = withNonBreakingSpaces(std::move(name));
     }
     return std::string(bullet) + " <a href=\"" + sectionAddress(band, catalogue_.mainPages[band.page]) + "\">" + name
-        + "</a> <span class=\"years\">" + activeYears(band) + "</span><BR>";
+         + "</a> <span class=\"years\">" + activeYears(band) + "</span><BR>";
 }
 
 std::string IndexPageWriter::partsBar(const IndexPage& index) const

@@ -50,13 +50,15 @@ std::string MainPageWriter::pager(std::size_t position) const
     const auto& page = catalogue_.mainPages[position];
     const auto& index = catalogue_.indexPages[page.indexPage];
     const bool hasPrevious = position > 0 && catalogue_.mainPages[position - 1].letter == page.letter;
-    const bool hasNext
-        = position + 1 < catalogue_.mainPages.size() && catalogue_.mainPages[position + 1].letter == page.letter;
+    const bool hasNext =
+        position + 1 < catalogue_.mainPages.size() && catalogue_.mainPages[position + 1].letter == page.letter;
     const std::string back = hasPrevious ? catalogue_.mainPages[position - 1].fileName : index.fileName;
     const std::string backText = hasPrevious ? pageLabel(catalogue_.mainPages[position - 1]) : "Index";
 
-    std::string line = "<P class=\"pager\"><a href=\"" + back + "\"><img src=\"prev.gif\" width=\"30\" height=\"30\" "
-                       "border=\"0\" align=\"middle\" alt=\"Back\"></a> <a href=\"" + back + "\">" + backText + "</a>";
+    std::string line = "<P class=\"pager\"><a href=\"" + back
+                     + "\"><img src=\"prev.gif\" width=\"30\" height=\"30\" "
+                       "border=\"0\" align=\"middle\" alt=\"Back\"></a> <a href=\""
+                     + back + "\">" + backText + "</a>";
     line += " &middot; <B>" + pageLabel(page) + "</B>";
     if (hasNext) {
         const auto& next = catalogue_.mainPages[position + 1];
@@ -108,10 +110,10 @@ void MainPageWriter::addDiscography(TextFile& file, const Band& band)
     addRow(file, {"<TD WIDTH=50><B>Format</B></TD>", "<TD WIDTH=300><B>Title</B></TD>",
                   "<TD WIDTH=250><B>Label</B></TD>", "<TD><B>Year</B></TD>"});
     for (const auto& record : band.records) {
-        addRow(file, {"<TD WIDTH=50><B>" + escapeHtml(record.format) + "</B></TD>",
-                      "<TD WIDTH=300>" + escapeHtml(record.title) + "</TD>",
-                      "<TD WIDTH=250>" + escapeHtml(record.label) + "</TD>",
-                      "<TD>" + std::to_string(record.year) + "</TD>"});
+        addRow(file,
+               {"<TD WIDTH=50><B>" + escapeHtml(record.format) + "</B></TD>",
+                "<TD WIDTH=300>" + escapeHtml(record.title) + "</TD>",
+                "<TD WIDTH=250>" + escapeHtml(record.label) + "</TD>", "<TD>" + std::to_string(record.year) + "</TD>"});
     }
     file.add("</table>");
 }

@@ -19,8 +19,8 @@ public:
     // `position` is the page's place in Catalogue::mainPages.
     TextFile write(std::size_t position) const;
 
-    static constexpr std::string_view headingMarker
-        = R"(<h3 align="left"><font face="Verdana, Arial, Helvetica, sans-serif"><b>)";
+    static constexpr std::string_view headingMarker =
+        R"(<h3 align="left"><font face="Verdana, Arial, Helvetica, sans-serif"><b>)";
     static constexpr std::string_view headingEnd = "</b></font></h3>";
 
 private:

@@ -32,11 +32,11 @@ std::string joined(std::string_view first, std::string_view second)
 } // namespace
 
 NameMaker::NameMaker(Random& random)
-    : random_(random)
-    , leadWords_(byInitial(words::leadWords()))
-    , pluralNouns_(byInitial(words::pluralNouns()))
-    , firstNames_(byInitial(words::firstNames()))
-    , surnames_(byInitial(words::surnames()))
+    : random_(random),
+      leadWords_(byInitial(words::leadWords())),
+      pluralNouns_(byInitial(words::pluralNouns())),
+      firstNames_(byInitial(words::firstNames())),
+      surnames_(byInitial(words::surnames()))
 {
 }
 
@@ -54,8 +54,7 @@ bool NameMaker::hasWordFor(const WordsByLetter& table, char letter) const
     return !table[letterIndex(letter)].empty();
 }
 
-std::string_view NameMaker::wordFor(const WordsByLetter& table, char letter,
-                                    std::span<const std::string_view> fallback)
+std::string_view NameMaker::wordFor(const WordsByLetter& table, char letter, std::span<const std::string_view> fallback)
 {
     const auto& candidates = table[letterIndex(letter)];
     return candidates.empty() ? random_.pick(fallback) : random_.pick(candidates);
@@ -122,7 +121,8 @@ InventedBandName NameMaker::bandName(char letter)
         return {followedBy(followedBy(leadWord(letter), words::singularNouns()), words::groupWords()), {}};
     }
     if (roll < 75 && hasWordFor(firstNames_, letter)) {
-        const auto leader = followedBy(std::string(wordFor(firstNames_, letter, words::firstNames())), words::surnames());
+        const auto leader =
+            followedBy(std::string(wordFor(firstNames_, letter, words::firstNames())), words::surnames());
         const std::string_view linkWord = random_.chance(50) ? " & the " : " and the ";
         return {leader + std::string(linkWord) + std::string(random_.pick(words::pluralNouns())), {}};
     }
@@ -221,7 +221,7 @@ std::string NameMaker::catalogueNumber(const words::Label& label, bool longPlaye
 {
     const int number = longPlayer ? random_.between(1000, 4999) : random_.between(100, 9999);
     return std::string(label.name) + " " + std::string(label.prefix) + (longPlayer ? "L " : " ")
-        + std::to_string(number);
+         + std::to_string(number);
 }
 
 } // namespace morvane

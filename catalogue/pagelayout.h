@@ -14,9 +14,9 @@ struct MainPage;
 class TextFile;
 
 struct PageHead {
-    std::string titleLine; // "<TITLE>...</TITLE>" or, on compilation pages, "<Title>...</Title>"
+    std::string titleLine;       // "<TITLE>...</TITLE>" or, on compilation pages, "<Title>...</Title>"
     std::string_view rootPrefix; // "" for pages in the data folder, "../" for compilation pages
-    std::string_view bodyClass; // empty for the ordinary page style
+    std::string_view bodyClass;  // empty for the ordinary page style
 };
 
 void openPage(TextFile& page, const PageHead& head);

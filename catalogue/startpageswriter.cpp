@@ -63,16 +63,16 @@ TextFile StartPagesWriter::navigation() const
     const std::string target = " target=\"" + std::string(contentFrame) + "\"";
     TextFile page{std::string(navigationPage)};
     openPage(page, {titleLine("Contents"), "", "nav"});
-    page.add("<P class=\"logo\"><a href=\"" + std::string(welcomePage) + "\"" + target
-             + "><img src=\"morvane.jpg\" width=\"149\" height=\"180\" border=\"0\" alt=\"Morvane - Welcome\"></a></P>");
+    page.add(
+        "<P class=\"logo\"><a href=\"" + std::string(welcomePage) + "\"" + target
+        + "><img src=\"morvane.jpg\" width=\"149\" height=\"180\" border=\"0\" alt=\"Morvane - Welcome\"></a></P>");
     page.add("<P class=\"navhead\">Bands A&ndash;Z</P>");
     page.add(letterBar(catalogue_, std::nullopt, contentFrame));
     page.add("<P class=\"navhead\">Compilations</P>");
     page.add("<P class=\"navlinks\"><a href=\"" + std::string(compilationListPage) + "\"" + target + ">All "
              + thousands(catalogue_.compilations.size()) + " compilations</a></P>");
     page.add("<P class=\"navhead\">Catalogue</P>");
-    page.add("<P class=\"navlinks\"><a href=\"" + std::string(welcomePage) + "\"" + target
-             + ">Welcome</a></P>");
+    page.add("<P class=\"navlinks\"><a href=\"" + std::string(welcomePage) + "\"" + target + ">Welcome</a></P>");
     page.add("<P class=\"navnote\">Search in the toolbar finds band names, people in the line-ups, records, "
              "compilation tracks or any text.</P>");
     closePage(page);

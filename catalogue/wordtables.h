@@ -28,8 +28,8 @@ std::span<const std::string_view> wordMiddles();
 std::span<const std::string_view> wordEndings();
 
 std::span<const std::string_view> songOpenings(); // "Waiting for"
-std::span<const std::string_view> songObjects(); // "the Rain"
-std::span<const std::string_view> songPhrases(); // whole titles: "Say You Will"
+std::span<const std::string_view> songObjects();  // "the Rain"
+std::span<const std::string_view> songPhrases();  // whole titles: "Say You Will"
 std::span<const std::string_view> retrospectiveTitles();
 
 std::span<const std::string_view> towns();

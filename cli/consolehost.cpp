@@ -7,7 +7,10 @@
 
 namespace morvane {
 
-ConsoleHost::ConsoleHost(bool showProgress) : showProgress_(showProgress) {}
+ConsoleHost::ConsoleHost(bool showProgress)
+    : showProgress_(showProgress)
+{
+}
 
 void ConsoleHost::started()
 {

@@ -52,7 +52,9 @@ const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOP
                                "~/.cache/morvane/results/NAME/result.html (NAME made from DIR's real path;\n"
                                "$XDG_CACHE_HOME in place of ~/.cache when set), named on stderr.\n"
                                "\n"
-                               "SCOPE is one of: " + scopeNames() + "\n"
+                               "SCOPE is one of: "
+                             + scopeNames()
+                             + "\n"
                                "TEXT needs at least 3 characters.\n"
                                "\n"
                                "Options:\n"

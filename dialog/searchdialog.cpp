@@ -25,7 +25,6 @@
 
 namespace morvane {
 
-
 namespace {
 
 // The options stand one under the other in the frame, 360 twips apart, as far from its left edge as
@@ -89,7 +88,9 @@ SearchText searchTextOf(const QString& typed)
 } // namespace
 
 SearchDialog::SearchDialog(ResultViewer& viewer, QString dataFolder, QWidget* parent)
-    : QDialog(parent), viewer_(viewer), dataFolder_(std::move(dataFolder))
+    : QDialog(parent),
+      viewer_(viewer),
+      dataFolder_(std::move(dataFolder))
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Search"));
@@ -236,8 +237,8 @@ void SearchDialog::createStatusControls()
     // A long message covers the progress below it, which it explains.
     statusLabel_->setAutoFillBackground(true);
     percentLabel_ = createStatusLabel(QStringLiteral("lblComplete"), kNoPercent, rectFromTwips(3000, 1800, 615, 255));
-    matchCountLabel_ =
-        createStatusLabel(QStringLiteral("lblResult"), QStringLiteral("0 Matches found"), rectFromTwips(3000, 2280, 2535, 375));
+    matchCountLabel_ = createStatusLabel(QStringLiteral("lblResult"), QStringLiteral("0 Matches found"),
+                                         rectFromTwips(3000, 2280, 2535, 375));
     statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_}, PaintPacer::kFrame, this);
 }
 

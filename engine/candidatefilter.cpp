@@ -57,7 +57,8 @@ bool CandidateFilter::hasLanes(Lanes lanes)
 }
 
 CandidateFilter::CandidateFilter(std::span<const NeedleProbes> needles, Lanes lanes)
-    : lanes_(hasLanes(lanes) ? lanes : Lanes::Scalar), count_(needles.size())
+    : lanes_(hasLanes(lanes) ? lanes : Lanes::Scalar),
+      count_(needles.size())
 {
     std::copy(needles.begin(), needles.end(), needles_.begin());
     static constexpr auto spread = [](const Probe& probe) {
@@ -154,8 +155,7 @@ __attribute__((target("avx2"))) Bits passingAvx2(const char* block, const Candid
     return bits;
 }
 
-__attribute__((target("avx512bw"))) Bits passingAvx512(const char* block,
-                                                     const CandidateFilter::SpreadProbe& probe)
+__attribute__((target("avx512bw"))) Bits passingAvx512(const char* block, const CandidateFilter::SpreadProbe& probe)
 {
     const __m512i caseBits = _mm512_load_si512(probe.caseBits.data());
     const __m512i byte = _mm512_load_si512(probe.byte.data());

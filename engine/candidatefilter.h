@@ -32,8 +32,8 @@ public:
     };
 
     struct Masks {
-        Bits lineEnds; // the CRs
-        Bits any;      // the union of the needles' marks
+        Bits lineEnds;                         // the CRs
+        Bits any;                              // the union of the needles' marks
         std::array<Bits, kMaxNeedles> needles; // where needle j may start
     };
 

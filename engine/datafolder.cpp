@@ -35,8 +35,7 @@ std::string dataFolderFor(const std::string& folder)
     }
     // The program's folder is a real path (the system resolves the program's links), so taking ".."
     // by the letter leads where the file system would.
-    const std::string installed =
-        (std::filesystem::path(folder) / kInstalledCatalogue).lexically_normal().string();
+    const std::string installed = (std::filesystem::path(folder) / kInstalledCatalogue).lexically_normal().string();
     if (isFolder(installed)) {
         return installed;
     }

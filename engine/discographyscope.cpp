@@ -58,8 +58,15 @@ DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
               {Needle("<TD WIDTH=250>"), kLabelCell, {}, true},
               {Needle("<TD>"), kYearCell, {}, false}}},
       section_(kAnchor, kHeading),
-      markers_{&section_.anchorMarker(), &section_.headingMarker(), &recordTypeCell_, &cells_[kTitle].marker,
-               &cells_[kLabel].marker, &cells_[kYear].marker, &rowEnd_, &tableEnd_, &searchText_}
+      markers_{&section_.anchorMarker(),
+               &section_.headingMarker(),
+               &recordTypeCell_,
+               &cells_[kTitle].marker,
+               &cells_[kLabel].marker,
+               &cells_[kYear].marker,
+               &rowEnd_,
+               &tableEnd_,
+               &searchText_}
 {
 }
 
@@ -142,7 +149,7 @@ void DiscographyScope::takeRecordType(const PageLine& line)
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
     return line.holds(cell.index)
-           && (cell.unlessFollowedBy.empty() || !holdsFollowedBy(line, cell.index, cell.marker, cell.unlessFollowedBy));
+        && (cell.unlessFollowedBy.empty() || !holdsFollowedBy(line, cell.index, cell.marker, cell.unlessFollowedBy));
 }
 
 bool DiscographyScope::rowComplete() const

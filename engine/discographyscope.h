@@ -60,7 +60,7 @@ private:
         Needle marker;
         Marker index;
         std::vector<Needle> unlessFollowedBy; // a line holding the marker followed by one of these is not taken
-        bool searched;                // whether the search text counts in this cell's line
+        bool searched;                        // whether the search text counts in this cell's line
         std::string value{};
     };
 

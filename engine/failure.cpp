@@ -148,15 +148,15 @@ std::string describeFileFailure(const Failure& failure)
 {
     const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
     const std::string name = failure.file.empty()
-        ? std::string("the catalogue folder itself (an empty line in the file list)")
-        : quoted(failure.file);
+                               ? std::string("the catalogue folder itself (an empty line in the file list)")
+                               : quoted(failure.file);
     return verb + name + ": " + reasonFor(failure.cause) + ".";
 }
 
 std::string describeMalformedLine(const Failure& failure)
 {
     return "The page " + quoted(failure.file) + " is damaged at line " + std::to_string(failure.line)
-        + ": the closing text " + quoted(failure.missingText) + " is missing.";
+         + ": the closing text " + quoted(failure.missingText) + " is missing.";
 }
 
 } // namespace

@@ -29,10 +29,10 @@ enum class FileRefusal {
     Pipe,             // a named pipe, a device or a socket: none is a page, a list or a result page,
     Device,           // and opening or reading one may wait for ever or never end
     Socket,
-    TooLarge,         // a page or a file list larger than kLargestReadFile
-    NulInName,        // a name that holds a NUL byte, which no file name can
-    OthersFolder,     // a folder of the reader's own, as its name says, that another user owns
-    OpenToOthers,     // a folder of the reader's own that others may write into
+    TooLarge,     // a page or a file list larger than kLargestReadFile
+    NulInName,    // a name that holds a NUL byte, which no file name can
+    OthersFolder, // a folder of the reader's own, as its name says, that another user owns
+    OpenToOthers, // a folder of the reader's own that others may write into
 };
 
 // A page or a file list larger than this is refused before any of it is read.
@@ -52,10 +52,10 @@ namespace morvane {
 struct Failure {
     FailureKind kind = FailureKind::OtherFileFailure;
     std::string file{};
-    long line = 0;                     // page line number, counted from 1, for MalformedLine
+    long line = 0; // page line number, counted from 1, for MalformedLine
     FileAccess access = FileAccess::Read;
-    std::error_code cause{};           // the system's reason or a FileRefusal, for OtherFileFailure
-    std::string missingText{};         // the closing text that was not found, for MalformedLine
+    std::error_code cause{};   // the system's reason or a FileRefusal, for OtherFileFailure
+    std::string missingText{}; // the closing text that was not found, for MalformedLine
 
     friend bool operator==(const Failure&, const Failure&) = default;
 };
@@ -73,8 +73,14 @@ using Status = std::optional<Failure>;
 template <class T, class E = Failure>
 class [[nodiscard]] Expected {
 public:
-    Expected(T value) : state_(std::move(value)) {}
-    Expected(E failure) : state_(std::move(failure)) {}
+    Expected(T value)
+        : state_(std::move(value))
+    {
+    }
+    Expected(E failure)
+        : state_(std::move(failure))
+    {
+    }
 
     explicit operator bool() const { return std::holds_alternative<T>(state_); }
     T& operator*() { return std::get<T>(state_); }

@@ -79,7 +79,10 @@ Expected<std::size_t, std::error_code> readAll(SystemFile& file, std::string& bu
 
 } // namespace
 
-FileTable::FileTable(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+FileTable::FileTable(std::string dataFolder)
+    : dataFolder_(std::move(dataFolder))
+{
+}
 
 FileTable::~FileTable()
 {

@@ -80,11 +80,13 @@ unsigned highestBit(Bits bits)
 bool HitLines::canWalk(std::span<const Needle* const> needles)
 {
     return needles.size() <= kMaxNeedleSet
-           && std::none_of(needles.begin(), needles.end(), [](const Needle* needle) { return needle->size() == 0; });
+        && std::none_of(needles.begin(), needles.end(), [](const Needle* needle) { return needle->size() == 0; });
 }
 
 HitLines::HitLines(std::span<const Needle* const> needles)
-    : indexOf_(filterOrder(needles)), filtered_(inOrder(needles, indexOf_)), filter_(probesOf(filtered_))
+    : indexOf_(filterOrder(needles)),
+      filtered_(inOrder(needles, indexOf_)),
+      filter_(probesOf(filtered_))
 {
 }
 

@@ -78,12 +78,12 @@ private:
     CandidateFilter filter_;
 
     std::string_view page_;
-    std::size_t position_ = 0;         // where the next block starts
+    std::size_t position_ = 0;            // where the next block starts
     std::size_t lastLineEnd_ = kNotFound; // the last CR before position_
-    bool open_ = false;                // a line holding a needle has started and not yet ended
+    bool open_ = false;                   // a line holding a needle has started and not yet ended
     std::size_t openStart_ = 0;
     NeedleSet openHeld_ = 0;
-    std::array<std::size_t, kMaxNeedleSet> openLastAt_{}; // by needle, for the needles held
+    std::array<std::size_t, kMaxNeedleSet> openLastAt_{};     // by needle, for the needles held
     std::array<NeedleSet, CandidateFilter::kBlock> heldAt_{}; // by block position, while a block is walked
     std::array<Line, kMostFound> found_{};
     std::size_t foundCount_ = 0;

@@ -63,7 +63,11 @@ void appendString(std::string& out, std::string_view windows1252)
 
 } // namespace
 
-JsonLinesPrinter::JsonLinesPrinter(const ScopeInfo& scope, LineSink& out) : scope_(scope.command), out_(out) {}
+JsonLinesPrinter::JsonLinesPrinter(const ScopeInfo& scope, LineSink& out)
+    : scope_(scope.command),
+      out_(out)
+{
+}
 
 void JsonLinesPrinter::print(const Match& match)
 {

@@ -11,7 +11,10 @@ namespace morvane {
 // line, and a line end at the very end of the text adds no empty line.
 class LineSplitter final {
 public:
-    explicit LineSplitter(std::string_view text = {}) : text_(text) {}
+    explicit LineSplitter(std::string_view text = {})
+        : text_(text)
+    {
+    }
 
     bool atEnd() const { return position_ >= text_.size(); }
 

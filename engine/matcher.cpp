@@ -158,8 +158,8 @@ bool Needle::mayPass(const char* word) const
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const std::uint64_t left = (wordAt(word) | kOnes * rareCapitalBits_)
-                               ^ kOnes * static_cast<unsigned char>(folded_[rareOffset_]);
+    const std::uint64_t left =
+        (wordAt(word) | kOnes * rareCapitalBits_) ^ kOnes * static_cast<unsigned char>(folded_[rareOffset_]);
     return ((left - kOnes) & ~left & kHighs) != 0;
 }
 

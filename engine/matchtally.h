@@ -13,7 +13,10 @@ namespace morvane {
 // Counts the matches of a run, telling the host of each, and whether the page may skip its apology.
 class MatchTally final {
 public:
-    explicit MatchTally(SearchHost& host) : host_(host) {}
+    explicit MatchTally(SearchHost& host)
+        : host_(host)
+    {
+    }
 
     std::int64_t recorded() const { return recorded_; }
     bool anyMatch() const { return anyMatch_; }

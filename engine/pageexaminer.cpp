@@ -4,7 +4,9 @@
 
 namespace morvane {
 
-PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk) : rule_(rule), markers_(rule.markers())
+PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk)
+    : rule_(rule),
+      markers_(rule.markers())
 {
     if (walk == LineWalk::TriggerLines && !markers_.empty() && HitLines::canWalk(markers_)) {
         hitLines_.emplace(markers_);
@@ -52,8 +54,8 @@ Status PageExaminer::examineEveryLine(const std::string& name, std::string_view 
     return std::nullopt;
 }
 
-Status PageExaminer::examineLine(const std::string& name, std::string_view page, std::size_t start,
-                                 std::size_t end, NeedleSet held, const std::size_t* lastAt)
+Status PageExaminer::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                                 NeedleSet held, const std::size_t* lastAt)
 {
     const PageLine line(page.substr(start, end - start), held, lastAt);
     if (const LineVerdict fault = rule_.examine(line)) {

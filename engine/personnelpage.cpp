@@ -65,8 +65,8 @@ constexpr std::string_view kSortBranches[] = {
 const ScriptPageLayout kPersonnelPageLayout{
     .fields = {"bandurl", "bandname", "first", "last", "instrument"},
     .sortBranches = kSortBranches,
-    .options = {{{"bandname", "Band Name"}, {"first", "First Name"}, {"last", "Last Name"},
-                 {"instrument", "Instruments"}}},
+    .options =
+        {{{"bandname", "Band Name"}, {"first", "First Name"}, {"last", "Last Name"}, {"instrument", "Instruments"}}},
 };
 
 } // namespace morvane

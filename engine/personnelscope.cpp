@@ -69,8 +69,13 @@ PersonnelScope::PersonnelScope(const SearchText& text, Printer& printer)
       cellEnd_("<"),
       tableEnd_("</table"),
       section_(kAnchor, kHeading),
-      markers_{&section_.anchorMarker(), &section_.headingMarker(), &nameCell_, &instrumentCell_, &tableEnd_,
-               &searchText_, &header_}
+      markers_{&section_.anchorMarker(),
+               &section_.headingMarker(),
+               &nameCell_,
+               &instrumentCell_,
+               &tableEnd_,
+               &searchText_,
+               &header_}
 {
 }
 

@@ -45,7 +45,10 @@ protected:
 template <class Fields>
 class MatchOf final : public Match {
 public:
-    explicit MatchOf(const Fields& fields) : fields_(fields) {}
+    explicit MatchOf(const Fields& fields)
+        : fields_(fields)
+    {
+    }
 
     const Fields& fields() const { return fields_; }
 

@@ -8,7 +8,11 @@ namespace morvane {
 // one that prints the same matches elsewhere.
 class PrinterPair final : public Printer {
 public:
-    PrinterPair(Printer& first, Printer& second) : first_(first), second_(second) {}
+    PrinterPair(Printer& first, Printer& second)
+        : first_(first),
+          second_(second)
+    {
+    }
 
     void textSeen() override
     {

@@ -14,7 +14,10 @@ constexpr std::string_view kSummaryStart =
 
 ResultPage::ResultPage(LineSink& out, const PageLayout& layout, std::string_view scopeCaption,
                        std::string_view searchText)
-    : out_(out), layout_(layout), scopeCaption_(scopeCaption), searchText_(searchText)
+    : out_(out),
+      layout_(layout),
+      scopeCaption_(scopeCaption),
+      searchText_(searchText)
 {
 }
 
@@ -50,7 +53,8 @@ void ResultPage::writeBodyHead()
     const std::string product(kProductName);
     out_.writeLine("<BODY  BGCOLOR=\"#FFFFFF\" link=\"#006666\" text=\"#663300\" vlink=\"#CC33FF\">");
     out_.writeLine("<CENTER><P><A HREF=\"morvane.html\" target=\"_top\"><IMG SRC=\"morvane.jpg\" WIDTH=\"149\" "
-                   "HEIGHT=\"180\" BORDER=\"0\" ALT=\"" + product + " - Main Page\"></A>");
+                   "HEIGHT=\"180\" BORDER=\"0\" ALT=\""
+                   + product + " - Main Page\"></A>");
     out_.writeLine("<H2><font face=\"Arial, Helvetica, Verdana, sans-serif\" color=\"#CC9933\">Search "
                    "Results</font></H2></CENTER>");
     out_.writeLine(kTable);

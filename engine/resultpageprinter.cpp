@@ -6,8 +6,7 @@
 
 namespace morvane {
 
-ResultPagePrinter::ResultPagePrinter(const ScopeInfo& scope, const SearchText& text, LineSink& page,
-                                     SearchHost& host)
+ResultPagePrinter::ResultPagePrinter(const ScopeInfo& scope, const SearchText& text, LineSink& page, SearchHost& host)
     : page_(page, scope.page, scope.summaryCaption, text.display),
       tally_(host),
       rows_(scope.rows == Rows::Streamed ? page : rowsKept_)

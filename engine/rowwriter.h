@@ -19,7 +19,10 @@ struct LinkedBand {
 // from row to row, as a search can make a hundred thousand of them.
 class RowWriter final {
 public:
-    explicit RowWriter(LineSink& out) : out_(out) {}
+    explicit RowWriter(LineSink& out)
+        : out_(out)
+    {
+    }
 
     template <class... Pieces>
     void write(const Pieces&... pieces)

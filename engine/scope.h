@@ -35,7 +35,7 @@ struct ScopeInfo {
     std::string_view pageFolder;     // prefix of every page named by the list, relative to the data folder
     ListOrder listOrder;
     PageLayout page;
-    Rows rows;                       // Collected for a page with a sort script, whose head lists every match
+    Rows rows; // Collected for a page with a sort script, whose head lists every match
     RuleFactory makeRule;
 };
 

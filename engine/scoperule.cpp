@@ -21,8 +21,8 @@ bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& m
         return after < text.size() && std::any_of(followers.begin(), followers.end(), [&](const Needle& follower) {
                    // Followers begin differently, so their first letters settle most of them.
                    return kFoldedByte[static_cast<unsigned char>(text[after])]
-                              == static_cast<unsigned char>(follower.folded()[0])
-                          && follower.standsAt(text, after);
+                           == static_cast<unsigned char>(follower.folded()[0])
+                       && follower.standsAt(text, after);
                });
     };
     const std::size_t last = line.lastAt(marker);

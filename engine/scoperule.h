@@ -16,7 +16,10 @@ class PageLine final {
 public:
     // `lastAt`, by marker: where the marker's last occurrence starts, from the line's start; only
     // the entries of the markers held count.
-    PageLine(std::string_view raw, NeedleSet held, const std::size_t* lastAt) : raw_(raw), held_(held), lastAt_(lastAt)
+    PageLine(std::string_view raw, NeedleSet held, const std::size_t* lastAt)
+        : raw_(raw),
+          held_(held),
+          lastAt_(lastAt)
     {
     }
 

@@ -29,11 +29,7 @@ constexpr std::string_view kSortedViewHeadings[] = {
 constexpr std::string_view kSortLoopStart = R"js(for (var i=0; i<form.sortby.length; i++) {)js";
 
 constexpr std::string_view kSortFunctionEnd[] = {
-    R"js(})js",
-    R"js(document.write(resultstring);)js",
-    R"js(document.close())js",
-    R"js(})js",
-    R"js(</script>)js",
+    R"js(})js", R"js(document.write(resultstring);)js", R"js(document.close())js", R"js(})js", R"js(</script>)js",
 };
 
 constexpr std::string_view escapeOf(char c)
@@ -91,7 +87,11 @@ std::string scriptStringEscaped(std::string_view value)
     return escaped;
 }
 
-ScriptPage::ScriptPage(ResultPage& page, const ScriptPageLayout& layout) : page_(page), layout_(layout) {}
+ScriptPage::ScriptPage(ResultPage& page, const ScriptPageLayout& layout)
+    : page_(page),
+      layout_(layout)
+{
+}
 
 void ScriptPage::writeHead()
 {
@@ -148,15 +148,17 @@ void ScriptPage::writeSortFunction()
     for (const std::string_view line : kSortFunctionStart) {
         page_.writeLine(line);
     }
-    page_.writeLine(R"js(resultstring += "<CENTER><P><A HREF=\"morvane.html\" target=\"_top\"><IMG SRC=\"morvane.jpg\" WIDTH=\"149\" HEIGHT=\"180\" BORDER=\"0\" ALT=\")js" +
-                    std::string(kProductName) + R"js( - Main Page\"></A>")js");
+    page_.writeLine(
+        R"js(resultstring += "<CENTER><P><A HREF=\"morvane.html\" target=\"_top\"><IMG SRC=\"morvane.jpg\" WIDTH=\"149\" HEIGHT=\"180\" BORDER=\"0\" ALT=\")js"
+        + std::string(kProductName) + R"js( - Main Page\"></A>")js");
     for (const std::string_view line : kSortedViewHeadings) {
         page_.writeLine(line);
     }
     // The search text ends up in the sorted view's markup, so it is written as the summary shows it.
-    page_.writeLine("resultstring += \"" + scriptStringEscaped(page_.searchText()) + "\\\" in:- " +
-                    std::string(page_.scopeCaption()) +
-                    R"js(</font></b><P><font face=\"Arial, Helvetica, sans - serif\" size=\"-1\">Results sorted by")js");
+    page_.writeLine(
+        "resultstring += \"" + scriptStringEscaped(page_.searchText()) + "\\\" in:- "
+        + std::string(page_.scopeCaption())
+        + R"js(</font></b><P><font face=\"Arial, Helvetica, sans - serif\" size=\"-1\">Results sorted by")js");
     page_.writeLine(kSortLoopStart);
     for (const std::string_view line : layout_.sortBranches) {
         page_.writeLine(line);
@@ -173,10 +175,11 @@ void ScriptPage::writeSortForm()
     page_.writeLine("<P>Sort results by:");
     for (const SortOption& option : layout_.options) {
         const bool first = &option == &layout_.options.front();
-        page_.writeLine(R"(<INPUT TYPE="radio" VALUE=")" + std::string(option.value) + R"(" NAME="sortby")" +
-                        (first ? " CHECKED>" : ">") + std::string(option.label));
+        page_.writeLine(R"(<INPUT TYPE="radio" VALUE=")" + std::string(option.value) + R"(" NAME="sortby")"
+                        + (first ? " CHECKED>" : ">") + std::string(option.label));
     }
-    page_.writeLine(R"html(<P><INPUT TYPE="button" NAME="sortresults" VALUE="Sort Results" onClick="sortIt(this.form)">)html");
+    page_.writeLine(
+        R"html(<P><INPUT TYPE="button" NAME="sortresults" VALUE="Sort Results" onClick="sortIt(this.form)">)html");
     page_.writeLine(R"(<HR SIZE="4">)");
     page_.writeLine("</FORM>");
 }

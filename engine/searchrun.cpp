@@ -32,7 +32,10 @@ RunEnd endOf(Turn turn)
 } // namespace
 
 SearchRun::SearchRun(const ScopeInfo& scope, std::string dataFolder, SearchText text, SearchHost& host)
-    : scope_(scope), text_(std::move(text)), host_(host), files_(std::move(dataFolder))
+    : scope_(scope),
+      text_(std::move(text)),
+      host_(host),
+      files_(std::move(dataFolder))
 {
 }
 

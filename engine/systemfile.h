@@ -55,7 +55,10 @@ public:
 private:
     friend class SystemFile;
 
-    explicit SystemFolder(int descriptor) : descriptor_(descriptor) {}
+    explicit SystemFolder(int descriptor)
+        : descriptor_(descriptor)
+    {
+    }
 
     int descriptor_ = -1;
 };
@@ -119,7 +122,10 @@ public:
 private:
     enum class Links { Follow, Refuse };
 
-    explicit SystemFile(int descriptor) : descriptor_(descriptor) {}
+    explicit SystemFile(int descriptor)
+        : descriptor_(descriptor)
+    {
+    }
 
     static Expected<SystemFile, std::error_code> open(int folder, const std::string& path, int access, Links links);
     static Expected<SystemFile, std::error_code> opened(SystemFile file);

@@ -3,7 +3,10 @@
 namespace morvane {
 
 InputFile::InputFile(std::string name, std::string buffer, std::size_t size)
-    : name_(std::move(name)), buffer_(std::move(buffer)), contents_(buffer_.data(), size), lines_(contents_)
+    : name_(std::move(name)),
+      buffer_(std::move(buffer)),
+      contents_(buffer_.data(), size),
+      lines_(contents_)
 {
 }
 
@@ -22,7 +25,11 @@ Expected<std::string_view> InputFile::readLine()
     return lines_.next();
 }
 
-OutputFile::OutputFile(std::string name, SystemFile file) : name_(std::move(name)), file_(std::move(file)) {}
+OutputFile::OutputFile(std::string name, SystemFile file)
+    : name_(std::move(name)),
+      file_(std::move(file))
+{
+}
 
 OutputFile::~OutputFile()
 {

@@ -19,10 +19,10 @@
 namespace morvane {
 
 Application::Application(const QString& dataFolder)
-    : addresses_(dataFolder)
-    , schemeHandler_(addresses_)
-    , profile_(std::make_unique<QWebEngineProfile>())
-    , mainWindow_(std::make_unique<MainWindow>(windows_))
+    : addresses_(dataFolder),
+      schemeHandler_(addresses_),
+      profile_(std::make_unique<QWebEngineProfile>()),
+      mainWindow_(std::make_unique<MainWindow>(windows_))
 {
     setUpCatalogueProfile(*profile_, schemeHandler_);
     connect(mainWindow_.get(), &MainWindow::unloaded, this, &Application::stopFollowingTheSplash);
@@ -65,9 +65,9 @@ void Application::start()
     windows_.add(mainWindow_.get());
     mainWindow_->load();
 
-    browser_ = new BrowserWindow(*profile_, addresses_,
-                                 BrowserActions{[this] { openSearch(); }, [this] { endProgram(); },
-                                                [this] { endSplash(); }});
+    browser_ =
+        new BrowserWindow(*profile_, addresses_,
+                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }});
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
     windows_.add(browser_);

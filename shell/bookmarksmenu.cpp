@@ -54,9 +54,9 @@ QString menuText(QString text)
 } // namespace
 
 BookmarksMenu::BookmarksMenu(const CatalogueAddress& addresses, const QString& file, QWidget* parent)
-    : QMenu(parent)
-    , catalogueFiles_(addresses)
-    , store_(file)
+    : QMenu(parent),
+      catalogueFiles_(addresses),
+      store_(file)
 {
     setObjectName(QStringLiteral("mnuBookmarks"));
     setAccessibleName(tr("Bookmarks"));
@@ -144,8 +144,8 @@ void BookmarksMenu::report(const std::optional<BookmarkProblem>& problem)
     if (!problem) {
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, productName(), describeBookmarkProblem(*problem),
-                                QMessageBox::Ok, parentWidget());
+    auto* box = new QMessageBox(QMessageBox::Warning, productName(), describeBookmarkProblem(*problem), QMessageBox::Ok,
+                                parentWidget());
     box->setObjectName(QStringLiteral("msgBookmarks"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

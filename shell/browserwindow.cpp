@@ -182,9 +182,9 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 
 BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
                              QWidget* parent)
-    : QWidget(parent)
-    , addresses_(addresses)
-    , actions_(std::move(actions))
+    : QWidget(parent),
+      addresses_(addresses),
+      actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -396,9 +396,8 @@ void BrowserWindow::createHistoryMenus()
 {
     const auto attach = [this](const QString& key, HistoryMenu::Direction direction) {
         auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(toolBar_->findChild<QAction*>(key)));
-        button->setMenu(new HistoryMenu(direction, page_,
-                                        [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); },
-                                        this));
+        button->setMenu(new HistoryMenu(
+            direction, page_, [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); }, this));
         button->setPopupMode(QToolButton::MenuButtonPopup);
     };
     attach(kBackKey, HistoryMenu::Direction::Back);
@@ -468,9 +467,8 @@ void BrowserWindow::createShortcuts()
     // Esc belongs to the page and the address box except while the find bar is open.
     auto* closeFind = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &BrowserWindow::handleCloseFind);
     closeFind->setEnabled(false);
-    connect(findBar_, &FindBar::openedOrDismissed, closeFind, [this, closeFind] {
-        closeFind->setEnabled(findBar_->isVisibleTo(this));
-    });
+    connect(findBar_, &FindBar::openedOrDismissed, closeFind,
+            [this, closeFind] { closeFind->setEnabled(findBar_->isVisibleTo(this)); });
 }
 
 void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<void()>& handler)

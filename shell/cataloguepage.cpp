@@ -121,8 +121,11 @@ QString copyDocumentScript()
 // Links the web view follows itself: those into the catalogue, and those a page's own script runs or
 // makes.
 const QStringList kFollowedLinkSchemes = {
-    QLatin1String(CatalogueAddress::kScheme) + QLatin1Char(':'), QStringLiteral("javascript:"),
-    QStringLiteral("about:"), QStringLiteral("data:"), QStringLiteral("blob:"),
+    QLatin1String(CatalogueAddress::kScheme) + QLatin1Char(':'),
+    QStringLiteral("javascript:"),
+    QStringLiteral("about:"),
+    QStringLiteral("data:"),
+    QStringLiteral("blob:"),
 };
 
 // The addresses a clicked link may hand to the desktop. Others (file, or a scheme some program
@@ -179,9 +182,9 @@ bool isCatalogue(const QUrl& url)
 } // namespace
 
 CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent)
-    , frameLoadedMessage_(unguessableMessage("frame-loaded"))
-    , linkClickedMessage_(unguessableMessage("link-clicked"))
+    : QWebEnginePage(profile, parent),
+      frameLoadedMessage_(unguessableMessage("frame-loaded")),
+      linkClickedMessage_(unguessableMessage("link-clicked"))
 {
     installFrameLoadReporter();
     installClickReporter();
@@ -241,15 +244,14 @@ std::optional<ShownPage> CataloguePage::shownContentPage() const
 
 void CataloguePage::copyReadDocument(const std::function<void(const std::optional<DocumentCopy>&)>& done)
 {
-    runJavaScript(copyDocumentScript(), QWebEngineScript::ApplicationWorld,
-                  [done](const QVariant& answer) {
-                      const QVariantList parts = answer.toList();
-                      if (parts.size() != 3) {
-                          done(std::nullopt);
-                          return;
-                      }
-                      done(DocumentCopy{ShownPage{QUrl(parts[0].toString()), parts[1].toString()}, parts[2].toString()});
-                  });
+    runJavaScript(copyDocumentScript(), QWebEngineScript::ApplicationWorld, [done](const QVariant& answer) {
+        const QVariantList parts = answer.toList();
+        if (parts.size() != 3) {
+            done(std::nullopt);
+            return;
+        }
+        done(DocumentCopy{ShownPage{QUrl(parts[0].toString()), parts[1].toString()}, parts[2].toString()});
+    });
 }
 
 void CataloguePage::reloadShownPage()

@@ -38,8 +38,8 @@ constexpr const char* kUnknownContentType = "application/octet-stream";
 } // namespace
 
 CatalogueSchemeHandler::CatalogueSchemeHandler(const CatalogueAddress& addresses, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent)
-    , addresses_(addresses)
+    : QWebEngineUrlSchemeHandler(parent),
+      addresses_(addresses)
 {
 }
 

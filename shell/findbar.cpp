@@ -16,9 +16,9 @@
 
 namespace morvane {
 FindBar::FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent)
-    : QWidget(parent)
-    , page_(page)
-    , marks_(marks)
+    : QWidget(parent),
+      page_(page),
+      marks_(marks)
 {
     setObjectName(QStringLiteral("fraFind"));
     setAccessibleName(tr("Find in page"));

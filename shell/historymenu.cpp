@@ -20,10 +20,10 @@ QString nameOf(const QString& title, const QUrl& address)
 
 HistoryMenu::HistoryMenu(Direction direction, const CataloguePage* page,
                          std::function<void(const QWebEngineHistoryItem&)> choose, QWidget* parent)
-    : QMenu(parent)
-    , direction_(direction)
-    , page_(page)
-    , choose_(std::move(choose))
+    : QMenu(parent),
+      direction_(direction),
+      page_(page),
+      choose_(std::move(choose))
 {
     const bool back = direction == Direction::Back;
     setObjectName(back ? QStringLiteral("mnuBackHistory") : QStringLiteral("mnuForwardHistory"));

@@ -19,10 +19,11 @@ namespace {
 
 QCommandLineOption dataOption()
 {
-    return QCommandLineOption(QStringLiteral("data"),
-                              QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program, else the catalogue "
-                                             "installed with it)."),
-                              QStringLiteral("DIR"));
+    return QCommandLineOption(
+        QStringLiteral("data"),
+        QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program, else the catalogue "
+                       "installed with it)."),
+        QStringLiteral("DIR"));
 }
 
 void nameTheProgram()

@@ -10,8 +10,8 @@
 namespace morvane {
 
 MainWindow::MainWindow(WindowRegistry& windows, QWidget* parent)
-    : QMainWindow(parent)
-    , windows_(windows)
+    : QMainWindow(parent),
+      windows_(windows)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(productName());

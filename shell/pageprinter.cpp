@@ -39,11 +39,11 @@ constexpr qsizetype kLongestName = 120;
 } // namespace
 
 PagePrinter::PagePrinter(CataloguePage* page, QWidget* window)
-    : QObject(window)
-    , page_(page)
-    , window_(window)
-    , copyView_(new QWebEngineView(window))
-    , copy_(new CataloguePage(page->profile(), copyView_))
+    : QObject(window),
+      page_(page),
+      window_(window),
+      copyView_(new QWebEngineView(window)),
+      copy_(new CataloguePage(page->profile(), copyView_))
 {
     copyView_->setObjectName(QStringLiteral("brwPrintCopy"));
     copyView_->hide();

@@ -6,8 +6,8 @@
 namespace morvane {
 
 RenderRecovery::RenderRecovery(CataloguePage* page, QObject* parent)
-    : QObject(parent)
-    , page_(page)
+    : QObject(parent),
+      page_(page)
 {
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, &RenderRecovery::handleTermination);
     connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& address) {
@@ -34,7 +34,8 @@ void RenderRecovery::handleTermination(QWebEnginePage::RenderProcessTerminationS
         return;
     }
     // The engine is still winding the old process down; the page is brought back once it is done.
-    QMetaObject::invokeMethod(this, [this, address = page_->url()] { recover(address); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, address = page_->url()] { recover(address); }, Qt::QueuedConnection);
 }
 
 void RenderRecovery::recover(const QUrl& address)

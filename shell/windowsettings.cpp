@@ -26,7 +26,8 @@ constexpr std::array kSides{
 
 } // namespace
 
-WindowSettings::WindowSettings() : settings_(productName(), productName())
+WindowSettings::WindowSettings()
+    : settings_(productName(), productName())
 {
     settings_.beginGroup(QLatin1String(kSection));
 }
@@ -55,8 +56,7 @@ BrowserWindowState WindowSettings::loadBrowserWindow() const
     state.top = numberAt(kBrowserTopKey);
     state.width = numberOrDefault(kBrowserWidthKey, kDefaults.width);
     state.height = numberOrDefault(kBrowserHeightKey, kDefaults.height);
-    state.maximized =
-        settings_.value(QLatin1String(kBrowserStateKey)).toString() == QLatin1String(kMaximizedState);
+    state.maximized = settings_.value(QLatin1String(kBrowserStateKey)).toString() == QLatin1String(kMaximizedState);
     state.zoom = numberOrDefault(kBrowserZoomKey, kDefaults.zoom);
     return state;
 }
@@ -72,7 +72,8 @@ void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
     }
     setNumber(kBrowserWidthKey, state.width);
     setNumber(kBrowserHeightKey, state.height);
-    settings_.setValue(QLatin1String(kBrowserStateKey), QLatin1String(state.maximized ? kMaximizedState : kNormalState));
+    settings_.setValue(QLatin1String(kBrowserStateKey),
+                       QLatin1String(state.maximized ? kMaximizedState : kNormalState));
     setNumber(kBrowserZoomKey, state.zoom);
 }
 

@@ -37,8 +37,7 @@ bool isText(const std::string& path)
     return path.ends_with(".html") || path.ends_with(".txt") || path.ends_with(".css");
 }
 
-class CatalogueListsAtScale : public ::testing::TestWithParam<int> {
-};
+class CatalogueListsAtScale : public ::testing::TestWithParam<int> {};
 
 TEST_P(CatalogueListsAtScale, everyListLineNamesAnExistingPage_countsGrowWithTheScale)
 {
@@ -88,7 +87,8 @@ TEST(CatalogueText, accentedNamesAreSingleWindows1252Bytes)
         indexText += defaultCatalogue().bytes(page);
     }
     for (const char accented : {'\xE9', '\xF6', '\xF1'}) {
-        EXPECT_NE(indexText.find(accented), std::string::npos) << "no byte " << int(static_cast<unsigned char>(accented));
+        EXPECT_NE(indexText.find(accented), std::string::npos)
+            << "no byte " << int(static_cast<unsigned char>(accented));
     }
     for (const auto& [path, bytes] : defaultCatalogue().everyFile()) {
         if (!isText(path)) {
@@ -145,7 +145,8 @@ std::optional<std::pair<int, int>> pictureSize(const std::string& bytes)
 
 TEST(CataloguePictures, picturesHaveTheSizesThePagesGiveThem)
 {
-    constexpr std::array<PictureCase, 3> pictures{{{"morvane.jpg", 149, 180}, {"blob.gif", 10, 10}, {"prev.gif", 30, 30}}};
+    constexpr std::array<PictureCase, 3> pictures{
+        {{"morvane.jpg", 149, 180}, {"blob.gif", 10, 10}, {"prev.gif", 30, 30}}};
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.file);
         const auto size = pictureSize(defaultCatalogue().bytes(picture.file));

@@ -92,8 +92,7 @@ void expectEveryMarkerLineClosed(const std::vector<std::string>& pages, std::spa
                 const auto value = cutBy(line, rule);
                 ASSERT_TRUE(value.has_value()) << rule.name << " without its closing text: " << page << " line "
                                                << number + 1 << ": " << lines[number];
-                ASSERT_FALSE(value->empty()) << rule.name << " with an empty value: " << page << " line "
-                                             << number + 1;
+                ASSERT_FALSE(value->empty()) << rule.name << " with an empty value: " << page << " line " << number + 1;
             }
         }
     }
@@ -247,7 +246,8 @@ TEST(CatalogueIndex, everyEntryLineCarriesTheBulletAndEveryBandHasOneEntry)
             entries.insert(target);
             const auto nameStart = line.find('>', start) + 1;
             const char initial = line[nameStart];
-            EXPECT_EQ(initial, static_cast<char>(target.front() - 'a' + 'A')) << "filed under the wrong letter: " << line;
+            EXPECT_EQ(initial, static_cast<char>(target.front() - 'a' + 'A'))
+                << "filed under the wrong letter: " << line;
             letters.insert(initial);
             withNonBreakingSpace += line.find("&nbsp;") != std::string::npos;
             withSuperscript += line.find("<SUP>") != std::string::npos && line.find("</SUP>") != std::string::npos;

@@ -18,11 +18,10 @@ struct CommonText {
 
 // Texts a reader would try, each common in its scope's part of the catalogue.
 const CommonText kCommonTexts[] = {
-    {ScopeKind::BandNames, "blue"},       {ScopeKind::BandNames, "the"},
-    {ScopeKind::PersonnelListings, "john"}, {ScopeKind::PersonnelListings, "ann"},
-    {ScopeKind::Discographies, "blue"},   {ScopeKind::Discographies, "live"},
-    {ScopeKind::Compilations, "blue"},    {ScopeKind::Compilations, "the"},
-    {ScopeKind::AllText, "blue"},         {ScopeKind::AllText, "guitar"},
+    {ScopeKind::BandNames, "blue"},        {ScopeKind::BandNames, "the"},      {ScopeKind::PersonnelListings, "john"},
+    {ScopeKind::PersonnelListings, "ann"}, {ScopeKind::Discographies, "blue"}, {ScopeKind::Discographies, "live"},
+    {ScopeKind::Compilations, "blue"},     {ScopeKind::Compilations, "the"},   {ScopeKind::AllText, "blue"},
+    {ScopeKind::AllText, "guitar"},
 };
 
 TEST(CatalogueSearch, everyScopeFindsCommonTextsWithoutAFailure)

@@ -80,8 +80,9 @@ TEST(MorvaneSearch, convertsTheTypedTextToTheCataloguesCodePage)
 {
     TempCatalogue catalogue;
     catalogue.write("bandfilelist.txt", "a.html\r\n");
-    catalogue.write("a.html", "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#m\">Mot\xD6rhund</a>\r\n"
-                              "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#o\">&#937;mega</a>\r\n");
+    catalogue.write("a.html",
+                    "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#m\">Mot\xD6rhund</a>\r\n"
+                    "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#o\">&#937;mega</a>\r\n");
     EXPECT_EQ(search(catalogue, "band-names", "motörhund").out, "1 Match Found\n");
     const ProcessResult omega = search(catalogue, "band-names", "Ωmega");
     EXPECT_EQ(omega.out, "1 Match Found\n");
@@ -93,7 +94,7 @@ struct ExitCase {
     const char* name;
     std::vector<std::string> args; // "DATA" stands for the catalogue folder
     int exitCode;
-    const char* errorText;         // a part of what stderr says; "" for nothing at all
+    const char* errorText; // a part of what stderr says; "" for nothing at all
 };
 
 const ExitCase kExitCases[] = {
@@ -109,9 +110,13 @@ const ExitCase kExitCases[] = {
     {"the option without its folder", {"band-names", "text", "--data"}, 1, "option '--data' needs a folder"},
     {"not UTF-8", {"--data", "DATA", "band-names", "\xFF\xFE\xFD"}, 1, "not valid UTF-8"},
     {"missing list", {"--data", "DATA/comps", "band-names", "text"}, 2, "File not found. Please reinstall program\n"},
-    {"list naming the result page", {"--data", "DATA/loop", "band-names", "text"}, 3,
+    {"list naming the result page",
+     {"--data", "DATA/loop", "band-names", "text"},
+     3,
      "File already open. Please reinstall program\n"},
-    {"missing data folder", {"--data", "DATA/nowhere", "band-names", "text"}, 4,
+    {"missing data folder",
+     {"--data", "DATA/nowhere", "band-names", "text"},
+     4,
      "Cannot read \"bandfilelist.txt\": its folder does not exist.\n"},
 };
 
@@ -142,7 +147,7 @@ struct HostileCase {
     const char* name;
     std::function<void(const TempCatalogue&)> make; // spoils the band catalogue
     int exitCode;
-    std::string errorText;                          // all that stderr says
+    std::string errorText; // all that stderr says
 };
 
 const char* const kOwnNotes = "the reader's own notes\r\n";
@@ -193,9 +198,7 @@ const HostileCase kHostileCases[] = {
      },
      4, "Cannot read \"huge.html\": it is larger than 256 MiB.\n"},
     {"list line holding a NUL, not cut there",
-     [](const TempCatalogue& catalogue) {
-         catalogue.write("bandfilelist.txt", std::string("a.html\0b.html\r\n", 15));
-     },
+     [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", std::string("a.html\0b.html\r\n", 15)); },
      4, "Cannot read \"a.html\\0b.html\": its name holds a NUL byte, which no file name can.\n"},
 };
 
@@ -234,8 +237,8 @@ struct ConcurrentSearch {
 };
 
 const ConcurrentSearch kConcurrentSearches[] = {
-    {"band-names", "the"},     {"personnel", "vocals"},   {"discographies", "the"}, {"compilations", "the"},
-    {"all-text", "the"},       {"band-names", "and"},     {"personnel", "guitar"},  {"discographies", "live"},
+    {"band-names", "the"},     {"personnel", "vocals"}, {"discographies", "the"}, {"compilations", "the"},
+    {"all-text", "the"},       {"band-names", "and"},   {"personnel", "guitar"},  {"discographies", "live"},
     {"compilations", "night"}, {"all-text", "records"},
 };
 
@@ -304,8 +307,8 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_writesThePageIntoTheReadersFolder
         const testing::ReaderCache cache;
         const ProcessResult result = searchReadOnly(folder, {cache.setting()});
 
-        const std::string page = cache.folder() + "/morvane/results/" + resultFolderName(fs::canonical(folder).string())
-            + "/result.html";
+        const std::string page =
+            cache.folder() + "/morvane/results/" + resultFolderName(fs::canonical(folder).string()) + "/result.html";
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "2 Matches Found\n");
         EXPECT_EQ(result.err, "The catalogue folder cannot be written to; the result page is " + page + "\n");

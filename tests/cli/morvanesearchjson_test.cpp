@@ -293,10 +293,13 @@ TEST(MorvaneSearchJson, markupControlsQuotesBackslashesAndTheCodePagesHighBytes_
                                    R"(\u0001\u001f\u007f\u0081\u008d\u008f\u0090\u009d)"
                                    "\xC2\xA0\xC3\xBF\\tTab\\nLF";
     const std::string linkInJson = "caf\xC3\xA9.html#\xE2\x80\x9Cq\xE2\x80\x9D";
-    EXPECT_EQ(result.out, R"({"kind":"match","scope":"band-names","band":")" + nameInJson + R"(","link":")"
-                              + linkInJson + R"(","entry":"<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\")"
-                              + linkInJson + R"(\">)" + nameInJson + R"(</a><BR>"})" "\n"
-                              R"({"kind":"summary","scope":"band-names","matches":1,"label":"1 Match Found"})" "\n");
+    EXPECT_EQ(result.out, R"({"kind":"match","scope":"band-names","band":")" + nameInJson + R"(","link":")" + linkInJson
+                              + R"(","entry":"<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\")" + linkInJson
+                              + R"(\">)" + nameInJson
+                              + R"(</a><BR>"})"
+                                "\n"
+                                R"({"kind":"summary","scope":"band-names","matches":1,"label":"1 Match Found"})"
+                                "\n");
     const std::vector<JsonValue> objects = objectsOf(result);
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(text(objects[0], "band"), decodeWindows1252(name));
@@ -323,8 +326,8 @@ TEST(MorvaneSearchJson, everyByteButTheLineEndReadsBackAsItsCharacter)
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(text(objects[0], "band"), decodeWindows1252(name));
     EXPECT_EQ(text(objects[0], "link"), "p.html#all");
-    EXPECT_EQ(text(objects[0], "entry"), decodeWindows1252(std::string(kBullet) + "<a href=\"p.html#all\">" + name
-                                                           + "</a><BR>"));
+    EXPECT_EQ(text(objects[0], "entry"),
+              decodeWindows1252(std::string(kBullet) + "<a href=\"p.html#all\">" + name + "</a><BR>"));
 }
 
 TEST(MorvaneSearchJson, aFailedSearchPrintsTheMatchesFoundBeforeIt_andNoSummary)
@@ -367,8 +370,9 @@ TEST(MorvaneSearchJson, standardOutputWithoutAReader_endsTheSearchQuietly_withIt
     for (const OutputCase& c : kOutputCases) {
         SCOPED_TRACE(c.name);
         TempCatalogue catalogue("band");
-        const ProcessResult result = runReadingLines(
-            "morvane-search", withOptions(c.options, {"--data", catalogue.folder(), "band-names", "blob"}), 0);
+        const ProcessResult result =
+            runReadingLines("morvane-search",
+                            withOptions(c.options, {"--data", catalogue.folder(), "band-names", "blob"}), 0);
         EXPECT_EQ(result.exitCode, 6) << "not ended by SIGPIPE, and not reported as done";
         EXPECT_EQ(result.err, "");
         EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-blob.html")));

@@ -10,7 +10,7 @@ namespace {
 std::string bandEntry(const std::string& anchor, const std::string& name)
 {
     return "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"p.html#" + anchor + "\">" + name
-        + "</a><BR>\r\n";
+         + "</a><BR>\r\n";
 }
 
 } // namespace

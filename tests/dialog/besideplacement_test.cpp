@@ -35,21 +35,26 @@ const PlaceCase kPlaceCases[] = {
     {"no room on the right, room on the left", {600, 100, 990, 700}, kScreen, {69, 100}},
     {"room on neither side, room below: below its right end", {200, 50, 1100, 600}, kScreen, {769, 650}},
     {"room on neither side, room above", {200, 400, 1100, 560}, kScreen, {769, 140}},
-    {"no room beside it: the screen's right side, at its foot, over the page's corner", {400, 188, 800, 620},
-     kScreen, {1069, 700}},
+    {"no room beside it: the screen's right side, at its foot, over the page's corner",
+     {400, 188, 800, 620},
+     kScreen,
+     {1069, 700}},
     {"no room beside it, the page reaching the screen's foot: the right side, over the tool bars",
-     {100, 60, 1300, 900}, kScreen, {1069, 60}},
+     {100, 60, 1300, 900},
+     kScreen,
+     {1069, 60}},
     {"no room beside it, the left side covering less of the page", {500, 100, 1100, 860}, kScreen, {0, 100}},
     {"the window fills the screen: its right side, on the screen", {0, 0, 1600, 960}, kScreen, {1069, 0}},
     {"a window low on the screen: the dialog kept above the panel", {100, 800, 400, 150}, kScreen, {500, 700}},
     {"a window partly off the screen's top", {100, -200, 400, 600}, kScreen, {500, 0}},
     {"a window partly off the screen's right: on its left", {1300, 100, 800, 500}, kScreen, {769, 100}},
     {"a screen that does not start at 0", {1700, 100, 900, 700}, {1600, 0, 1920, 1080}, {2600, 100}},
-    {"a dialog larger than the screen: from the screen's top left corner", {0, 0, 300, 200}, {0, 0, 500, 240},
-     {0, 0}},
+    {"a dialog larger than the screen: from the screen's top left corner", {0, 0, 300, 200}, {0, 0, 500, 240}, {0, 0}},
 };
 
-TEST(BesidePlacement, placesTheDialogRightOfTheWindowElseLeftElseBelowOrAboveElseTheScreensSideCoveringLeastOfTheWebView_alwaysOnTheScreen)
+TEST(
+    BesidePlacement,
+    placesTheDialogRightOfTheWindowElseLeftElseBelowOrAboveElseTheScreensSideCoveringLeastOfTheWebView_alwaysOnTheScreen)
 {
     for (const PlaceCase& c : kPlaceCases) {
         SCOPED_TRACE(c.name);

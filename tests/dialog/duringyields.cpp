@@ -4,7 +4,8 @@
 
 namespace morvane::testing {
 
-DuringYields::DuringYields(std::function<void(int yieldNumber)> step) : step_(std::move(step))
+DuringYields::DuringYields(std::function<void(int yieldNumber)> step)
+    : step_(std::move(step))
 {
     postNext();
 }

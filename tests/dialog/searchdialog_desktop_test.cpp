@@ -64,8 +64,9 @@ TEST(DesktopSearchDialog, framedAsADialog_thatCanBeClosedAndMoved_butNotMaximise
     const QStringList allowed = window.atoms("_NET_WM_ALLOWED_ACTIONS");
     EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << allowed.join(u' ').toStdString();
     EXPECT_TRUE(allowed.contains(QStringLiteral("_NET_WM_ACTION_MOVE")));
-    for (const QString& refused : {QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"), QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT"),
-                                   QStringLiteral("_NET_WM_ACTION_RESIZE")}) {
+    for (const QString& refused :
+         {QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"), QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT"),
+          QStringLiteral("_NET_WM_ACTION_RESIZE")}) {
         EXPECT_FALSE(allowed.contains(refused)) << refused.toStdString();
     }
     // What the program asks for: a close button and a title, nothing to minimise or maximise it.

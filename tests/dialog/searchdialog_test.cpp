@@ -90,7 +90,8 @@ void flushDeferredDeletes()
 // One Search dialog on screen with a viewer that records what it is asked to show.
 class DialogDriver final {
 public:
-    explicit DialogDriver(const std::string& dataFolder) : dataFolder_(QString::fromStdString(dataFolder))
+    explicit DialogDriver(const std::string& dataFolder)
+        : dataFolder_(QString::fromStdString(dataFolder))
     {
         dialog = new SearchDialog(viewer, dataFolder_);
         dialog->show();
@@ -197,7 +198,12 @@ const ControlCase kControls[] = {
     {"cmdStartSearch", "QPushButton", "frmSearch", QStringLiteral("Start Search"), {5880, 2640, 1695, 495}, true},
     {"Frame1", "QGroupBox", "frmSearch", QStringLiteral("Type"), {360, 960, 2415, 2175}, true},
     {"optBandNames", "QRadioButton", "Frame1", QStringLiteral("Band Names"), {360, 360, 1815, 255}, true},
-    {"optPersonnelListings", "QRadioButton", "Frame1", QStringLiteral("Personnel Listings"), {360, 720, 1815, 255}, true},
+    {"optPersonnelListings",
+     "QRadioButton",
+     "Frame1",
+     QStringLiteral("Personnel Listings"),
+     {360, 720, 1815, 255},
+     true},
     {"optDiscographies", "QRadioButton", "Frame1", QStringLiteral("Discographies"), {360, 1080, 1695, 255}, true},
     {"optCompilations", "QRadioButton", "Frame1", QStringLiteral("Compilations"), {360, 1440, 1695, 255}, true},
     {"optAllText", "QRadioButton", "Frame1", QStringLiteral("All Text"), {360, 1800, 1815, 255}, true},
@@ -217,8 +223,8 @@ TEST(SearchDialogControls, newDialog_showsEachControlWithItsKindCaptionAndPlace)
         const QRect& t = c.twips;
         // An option keeps its place and grows only as far as its caption needs beyond the design.
         const int width = qobject_cast<const QRadioButton*>(control) != nullptr
-            ? std::max(t.width() / 15, control->sizeHint().width())
-            : t.width() / 15;
+                            ? std::max(t.width() / 15, control->sizeHint().width())
+                            : t.width() / 15;
         EXPECT_EQ(control->geometry(), QRect(t.x() / 15, t.y() / 15, width, t.height() / 15));
         EXPECT_EQ(!control->isHidden(), c.shown);
     }
@@ -237,8 +243,8 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
     EXPECT_TRUE(driver.box()->isEditable());
     EXPECT_TRUE(driver.recentSearches().isEmpty());
     EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->value(), 0);
-    for (const char* name : {"optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations",
-                             "optAllText"}) {
+    for (const char* name :
+         {"optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations", "optAllText"}) {
         EXPECT_EQ(driver.option(name)->isChecked(), name == std::string_view("optBandNames")) << name;
     }
 }
@@ -288,8 +294,8 @@ TEST(SearchDialogControls, everyCaptionFitsItsControl_theLongerTextsOfLaterLooks
     }
     const auto* frame = driver.control<QGroupBox>("Frame1");
     EXPECT_LE(frame->geometry().right(), 3000 / 15 - 1) << "the frame stops short of the text box";
-    for (const char* name : {"optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations",
-                             "optAllText"}) {
+    for (const char* name :
+         {"optBandNames", "optPersonnelListings", "optDiscographies", "optCompilations", "optAllText"}) {
         EXPECT_LE(driver.option(name)->geometry().right(), frame->contentsRect().right()) << name;
     }
 
@@ -360,10 +366,13 @@ TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOpti
             chain << widget->objectName();
         }
     }
-    EXPECT_EQ(chain, (QStringList{QStringLiteral("Label1"), QStringLiteral("cboSearchText"), QStringLiteral("cmdStartSearch"), QStringLiteral("Frame1"),
-                                  QStringLiteral("optBandNames"), QStringLiteral("optPersonnelListings"), QStringLiteral("optDiscographies"),
-                                  QStringLiteral("optCompilations"), QStringLiteral("optAllText"), QStringLiteral("ProgressBar1"), QStringLiteral("lblSearching"),
-                                  QStringLiteral("lblComplete"), QStringLiteral("lblResult")}));
+    EXPECT_EQ(chain,
+              (QStringList{QStringLiteral("Label1"), QStringLiteral("cboSearchText"), QStringLiteral("cmdStartSearch"),
+                           QStringLiteral("Frame1"), QStringLiteral("optBandNames"),
+                           QStringLiteral("optPersonnelListings"), QStringLiteral("optDiscographies"),
+                           QStringLiteral("optCompilations"), QStringLiteral("optAllText"),
+                           QStringLiteral("ProgressBar1"), QStringLiteral("lblSearching"),
+                           QStringLiteral("lblComplete"), QStringLiteral("lblResult")}));
 }
 
 TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests)
@@ -524,7 +533,9 @@ TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsRef
 
     EXPECT_EQ(driver.dialog->searchString(), typed);
     EXPECT_EQ(driver.recentSearches(), QStringList{typed});
-    EXPECT_NE(catalogue.read("result.html").find("Search Results for \"Zo\xEB &#321;\xF3" "d&#378;\" in:- Band Names"),
+    EXPECT_NE(catalogue.read("result.html")
+                  .find("Search Results for \"Zo\xEB &#321;\xF3"
+                        "d&#378;\" in:- Band Names"),
               std::string::npos);
 }
 
@@ -958,13 +969,16 @@ const FailureCase kFailureCases[] = {
          return catalogue.folder();
      },
      QStringLiteral("File not found. Please reinstall program"), false},
-    {"missing page", withList("a.html\r\nmissing.html\r\n"), QStringLiteral("File not found. Please reinstall program"), true},
+    {"missing page", withList("a.html\r\nmissing.html\r\n"), QStringLiteral("File not found. Please reinstall program"),
+     true},
     {"list line naming the result page", withList("a.html\r\nresult.html\r\n"),
      QStringLiteral("File already open. Please reinstall program"), true},
     {"list line naming the list itself", withList("bandfilelist.txt\r\n"),
      QStringLiteral("File already open. Please reinstall program"), true},
     {"blank list line", withList("a.html\r\n\r\nb.html\r\n"),
-     QStringLiteral("Cannot read the catalogue folder itself (an empty line in the file list): it is a folder, not a file."), true},
+     QStringLiteral(
+         "Cannot read the catalogue folder itself (an empty line in the file list): it is a folder, not a file."),
+     true},
     {"list line naming a folder",
      [](const TempCatalogue& catalogue) {
          catalogue.makeFolder("older");
@@ -988,7 +1002,9 @@ const FailureCase kFailureCases[] = {
      },
      QStringLiteral("Cannot read \"fifo.html\": it is a named pipe, not a file."), true},
     {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
-     QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot()) + QStringLiteral("dev/zero\": it is a device, not a file."), true},
+     QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
+         + QStringLiteral("dev/zero\": it is a device, not a file."),
+     true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
@@ -1005,8 +1021,8 @@ const FailureCase kFailureCases[] = {
          catalogue.write("bandfilelist.txt", "a.html\r\n" + name + "\r\n");
          return catalogue.folder();
      },
-     QStringLiteral("Cannot read \"") + QString(100, u'x') + QStringLiteral("\u2026") + QString(38, u'x') + QStringLiteral("/") + QString(60, u'y')
-         + QStringLiteral("\": it is a folder, not a file."),
+     QStringLiteral("Cannot read \"") + QString(100, u'x') + QStringLiteral("\u2026") + QString(38, u'x')
+         + QStringLiteral("/") + QString(60, u'y') + QStringLiteral("\": it is a folder, not a file."),
      true},
     {"result page a symbolic link",
      [](const TempCatalogue& catalogue) {
@@ -1014,14 +1030,16 @@ const FailureCase kFailureCases[] = {
          std::filesystem::create_symlink("notes.txt", catalogue.path("result.html"));
          return catalogue.folder();
      },
-     QStringLiteral("Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."),
+     QStringLiteral(
+         "Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."),
      false},
     {"result page a symbolic link to nothing",
      [](const TempCatalogue& catalogue) {
          std::filesystem::create_symlink("nowhere.txt", catalogue.path("result.html"));
          return catalogue.folder();
      },
-     QStringLiteral("Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."),
+     QStringLiteral(
+         "Cannot write \"result.html\": it is a symbolic link, and the result page is never written through a link."),
      false},
     {"result page a hard link",
      [](const TempCatalogue& catalogue) {
@@ -1029,8 +1047,9 @@ const FailureCase kFailureCases[] = {
          std::filesystem::create_hard_link(catalogue.path("notes.txt"), catalogue.path("result.html"));
          return catalogue.folder();
      },
-     QStringLiteral("Cannot write \"result.html\": it is a hard link (the same file has another name too), and the result page "
-     "is never written through a link."),
+     QStringLiteral(
+         "Cannot write \"result.html\": it is a hard link (the same file has another name too), and the result page "
+         "is never written through a link."),
      false},
     {"result page a named pipe",
      [](const TempCatalogue& catalogue) {
@@ -1083,7 +1102,7 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         fs::copy(testing::sourcePath("fixtures/band"), path, fs::copy_options::recursive);
         // Open to everyone, writable by no one but root; the search runs as a reader.
         const fs::perms readable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
-            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+                                 | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
         fs::permissions(outer.folder(), readable);
         fs::permissions(path, readable);
         // Nor can the reader write into a cache of the reader's own.
@@ -1096,10 +1115,11 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         fs::permissions(path, fs::perms::owner_all);
         fs::permissions(outer.folder(), fs::perms::owner_all);
 
-        const QString message = QStringLiteral("Cannot write the result page \"result.html\" into the catalogue folder \"")
-            + folder
-            + QStringLiteral("\": permission denied. Copy the catalogue folder to a folder you can write to and start the "
-              "program with --data DIR, naming the copy.");
+        const QString message =
+            QStringLiteral("Cannot write the result page \"result.html\" into the catalogue folder \"") + folder
+            + QStringLiteral(
+                "\": permission denied. Copy the catalogue folder to a folder you can write to and start the "
+                "program with --data DIR, naming the copy.");
         EXPECT_EQ(driver.look(), failedReported(message, false));
         EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
         EXPECT_TRUE(driver.viewer.shown.empty());
@@ -1152,8 +1172,9 @@ TEST(SearchDialogFailure, malformedPageLine_isReportedWithThePageAndLineNumber)
     driver.search(QStringLiteral("value"));
 
     EXPECT_EQ(driver.look(),
-              failedReported(QStringLiteral("The page \"two.html\" is damaged at line 3: the closing text \"\">\" is missing."),
-                             true));
+              failedReported(
+                  QStringLiteral("The page \"two.html\" is damaged at line 3: the closing text \"\">\" is missing."),
+                  true));
     // The head of the page, as for any other text, and nothing more.
     std::string head = golden("all-text-empty-list.html");
     head.resize(head.find("<P>Sorry no match found."));
@@ -1229,13 +1250,16 @@ QStringList numbered(int from, int to)
 
 const RecentCase kRecentCases[] = {
     {"nine searches keep the eight newest, newest first", numbered(1, 9), numbered(9, 2)},
-    {"a text among the first seven stays where it is", numbered(1, 9) + QStringList{QStringLiteral("text 3"), QStringLiteral("text 8")},
-     numbered(9, 2)},
+    {"a text among the first seven stays where it is",
+     numbered(1, 9) + QStringList{QStringLiteral("text 3"), QStringLiteral("text 8")}, numbered(9, 2)},
     {"the eighth text moves to the top", numbered(1, 9) + QStringList{QStringLiteral("text 2")},
      QStringList{QStringLiteral("text 2")} + numbered(9, 3)},
-    {"texts that differ in case are two entries", {QStringLiteral("Arden Vale"), QStringLiteral("arden vale")},
+    {"texts that differ in case are two entries",
+     {QStringLiteral("Arden Vale"), QStringLiteral("arden vale")},
      {QStringLiteral("arden vale"), QStringLiteral("Arden Vale")}},
-    {"the start of an earlier text is searched as typed", {QStringLiteral("bandit"), QStringLiteral("ban")}, {QStringLiteral("ban"), QStringLiteral("bandit")}},
+    {"the start of an earlier text is searched as typed",
+     {QStringLiteral("bandit"), QStringLiteral("ban")},
+     {QStringLiteral("ban"), QStringLiteral("bandit")}},
 };
 
 TEST(SearchDialogRecent, recentSearches_keepTheNewestEightWithoutRepeatingTheFirstSeven)

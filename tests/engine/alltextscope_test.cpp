@@ -40,8 +40,8 @@ TEST(AllTextScope, sampleBandSectionWritesARowPerMatchingLine)
 const RowsCase kAllTextCases[] = {
     {"lines before the first heading of a page never match",
      "town",
-     {{"p.html", TempCatalogue::crlf({"<p>town</p>", "<a name=\"s\"></a>", "<p>town</p>", headingLine("S"),
-                                      "<p>town</p>"})}},
+     {{"p.html",
+       TempCatalogue::crlf({"<p>town</p>", "<a name=\"s\"></a>", "<p>town</p>", headingLine("S"), "<p>town</p>"})}},
      TempCatalogue::crlf({"<a href=\"p.html#s\">S</a><BR>"}),
      1},
     {"lines between an anchor and the next heading never match",

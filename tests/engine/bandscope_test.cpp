@@ -44,15 +44,16 @@ TEST(BandScope, everyMatchIsCountedToTheHost)
     RecordingHost host;
     SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("blob"), host);
     ASSERT_EQ(run.execute().end, RunEnd::Completed);
-    EXPECT_EQ(host.callsStartingWith("match"), (std::vector<std::string>{"match 1", "match 2", "match 3", "match 4",
-                                                                        "match 5", "match 6"}));
+    EXPECT_EQ(host.callsStartingWith("match"),
+              (std::vector<std::string>{"match 1", "match 2", "match 3", "match 4", "match 5", "match 6"}));
 }
 
 TEST(BandScope, oneEntryLineIsOneMatchHoweverOftenItHoldsTheText)
 {
     TempCatalogue catalogue;
     catalogue.write("bandfilelist.txt", "a.html\r\n");
-    catalogue.write("a.html", "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"band.html#band\">Band</a>\r\n");
+    catalogue.write("a.html",
+                    "<img src=\"blob.gif\" width=\"10\" height=\"10\"><a href=\"band.html#band\">Band</a>\r\n");
     RecordingHost host;
     SearchRun run(ScopeKind::BandNames, catalogue.folder(), *encodeSearchText("band"), host);
     EXPECT_EQ(run.execute().matches, 1);

@@ -37,12 +37,14 @@ struct FilterCase {
 
 const FilterCase kFilterCases[] = {
     {"both cases of a letter pass", {probe(0, 't'), probe(1, 'd')}, "td Td tD TD t", 0b1001001001},
-    {"a byte with no capital passes alone", {probe(0, '<'), probe(3, '>')}, "<td><TD>\x1C" "TD>", 0b10001},
+    {"a byte with no capital passes alone",
+     {probe(0, '<'), probe(3, '>')},
+     "<td><TD>\x1C"
+     "TD>",
+     0b10001},
     {"S caron passes in both forms", {probe(0, 0x9A), probe(0, 0x9A)}, "\x8A\x9A\x9B\xAA", 0b11},
-    {"y diaeresis passes its capital and two others", {probe(0, 0xFF), probe(0, 0xFF)}, "\x9F\xFF\xBF\xDF\x7F",
-     0b1111},
-    {"the multiplication sign is no capital of the division sign", {probe(0, 0xF7), probe(0, 0xF7)}, "\xD7\xF7",
-     0b10},
+    {"y diaeresis passes its capital and two others", {probe(0, 0xFF), probe(0, 0xFF)}, "\x9F\xFF\xBF\xDF\x7F", 0b1111},
+    {"the multiplication sign is no capital of the division sign", {probe(0, 0xF7), probe(0, 0xF7)}, "\xD7\xF7", 0b10},
     {"a probe beyond the available bytes fails", {probe(0, 'a'), probe(2, 'c')}, "abcab", 0b1},
 };
 

@@ -19,8 +19,8 @@ using testing::writeListedPages;
 
 std::string titleRow(std::string_view listLine, std::string_view title)
 {
-    return "<P><a href=\"comps/" + std::string(listLine) + "\"><font size=\"+1\">" + std::string(title) +
-           "</font></a><BR>";
+    return "<P><a href=\"comps/" + std::string(listLine) + "\"><font size=\"+1\">" + std::string(title)
+         + "</font></a><BR>";
 }
 
 TEST(CompilationScope, sampleCompilationWritesItsTitleThenTheMatchingItem)

@@ -105,8 +105,8 @@ const std::vector<HitCase> kHitCases = {
     {"nothing to find", "plain\r\ntext\r\n", {}},
     {"empty page", "", {}},
     {"long lines across many blocks",
-     std::string(40, '-') + "ab" + std::string(40, '-') + "\r\n" + std::string(70, '=') + "\r\n" +
-         std::string(33, '.') + "xy\r\n",
+     std::string(40, '-') + "ab" + std::string(40, '-') + "\r\n" + std::string(70, '=') + "\r\n" + std::string(33, '.')
+         + "xy\r\n",
      {{std::string(40, '-') + "ab" + std::string(40, '-'), 1}, {std::string(33, '.') + "xy", 2}}},
 };
 
@@ -180,8 +180,8 @@ TEST(HitLines, nextLines_agreeWithAWalkOverEveryLineForMarkupNeedles)
     expectAgreementOnRandomPages(needles, alphabet, 400, 7);
 
     std::string markup;
-    for (const char* piece : {"<td>", "<TD WIDTH=30>", "</TR>", "<h3 align=left><B>", "\x8A\x9F\xC0", "x",
-                              "\r\n", "\r", "\n", "<td widt", "</t"}) {
+    for (const char* piece : {"<td>", "<TD WIDTH=30>", "</TR>", "<h3 align=left><B>", "\x8A\x9F\xC0", "x", "\r\n", "\r",
+                              "\n", "<td widt", "</t"}) {
         markup += piece;
     }
     std::mt19937 random(99);

@@ -27,8 +27,18 @@ const ContainsCase kContainsCases[] = {
     {"overlapping occurrences", "aaaa", "aa", true, 2},
     {"needle longer than text", "ab", "abc", false, kNotFound},
     {"accented capitals fold", "MOT\xD6RHEAD", "mot\xF6rhead", true, 0},
-    {"sharp s is no capital", "STRA\xDF" "E", "stra\xFF" "e", false, kNotFound},
-    {"multiplication sign is no capital", "3\xD7" "4", "3\xF7" "4", false, kNotFound},
+    {"sharp s is no capital",
+     "STRA\xDF"
+     "E",
+     "stra\xFF"
+     "e",
+     false, kNotFound},
+    {"multiplication sign is no capital",
+     "3\xD7"
+     "4",
+     "3\xF7"
+     "4",
+     false, kNotFound},
     {"lone LF is an ordinary byte", "one\ntwo", "E\nT", true, 2},
     {"y diaeresis in both forms", "\x9F\xFF", "\xFF\x9F", true, 0},
     {"inverted question mark is no y diaeresis", "\xBF\xDF", "\xFF\xFF", false, kNotFound},

@@ -46,8 +46,8 @@ Lines bandPage(std::string_view anchor, std::string_view band, const Lines& rows
 
 std::string row(std::string_view link, std::string_view band, std::string_view tail = "")
 {
-    return std::string(kBullet) + "<a href=\"" + std::string(link) + "\">" + std::string(band) + "</a>" +
-           std::string(tail);
+    return std::string(kBullet) + "<a href=\"" + std::string(link) + "\">" + std::string(band) + "</a>"
+         + std::string(tail);
 }
 
 struct GoldenCase {
@@ -61,8 +61,7 @@ struct GoldenCase {
 const GoldenCase kGoldenCases[] = {
     {"six matches bring the sort form", "", "bel", "personnel-bel-six.html", 6},
     {"five matches have no sort form", "p1.html\r\np2.html\r\n", "bel", "personnel-bel-five.html", 5},
-    {"text seen only in instrument cells: no rows and no apology", "", "instruments",
-     "personnel-instruments.html", 0},
+    {"text seen only in instrument cells: no rows and no apology", "", "instruments", "personnel-instruments.html", 0},
     {"no match, with markup and a backslash in the search text", "", "<i>\"Zq\"\\", "personnel-no-match.html", 0},
 };
 
@@ -190,7 +189,8 @@ const LineCase kLineCases[] = {
      {},
      true},
     {"markers and the search text match in any letter case",
-     {{"<A NAME=\"up\"></A>", "<H3 ALIGN=\"LEFT\"><FONT FACE=\"VERDANA, ARIAL, HELVETICA, SANS-SERIF\"><B>Up</B></FONT></H3>",
+     {{"<A NAME=\"up\"></A>",
+       "<H3 ALIGN=\"LEFT\"><FONT FACE=\"VERDANA, ARIAL, HELVETICA, SANS-SERIF\"><B>Up</B></FONT></H3>",
        "<td width=250><b>PERSONNEL</b></td>", "<td width=250>Jan Quist</td>", "<td width=150>horn</td>", "</Table>",
        "<td width=250>Kim Quist</td>", "<td width=150>harp</td>"}},
      "QUIST",
@@ -250,15 +250,27 @@ struct FaultCase {
 };
 
 const FaultCase kFaultCases[] = {
-    {"anchor without its closing quote and bracket", {"<P>", "<a name=\"a\"></a>", "<a name=\"b></a>"}, "abc", 3,
+    {"anchor without its closing quote and bracket",
+     {"<P>", "<a name=\"a\"></a>", "<a name=\"b></a>"},
+     "abc",
+     3,
      "\">"},
-    {"heading without its closing tags", {anchorLine("a"), "<h3 align=\"left\"><font face=\"Verdana, Arial, "
-                                                           "Helvetica, sans-serif\"><b>Band</b></font>"},
-     "abc", 2, "</b></font></h3>"},
-    {"matching name cell without a closing bracket", {anchorLine("a"), kHeader, "<TD WIDTH=250>Lee Noon"}, "noon", 3,
+    {"heading without its closing tags",
+     {anchorLine("a"), "<h3 align=\"left\"><font face=\"Verdana, Arial, "
+                       "Helvetica, sans-serif\"><b>Band</b></font>"},
+     "abc",
+     2,
+     "</b></font></h3>"},
+    {"matching name cell without a closing bracket",
+     {anchorLine("a"), kHeader, "<TD WIDTH=250>Lee Noon"},
+     "noon",
+     3,
      "<"},
     {"instrument cell without a closing bracket while a name waits",
-     {anchorLine("a"), kHeader, nameCell("Lee Noon"), "<TD WIDTH=150>bass"}, "noon", 4, "<"},
+     {anchorLine("a"), kHeader, nameCell("Lee Noon"), "<TD WIDTH=150>bass"},
+     "noon",
+     4,
+     "<"},
 };
 
 TEST(PersonnelScope, malformedLineFailsTheRunWithPageAndLine)
@@ -283,8 +295,8 @@ TEST(PersonnelScope, everyMatchIsCountedToTheHost)
     RecordingHost host;
     SearchRun run(ScopeKind::PersonnelListings, catalogue.folder(), *encodeSearchText("bel"), host);
     ASSERT_EQ(run.execute().end, RunEnd::Completed);
-    EXPECT_EQ(host.callsStartingWith("match"), (std::vector<std::string>{"match 1", "match 2", "match 3", "match 4",
-                                                                        "match 5", "match 6"}));
+    EXPECT_EQ(host.callsStartingWith("match"),
+              (std::vector<std::string>{"match 1", "match 2", "match 3", "match 4", "match 5", "match 6"}));
 }
 } // namespace
 } // namespace morvane

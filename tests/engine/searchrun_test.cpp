@@ -52,7 +52,10 @@ struct HitMatch {
 // line holding "bad".
 class RowPerHitRule final : public ScopeRule {
 public:
-    RowPerHitRule(const SearchText&, Printer& printer) : printer_(printer) {}
+    RowPerHitRule(const SearchText&, Printer& printer)
+        : printer_(printer)
+    {
+    }
 
     void startPage(std::string_view listLine) override { listLine_ = listLine; }
     LineVerdict examine(const PageLine& line) override
@@ -164,7 +167,10 @@ TEST_F(SearchRunTest, completedRun_reportsToTheHostInOrder)
 // then, and one for each time the text is seen.
 class FieldRecorder final : public Printer, private FieldSink {
 public:
-    explicit FieldRecorder(const RecordingHost& host) : host_(host) {}
+    explicit FieldRecorder(const RecordingHost& host)
+        : host_(host)
+    {
+    }
 
     std::vector<std::string> heard;
 
@@ -204,8 +210,7 @@ TEST_F(SearchRunTest, aSecondPrinterHearsEachMatchAfterThePagesPrinter_andThePag
     EXPECT_EQ(second.heard, (std::vector<std::string>{"after match 1: list_line=one.html line=a hit",
                                                       "after match 2: list_line=one.html line=HIT again",
                                                       "after match 3: list_line=two.html line=one more hit"}));
-    EXPECT_EQ(result(),
-              shortPage({"row one.html a hit", "row one.html HIT again", "row two.html one more hit"}, true));
+    EXPECT_EQ(result(), shortPage({"row one.html a hit", "row one.html HIT again", "row two.html one more hit"}, true));
     EXPECT_EQ(host.callsStartingWith("match ").size(), 3u) << "each match is counted once";
 }
 
@@ -421,23 +426,34 @@ std::error_code errorCode(int value)
 const std::string kHeadAndFirstRow = shortPage({"row one.html hit"}, false);
 
 const RunFailureCase kRunFailureCases[] = {
-    {"missing page", "one.html\r\nmissing.html\r\n",
-     {.kind = FailureKind::FileNotFound, .file = "pages/missing.html"}, kHeadAndFirstRow},
-    {"blank list line", "one.html\r\n\r\ntwo.html\r\n",
-     {.kind = FailureKind::OtherFileFailure, .file = "pages/", .cause = errorCode(EISDIR)}, kHeadAndFirstRow},
-    {"list line naming the result page", "one.html\r\n../result.html\r\n",
-     {.kind = FailureKind::FileAlreadyOpen, .file = "pages/../result.html"}, kHeadAndFirstRow},
-    {"list line naming the list", "one.html\r\n../list.txt\r\n",
-     {.kind = FailureKind::FileAlreadyOpen, .file = "pages/../list.txt"}, kHeadAndFirstRow},
-    {"page path in a missing folder", "one.html\r\nnowhere/x.html\r\n",
+    {"missing page",
+     "one.html\r\nmissing.html\r\n",
+     {.kind = FailureKind::FileNotFound, .file = "pages/missing.html"},
+     kHeadAndFirstRow},
+    {"blank list line",
+     "one.html\r\n\r\ntwo.html\r\n",
+     {.kind = FailureKind::OtherFileFailure, .file = "pages/", .cause = errorCode(EISDIR)},
+     kHeadAndFirstRow},
+    {"list line naming the result page",
+     "one.html\r\n../result.html\r\n",
+     {.kind = FailureKind::FileAlreadyOpen, .file = "pages/../result.html"},
+     kHeadAndFirstRow},
+    {"list line naming the list",
+     "one.html\r\n../list.txt\r\n",
+     {.kind = FailureKind::FileAlreadyOpen, .file = "pages/../list.txt"},
+     kHeadAndFirstRow},
+    {"page path in a missing folder",
+     "one.html\r\nnowhere/x.html\r\n",
      {.kind = FailureKind::OtherFileFailure, .file = "pages/nowhere/x.html", .cause = errorCode(ENOENT)},
      kHeadAndFirstRow},
-    {"list line holding a NUL, not cut there", std::string("one.html\r\ntwo.html\0one.html\r\n", 29),
+    {"list line holding a NUL, not cut there",
+     std::string("one.html\r\ntwo.html\0one.html\r\n", 29),
      {.kind = FailureKind::OtherFileFailure,
       .file = std::string("pages/two.html\0one.html", 23),
       .cause = FileRefusal::NulInName},
      kHeadAndFirstRow},
-    {"malformed page line", "one.html\r\ntwo.html\r\n",
+    {"malformed page line",
+     "one.html\r\ntwo.html\r\n",
      {.kind = FailureKind::MalformedLine, .file = "pages/two.html", .line = 2, .missingText = "</closing>"},
      kHeadAndFirstRow},
 };
@@ -510,7 +526,10 @@ TEST_F(SearchRunTest, resultPageOnAFullDisk_failsInsteadOfFinishing)
 // holding "hungry", the way a row too large for what is left would.
 class MemoryHungryRule final : public ScopeRule {
 public:
-    MemoryHungryRule(const SearchText& text, Printer& printer) : hits_(text, printer) {}
+    MemoryHungryRule(const SearchText& text, Printer& printer)
+        : hits_(text, printer)
+    {
+    }
 
     void startPage(std::string_view listLine) override { hits_.startPage(listLine); }
     LineVerdict examine(const PageLine& line) override

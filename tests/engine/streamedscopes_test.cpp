@@ -227,9 +227,8 @@ const FaultCase kFaultCases[] = {
     {"anchor without a closing quote", ScopeKind::AllText, TempCatalogue::crlf({"<a name=\"one></a>"}), 1, "\">"},
     {"anchor marker at the end of the line", ScopeKind::AllText, TempCatalogue::crlf({"<p>", "<A NAME="}), 2, "\">"},
     {"heading without its closing tags", ScopeKind::AllText,
-     TempCatalogue::crlf({"<a name=\"one\"></a>",
-                          std::string(kHeadingMarker) + "One</b></h3>"}),
-     2, "</b></font></h3>"},
+     TempCatalogue::crlf({"<a name=\"one\"></a>", std::string(kHeadingMarker) + "One</b></h3>"}), 2,
+     "</b></font></h3>"},
 };
 
 TEST(StreamedScopes, markerWithoutItsClosingTextFailsTheRunAtThatLine)

@@ -59,8 +59,10 @@ TEST(TextCase, foldByte_changesSixtyBytesAndNoOthers)
 
 TEST(TextCase, folded_keepsLengthAndFoldsEveryByte)
 {
-    const std::string text = "Mot\xD6rhead \x8A" "AB\r\nCD";
-    EXPECT_EQ(folded(text), "mot\xF6rhead \x9A" "ab\r\ncd");
+    const std::string text = "Mot\xD6rhead \x8A"
+                             "AB\r\nCD";
+    EXPECT_EQ(folded(text), "mot\xF6rhead \x9A"
+                            "ab\r\ncd");
 }
 
 } // namespace

@@ -110,8 +110,8 @@ TEST_F(InstallDepsTest, asAReaderWithoutSudo_saysInOneLineWhatToRunAsRootAndFail
 
 TEST_F(InstallDepsTest, nothingMissing_asksNobodyAndSucceedsWithoutAWord)
 {
-    for (const Machine& machine : {Machine{.root = true, .sudo = false, .missing = {}},
-                                   Machine{.root = false, .sudo = false, .missing = {}}}) {
+    for (const Machine& machine :
+         {Machine{.root = true, .sudo = false, .missing = {}}, Machine{.root = false, .sudo = false, .missing = {}}}) {
         SCOPED_TRACE(machine.root ? "root" : "reader without sudo");
         const ProcessResult result = run(machine, {"fuzz", "package"});
         EXPECT_EQ(result.exitCode, 0) << result.err;

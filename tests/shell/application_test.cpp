@@ -179,7 +179,9 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
         QPointer<SplashWindow> splash = program->splashWindow();
         ASSERT_TRUE(splash && splash->isVisible());
         // Where the desktop first puts the window is seen on a real one (desktop_test.cpp).
-        const auto centred = [&] { return splash && splash->frameGeometry().center() == browser()->geometry().center(); };
+        const auto centred = [&] {
+            return splash && splash->frameGeometry().center() == browser()->geometry().center();
+        };
         browser()->move(browser()->pos() + QPoint(40, 30));
         EXPECT_TRUE(testing::waitUntil(centred, "the splash following the window"));
         ASSERT_TRUE(splashTimer()->isActive()) << "before the splash timer's first tick";
@@ -323,7 +325,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
         const char* key;
         const char* text;
     } saved[] = {
-        {"BrowserLeft", "1800"}, {"BrowserTop", "1350"},     {"BrowserWidth", "10500"},
+        {"BrowserLeft", "1800"},   {"BrowserTop", "1350"},     {"BrowserWidth", "10500"},
         {"BrowserHeight", "7500"}, {"BrowserState", "normal"}, {"BrowserZoom", "1.25"},
     };
     for (const auto& row : saved) {

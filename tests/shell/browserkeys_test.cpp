@@ -120,11 +120,13 @@ TEST_F(BrowserWindowTest, zoomKeysAndCtrlWheel_stepThePagesSize_withinItsBounds)
         {"Ctrl+wheel towards zooms out", [&] { ctrlWheel(-2); }, 0.9},
         {"half a notch does nothing yet", [&] { ctrlWheel(0); }, 0.9},
         {"zooming out stops at a quarter", [&] { ctrlWheel(-40); }, 0.25},
-        {"zooming in stops at five times", [this] {
+        {"zooming in stops at five times",
+         [this] {
              for (int i = 0; i < 40; ++i) {
                  press(Qt::CTRL | Qt::Key_Equal);
              }
-         }, 5.0},
+         },
+         5.0},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -206,10 +208,10 @@ TEST_F(BrowserWindowTest, historyListEntries_nameEachStepOfTheFramesetByThePageI
 {
     web.catalogue.write("bands.html",
                         "<HTML><HEAD><TITLE>Bands &amp; their records</TITLE></HEAD><BODY>B</BODY></HTML>\r\n");
-    web.catalogue.write("result.html",
-                        "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>R</BODY></HTML>\r\n");
+    web.catalogue.write("result.html", "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>R</BODY></HTML>\r\n");
     ASSERT_TRUE(showOnStartPage());
-    testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("bands.html")));
+    testing::runJs(page(),
+                   QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("bands.html")));
     ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("bands.html")));
     ASSERT_TRUE(showResultPage());
     auto* toolBar = control<QToolBar>("tbToolBar");

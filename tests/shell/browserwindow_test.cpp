@@ -42,7 +42,6 @@ QStringList entriesOf(const QComboBox* box)
     return entries;
 }
 
-
 TEST_F(BrowserWindowTest, controls_carryTheirNamesAndDesignSettings)
 {
     EXPECT_EQ(window->objectName(), QStringLiteral("frmBrowser"));
@@ -80,11 +79,8 @@ TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShows
         const char* key;
         const char* keys;
     } buttons[] = {
-        {"Back", "Alt+Left"},
-        {"Forward", "Alt+Right"},
-        {"Search", "Ctrl+K"},
-        {"Home", "Alt+Home"},
-        {"Bookmarks", "Ctrl+Shift+O"},
+        {"Back", "Alt+Left"}, {"Forward", "Alt+Right"},      {"Search", "Ctrl+K"},
+        {"Home", "Alt+Home"}, {"Bookmarks", "Ctrl+Shift+O"},
     };
     for (const auto& row : buttons) {
         SCOPED_TRACE(row.key);
@@ -96,8 +92,8 @@ TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShows
 
     const QImage home = toolBar->findChild<QAction*>(QStringLiteral("Home"))->icon().pixmap(24).toImage();
     const QImage expected = QIcon::hasThemeIcon(QStringLiteral("go-home"))
-        ? QIcon::fromTheme(QStringLiteral("go-home")).pixmap(24).toImage()
-        : housePicture().pixmap(24).toImage();
+                              ? QIcon::fromTheme(QStringLiteral("go-home")).pixmap(24).toImage()
+                              : housePicture().pixmap(24).toImage();
     EXPECT_EQ(home, expected);
     EXPECT_NE(home, window->style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(24).toImage()) << "not a folder";
 }

@@ -107,9 +107,11 @@ protected:
             return ::testing::AssertionFailure() << "the browser window never became active";
         }
         view()->setFocus();
-        return waitUntil([this] { return QApplication::focusWidget() != nullptr
-                                         && QApplication::focusWidget()->parentWidget() == view(); },
-                         "the keyboard in the page");
+        return waitUntil(
+            [this] {
+                return QApplication::focusWidget() != nullptr && QApplication::focusWidget()->parentWidget() == view();
+            },
+            "the keyboard in the page");
     }
 
     // Presses `keys` where the keyboard is.

@@ -133,12 +133,8 @@ TEST(CatalogueFileNames, catalogueUrl_namesItsPathBytes_thenTheirReadingInTheOth
 TEST(CatalogueFileNames, otherUrlsOrTheFolderItself_nameNothing)
 {
     const char* const urls[] = {
-        "morvane://catalogue/",
-        "morvane://catalogue",
-        "morvane://catalogue///",
-        "morvane://elsewhere/a.html",
-        "file:///tmp/a.html",
-        "https://catalogue/a.html",
+        "morvane://catalogue/",       "morvane://catalogue", "morvane://catalogue///",
+        "morvane://elsewhere/a.html", "file:///tmp/a.html",  "https://catalogue/a.html",
     };
     for (const char* url : urls) {
         SCOPED_TRACE(url);

@@ -274,12 +274,12 @@ TEST_F(CataloguePageTest, pageNamedInWindows1252_opensFromItsLinks_howeverTheLin
 {
     web.catalogue.write("caf\xE9.html", "<HTML><BODY>Caf\xE9 page</BODY></HTML>\r\n");
     web.catalogue.write("links.html", TempCatalogue::crlf({
-        "<HTML><BODY>",
-        "<A id=\"bytes\" href=\"caf\xE9.html\">in the page's own bytes</A>",
-        "<A id=\"utf8\" href=\"caf%C3%A9.html\">as UTF-8 escapes</A>",
-        "<A id=\"windows1252\" href=\"caf%E9.html\">as Windows-1252 escapes</A>",
-        "</BODY></HTML>",
-    }));
+                                          "<HTML><BODY>",
+                                          "<A id=\"bytes\" href=\"caf\xE9.html\">in the page's own bytes</A>",
+                                          "<A id=\"utf8\" href=\"caf%C3%A9.html\">as UTF-8 escapes</A>",
+                                          "<A id=\"windows1252\" href=\"caf%E9.html\">as Windows-1252 escapes</A>",
+                                          "</BODY></HTML>",
+                                      }));
     for (const char* link : {"bytes", "utf8", "windows1252"}) {
         SCOPED_TRACE(link);
         ASSERT_TRUE(load("links.html"));

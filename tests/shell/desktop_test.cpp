@@ -100,7 +100,8 @@ protected:
         QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
                           Qt::LeftButton);
         QPointer<SearchDialog> dialog = program->searchDialog();
-        if (!dialog || !testing::waitUntil(
+        if (!dialog
+            || !testing::waitUntil(
                 [&] { return dialog && dialog->isVisible() && dialog->frameGeometry() != dialog->geometry(); },
                 "the framed dialog")) {
             return nullptr;

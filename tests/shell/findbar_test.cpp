@@ -23,15 +23,14 @@ protected:
     {
         BrowserWindowTest::SetUp();
         web.catalogue.write("find.html", testing::TempCatalogue::crlf({
-            "<HTML><FRAMESET COLS=\"184,*\">",
-            "<FRAME SRC=\"findnav.html\" NAME=\"navFrame\">",
-            "<FRAME SRC=\"findmain.html\" NAME=\"mainFrame\">",
-            "</FRAMESET></HTML>",
-        }));
+                                             "<HTML><FRAMESET COLS=\"184,*\">",
+                                             "<FRAME SRC=\"findnav.html\" NAME=\"navFrame\">",
+                                             "<FRAME SRC=\"findmain.html\" NAME=\"mainFrame\">",
+                                             "</FRAMESET></HTML>",
+                                         }));
         web.catalogue.write("findnav.html", "<HTML><BODY><P>Apple one</P><P>apple two</P></BODY></HTML>\r\n");
-        web.catalogue.write("findmain.html",
-                            "<HTML><BODY><P>apple three, apple four and apple five</P><P>Banana</P>"
-                            "<P>Caf\xE9 Noir</P></BODY></HTML>\r\n");
+        web.catalogue.write("findmain.html", "<HTML><BODY><P>apple three, apple four and apple five</P><P>Banana</P>"
+                                             "<P>Caf\xE9 Noir</P></BODY></HTML>\r\n");
     }
 
     ::testing::AssertionResult showFindPage()

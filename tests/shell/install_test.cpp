@@ -55,8 +55,8 @@ TEST_F(InstallTest, programsOnTheSearchPath_findTheCatalogueInstalledWithThem)
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(program(name))));
         EXPECT_NE(fs::status(program(name)).permissions() & fs::perms::others_exec, fs::perms::none);
     }
-    for (const char* page : {"morvane.html", "bandfilelist.txt", "mainfilelist.txt", "compfilelist.txt",
-                             "standard.css"}) {
+    for (const char* page :
+         {"morvane.html", "bandfilelist.txt", "mainfilelist.txt", "compfilelist.txt", "standard.css"}) {
         EXPECT_TRUE(fs::is_regular_file(catalogueFolder() + "/" + page)) << page;
     }
     EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html")) << "no result page of the build comes along";

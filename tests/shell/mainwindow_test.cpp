@@ -140,7 +140,10 @@ TEST_F(MainWindowTest, windowThatEndsTheProgramAsItCloses_isClosedOnce)
     // As the browser window does: its closing unloads the main window, which closes it in turn.
     struct EndsProgramOnClose final : QObject {
         MainWindow* main;
-        explicit EndsProgramOnClose(MainWindow* owner) : main(owner) {}
+        explicit EndsProgramOnClose(MainWindow* owner)
+            : main(owner)
+        {
+        }
         bool eventFilter(QObject*, QEvent* event) override
         {
             if (event->type() == QEvent::Close) {

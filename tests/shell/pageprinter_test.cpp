@@ -55,20 +55,20 @@ using testing::kMainFrame;
                                                 "  function () { window.pressed = true; }); true")
                                      .arg(testing::quoted(frameName)));
     const QVariantList centre =
-        testing::runJs(view->page(),
-                       QStringLiteral("(function () { var frame = window.frames[%1];"
-                                      "  var element = frame.document.querySelector(%2);"
-                                      "  if (!element) { return []; }"
-                                      "  var outer = frame.frameElement.getBoundingClientRect();"
-                                      "  var inner = element.getBoundingClientRect();"
-                                      "  return [outer.left + inner.left + inner.width / 2,"
-                                      "          outer.top + inner.top + inner.height / 2]; })()")
-                           .arg(testing::quoted(frameName), testing::quoted(selector)))
+        testing::runJs(view->page(), QStringLiteral("(function () { var frame = window.frames[%1];"
+                                                    "  var element = frame.document.querySelector(%2);"
+                                                    "  if (!element) { return []; }"
+                                                    "  var outer = frame.frameElement.getBoundingClientRect();"
+                                                    "  var inner = element.getBoundingClientRect();"
+                                                    "  return [outer.left + inner.left + inner.width / 2,"
+                                                    "          outer.top + inner.top + inner.height / 2]; })()")
+                                         .arg(testing::quoted(frameName), testing::quoted(selector)))
             .toList();
     if (centre.size() != 2) {
         return ::testing::AssertionFailure() << "no " << selector.toStdString() << " in " << frameName.toStdString();
     }
-    const QPoint at(qRound(centre[0].toDouble() * view->zoomFactor()), qRound(centre[1].toDouble() * view->zoomFactor()));
+    const QPoint at(qRound(centre[0].toDouble() * view->zoomFactor()),
+                    qRound(centre[1].toDouble() * view->zoomFactor()));
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
     return testing::waitForJs(view->page(), QStringLiteral("window.pressed"));
 }
@@ -128,7 +128,8 @@ protected:
             shown = clickInFrame(view(), QStringLiteral("navFrame"), QStringLiteral("a[href='index_b.html']"));
         }
         if (shown) {
-            shown = testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_b.html"));
+            shown =
+                testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_b.html"));
         }
         if (shown) {
             shown = restsAfterItsLoad();
@@ -155,16 +156,17 @@ protected:
 TEST_F(BundledPrintTest, printsThePageOfTheContentFrameWhole_overAsManySheetsAsItTakes)
 {
     ASSERT_TRUE(openBandsUnderB());
-    ASSERT_GT(testing::runJs(view()->page(), QStringLiteral("window.frames['mainFrame'].document.body.scrollHeight"))
-                  .toInt(),
-              3 * view()->height())
+    ASSERT_GT(
+        testing::runJs(view()->page(), QStringLiteral("window.frames['mainFrame'].document.body.scrollHeight")).toInt(),
+        3 * view()->height())
         << "a page far longer than the window";
     ASSERT_TRUE(printToPdf(window, pdfPath()));
     const PdfReading pdf = readPdf(pdfPath());
     EXPECT_GE(pdf.pages, 4);
     const QString first = catalogue.firstMatch("index_b.html", "<a href=\"b01\\.html#[^\"]*\">([^<]*)</a>");
     ASSERT_FALSE(first.isEmpty());
-    for (const std::string& text : {first.toLower().toStdString(), std::string("buskada combo"), std::string("201 bands")}) {
+    for (const std::string& text :
+         {first.toLower().toStdString(), std::string("buskada combo"), std::string("201 bands")}) {
         EXPECT_NE(pdf.text.find(text), std::string::npos) << text << " in\n" << pdf.text.substr(0, 2000);
     }
     // The line that ends the page, far below anything the window showed at once.
@@ -197,7 +199,8 @@ TEST_F(BundledPrintTest, printDialog_proposesThePagesTitleAsAPdfFileInTheDocumen
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : window.data(), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(testing::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; }, "the print dialog"));
+    ASSERT_TRUE(testing::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; },
+                                   "the print dialog"));
     auto* dialog = window->findChild<QPrintDialog*>();
     auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_NE(fileName, nullptr);
@@ -225,7 +228,8 @@ TEST(PagePrinterFileName, isTheTitleWithWhatNoSystemTakesInANameTurnedToSpaces)
         SCOPED_TRACE(row.title);
         EXPECT_EQ(PagePrinter::pdfFileNameFor(QString::fromUtf8(row.title)), QString::fromUtf8(row.name));
     }
-    EXPECT_EQ(PagePrinter::pdfFileNameFor(QString(300, QLatin1Char('x'))), QString(120, QLatin1Char('x')) + QStringLiteral(".pdf"));
+    EXPECT_EQ(PagePrinter::pdfFileNameFor(QString(300, QLatin1Char('x'))),
+              QString(120, QLatin1Char('x')) + QStringLiteral(".pdf"));
 }
 
 // The text of every page of the PDF file at `path`, or "" when it cannot be read as a PDF.

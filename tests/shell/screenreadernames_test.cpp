@@ -33,8 +33,12 @@ TEST_F(BrowserWindowTest, everyControlTheReaderCanReach_hasANameForScreenReaders
         const char* control;
         const char* name;
     } roles[] = {
-        {"tbToolBar", "Toolbar"},         {"cboAddress", "Address"},        {"brwWebBrowser", "Catalogue page"},
-        {"txtFind", "Text to find"},      {"cmdFindClose", "Close the find bar"}, {"fraFind", "Find in page"},
+        {"tbToolBar", "Toolbar"},
+        {"cboAddress", "Address"},
+        {"brwWebBrowser", "Catalogue page"},
+        {"txtFind", "Text to find"},
+        {"cmdFindClose", "Close the find bar"},
+        {"fraFind", "Find in page"},
     };
     for (const auto& row : roles) {
         EXPECT_EQ(control<QWidget>(row.control)->accessibleName(), QLatin1String(row.name)) << row.control;

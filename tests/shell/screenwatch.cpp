@@ -107,10 +107,9 @@ struct ScreenWatch::State {
         if (!image || xcb_get_image_data_length(image.get()) != place.width() * place.height() * 4) {
             return;
         }
-        const QImage picture =
-            QImage(xcb_get_image_data(image.get()), place.width(), place.height(), place.width() * 4,
-                   QImage::Format_RGB32)
-                .copy();
+        const QImage picture = QImage(xcb_get_image_data(image.get()), place.width(), place.height(), place.width() * 4,
+                                      QImage::Format_RGB32)
+                                   .copy();
         const QRect covered = coveredBefore | coveringPlace(now.covering, window);
         const Frame frame = count(picture, covered.translated(-place.topLeft()));
         const std::lock_guard guard(lock);

@@ -7,21 +7,23 @@ namespace morvane::testing {
 TestCatalogue::TestCatalogue()
 {
     files_.write("morvane.html", TempCatalogue::crlf({
-        "<HTML><HEAD><TITLE>Morvane</TITLE></HEAD>",
-        "<FRAMESET COLS=\"184,*\">",
-        "<FRAME SRC=\"nav.html\" NAME=\"navFrame\">",
-        "<FRAME SRC=\"welcome.html\" NAME=\"mainFrame\">",
-        "</FRAMESET></HTML>",
-    }));
+                                     "<HTML><HEAD><TITLE>Morvane</TITLE></HEAD>",
+                                     "<FRAMESET COLS=\"184,*\">",
+                                     "<FRAME SRC=\"nav.html\" NAME=\"navFrame\">",
+                                     "<FRAME SRC=\"welcome.html\" NAME=\"mainFrame\">",
+                                     "</FRAMESET></HTML>",
+                                 }));
     files_.write("nav.html", TempCatalogue::crlf({
-        "<HTML><BODY>",
-        "<A id=\"result\" href=\"result.html\" target=\"mainFrame\">Result</A>",
-        "<A id=\"section\" href=\"welcome.html#later\" target=\"mainFrame\">Later</A>",
-        "</BODY></HTML>",
-    }));
-    files_.write("welcome.html", TempCatalogue::crlf({
-        "<HTML><BODY><P>Welcome</P><DIV style=\"height: 3000px\"></DIV><A name=\"later\">Later</A></BODY></HTML>",
-    }));
+                                 "<HTML><BODY>",
+                                 "<A id=\"result\" href=\"result.html\" target=\"mainFrame\">Result</A>",
+                                 "<A id=\"section\" href=\"welcome.html#later\" target=\"mainFrame\">Later</A>",
+                                 "</BODY></HTML>",
+                             }));
+    files_.write(
+        "welcome.html",
+        TempCatalogue::crlf({
+            "<HTML><BODY><P>Welcome</P><DIV style=\"height: 3000px\"></DIV><A name=\"later\">Later</A></BODY></HTML>",
+        }));
     files_.write("a.html", TempCatalogue::crlf({"<HTML><BODY><P>Page A</P></BODY></HTML>"}));
     files_.write("b.html", TempCatalogue::crlf({"<HTML><BODY><P>Page B</P></BODY></HTML>"}));
     files_.write("result.html", TempCatalogue::crlf({"<HTML><BODY><P>Result one</P></BODY></HTML>"}));

@@ -82,15 +82,15 @@ QString frameLocation(QWebEnginePage* page, const QString& frameName)
 
 ::testing::AssertionResult waitForFrame(QWebEnginePage* page, const QString& frameName, const QString& url)
 {
-    const ::testing::AssertionResult arrived = waitForJs(
-        page, QStringLiteral("(function () { try { var f = window.frames[%1];"
-                             " return f.location.href === %2 && f.document.readyState === 'complete'; }"
-                             " catch (e) { return false; } })()")
-                  .arg(quoted(frameName), quoted(url)));
+    const ::testing::AssertionResult arrived =
+        waitForJs(page, QStringLiteral("(function () { try { var f = window.frames[%1];"
+                                       " return f.location.href === %2 && f.document.readyState === 'complete'; }"
+                                       " catch (e) { return false; } })()")
+                            .arg(quoted(frameName), quoted(url)));
     if (!arrived) {
-        return ::testing::AssertionFailure() << "frame " << frameName.toStdString() << " shows "
-                                             << frameLocation(page, frameName).toStdString() << ", not "
-                                             << url.toStdString();
+        return ::testing::AssertionFailure()
+            << "frame " << frameName.toStdString() << " shows " << frameLocation(page, frameName).toStdString()
+            << ", not " << url.toStdString();
     }
     return arrived;
 }

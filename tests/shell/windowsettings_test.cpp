@@ -143,7 +143,7 @@ TEST(WindowSettingsText, wholeNumbersHaveNoFraction)
         float value;
         const char* text;
     } cases[] = {
-        {1000, "1000"}, {6500, "6500"}, {0, "0"}, {-15, "-15"}, {1234.5F, "1234.5"},
+        {1000, "1000"}, {6500, "6500"},         {0, "0"}, {-15, "-15"}, {1234.5F, "1234.5"},
         {0.1F, "0.1"},  {16777216, "16777216"},
     };
     for (const auto& row : cases) {

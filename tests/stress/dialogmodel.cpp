@@ -42,7 +42,10 @@ DialogView freshDialog()
 
 } // namespace
 
-DialogModel::DialogModel(ReferenceSearches& references) : references_(references) {}
+DialogModel::DialogModel(ReferenceSearches& references)
+    : references_(references)
+{
+}
 
 const DialogView& DialogModel::view() const
 {

@@ -59,7 +59,7 @@ private:
     struct Run {
         int dialog;
         const ReferenceRun* reference;
-        bool interrupted = false;         // something was done at one of its yields
+        bool interrupted = false;          // something was done at one of its yields
         bool cancelledFromOutside = false; // a Cancel press reset the dialog under it
     };
 

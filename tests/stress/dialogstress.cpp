@@ -101,14 +101,14 @@ const char* nameOf(CloseKind kind)
 } // namespace
 
 DialogStress::DialogStress(unsigned seed, int steps, bool verbose)
-    : seed_(seed)
-    , steps_(steps)
-    , verbose_(verbose)
-    , random_(seed)
-    , catalogue_(random_)
-    , references_(catalogue_.referenceFolder())
-    , driver_(catalogue_.programFolder())
-    , model_(references_)
+    : seed_(seed),
+      steps_(steps),
+      verbose_(verbose),
+      random_(seed),
+      catalogue_(random_),
+      references_(catalogue_.referenceFolder()),
+      driver_(catalogue_.programFolder()),
+      model_(references_)
 {
 }
 
@@ -228,7 +228,8 @@ std::unique_ptr<DuringYields> DialogStress::actDuringTheRun(int run, int depth)
 {
     const ReferenceRun& reference = model_.referenceOf(run);
     const auto yields = static_cast<int>(reference.yields.size());
-    note(reference.completed ? "(searches to the end," : "(searches until \"" + reference.failureMessage.toStdString() + "\",");
+    note(reference.completed ? "(searches to the end,"
+                             : "(searches until \"" + reference.failureMessage.toStdString() + "\",");
     note(std::to_string(yields) + " yields)");
     const YieldAction action = chooseYieldAction(depth);
     if (action == YieldAction::None) {
@@ -417,8 +418,7 @@ void DialogStress::searchToTheEndAndReadTheFrame()
     // script break the line after the opening quote. An earlier result page may still be loading:
     // wait for the frame to hold this one.
     const QString summary = withoutSpaces(
-        QStringLiteral("Search Results for \"%1\" in:- %2")
-            .arg(model_.view().boxText, scopeCaptionOnThePage(option)));
+        QStringLiteral("Search Results for \"%1\" in:- %2").arg(model_.view().boxText, scopeCaptionOnThePage(option)));
     const QString readFrame = QStringLiteral("(function () { try { var f = window.frames['mainFrame'];"
                                              " if (f.location.href !== '%1' || f.document.readyState !== 'complete')"
                                              " { return ''; }"

@@ -39,9 +39,7 @@ TEST_P(ProgramStressTest, readerPressingAnythingAnytime_neverCrashesHangsOrLeave
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, ProgramStressTest, ::testing::Range(1, kLanes + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "lane" + std::to_string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return "lane" + std::to_string(info.param); });
 
 } // namespace
 } // namespace morvane::testing

@@ -22,7 +22,8 @@
 
 namespace morvane::testing {
 
-ProgramDriver::ProgramDriver(const QString& dataFolder) : program_(std::make_unique<Application>(dataFolder))
+ProgramDriver::ProgramDriver(const QString& dataFolder)
+    : program_(std::make_unique<Application>(dataFolder))
 {
     QObject::connect(program_.get(), &Application::ended, program_.get(), [this] { ++endings_; });
 }
@@ -68,8 +69,7 @@ void ProgramDriver::tickSplashTimerEvery(int milliseconds) const
 void ProgramDriver::clickToolBarSearch() const
 {
     auto* toolBar = browser()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
-    QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
-                      Qt::LeftButton);
+    QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))), Qt::LeftButton);
 }
 
 void ProgramDriver::closeBrowser() const

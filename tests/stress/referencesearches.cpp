@@ -23,13 +23,17 @@ QString fromEngine(std::string_view text)
 // no one ever presses Cancel or closes the window.
 class ReferenceHost final : public SearchHost {
 public:
-    explicit ReferenceHost(std::string resultPage) : resultPage_(std::move(resultPage)) {}
+    explicit ReferenceHost(std::string resultPage)
+        : resultPage_(std::move(resultPage))
+    {
+    }
 
     ReferenceRun taken;
 
     Turn takeTurn() override
     {
-        taken.yields.push_back(YieldMoment{.pageBytes = static_cast<std::size_t>(std::filesystem::file_size(resultPage_)),
+        taken.yields.push_back(YieldMoment{.pageBytes =
+                                               static_cast<std::size_t>(std::filesystem::file_size(resultPage_)),
                                            .percent = taken.percent.value_or(QString()),
                                            .matches = taken.matches.value_or(QString())});
         return Turn::GoOn;
@@ -40,7 +44,10 @@ public:
         taken.percent = QStringLiteral("0%");
         taken.matches = fromEngine(MatchCountText(0).view());
     }
-    void pageSearched(int step, int total) override { taken.percent = QStringLiteral("%1%").arg(percentOf(step, total)); }
+    void pageSearched(int step, int total) override
+    {
+        taken.percent = QStringLiteral("%1%").arg(percentOf(step, total));
+    }
     void matchCounted(std::int64_t count) override { taken.matches = fromEngine(MatchCountText(count).view()); }
 
 private:
@@ -49,7 +56,10 @@ private:
 
 } // namespace
 
-ReferenceSearches::ReferenceSearches(std::string dataFolder) : dataFolder_(std::move(dataFolder)) {}
+ReferenceSearches::ReferenceSearches(std::string dataFolder)
+    : dataFolder_(std::move(dataFolder))
+{
+}
 
 const ReferenceRun& ReferenceSearches::of(int damage, ScopeKind scope, const QString& typed)
 {

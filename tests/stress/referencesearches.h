@@ -23,11 +23,11 @@ struct YieldMoment {
 // One search run to its end with nobody pressing anything: what the dialog's search must match.
 struct ReferenceRun {
     bool completed = false;
-    std::optional<std::string> page;   // result.html as the run left it; none if it never opened it
-    std::vector<YieldMoment> yields;   // one for each yield, in order
-    QString failureMessage;            // when it did not complete
-    bool progressShown = false;        // the progress display was shown when it ended
-    std::optional<QString> percent;    // the last texts the run set, if it set any
+    std::optional<std::string> page; // result.html as the run left it; none if it never opened it
+    std::vector<YieldMoment> yields; // one for each yield, in order
+    QString failureMessage;          // when it did not complete
+    bool progressShown = false;      // the progress display was shown when it ended
+    std::optional<QString> percent;  // the last texts the run set, if it set any
     std::optional<QString> matches;
 };
 

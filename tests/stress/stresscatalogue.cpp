@@ -23,11 +23,10 @@ constexpr std::array kDamages{
     Damage{"the compilation list has a blank line", Harm::ReplaceListLine, "compfilelist.txt", 3, ""},
     Damage{"the main list is missing", Harm::RemoveFile, "mainfilelist.txt", 0, ""},
     Damage{"a band list line names a folder", Harm::ReplaceListLine, "bandfilelist.txt", 1, "comps"},
-    Damage{"a compilation line reaches the result page from its own folder", Harm::ReplaceListLine,
-           "compfilelist.txt", 4, "../result.html"},
+    Damage{"a compilation line reaches the result page from its own folder", Harm::ReplaceListLine, "compfilelist.txt",
+           4, "../result.html"},
     Damage{"a main list line holds a lone LF", Harm::ReplaceListLine, "mainfilelist.txt", 2, "b01.html\nb02.html"},
-    Damage{"a band list line names the list itself", Harm::ReplaceListLine, "bandfilelist.txt", 4,
-           "bandfilelist.txt"},
+    Damage{"a band list line names the list itself", Harm::ReplaceListLine, "bandfilelist.txt", 4, "bandfilelist.txt"},
     Damage{"a main list line names the logo picture", Harm::ReplaceListLine, "mainfilelist.txt", 7, "morvane.jpg"},
     Damage{"a main list line ends in a space", Harm::ReplaceListLine, "mainfilelist.txt", 1, "a02.html "},
     Damage{"a main page is garbled", Harm::Garble, "b03.html", 0, ""},
@@ -63,8 +62,10 @@ std::string listWith(const std::string& list, std::size_t line, std::string_view
 
 // Bytes and fragments of markup that the scopes' rules look for, cut and thrown in at random.
 constexpr std::array<std::string_view, 16> kSplinters{
-    "\r", "\n", "\r\n", "<TD", "</TD>", "<a name=\"", "\">", "<h3", "</b>", "<LI>", "<B>", "</A>", "<TR>", "&middot;",
-    std::string_view("\0", 1), "\xFF\xFE",
+    "\r",         "\n",   "\r\n", "<TD",      "</TD>",
+    "<a name=\"", "\">",  "<h3",  "</b>",     "<LI>",
+    "<B>",        "</A>", "<TR>", "&middot;", std::string_view("\0", 1),
+    "\xFF\xFE",
 };
 
 std::string garbled(std::string page, std::mt19937& random)

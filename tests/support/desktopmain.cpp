@@ -201,8 +201,8 @@ private:
     // The server writes the number of the display it chose to the descriptor it is given.
     std::string startServer()
     {
-        const std::string number = startReporting(
-            {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, server_);
+        const std::string number =
+            startReporting({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, server_);
         return number.empty() ? std::string() : ":" + number;
     }
 
@@ -218,9 +218,9 @@ private:
     // The launcher takes its name on the session bus once the accessibility bus is up.
     static bool accessibilityBusRuns()
     {
-        return runExecutable("dbus-send", {"--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                                           "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                           "string:org.a11y.Bus"})
+        return runExecutable("dbus-send",
+                             {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"})
                    .out.find("boolean true")
             != std::string::npos;
     }

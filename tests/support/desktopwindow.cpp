@@ -29,7 +29,10 @@ QStringList propertyValues(const QWidget& window, const char* property)
 
 } // namespace
 
-DesktopWindow::DesktopWindow(const QWidget& window) : window_(window) {}
+DesktopWindow::DesktopWindow(const QWidget& window)
+    : window_(window)
+{
+}
 
 QStringList DesktopWindow::atoms(const char* property) const
 {

@@ -7,7 +7,8 @@
 
 namespace morvane::testing {
 
-FileLock::FileLock(const std::string& path) : descriptor_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644))
+FileLock::FileLock(const std::string& path)
+    : descriptor_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644))
 {
     if (descriptor_ < 0 || ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
         throw std::runtime_error("cannot lock " + path);

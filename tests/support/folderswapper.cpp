@@ -11,7 +11,8 @@
 namespace morvane::testing {
 
 FolderSwapper::FolderSwapper(std::string first, std::string second)
-    : first_(std::move(first)), second_(std::move(second))
+    : first_(std::move(first)),
+      second_(std::move(second))
 {
     // Exchanged twice, so that each name is back where it was before the race starts.
     const bool exchanges = exchange() && exchange();

@@ -40,11 +40,10 @@ std::string visible(std::string_view text)
     const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const auto offset = static_cast<std::size_t>(mismatch.first - actual.begin());
     const auto lineNumber = std::count(actual.begin(), mismatch.first, '\n') + 1;
-    return ::testing::AssertionFailure()
-        << "pages differ at byte " << offset << " (line " << lineNumber << ")\n"
-        << "  actual:   " << visible(lineAt(actual, offset)) << "\n"
-        << "  expected: " << visible(lineAt(expected, offset)) << "\n"
-        << "  sizes: actual " << actual.size() << ", expected " << expected.size();
+    return ::testing::AssertionFailure() << "pages differ at byte " << offset << " (line " << lineNumber << ")\n"
+                                         << "  actual:   " << visible(lineAt(actual, offset)) << "\n"
+                                         << "  expected: " << visible(lineAt(expected, offset)) << "\n"
+                                         << "  sizes: actual " << actual.size() << ", expected " << expected.size();
 }
 
 std::string golden(std::string_view name)

@@ -63,7 +63,11 @@ void appendUtf8(std::string& out, std::uint32_t c)
 
 class Reader final {
 public:
-    Reader(std::string_view text, std::string& why) : text_(text), why_(why) {}
+    Reader(std::string_view text, std::string& why)
+        : text_(text),
+          why_(why)
+    {
+    }
 
     std::optional<JsonValue> readWhole()
     {

@@ -8,7 +8,8 @@
 
 namespace morvane::testing {
 
-ReadWatch::ReadWatch(const std::string& path) : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+ReadWatch::ReadWatch(const std::string& path)
+    : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     if (descriptor_ < 0 || ::inotify_add_watch(descriptor_, path.c_str(), IN_OPEN | IN_ACCESS) < 0) {
         throw std::runtime_error("cannot watch " + path);

@@ -25,7 +25,8 @@ TempCatalogue::TempCatalogue()
     folder_ = pattern;
 }
 
-TempCatalogue::TempCatalogue(std::string_view fixture) : TempCatalogue()
+TempCatalogue::TempCatalogue(std::string_view fixture)
+    : TempCatalogue()
 {
     fs::copy(sourcePath("fixtures/" + std::string(fixture)), folder_, fs::copy_options::recursive);
 }

@@ -206,8 +206,7 @@ const std::vector<SortCase> kPersonnelOrders = {
       "p4.html#wren | Wren Hollow - Ada  Bell - theremin"}},
     {1,
      "Results sorted by First Name, then Last Name, Band Name and Instrument.",
-     {"p4.html#wren | Wren Hollow - Ada  Bell - theremin",
-      "p3.html#quarry | Quarry Hollow - Corin Abel - fiddle",
+     {"p4.html#wren | Wren Hollow - Ada  Bell - theremin", "p3.html#quarry | Quarry Hollow - Corin Abel - fiddle",
       "p1.html#lantern | The 'Lantern' Choir - Isobel  - guitar (lead)",
       "p1.html#kestrel | Kestrel Mile - Ivo van der Belk - 12\" steel guitar",
       "p1.html#kestrel | Kestrel Mile - Mara Belquist - vocals",
@@ -220,8 +219,7 @@ const std::vector<SortCase> kPersonnelOrders = {
       "p1.html#lantern | The 'Lantern' Choir - Nell Arbel) - keys\\synth",
       "p2.html#marrow | Marrow Tide - Sef 'Kettle' Belano - drums",
       "p1.html#kestrel | Kestrel Mile - Ivo van der Belk - 12\" steel guitar",
-      "p4.html#wren | Wren Hollow - Ada  Bell - theremin",
-      "p1.html#kestrel | Kestrel Mile - Mara Belquist - vocals"}},
+      "p4.html#wren | Wren Hollow - Ada  Bell - theremin", "p1.html#kestrel | Kestrel Mile - Mara Belquist - vocals"}},
     {3,
      "Results sorted by Instrument, then Last Name, First Name and Band Name.",
      {"p1.html#kestrel | Kestrel Mile - Ivo van der Belk - 12\" steel guitar",
@@ -229,8 +227,7 @@ const std::vector<SortCase> kPersonnelOrders = {
       "p3.html#quarry | Quarry Hollow - Corin Abel - fiddle",
       "p1.html#lantern | The 'Lantern' Choir - Isobel  - guitar (lead)",
       "p1.html#lantern | The 'Lantern' Choir - Nell Arbel) - keys\\synth",
-      "p4.html#wren | Wren Hollow - Ada  Bell - theremin",
-      "p1.html#kestrel | Kestrel Mile - Mara Belquist - vocals"}},
+      "p4.html#wren | Wren Hollow - Ada  Bell - theremin", "p1.html#kestrel | Kestrel Mile - Mara Belquist - vocals"}},
 };
 
 TEST_P(SortedViewTest, personnelPageSortsByEachOptionAndGoesBack)
@@ -324,7 +321,7 @@ TEST_P(SortedViewTest, discographyPageSortsByEachOptionAndGoesBack)
 INSTANTIATE_TEST_SUITE_P(Pages, SortedViewTest, ::testing::Values(Shown::FromItsFile, Shown::AsTheProgramShowsIt),
                          [](const auto& info) {
                              return std::string(info.param == Shown::FromItsFile ? "FromItsFile"
-                                                                                  : "AsTheProgramShowsIt");
+                                                                                 : "AsTheProgramShowsIt");
                          });
 
 } // namespace
