@@ -408,6 +408,8 @@ void SearchDialog::runFinishingStep(const std::string& resultPage)
 {
     closeEveryOpenFile();
     viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString);
+    // A control whose paints are held would leave its last picture on the screen as it is hidden.
+    statusPaints_->stop();
     statusLabel_->hide();
     progressBar_->hide();
     progressBar_->setValue(0);

@@ -18,11 +18,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -464,6 +466,27 @@ TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
     }
     // From 0 % to 100 % at 250 of 250: a hundred changes, not 248 paints.
     EXPECT_EQ(changes, 100);
+}
+
+// What the window system shows of the dialog against the dialog drawn afresh as it stands.
+bool screenShowsTheDialogAsItStands(SearchDialog& dialog)
+{
+    QTest::qWait(4 * 16);
+    const QImage onScreen = dialog.screen()->grabWindow(dialog.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage asItStands = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return onScreen == asItStands;
+}
+
+TEST(SearchDialogRun, atRestAfterASearch_theScreenNoLongerShowsTheProgressNorTheMatchCount)
+{
+    TempCatalogue catalogue;
+    writeBandPages(catalogue, std::vector<int>(40, 2));
+    DialogDriver driver(catalogue.folder());
+    ASSERT_TRUE(screenShowsTheDialogAsItStands(*driver.dialog)) << "before the search";
+    driver.search(QStringLiteral("bandit"));
+
+    ASSERT_EQ(lookOf(*driver.dialog), atRest());
+    EXPECT_TRUE(screenShowsTheDialogAsItStands(*driver.dialog));
 }
 
 TEST(SearchDialogRun, matchCountAndProgress_arePaintedWithTheirCurrentValuesWhenADisplayFramePasses)
