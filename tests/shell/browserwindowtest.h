@@ -114,6 +114,16 @@ protected:
             "the keyboard in the page");
     }
 
+    // The start page shown, and the window in front with the keyboard in the page.
+    ::testing::AssertionResult shownInTheWindow()
+    {
+        ::testing::AssertionResult shown = showOnStartPage();
+        if (shown) {
+            shown = activateWithFocusInThePage();
+        }
+        return shown;
+    }
+
     // Presses `keys` where the keyboard is.
     void press(QKeyCombination keys) const
     {

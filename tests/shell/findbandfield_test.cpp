@@ -121,15 +121,6 @@ protected:
         }
         return read;
     }
-
-    ::testing::AssertionResult shownInTheWindow()
-    {
-        ::testing::AssertionResult shown = showOnStartPage();
-        if (shown) {
-            shown = activateWithFocusInThePage();
-        }
-        return shown;
-    }
 };
 
 TEST_F(FindBandFieldTest, sitsAtTheRightOfTheToolbar_leftOfExit_namedAsItsPlaceholder)

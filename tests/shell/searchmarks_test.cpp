@@ -144,15 +144,6 @@ protected:
         }
         return settled;
     }
-
-    ::testing::AssertionResult shownInTheWindow()
-    {
-        ::testing::AssertionResult shown = showOnStartPage();
-        if (shown) {
-            shown = activateWithFocusInThePage();
-        }
-        return shown;
-    }
 };
 
 TEST_F(SearchMarksTest, resultPage_marksEveryOccurrence_andTheFindBarOpensOnTheFirst)
