@@ -30,15 +30,21 @@ QIcon programIcon()
 
 namespace {
 
-// The house on a square of `size` pixels, drawn on a grid of 24 units: a roof over the walls, a
-// door and a window, with a chimney.
-QPixmap houseOfSize(int size)
+// A square of `size` pixels, clear but for what `draw` paints on it with a grid of 24 units.
+QPixmap drawnOnTheGrid(int size, void (*draw)(QPainter& painter))
 {
     QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 24.0, size / 24.0);
+    draw(painter);
+    return picture;
+}
+
+// The house: a roof over the walls, a door and a window, with a chimney.
+void drawHouse(QPainter& painter)
+{
     const QColor outline(0x5a, 0x2e, 0x12);
     painter.setPen(QPen(outline, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
@@ -65,17 +71,11 @@ QPixmap houseOfSize(int size)
     painter.drawRect(QRectF(8.5, 14.5, 3.5, 7));
     painter.setBrush(QColor(0x9c, 0xc8, 0xe8));
     painter.drawRect(QRectF(13.5, 14.5, 3.5, 3.5));
-    return picture;
 }
 
-// A ribbon marking a page, on the same grid: a band with a notch cut into its lower end.
-QPixmap bookmarkOfSize(int size)
+// A ribbon marking a page: a band with a notch cut into its lower end.
+void drawBookmark(QPainter& painter)
 {
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
     painter.setPen(QPen(QColor(0x7a, 0x1c, 0x1c), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath ribbon;
     ribbon.moveTo(6, 2.5);
@@ -89,14 +89,13 @@ QPixmap bookmarkOfSize(int size)
     cloth.setColorAt(1, QColor(0xb0, 0x26, 0x22));
     painter.setBrush(cloth);
     painter.drawPath(ribbon);
-    return picture;
 }
 
-QIcon iconOfSizes(QPixmap (*pictureOfSize)(int size))
+QIcon iconOfSizes(void (*draw)(QPainter& painter))
 {
     QIcon icon;
     for (const int size : std::array{16, 22, 24, 32, 48}) {
-        icon.addPixmap(pictureOfSize(size));
+        icon.addPixmap(drawnOnTheGrid(size, draw));
     }
     return icon;
 }
@@ -105,12 +104,12 @@ QIcon iconOfSizes(QPixmap (*pictureOfSize)(int size))
 
 QIcon housePicture()
 {
-    return iconOfSizes(houseOfSize);
+    return iconOfSizes(drawHouse);
 }
 
 QIcon bookmarkPicture()
 {
-    return iconOfSizes(bookmarkOfSize);
+    return iconOfSizes(drawBookmark);
 }
 
 } // namespace morvane
