@@ -5,6 +5,7 @@
 #include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/desktopopener.h"
 #include "shell/enterkey.h"
 #include "shell/findbandfield.h"
 #include "shell/findbar.h"
@@ -22,7 +23,6 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -613,6 +613,10 @@ void BrowserWindow::handleAddressChosen()
 
 void BrowserWindow::handleNavigationComplete()
 {
+    // The page takes the top back from anywhere else (CataloguePage): no other address is shown.
+    if (!CatalogueAddress::isCatalogueUrl(view_->url())) {
+        return;
+    }
     const QString location = view_->url().toString();
     const int known = addressBox_->findText(location, Qt::MatchExactly | Qt::MatchCaseSensitive);
     suppressAddressNavigation_ = true;
@@ -739,7 +743,7 @@ void BrowserWindow::navigate(const QString& address)
     // The web view shows the catalogue and nothing else; an address outside it goes where the
     // reader asked, to the desktop's own program for it.
     if (!CatalogueAddress::isCatalogueUrl(url)) {
-        QDesktopServices::openUrl(url);
+        openOnDesktop(url);
         return;
     }
     page_->expectLoad();

@@ -1,11 +1,12 @@
 #include "shell/cataloguepage.h"
 
 #include "shell/catalogueaddress.h"
+#include "shell/desktopopener.h"
 #include "shell/framescript.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -174,9 +175,39 @@ QString unguessableMessage(const char* kind)
     return QStringLiteral("morvane:%1:%2:").arg(QLatin1String(kind), token);
 }
 
-bool isCatalogue(const QUrl& url)
+Q_LOGGING_CATEGORY(pageConsole, "morvane.page")
+
+// What the pages' console messages may fill on standard error, asked for: so many lines of so many
+// characters, for as long as the page lives.
+constexpr int kConsoleLinesTold = 200;
+constexpr qsizetype kLongestToldText = 500;
+
+const char* consoleLevelName(QWebEnginePage::JavaScriptConsoleMessageLevel level)
 {
-    return url.scheme() == QLatin1String(CatalogueAddress::kScheme);
+    switch (level) {
+    case QWebEnginePage::InfoMessageLevel:
+        return "info";
+    case QWebEnginePage::WarningMessageLevel:
+        return "warning";
+    case QWebEnginePage::ErrorMessageLevel:
+        return "error";
+    }
+    return "message";
+}
+
+// A page's text as a terminal shows it without acting on it: control characters written as \xNN.
+QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 } // namespace
@@ -203,6 +234,7 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
         loadExpected_ = false;
         setFrameLoadPending(false);
     });
+    connect(this, &QWebEnginePage::urlChanged, this, &CataloguePage::keepTheTopInTheCatalogue);
 }
 
 QString CataloguePage::contentFrameName()
@@ -265,9 +297,12 @@ void CataloguePage::reloadShownPage()
 
 bool CataloguePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    // Only the program loads typed addresses; a page, its scripts and its forms stay in the
-    // catalogue. A frame's empty document (about:blank) holds only what its parent writes into it.
-    const bool allowed = type == NavigationTypeTyped || isCatalogue(url) || url.scheme() == QLatin1String("about");
+    // Only the program loads typed addresses; a page, its scripts and its forms stay among the
+    // catalogue's own pages, under its own host. A frame's empty document (about:blank) holds only
+    // what its parent writes into it; the top view shows none, so that no address a page made up
+    // stands in the address box over it.
+    const bool allowed = type == NavigationTypeTyped || CatalogueAddress::isCatalogueUrl(url)
+                      || (!isMainFrame && url.scheme() == QLatin1String("about"));
     if (!allowed) {
         return false;
     }
@@ -288,7 +323,47 @@ void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
         openOutside(QUrl(message.mid(linkClickedMessage_.size())));
         return;
     }
-    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
+    tellConsoleMessage(level, message, lineNumber, sourceId);
+}
+
+void CataloguePage::tellConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                       const QString& sourceId)
+{
+    if (!pageConsole().isInfoEnabled() || consoleLinesTold_ > kConsoleLinesTold) {
+        return;
+    }
+    if (++consoleLinesTold_ > kConsoleLinesTold) {
+        qCInfo(pageConsole, "the pages' further console messages are left out");
+        return;
+    }
+    qCInfo(pageConsole, "%s %s:%d: %s", consoleLevelName(level), qPrintable(printable(sourceId.left(kLongestToldText))),
+           lineNumber, qPrintable(printable(message.left(kLongestToldText))));
+}
+
+void CataloguePage::keepTheTopInTheCatalogue(const QUrl& address)
+{
+    if (address.isEmpty() || CatalogueAddress::isCatalogueUrl(address)) {
+        lastCatalogueTop_ = address;
+        return;
+    }
+    // Only an empty document (about:blank) comes to the top past acceptNavigationRequest(): the
+    // engine never asks before a page leads the top there. The page is taken back, after the engine
+    // has done with the navigation, to the catalogue page the top showed before.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (CatalogueAddress::isCatalogueUrl(url()) || lastCatalogueTop_.isEmpty()) {
+                return;
+            }
+            expectLoad();
+            const int current = history()->currentItemIndex();
+            if (current > 0 && history()->itemAt(current - 1).url() == lastCatalogueTop_) {
+                history()->back();
+            } else {
+                load(lastCatalogueTop_);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CataloguePage::handleFrameLoaded(const QString& report)
@@ -377,7 +452,7 @@ void CataloguePage::openOutside(const QUrl& url)
 {
     for (const char* scheme : kDesktopSchemes) {
         if (url.isValid() && url.scheme() == QLatin1String(scheme)) {
-            QDesktopServices::openUrl(url);
+            openOnDesktop(url);
             return;
         }
     }

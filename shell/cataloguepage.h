@@ -88,6 +88,11 @@ private:
         ShownPage page;
     };
 
+    // A page's console messages are the page's, not the program's: they reach standard error only
+    // when the reader asks (`morvane --verbose`), and then only so many.
+    void tellConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                            const QString& sourceId);
+    void keepTheTopInTheCatalogue(const QUrl& address);
     void installFrameLoadReporter();
     void installClickReporter();
     static void openOutside(const QUrl& url);
@@ -104,12 +109,15 @@ private:
     const QString linkClickedMessage_;
     // By history index.
     std::map<int, ContentStep> contentSteps_;
+    // The catalogue page the top shows, or showed last.
+    QUrl lastCatalogueTop_;
     // The document to bring the content frame back to once the page has loaded again.
     std::optional<QUrl> contentToRestore_;
     bool renderProcessGone_ = false;
     bool frameLoadPending_ = false;
     bool loadExpected_ = false;
     bool announcedBusy_ = false;
+    int consoleLinesTold_ = 0;
 };
 
 } // namespace morvane

@@ -4,6 +4,8 @@
 #include "engine/datafolder.h"
 #include "engine/version.h"
 #include "shell/application.h"
+#include "shell/desktopopener.h"
+#include "shell/networkisolation.h"
 #include "shell/webenginesetup.h"
 
 #include <QApplication>
@@ -14,8 +16,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
+
+using morvane::EngineLogs;
 
 QCommandLineOption dataOption()
 {
@@ -24,6 +29,12 @@ QCommandLineOption dataOption()
         QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program, else the catalogue "
                        "installed with it)."),
         QStringLiteral("DIR"));
+}
+
+QCommandLineOption verboseOption()
+{
+    return QCommandLineOption(QStringLiteral("verbose"),
+                              QStringLiteral("Say on standard error what the web engine and the pages tell."));
 }
 
 void nameTheProgram()
@@ -38,6 +49,7 @@ void describeOptions(QCommandLineParser& parser)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(dataOption());
+    parser.addOption(verboseOption());
 }
 
 QStringList argumentsOf(int argc, char** argv)
@@ -50,19 +62,21 @@ QStringList argumentsOf(int argc, char** argv)
 }
 
 // The help and the version are answered before the windowed application exists, which would need a
-// desktop to start: both print and end the program.
-void answerHelpOrVersion(int argc, char** argv)
+// desktop to start: both print and end the program. Otherwise the answer is how much the web engine
+// is to tell, which it must know before it starts.
+EngineLogs answerHelpOrVersion(int argc, char** argv)
 {
     QCommandLineParser parser;
     describeOptions(parser);
     // Options of the windowed application (-platform, -style ...) are unknown here; they do not matter yet.
     static_cast<void>(parser.parse(argumentsOf(argc, argv)));
-    if (!parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("version"))) {
-        return;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        const QCoreApplication console(argc, argv);
+        nameTheProgram();
+        // Prints and ends the program.
+        parser.process(console);
     }
-    const QCoreApplication console(argc, argv);
-    nameTheProgram();
-    parser.process(console);
+    return parser.isSet(verboseOption()) ? EngineLogs::Verbose : EngineLogs::Quiet;
 }
 
 // A wrong command line ends the program with a line that names what was not understood.
@@ -87,12 +101,33 @@ QString dataFolderFrom(const QCommandLineParser& parser)
     return QFile::decodeName(QByteArray::fromStdString(morvane::defaultDataFolder()));
 }
 
+// Said only when asked: where the program keeps the network, the web engine's own switches still
+// keep the pages off it.
+void tellHowThePagesAreKeptOffTheNetwork(const std::string& whyNotByTheSystem, EngineLogs logs)
+{
+    if (logs != EngineLogs::Verbose) {
+        return;
+    }
+    if (whyNotByTheSystem.empty()) {
+        std::fputs("morvane: the program has left the network: it runs in a network namespace of its own\n", stderr);
+    } else {
+        std::fprintf(stderr,
+                     "morvane: the program keeps the network, as %s; the web engine's switches keep the "
+                     "pages off it\n",
+                     whyNotByTheSystem.c_str());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    answerHelpOrVersion(argc, argv);
-    morvane::prepareWebEngineEnvironment();
+    const EngineLogs logs = answerHelpOrVersion(argc, argv);
+    // Forked while the program has one thread and the network still, which the programs that open
+    // the pages' outside links need.
+    const morvane::DesktopOpener opener;
+    const std::string networkKept = morvane::NetworkIsolation::leaveTheNetwork();
+    morvane::prepareWebEngineEnvironment(logs);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     nameTheProgram();
@@ -103,6 +138,8 @@ int main(int argc, char** argv)
     describeOptions(parser);
     parser.process(app);
     refuseArguments(parser);
+    tellHowThePagesAreKeptOffTheNetwork(networkKept, logs);
+    morvane::DesktopOpener::serveTheProgram(&opener);
 
     morvane::Application program(dataFolderFrom(parser));
     QObject::connect(&program, &morvane::Application::ended, &app, &QCoreApplication::quit);
