@@ -17,12 +17,14 @@
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/windowground.h"
+#include "shell/windowkeysfirst.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,9 +35,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -251,6 +255,13 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
     if ((watched == addressBox_ || watched == addressBox_->lineEdit()) && event->type() == QEvent::KeyPress
         && isEnter(static_cast<QKeyEvent*>(event))) {
         handleAddressChosen();
+        return true;
+    }
+    // The web view's tool tip is a title the page gave an element: its text is the page's own, shown
+    // as it reads. Qt would draw it as rich text, with the markup a page put there and the files its
+    // pictures name.
+    if (watched == view_ && event->type() == QEvent::ToolTip) {
+        showPlainToolTip(static_cast<QHelpEvent*>(event)->globalPos());
         return true;
     }
     // The web view draws into a child widget that it replaces with every new drawing process; each
@@ -469,6 +480,7 @@ void BrowserWindow::createShortcuts()
     closeFind->setEnabled(false);
     connect(findBar_, &FindBar::openedOrDismissed, closeFind,
             [this, closeFind] { closeFind->setEnabled(findBar_->isVisibleTo(this)); });
+    new WindowKeysFirst(*this, *view_);
 }
 
 void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<void()>& handler)
@@ -726,6 +738,16 @@ void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)
     for (; wheelZoom_ <= -kWheelNotch; wheelZoom_ += kWheelNotch) {
         setZoom(ZoomSteps::smaller(zoom_));
     }
+}
+
+void BrowserWindow::showPlainToolTip(const QPoint& at)
+{
+    const QString text = view_->toolTip();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(at, Qt::convertFromPlainText(text), view_);
 }
 
 void BrowserWindow::setZoom(float zoom)

@@ -11,6 +11,7 @@
 class QComboBox;
 class QKeySequence;
 class QLabel;
+class QPoint;
 class QPrinter;
 class QPushButton;
 class QTimer;
@@ -126,6 +127,7 @@ private:
     void handleBookmarkPage();
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
+    void showPlainToolTip(const QPoint& at);
     void setZoom(float zoom);
 
     void navigate(const QString& address);
