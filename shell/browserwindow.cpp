@@ -11,6 +11,7 @@
 #include "shell/findbar.h"
 #include "shell/framescript.h"
 #include "shell/historymenu.h"
+#include "shell/pagedialogs.h"
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
@@ -314,6 +315,8 @@ void BrowserWindow::resizeEvent(QResizeEvent* event)
 
 void BrowserWindow::closeEvent(QCloseEvent* event)
 {
+    // A page's dialog up keeps its page waiting for an answer: it gets none, nor any more dialogs.
+    page_->dialogs().end();
     event->accept();
     WindowSettings().saveBrowserWindow(stateToSave());
     actions_.endProgram();
@@ -445,7 +448,12 @@ void BrowserWindow::createPagePrinter()
 {
     pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
-    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
+    connect(view_, &QWebEngineView::printRequested, this, [this] {
+        // A page's own request is one of its dialogs.
+        if (page_->dialogs().mayPrint()) {
+            handlePrint();
+        }
+    });
 }
 
 void BrowserWindow::createRenderRecovery()
@@ -603,10 +611,11 @@ void BrowserWindow::handleButtonClick(const QString& key)
     busyTimer_->start();
     // The history is walked by position: the web view's own Back skips entries made without a
     // reader's gesture, such as a search result opened in the frame.
-    if (key == kBackKey) {
-        view_->history()->back();
-    } else if (key == kForwardKey) {
-        view_->history()->forward();
+    QWebEngineHistory* history = view_->history();
+    if (key == kBackKey && history->canGoBack()) {
+        page_->leadToStep(history->backItem());
+    } else if (key == kForwardKey && history->canGoForward()) {
+        page_->leadToStep(history->forwardItem());
     } else if (key == kHomeKey) {
         navigate(startingAddress_);
     } else if (key == kSearchKey) {
@@ -669,7 +678,7 @@ void BrowserWindow::handleSplashTick()
 void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
 {
     busyTimer_->start();
-    view_->history()->goToItem(item);
+    page_->leadToStep(item);
 }
 
 void BrowserWindow::handleRecovering()
@@ -768,18 +777,17 @@ void BrowserWindow::navigate(const QString& address)
         openOnDesktop(url);
         return;
     }
-    page_->expectLoad();
-    view_->load(url);
+    page_->leadTo(url);
 }
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
+    page_->expectContent(url);
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {
                              if (page && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
-                                 page->expectLoad();
-                                 page->load(url);
+                                 page->leadTo(url);
                              }
                          });
 }

@@ -3,6 +3,7 @@
 #include "shell/catalogueaddress.h"
 #include "shell/desktopopener.h"
 #include "shell/framescript.h"
+#include "shell/pagedialogs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,8 +14,10 @@
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWidget>
 
 #include <array>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -214,6 +217,7 @@ QString printable(const QString& text)
 
 CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent),
+      dialogs_(new PageDialogs(qobject_cast<QWidget*>(parent), this)),
       frameLoadedMessage_(unguessableMessage("frame-loaded")),
       linkClickedMessage_(unguessableMessage("link-clicked"))
 {
@@ -223,8 +227,12 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         renderProcessGone_ = false;
         setFrameLoadPending(false);
+        dialogs_->startPage();
     });
-    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool loaded) {
+        if (loaded) {
+            lead_ = nullptr;
+        }
         loadExpected_ = false;
         restoreContentFrame();
         announceBusy();
@@ -233,6 +241,7 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
         renderProcessGone_ = true;
         loadExpected_ = false;
         setFrameLoadPending(false);
+        dialogs_->startPage();
     });
     connect(this, &QWebEnginePage::urlChanged, this, &CataloguePage::keepTheTopInTheCatalogue);
 }
@@ -250,6 +259,43 @@ QColor CataloguePage::groundColor()
 bool CataloguePage::isBusy() const
 {
     return isLoading() || frameLoadPending_ || loadExpected_;
+}
+
+void CataloguePage::leadTo(const QUrl& address)
+{
+    lead_ = [this, address] {
+        expectLoad();
+        load(address);
+    };
+    lead_();
+}
+
+void CataloguePage::leadToStep(const QWebEngineHistoryItem& item)
+{
+    lead_ = [this, item] { history()->goToItem(item); };
+    lead_();
+}
+
+void CataloguePage::expectContent(const QUrl& address)
+{
+    // Again, with no script of the program's to lead the frame: the page loaded anew, its content
+    // frame put there.
+    lead_ = [this, address] {
+        contentToRestore_ = address;
+        expectLoad();
+        load(url());
+    };
+}
+
+bool CataloguePage::leadAgain()
+{
+    const std::function<void()> lead = std::exchange(lead_, nullptr);
+    if (!lead) {
+        return false;
+    }
+    lead_ = lead;
+    lead_();
+    return true;
 }
 
 void CataloguePage::expectLoad()
@@ -326,6 +372,25 @@ void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
     tellConsoleMessage(level, message, lineNumber, sourceId);
 }
 
+void CataloguePage::javaScriptAlert(const QUrl&, const QString& message)
+{
+    dialogs_->alert(message);
+}
+
+bool CataloguePage::javaScriptConfirm(const QUrl&, const QString& message)
+{
+    return dialogs_->confirm(message);
+}
+
+bool CataloguePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& proposed, QString* answer)
+{
+    const std::optional<QString> given = dialogs_->prompt(message, proposed);
+    if (given && answer != nullptr) {
+        *answer = *given;
+    }
+    return given.has_value();
+}
+
 void CataloguePage::tellConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                        const QString& sourceId)
 {
@@ -371,6 +436,7 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     // One report settles every frame navigation: a navigation that another one replaces never
     // reports, and frames hardly ever load side by side once the page itself has loaded.
     setFrameLoadPending(false);
+    lead_ = nullptr;
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
     if (frame.size() == 3 && frame[0].toString() == kContentFrame) {
         recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString()});

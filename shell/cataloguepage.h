@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QUrl>
+#include <QWebEngineHistoryItem>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace morvane {
+
+class PageDialogs;
 
 // A document of the catalogue as a frame of the page shows it: its address and its title ("" when
 // it has none).
@@ -74,6 +77,21 @@ public:
     // with loadFinished.
     void expectLoad();
 
+    // Takes the page where the program leads it: the top to `address`, the page to step `item` of
+    // its history, or, for a script of the program's that leads the content frame, there. Each is
+    // kept until a document has loaded since, so that where the page is found to have stopped
+    // answering meanwhile, it can be led there again once it is drawn anew (leadAgain()).
+    void leadTo(const QUrl& address);
+    void leadToStep(const QWebEngineHistoryItem& item);
+    void expectContent(const QUrl& address);
+    // Leads the page, whose drawing process has ended, where the program was leading it when that
+    // process stopped answering; false when it was leading it nowhere.
+    bool leadAgain();
+
+    // The dialogs the page's scripts ask for, over the page's view; a new top-level document, or
+    // the end of the process that drew the page, answers the page's dialogs before it.
+    PageDialogs& dialogs() const { return *dialogs_; }
+
 signals:
     void busyChanged(bool busy);
 
@@ -81,6 +99,10 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                   const QString& sourceId) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& proposed,
+                          QString* answer) override;
 
 private:
     struct ContentStep {
@@ -104,11 +126,14 @@ private:
     void setFrameLoadPending(bool pending);
     void announceBusy();
 
+    PageDialogs* dialogs_;
     // Known only to the page and its reporters, so that no page script can pass for them.
     const QString frameLoadedMessage_;
     const QString linkClickedMessage_;
     // By history index.
     std::map<int, ContentStep> contentSteps_;
+    // Where the program is leading the page, until a document has loaded since.
+    std::function<void()> lead_;
     // The catalogue page the top shows, or showed last.
     QUrl lastCatalogueTop_;
     // The document to bring the content frame back to once the page has loaded again.

@@ -3,7 +3,20 @@
 #include "shell/cataloguepage.h"
 #include "shell/productname.h"
 
+#include <QPointer>
+#include <QWebEngineScript>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace morvane {
+namespace {
+
+// A question any document answers at once, in the program's own script world.
+const QString kProbeScript = QStringLiteral("true");
+
+} // namespace
 
 RenderRecovery::RenderRecovery(CataloguePage* page, QObject* parent)
     : QObject(parent),
@@ -15,21 +28,39 @@ RenderRecovery::RenderRecovery(CataloguePage* page, QObject* parent)
             reloaded_.clear();
         }
     });
+    // A new document takes the place of the one asked, which may never answer now; so does a
+    // process started anew.
+    const auto forgetTheQuestion = [this] { unanswered_.invalidate(); };
+    connect(page_, &QWebEnginePage::loadStarted, this, forgetTheQuestion);
+    connect(page_, &QWebEnginePage::loadFinished, this, forgetTheQuestion);
+    connect(page_, &QWebEnginePage::urlChanged, this, forgetTheQuestion);
+    connect(page_, &QWebEnginePage::renderProcessPidChanged, this, forgetTheQuestion);
+    probes_.setInterval(kProbeMs);
+    connect(&probes_, &QTimer::timeout, this, &RenderRecovery::probe);
+    probes_.start();
 }
 
-QString RenderRecovery::messagePage(const QUrl& address)
+QString RenderRecovery::messagePage(const QUrl& address, Reason reason)
 {
+    const QString shown = address.toDisplayString().toHtmlEscaped();
+    const QString why =
+        reason == Reason::EndedTwice
+            ? QStringLiteral("The part of %1 that draws the pages stopped twice while showing %2.")
+                  .arg(productName(), shown)
+            : QStringLiteral("The page %1 stopped answering: a script of it ran on without end, and %2 ended it.")
+                  .arg(shown, productName());
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                           "<body style=\"font-family: sans-serif; margin: 2em\">"
                           "<h1>The page could not be shown</h1>"
-                          "<p>The part of %1 that draws the pages stopped twice while showing %2.</p>"
+                          "<p>%2</p>"
                           "<p>Choose Home, Back or another address to go on.</p>"
                           "</body></html>")
-        .arg(productName(), address.toDisplayString().toHtmlEscaped());
+        .arg(productName(), why);
 }
 
 void RenderRecovery::handleTermination(QWebEnginePage::RenderProcessTerminationStatus status)
 {
+    unanswered_.invalidate();
     if (status == QWebEnginePage::NormalTerminationStatus) {
         return;
     }
@@ -40,15 +71,52 @@ void RenderRecovery::handleTermination(QWebEnginePage::RenderProcessTerminationS
 
 void RenderRecovery::recover(const QUrl& address)
 {
-    if (!reloaded_.isEmpty() && address == reloaded_) {
+    if (std::exchange(endedForNotAnswering_, false)) {
+        if (!page_->leadAgain()) {
+            page_->setHtml(messagePage(address, Reason::StoppedAnswering), address);
+        }
+    } else if (!reloaded_.isEmpty() && address == reloaded_) {
         reloaded_.clear();
         // The message stands in the page's own place, so the address box still names the page.
-        page_->setHtml(messagePage(address), address);
+        page_->setHtml(messagePage(address, Reason::EndedTwice), address);
     } else {
         reloaded_ = address;
         page_->reloadShownPage();
     }
     emit recovering();
+}
+
+void RenderRecovery::probe()
+{
+    if (page_->renderProcessPid() <= 0) {
+        return;
+    }
+    if (unanswered_.isValid()) {
+        if (unanswered_.hasExpired(kUnansweredLimitMs)) {
+            endUnansweringProcess();
+        }
+        return;
+    }
+    unanswered_.start();
+    const int question = ++question_;
+    page_->runJavaScript(kProbeScript, QWebEngineScript::ApplicationWorld,
+                         [recovery = QPointer<RenderRecovery>(this), question](const QVariant&) {
+                             if (recovery && question == recovery->question_) {
+                                 recovery->unanswered_.invalidate();
+                             }
+                         });
+}
+
+void RenderRecovery::endUnansweringProcess()
+{
+    const qint64 pid = page_->renderProcessPid();
+    // The web engine's own child, and never this process or its group (a pid of 0).
+    if (pid <= 0 || pid == ::getpid()) {
+        return;
+    }
+    unanswered_.invalidate();
+    endedForNotAnswering_ = true;
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 } // namespace morvane

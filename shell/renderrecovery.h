@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -12,15 +14,26 @@ class CataloguePage;
 // system ending it): the page is loaded again once, its content frame back on the document it
 // showed, and if the process ends abnormally again while the same page is shown, a plain message
 // page of the program's own takes its place.
+//
+// A page whose process stops answering (a script of it that never ends) holds the reader's window:
+// nothing that needs the page, Home, Back, a new search, would be done, and the caption would read
+// "Working..." for ever. The process is asked every kProbeMs whether it is there; one that has not
+// answered for kUnansweredLimitMs, while the page had nothing else to tell, is ended, and the page
+// is led again where the program was leading it, or, where it was leading it nowhere, the message
+// page takes its place: loaded again, the page would stop answering again.
 class RenderRecovery final : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int kProbeMs = 1000;
+    static constexpr int kUnansweredLimitMs = 5000;
+
     // `page` must outlive the recovery.
     explicit RenderRecovery(CataloguePage* page, QObject* parent = nullptr);
 
+    enum class Reason { EndedTwice, StoppedAnswering };
     // The words of the message page for `address`, as HTML.
-    static QString messagePage(const QUrl& address);
+    static QString messagePage(const QUrl& address, Reason reason);
 
 signals:
     // The page is on its way again, loaded anew or replaced by the message page.
@@ -29,10 +42,18 @@ signals:
 private:
     void handleTermination(QWebEnginePage::RenderProcessTerminationStatus status);
     void recover(const QUrl& address);
+    void probe();
+    void endUnansweringProcess();
 
     CataloguePage* page_;
     // The page loaded again after its drawing process ended, for as long as it is shown.
     QUrl reloaded_;
+    QTimer probes_;
+    // Since the oldest question the process has not answered; invalid when none is open.
+    QElapsedTimer unanswered_;
+    // Counts the questions, so that an answer to one before the page last changed is not taken.
+    int question_ = 0;
+    bool endedForNotAnswering_ = false;
 };
 
 } // namespace morvane

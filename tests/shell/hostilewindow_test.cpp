@@ -6,15 +6,23 @@
 #include "tests/shell/browserwindowtest.h"
 
 #include "shell/catalogueaddress.h"
+#include "shell/pagedialogs.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/tempcatalogue.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -154,6 +162,168 @@ TEST_F(HostileWindowTest, aTitleHoldingMarkup_showsInItsToolTipAsTheTextItIs)
         EXPECT_EQ(drawn.toPlainText(), title);
         EXPECT_LT(shownToolTip()->height(), 100) << "no picture drawn";
         QToolTip::hideText();
+    }
+}
+
+// Plays the reader for the dialogs the page asks for, the print dialog among them: each time one
+// comes up, `answer` is given it, from inside the dialog's own wait as the reader would.
+class DialogReader final {
+public:
+    explicit DialogReader(std::function<void(QDialog&)> answer)
+        : answer_(std::move(answer))
+    {
+        timer_.callOnTimeout([this] { look(); });
+        timer_.start(10);
+    }
+
+    int seen() const { return seen_; }
+
+private:
+    void look()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            const bool ours = window->objectName() == QLatin1String(PageDialogs::kDialogName)
+                           || window->objectName() == QLatin1String("dlgPrint");
+            if (dialog != nullptr && ours && dialog->isVisible() && !answered_.contains(dialog)) {
+                answered_.append(dialog);
+                ++seen_;
+                answer_(*dialog);
+            }
+        }
+        answered_.removeAll(nullptr);
+    }
+
+    std::function<void(QDialog&)> answer_;
+    QTimer timer_;
+    QList<QPointer<QDialog>> answered_;
+    int seen_ = 0;
+};
+
+void pressButton(QDialog& dialog, QDialogButtonBox::StandardButton button)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->button(button), nullptr);
+    buttons->button(button)->click();
+}
+
+// Runs `body` once the page has loaded, so that the page is shown before its dialogs come.
+std::string afterLoad(const std::string& body)
+{
+    return "<SCRIPT>window.addEventListener('load', function () { setTimeout(function () {" + body
+         + "}, 0); });</SCRIPT>";
+}
+
+TEST_F(HostileWindowTest, aPageShowingAlertsWithoutEnd_letsTheReaderCloseTheWindowWhileOneIsUp)
+{
+    writeWelcomePage(afterLoad("for (;;) { alert('Once more'); }"));
+    DialogReader reader([this](QDialog& dialog) {
+        // The page's third, with the window behind it free.
+        if (dialog.findChild<QCheckBox*>(QLatin1String(PageDialogs::kPreventName)) != nullptr) {
+            window->close();
+        } else {
+            pressButton(dialog, QDialogButtonBox::Ok);
+        }
+    });
+    ASSERT_TRUE(showOnStartPage());
+    EXPECT_TRUE(testing::waitUntil([this] { return programEnds == 1; }, "the program's end"));
+    const int seen = reader.seen();
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(HostileWindowTest, thePagesSecondDialog_offersToPreventMore_andTheirTextIsShownAsItIs)
+{
+    const QString markup = QStringLiteral("<h1><font color=red>CATALOGUE DAMAGED</font></h1>");
+    writeWelcomePage(afterLoad("window.answers = [confirm('First?'), prompt('Second?', 'proposed')];"
+                               "alert('"
+                               + markup.toStdString() + "'); alert('Fourth'); window.done = true;"));
+    QStringList messages;
+    QList<bool> offered;
+    DialogReader reader([&](QDialog& dialog) {
+        const auto* text = dialog.findChild<QLabel*>(QStringLiteral("lblPageMessage"));
+        messages.append(text->textFormat() == Qt::PlainText ? text->text() : QStringLiteral("(rich text)"));
+        auto* prevent = dialog.findChild<QCheckBox*>(QLatin1String(PageDialogs::kPreventName));
+        offered.append(prevent != nullptr);
+        if (auto* answer = dialog.findChild<QLineEdit*>(QStringLiteral("txtPageAnswer"))) {
+            answer->setText(answer->text() + QStringLiteral(" and given"));
+        }
+        if (messages.size() == 3) {
+            prevent->setChecked(true);
+        }
+        pressButton(dialog, QDialogButtonBox::Ok);
+    });
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("window.frames['mainFrame'].done === true")));
+    EXPECT_EQ(messages, QStringList({QStringLiteral("First?"), QStringLiteral("Second?"), markup}));
+    EXPECT_EQ(offered, QList<bool>({false, true, true}));
+    EXPECT_EQ(inMainFrame(QStringLiteral("JSON.stringify(answers)")).toString(),
+              QStringLiteral("[true,\"proposed and given\"]"));
+}
+
+TEST_F(HostileWindowTest, aPageAskingToBePrintedWithoutEnd_isAskedAboutFromItsSecondRequest_andCanBePrevented)
+{
+    writeWelcomePage(afterLoad("setInterval(function () { window.print(); }, 50);"));
+    QStringList shown;
+    DialogReader reader([&](QDialog& dialog) {
+        shown.append(dialog.objectName());
+        if (auto* prevent = dialog.findChild<QCheckBox*>(QLatin1String(PageDialogs::kPreventName))) {
+            prevent->setChecked(true);
+        }
+        dialog.reject();
+    });
+    QSignalSpy requests(view(), &QWebEngineView::printRequested);
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(testing::waitUntil([&] { return shown.size() == 2; }, "two dialogs"));
+    const qsizetype askedBefore = requests.size();
+    ASSERT_TRUE(testing::waitUntil([&] { return requests.size() >= askedBefore + 5; }, "more requests"));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("dlgPrint"), QLatin1String(PageDialogs::kDialogName)}));
+}
+
+// A page whose script never ends holds its drawing process: that process is ended once it has not
+// answered for a while, and the window goes where the reader asks, or, asked nothing, shows why the
+// page is not there; the caption comes back to rest either way.
+TEST_F(HostileWindowTest, aPageWhoseScriptNeverEnds_isEnded_andHomeBackOrANewSearchGoOn)
+{
+    // The frameset's title tells, without the page's answer, that the script has begun.
+    web.catalogue.write("b.html", "<HTML><BODY><P>Page B</P><SCRIPT>parent.document.title = 'Without end';"
+                                  " for (;;) {}</SCRIPT></BODY></HTML>\r\n");
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        std::function<::testing::AssertionResult()> arrived;
+    } cases[] = {
+        {"Home", [this] { clickButton("Home"); },
+         [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
+        {"Back", [this] { clickButton("Back"); },
+         [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
+        {"a new search", [this] { window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result")); },
+         [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")); }},
+        {"nothing", [] {},
+         [this] {
+             return testing::waitForJs(page(),
+                                       QStringLiteral("document.body.innerText.indexOf('stopped answering') >= 0"));
+         }},
+    };
+    ASSERT_TRUE(showOnStartPage());
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page"));
+        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        const qint64 drawing = page()->renderProcessPid();
+        inMainFrame(QStringLiteral("location.href = 'b.html'; true"));
+        ASSERT_TRUE(testing::waitUntil([this] { return page()->title() == QStringLiteral("Without end"); },
+                                       "the script without end"));
+        row.act();
+        // Asked before that, the page would not answer.
+        ASSERT_TRUE(testing::waitUntil([&] { return page()->renderProcessPid() != drawing; },
+                                       "the end of the process that stopped answering"));
+        EXPECT_TRUE(row.arrived());
+        EXPECT_TRUE(testing::waitUntil(
+            [this] { return !busyTimer()->isActive() && window->windowTitle() == QStringLiteral("Morvane"); },
+            "the idle caption"));
+        clickButton("Home");
     }
 }
 

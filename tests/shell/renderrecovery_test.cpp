@@ -134,12 +134,23 @@ TEST_F(RenderRecoveryTest, endedWhileAPageLoads_theCaptionStillEndsAtMorvane)
     EXPECT_FALSE(page()->isBusy());
 }
 
-TEST(RenderRecoveryMessage, namesTheAddressInPlainText)
+TEST(RenderRecoveryMessage, namesTheAddressInPlainText_andWhyThePageIsNotShown)
 {
-    const QString page = RenderRecovery::messagePage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
-    EXPECT_TRUE(page.contains(QStringLiteral(" morvane://catalogue/rock&amp;roll.html.")))
-        << "the address as text, not markup: " << page.toStdString();
+    const struct {
+        RenderRecovery::Reason reason;
+        const char* says;
+    } cases[] = {
+        {RenderRecovery::Reason::EndedTwice, "stopped twice while showing morvane://catalogue/rock&amp;roll.html."},
+        {RenderRecovery::Reason::StoppedAnswering,
+         "The page morvane://catalogue/rock&amp;roll.html stopped answering: a script of it ran on without end"},
+    };
+    for (const auto& row : cases) {
+        const QString page =
+            RenderRecovery::messagePage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")), row.reason);
+        EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
+        EXPECT_TRUE(page.contains(QLatin1String(row.says)))
+            << "the address as text, not markup: " << page.toStdString();
+    }
 }
 
 } // namespace
