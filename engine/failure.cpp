@@ -41,19 +41,24 @@ public:
 // The ellipsis of the code page.
 constexpr char kEllipsis = '\x85';
 
+// A NUL byte is written as \0; the other controls as --json writes them, so that a terminal or a
+// window that shows the message shows them too rather than acting on them.
 void appendShown(std::string& out, std::string_view name)
 {
-    for (const char c : name) {
-        if (c == '\0') {
+    for (const char byte : name) {
+        const char32_t c = windows1252Character(static_cast<unsigned char>(byte));
+        if (c == 0) {
             out += "\\0";
+        } else if (isControlCharacter(c)) {
+            appendEscapedControl(out, c);
         } else {
-            out += c;
+            out += byte;
         }
     }
 }
 
-// A name as a message shows it: its start and its end when it is long, and a NUL byte written as
-// \0, so that it can be seen.
+// A name as a message shows it: its start and its end when it is long, its control characters
+// written out.
 std::string shownName(std::string_view name)
 {
     std::string shown;
