@@ -39,10 +39,10 @@ function(morvane_add_test)
     # Qt tests list themselves only once the application can start, so they are listed when the
     # tests run rather than at build time. A search's result page for a catalogue the tests cannot
     # write to goes into the build folder, never into the cache of whoever runs them, and so do the
-    # bookmarks of a test that keeps none of its own.
+    # bookmarks and the window places of a test that keeps none of its own.
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tests/cache;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/data;${ARG_ENVIRONMENT}")
+            "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tests/cache;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/data;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/tests/config;${ARG_ENVIRONMENT}")
 endfunction()

@@ -1,17 +1,16 @@
 #include "shell/bookmarkstore.h"
 
 #include "engine/failure.h"
+#include "engine/readerfile.h"
 #include "shell/catalogueaddress.h"
 #include "shell/productname.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -89,6 +88,16 @@ QByteArray fileBytesOf(const QList<Bookmark>& bookmarks)
     return bytes.replace('\n', "\r\n");
 }
 
+std::string systemPathOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString reasonOf(const std::error_code& cause)
+{
+    return QString::fromStdString(describeCause(cause));
+}
+
 // "bookmarks.json.unreadable-20261221-093005", then with "-2", "-3" ... where that is taken.
 QString asideName(const QString& file, const QDateTime& when, int attempt)
 {
@@ -139,19 +148,14 @@ std::optional<BookmarkProblem> BookmarkStore::load()
 {
     bookmarks_.clear();
     keepFileAsItIs_ = false;
-    if (!QFileInfo::exists(file_)) {
-        return std::nullopt;
+    const Expected<std::string, std::error_code> bytes = readReaderFile(systemPathOf(file_));
+    if (!bytes) {
+        if (bytes.failure() == std::errc::no_such_file_or_directory) {
+            return std::nullopt;
+        }
+        return setAside(reasonOf(bytes.failure()));
     }
-    QFile file(file_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return setAside(file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return setAside(file.errorString());
-    }
-    file.close();
-    Expected<QList<Bookmark>, QString> read = bookmarksFrom(bytes);
+    Expected<QList<Bookmark>, QString> read = bookmarksFrom(QByteArray::fromStdString(*bytes));
     if (!read) {
         return setAside(read.failure());
     }
@@ -185,21 +189,10 @@ std::optional<BookmarkProblem> BookmarkStore::save() const
         problem.reason = QStringLiteral("the file there could not be read, and is left as it was");
         return problem;
     }
-    const QString folder = QFileInfo(file_).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        problem.reason = QStringLiteral("the folder %1 could not be made").arg(folder);
-        return problem;
-    }
     // The new bookmarks go into a file beside the old one, which takes its place only once whole:
     // an end of the program or a full disk midway leaves the old file as it was.
-    QSaveFile file(file_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        problem.reason = file.errorString();
-        return problem;
-    }
-    const QByteArray bytes = fileBytesOf(bookmarks_);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        problem.reason = file.errorString();
+    if (const std::error_code error = writeReaderFile(systemPathOf(file_), fileBytesOf(bookmarks_).toStdString())) {
+        problem.reason = reasonOf(error);
         return problem;
     }
     return std::nullopt;
