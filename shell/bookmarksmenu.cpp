@@ -2,6 +2,7 @@
 
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/plaintext.h"
 #include "shell/productname.h"
 
 #include <QContextMenuEvent>
@@ -44,12 +45,6 @@ public:
         }
     }
 };
-
-// A single '&' would mark a shortcut letter.
-QString menuText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
 
 } // namespace
 
@@ -97,7 +92,7 @@ void BookmarksMenu::fill()
         return;
     }
     for (const Bookmark& bookmark : store_.bookmarks()) {
-        QAction* entry = addAction(menuText(bookmark.title));
+        QAction* entry = addAction(plainMenuText(bookmark.title));
         entry->setData(bookmark.address);
         if (!pageExists(bookmark.address)) {
             entry->setEnabled(false);
@@ -147,6 +142,8 @@ void BookmarksMenu::report(const std::optional<BookmarkProblem>& problem)
     auto* box = new QMessageBox(QMessageBox::Warning, productName(), describeBookmarkProblem(*problem), QMessageBox::Ok,
                                 parentWidget());
     box->setObjectName(QStringLiteral("msgBookmarks"));
+    // The words name the file and quote what it held.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -4,9 +4,11 @@
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/shell/browserwindowtest.h"
+#include "tests/support/accessiblenames.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolButton>
@@ -34,6 +36,14 @@ protected:
     }
 
     QString bookmarksFile() const { return settings.dataHome() + QStringLiteral("/Morvane/bookmarks.json"); }
+
+    void writeBookmarksFile(const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(settings.dataHome() + QStringLiteral("/Morvane")));
+        QFile file(bookmarksFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     QList<Bookmark> storedBookmarks() const
     {
@@ -311,18 +321,22 @@ TEST_F(BookmarksTest, aBookmarkThatCannotBeSaved_isSaidInAMessage_andStaysInTheM
     menu()->hide();
 }
 
-// The bookmarks file the window finds is not one it can read.
-class UnreadableBookmarksTest : public BookmarksTest {
+// The window on a bookmarks file of the test's own.
+class BookmarksFileTest : public BookmarksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(settings.dataHome() + QStringLiteral("/Morvane")));
-        QFile file(bookmarksFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kUnreadable);
-        file.close();
+        writeBookmarksFile(fileBytes());
         BookmarksTest::SetUp();
     }
+
+    virtual QByteArray fileBytes() const = 0;
+};
+
+// The bookmarks file the window finds is not one it can read.
+class UnreadableBookmarksTest : public BookmarksFileTest {
+protected:
+    QByteArray fileBytes() const override { return kUnreadable; }
 
     QStringList asideFiles() const
     {
@@ -357,6 +371,49 @@ TEST_F(UnreadableBookmarksTest, isMovedAside_andSaidOnceOverTheWindow_namingBoth
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
     EXPECT_EQ(asideFiles(), aside);
+}
+
+// An address that is no catalogue's, with markup in it, which the message quotes.
+class MarkupAddressTest : public BookmarksFileTest {
+protected:
+    QByteArray fileBytes() const override
+    {
+        return "{\"version\": 1, \"bookmarks\": [{\"title\": \"Mine\", "
+               "\"address\": \"<h1><font color=red>BOOKMARKS DAMAGED</font></h1><img src=x.png>\"}]}";
+    }
+};
+
+TEST_F(MarkupAddressTest, theMessage_showsWhatTheFileHeldAsTheTextItIs)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(testing::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
+    const QString shown = testing::spokenName(messages()[0]->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(
+        "a bookmark whose address is not in the catalogue: <h1><font color=red>BOOKMARKS DAMAGED</font></h1><img "
+        "src=x.png>")))
+        << shown.toStdString();
+    messages()[0]->accept();
+}
+
+// Titles with the signs of markup, of a menu's shortcut letter, and of the column of its keys.
+class MarkupTitlesTest : public BookmarksFileTest {
+protected:
+    QByteArray fileBytes() const override
+    {
+        return "{\"version\": 1, \"bookmarks\": ["
+               "{\"title\": \"<b>Bold</b> & <i>Co</i>\", \"address\": \"morvane://catalogue/a.html\"},"
+               "{\"title\": \"Tab\\there\\nand a line\", \"address\": \"morvane://catalogue/b.html\"}]}";
+    }
+};
+
+TEST_F(MarkupTitlesTest, showAsTheyAre)
+{
+    ASSERT_TRUE(showOnStartPage());
+    EXPECT_EQ(openedTitles(),
+              (QStringList{QStringLiteral("<b>Bold</b> && <i>Co</i>"), QStringLiteral("Tab here and a line")}))
+        << "a doubled & shows one; nothing goes to the column of the keys";
+    menu()->hide();
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <QToolTip>
 #include <QWidget>
 
 namespace morvane::testing {
@@ -42,6 +45,32 @@ inline QStringList unnamedWidgets(QWidget* window)
         }
     }
     return unnamed;
+}
+
+// What a screen reader reads as the name of `widget`: a label's text as it is drawn, markup read as
+// markup where the label takes its text for rich text.
+inline QString spokenName(QWidget* widget)
+{
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The tool tip `widget` shows when the mouse rests on it at `where` (its middle, when not given),
+// as the tip is drawn and read: "" when it shows none.
+inline QString shownToolTip(QWidget* widget, QPoint where = QPoint(-1, -1))
+{
+    if (where == QPoint(-1, -1)) {
+        where = widget->rect().center();
+    }
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, where, widget->mapToGlobal(where));
+    QApplication::sendEvent(widget, &rest);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            return spokenName(top);
+        }
+    }
+    return QString();
 }
 
 } // namespace morvane::testing
