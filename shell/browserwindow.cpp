@@ -13,6 +13,7 @@
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/screenfit.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/windowground.h"
@@ -23,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -104,6 +107,9 @@ constexpr int kMargin = 50;
 // The "Find a band" field, at the right of the toolbar, left of the Exit button.
 constexpr int kFindBandWidth = 3000;
 constexpr int kFindBandLeast = 1200;
+// The least size a window is restored at: room for the toolbar, the address box and some of a page.
+constexpr int kLeastWidth = 6000;
+constexpr int kLeastHeight = 4500;
 
 int widthOf(const QWidget* widget)
 {
@@ -148,6 +154,21 @@ void setHeight(QWidget* widget, int height)
     if (height >= 0) {
         widget->resize(widget->width(), pixelsFromTwips(height));
     }
+}
+
+// The parts of the screens windows may take, the primary screen's first.
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    return screens;
+}
+
+QSize leastSize()
+{
+    return QSize(pixelsFromTwips(kLeastWidth), pixelsFromTwips(kLeastHeight));
 }
 
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
@@ -239,12 +260,8 @@ void BrowserWindow::printPage(QPrinter& printer)
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && restoreMaximized_
-        && windowHandle()->isExposed()) {
-        restoreMaximized_ = false;
-        windowHandle()->removeEventFilter(this);
-        showMaximized();
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        handleFirstExposure();
     }
     // Enter navigates to the typed text; the combo box must not act on it as well. The box holds the
     // keyboard focus for its text field and hands keys on to it past any filter, so both are watched.
@@ -290,8 +307,35 @@ bool BrowserWindow::event(QEvent* event)
 
 void BrowserWindow::watchForExposure()
 {
-    if (restoreMaximized_ && windowHandle() != nullptr) {
+    if ((restoreMaximized_ || frameToKeepOnScreen_) && windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);
+    }
+}
+
+void BrowserWindow::handleFirstExposure()
+{
+    windowHandle()->removeEventFilter(this);
+    if (std::exchange(frameToKeepOnScreen_, false)) {
+        keepFrameOnScreen();
+    }
+    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
+    if (std::exchange(restoreMaximized_, false)) {
+        showMaximized();
+    }
+}
+
+// The window was restored at its saved place, or at a size cut to the screen's; the desktop's frame
+// around it, known only now that the desktop shows it, must be on the screen too, its title bar
+// above all, by which the reader moves it.
+void BrowserWindow::keepFrameOnScreen()
+{
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    const QRect fitted = fitOnScreens(frame, availableScreens(), leastSize().grownBy(margins));
+    if (fitted != frame) {
+        setGeometry(fitted.marginsRemoved(margins));
     }
 }
 
@@ -496,10 +540,16 @@ void BrowserWindow::restoreSavedState()
 {
     const BrowserWindowState saved = WindowSettings().loadBrowserWindow();
     const QSize size(WindowSettings::pixelsOf(saved.width), WindowSettings::pixelsOf(saved.height));
+    // The settings may hold any numbers; the window comes where the reader can see and reach it.
     if (saved.left && saved.top) {
-        setGeometry(QRect(QPoint(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top)), size));
+        const QPoint place(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top));
+        setGeometry(fitOnScreens(QRect(place, size), availableScreens(), leastSize()));
+        frameToKeepOnScreen_ = true;
     } else {
-        resize(size);
+        const QSize fitted = fitOnScreen(size, availableScreens().constFirst(), leastSize());
+        resize(fitted);
+        // The desktop places a window of a size it has room for as it sees fit.
+        frameToKeepOnScreen_ = fitted != size;
     }
     restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);

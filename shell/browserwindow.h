@@ -104,6 +104,8 @@ private:
     void nameForScreenReaders();
     void restoreSavedState();
     void watchForExposure();
+    void handleFirstExposure();
+    void keepFrameOnScreen();
     BrowserWindowState stateToSave() const;
 
     void handleLoad();
@@ -139,6 +141,7 @@ private:
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
     bool restoreMaximized_ = false;
+    bool frameToKeepOnScreen_ = false;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 
