@@ -27,6 +27,20 @@ const QString kAddressKey = QStringLiteral("address");
 // Beyond this many names taken on one second, the file is left where it is.
 constexpr int kMostAsideNames = 100;
 
+QString keptTitle(QString title)
+{
+    if (title.size() <= BookmarkStore::kLongestTitle) {
+        return title;
+    }
+    qsizetype kept = BookmarkStore::kLongestTitle - 1;
+    // A character of two halves is kept whole or not at all.
+    if (title.at(kept).isLowSurrogate()) {
+        --kept;
+    }
+    title.truncate(kept);
+    return title + QChar(0x2026);
+}
+
 Expected<Bookmark, QString> bookmarkFrom(const QJsonValue& entry)
 {
     const QJsonObject fields = entry.toObject();
@@ -39,7 +53,7 @@ Expected<Bookmark, QString> bookmarkFrom(const QJsonValue& entry)
     if (!url.isValid() || !CatalogueAddress::isCatalogueUrl(url)) {
         return QStringLiteral("a bookmark whose address is not in the catalogue: %1").arg(address.toString());
     }
-    return Bookmark{title.toString(), url};
+    return Bookmark{keptTitle(title.toString()), url};
 }
 
 Expected<QList<Bookmark>, QString> bookmarksFrom(const QByteArray& bytes)
@@ -140,8 +154,14 @@ BookmarkStore::BookmarkStore(QString file)
 
 bool BookmarkStore::contains(const QUrl& address) const
 {
-    return std::any_of(bookmarks_.begin(), bookmarks_.end(),
-                       [&address](const Bookmark& bookmark) { return bookmark.address == address; });
+    return find(address) != nullptr;
+}
+
+const Bookmark* BookmarkStore::find(const QUrl& address) const
+{
+    const auto found = std::find_if(bookmarks_.begin(), bookmarks_.end(),
+                                    [&address](const Bookmark& bookmark) { return bookmark.address == address; });
+    return found == bookmarks_.end() ? nullptr : &*found;
 }
 
 std::optional<BookmarkProblem> BookmarkStore::load()
@@ -168,7 +188,7 @@ std::optional<BookmarkProblem> BookmarkStore::add(const Bookmark& bookmark)
     if (contains(bookmark.address)) {
         return std::nullopt;
     }
-    bookmarks_.append(bookmark);
+    bookmarks_.append(Bookmark{keptTitle(bookmark.title), bookmark.address});
     return save();
 }
 

@@ -754,7 +754,7 @@ void BrowserWindow::handleBookmarkPage()
     // that failed to load, shown in the frame, is none.
     const std::optional<ShownPage> shown = page_->shownContentPage();
     if (shown && CatalogueAddress::isCatalogueUrl(shown->address)) {
-        bookmarksMenu_->bookmark(*shown);
+        bookmarksMenu_->bookmark(shown->address, shown->title.isEmpty() ? shown->address.toString() : shown->title);
     }
 }
 

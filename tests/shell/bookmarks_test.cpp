@@ -416,5 +416,99 @@ TEST_F(MarkupTitlesTest, showAsTheyAre)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// As many bookmarks as another program may leave, "Bookmark 0" on.
+class ManyBookmarksTest : public BookmarksFileTest {
+protected:
+    static constexpr int kCount = 200000;
+
+    QByteArray fileBytes() const override
+    {
+        QByteArray bytes = "{\"version\": 1, \"bookmarks\": [";
+        for (int i = 0; i < kCount; ++i) {
+            bytes += (i == 0 ? "" : ",") + QByteArray("{\"title\": \"Bookmark ") + QByteArray::number(i)
+                   + "\", \"address\": \"morvane://catalogue/a.html#" + QByteArray::number(i) + "\"}";
+        }
+        return bytes + "]}";
+    }
+
+    // The titles of the bookmarks the open menu shows, and the menu's other entries as they read.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const QAction* entry : menu()->actions()) {
+            texts.append(entry->isSeparator() ? QStringLiteral("---") : entry->text());
+        }
+        return texts;
+    }
+
+    static QStringList titles(int first, int count)
+    {
+        QStringList texts;
+        for (int i = first; i < first + count; ++i) {
+            texts.append(QStringLiteral("Bookmark %1").arg(i));
+        }
+        return texts;
+    }
+
+    QAction* entryNamed(const char* name) const
+    {
+        return menu()->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+};
+
+TEST_F(ManyBookmarksTest, theMenuShowsAPageAtATime_andTurnsItInPlace_byKeysAndByTheMouse)
+{
+    ASSERT_TRUE(showOnStartPage());
+    openedEntries();
+    EXPECT_EQ(shownTexts(), (titles(0, 30)
+                             + QStringList{QStringLiteral("---"), QStringLiteral("Bookmarks 1\u201330 of 200000"),
+                                           QStringLiteral("Next Bookmarks")}));
+    EXPECT_TRUE(menu()->screen()->availableGeometry().contains(menu()->geometry())) << "the menu fits the screen";
+
+    // Enter on "Next Bookmarks" turns the page; the menu stays open, the keys on the same entry.
+    menu()->setActiveAction(entryNamed("actNextBookmarks"));
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(shownTexts(), (titles(30, 30)
+                             + QStringList{QStringLiteral("---"), QStringLiteral("Bookmarks 31\u201360 of 200000"),
+                                           QStringLiteral("Previous Bookmarks"), QStringLiteral("Next Bookmarks")}));
+    EXPECT_EQ(menu()->activeAction(), entryNamed("actNextBookmarks"));
+
+    // A click on "Previous Bookmarks" turns it back.
+    QTest::mouseClick(menu()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      menu()->actionGeometry(entryNamed("actPreviousBookmarks")).center());
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(shownTexts().mid(0, 30), titles(0, 30));
+
+    // An entry of a page still opens its bookmark.
+    QSignalSpy chosen(menu(), &BookmarksMenu::bookmarkChosen);
+    menu()->setActiveAction(menu()->actions()[3]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(menu()->isVisible());
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toUrl(), QUrl(TestCatalogue::url("a.html") + QStringLiteral("#3")));
+}
+
+TEST_F(BookmarksTest, delete_removesTheEntryTheKeysAreOn_andTheMenuStaysOpenOnTheNext)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("b.html"));
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 3);
+    menu()->setActiveAction(entries[1]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(storedBookmarks(),
+              (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))},
+                               Bookmark{TestCatalogue::url("b.html"), QUrl(TestCatalogue::url("b.html"))}}));
+    ASSERT_NE(menu()->activeAction(), nullptr);
+    EXPECT_EQ(menu()->activeAction()->text(), TestCatalogue::url("b.html"));
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(openedTitles(), QStringList{kBandsB});
+    menu()->hide();
+}
+
 } // namespace
 } // namespace morvane

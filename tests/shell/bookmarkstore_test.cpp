@@ -295,6 +295,27 @@ TEST_F(BookmarkStoreTest, aSymbolicLinkToNothing_holdsNoBookmarks_andIsNotWritte
     EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kBandsB});
 }
 
+TEST_F(BookmarkStoreTest, aTitleBeyondReason_isCutToTheLongest_whetherReadOrMade)
+{
+    const QString longest = QString(BookmarkStore::kLongestTitle - 1, u'T') + QChar(0x2026);
+    folder.write("bookmarks.json", "{\"version\": 1, \"bookmarks\": [{\"title\": \"" + std::string(5000000, 'T')
+                                       + "\", \"address\": \"morvane://catalogue/a.html\"}]}");
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    ASSERT_EQ(store.bookmarks().size(), 1);
+    EXPECT_EQ(store.bookmarks()[0].title, longest);
+
+    // A title of the longest length is kept whole; a character of two halves is not cut in two.
+    const QString whole(BookmarkStore::kLongestTitle, u'W');
+    const QString halves = QString(BookmarkStore::kLongestTitle - 2, u'H') + QStringLiteral("\U0001D11E\U0001D11E");
+    EXPECT_FALSE(store.add(Bookmark{whole, kBandsB.address}).has_value());
+    EXPECT_FALSE(store.add(Bookmark{halves, kCafe.address}).has_value());
+    EXPECT_EQ(
+        loadedAgain(),
+        (QList<Bookmark>{Bookmark{longest, catalogueUrl("a.html")}, Bookmark{whole, kBandsB.address},
+                         Bookmark{QString(BookmarkStore::kLongestTitle - 2, u'H') + QChar(0x2026), kCafe.address}}));
+}
+
 TEST_F(BookmarkStoreTest, aFolderInTheFilesPlace_isMovedAsideWithWhatItHolds)
 {
     folder.write("bookmarks.json/kept.txt", "kept");
