@@ -76,10 +76,11 @@ void BookmarksMenu::createEntryMenu()
     connect(remove, &QAction::triggered, this, &BookmarksMenu::handleRemove);
 }
 
-Bookmark BookmarksMenu::bookmark(const QUrl& page, const QString& title)
+BookmarksMenu::Bookmarked BookmarksMenu::bookmark(const QUrl& page, const QString& title)
 {
+    const bool isNew = !store_.contains(page);
     report(store_.add(Bookmark{title, page}));
-    return *store_.find(page);
+    return Bookmarked{*store_.find(page), isNew};
 }
 
 void BookmarksMenu::tellLoadProblem()

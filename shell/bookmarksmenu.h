@@ -28,9 +28,13 @@ public:
     // `addresses` must outlive the menu; the bookmarks are kept in `file`.
     BookmarksMenu(const CatalogueAddress& addresses, const QString& file, QWidget* parent);
 
-    // Bookmarks the page under `title`, unless it is bookmarked already; answers the bookmark the
-    // page has now.
-    Bookmark bookmark(const QUrl& page, const QString& title);
+    // The bookmark of a page, and whether it was made just now.
+    struct Bookmarked {
+        Bookmark bookmark;
+        bool isNew = false;
+    };
+    // Bookmarks the page under `title`, unless it is bookmarked already.
+    Bookmarked bookmark(const QUrl& page, const QString& title);
     // Tells the reader of an unreadable bookmarks file, once.
     void tellLoadProblem();
 

@@ -1,6 +1,7 @@
 #include "shell/browserwindow.h"
 
 #include "dialog/twips.h"
+#include "engine/searchrun.h"
 #include "shell/bookmarksmenu.h"
 #include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
@@ -11,6 +12,7 @@
 #include "shell/framescript.h"
 #include "shell/historymenu.h"
 #include "shell/pageprinter.h"
+#include "shell/plaintext.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
 #include "shell/screenfit.h"
@@ -39,6 +41,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -154,6 +157,12 @@ void setHeight(QWidget* widget, int height)
     if (height >= 0) {
         widget->resize(widget->width(), pixelsFromTwips(height));
     }
+}
+
+bool isResultPage(const QUrl& url)
+{
+    const std::vector<std::string> names = CatalogueAddress::fileNamesFor(url);
+    return !names.empty() && names.front() == SearchRun::kResultPage;
 }
 
 // The parts of the screens windows may take, the primary screen's first.
@@ -753,9 +762,28 @@ void BrowserWindow::handleBookmarkPage()
     // Only a page of the catalogue comes back under its address; the engine's error page for a page
     // that failed to load, shown in the frame, is none.
     const std::optional<ShownPage> shown = page_->shownContentPage();
-    if (shown && CatalogueAddress::isCatalogueUrl(shown->address)) {
-        bookmarksMenu_->bookmark(shown->address, shown->title.isEmpty() ? shown->address.toString() : shown->title);
+    if (!shown || !CatalogueAddress::isCatalogueUrl(shown->address)) {
+        return;
     }
+    // The next search writes another page under the same address.
+    if (isResultPage(shown->address)) {
+        showBookmarkSign(tr("Search results are not bookmarked: the next search writes over them."));
+        return;
+    }
+    // A band's section goes by the band, a page by its title.
+    const QString title = !shown->section.isEmpty() ? shown->section
+                        : !shown->title.isEmpty()   ? shown->title
+                                                    : shown->address.toString();
+    const BookmarksMenu::Bookmarked bookmarked = bookmarksMenu_->bookmark(shown->address, title);
+    showBookmarkSign(
+        (bookmarked.isNew ? tr("Bookmarked: %1") : tr("Already bookmarked: %1")).arg(bookmarked.bookmark.title));
+}
+
+// Told where the bookmarks are, under their button, for a while or until the mouse moves.
+void BrowserWindow::showBookmarkSign(const QString& text)
+{
+    QToolButton* button = bookmarksButton();
+    QToolTip::showText(button->mapToGlobal(button->rect().bottomLeft()), plainToolTip(text), button);
 }
 
 void BrowserWindow::handlePrint()

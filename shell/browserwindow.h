@@ -126,6 +126,7 @@ private:
     void handleFindBand();
     void handleContentChosen(const QUrl& page);
     void handleBookmarkPage();
+    void showBookmarkSign(const QString& text);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,61 @@ TEST_F(BookmarksTest, ctrlD_bookmarksThePageOfTheContentFrame_byItsTitle_once)
     EXPECT_EQ(openedTitles(), (QStringList{kBandsB, TestCatalogue::url("a.html")}));
     menu()->hide();
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(BookmarksTest, ctrlD_saysUnderTheButtonThatThePageIsBookmarked_orWasAlready)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    EXPECT_EQ(testing::toolTipOnScreen(), QStringLiteral("Bookmarked: ") + kBandsB);
+    QToolTip::hideText();
+    press(Qt::CTRL | Qt::Key_D);
+    EXPECT_EQ(testing::toolTipOnScreen(), QStringLiteral("Already bookmarked: ") + kBandsB);
+    QToolTip::hideText();
+}
+
+TEST_F(BookmarksTest, ctrlD_onABandsSection_namesTheBookmarkAfterTheBand_alsoAfterAJumpToAnother)
+{
+    web.catalogue.write("c24.html",
+                        "<HTML><HEAD><TITLE>Bands - Page C24</TITLE></HEAD><BODY>\r\n"
+                        "<a name=\"hornets\"></a>\r\n"
+                        "<h3 align=\"left\"><font face=\"Verdana\"><b>Crystal Hornets</b></font></h3>\r\n"
+                        "<P>Their story.</P>\r\n"
+                        "<a name=\"lighthouse\"></a>\r\n"
+                        "<h3 align=\"left\"><font face=\"Verdana\"><b>Crystal  Lighthouse</b></font></h3>\r\n"
+                        "<P>Theirs.</P>\r\n<a name=\"notes\"></a><P>Notes without a heading.</P>\r\n"
+                        "</BODY></HTML>\r\n");
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("c24.html#hornets"));
+    // A jump within the page, as its own list of contents makes.
+    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.hash = 'lighthouse'; true"));
+    ASSERT_TRUE(testing::waitUntil(
+        [this] {
+            return page()->shownContentPage()
+                && page()->shownContentPage()->address == QUrl(TestCatalogue::url("c24.html#lighthouse"));
+        },
+        "the jump told"));
+    press(Qt::CTRL | Qt::Key_D);
+    ASSERT_TRUE(bookmarkInContentFrame("c24.html#notes"));
+    EXPECT_EQ(storedBookmarks(),
+              (QList<Bookmark>{
+                  Bookmark{QStringLiteral("Crystal Hornets"), QUrl(TestCatalogue::url("c24.html#hornets"))},
+                  Bookmark{QStringLiteral("Crystal Lighthouse"), QUrl(TestCatalogue::url("c24.html#lighthouse"))},
+                  Bookmark{QStringLiteral("Bands - Page C24"), QUrl(TestCatalogue::url("c24.html#notes"))}}));
+    QToolTip::hideText();
+}
+
+TEST_F(BookmarksTest, ctrlD_onTheResultPage_bookmarksNothing_andSaysWhy)
+{
+    web.catalogue.write("result.html", "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>Found</BODY></HTML>\r\n");
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("result.html"));
+    EXPECT_EQ(testing::toolTipOnScreen(),
+              QStringLiteral("Search results are not bookmarked: the next search writes over them."));
+    EXPECT_FALSE(QFile::exists(bookmarksFile()));
+    EXPECT_EQ(openedTitles(), QStringList{QStringLiteral("No bookmarks yet")});
+    menu()->hide();
+    QToolTip::hideText();
 }
 
 TEST_F(BookmarksTest, ctrlD_onAPageOutsideTheCatalogue_orWithoutTheContentFrame_bookmarksNothing)

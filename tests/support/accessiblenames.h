@@ -55,8 +55,18 @@ inline QString spokenName(QWidget* widget)
     return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
 }
 
-// The tool tip `widget` shows when the mouse rests on it at `where` (its middle, when not given),
-// as the tip is drawn and read: "" when it shows none.
+// The tool tip on the screen now, as it is drawn and read: "" when there is none.
+inline QString toolTipOnScreen()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            return spokenName(top);
+        }
+    }
+    return QString();
+}
+
+// The tool tip `widget` shows when the mouse rests on it at `where` (its middle, when not given).
 inline QString shownToolTip(QWidget* widget, QPoint where = QPoint(-1, -1))
 {
     if (where == QPoint(-1, -1)) {
@@ -65,12 +75,7 @@ inline QString shownToolTip(QWidget* widget, QPoint where = QPoint(-1, -1))
     QToolTip::hideText();
     QHelpEvent rest(QEvent::ToolTip, where, widget->mapToGlobal(where));
     QApplication::sendEvent(widget, &rest);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->inherits("QTipLabel") && top->isVisible()) {
-            return spokenName(top);
-        }
-    }
-    return QString();
+    return toolTipOnScreen();
 }
 
 } // namespace morvane::testing
