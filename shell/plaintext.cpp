@@ -7,8 +7,9 @@ namespace morvane {
 QString plainToolTip(const QString& text)
 {
     // Markup of the program's own around the text, every sign of it escaped: always rich text,
-    // which shows the text and nothing else.
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    // which shows the text and nothing else, its spaces kept from breaking the line as a plain tool
+    // tip keeps them.
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 QString plainMenuText(const QString& text)
