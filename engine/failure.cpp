@@ -139,6 +139,12 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     }
     words += ": ";
     words += reasonFor(failure.cause);
+    if (!failure.readersFolder.empty()) {
+        words += "; nor into your results folder ";
+        words += quoted(inCodePage(failure.readersFolder));
+        words += ": ";
+        words += reasonFor(failure.readersFolderCause);
+    }
     words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
              "naming the copy.";
     return words;
