@@ -236,10 +236,10 @@ struct NotInPlaceCase {
 };
 
 const NotInPlaceCase kNotInPlaceCases[] = {
-    {"open to its owner alone",
+    {"open to no one to write",
      [](const TempCatalogue& catalogue) {
          catalogue.write("result.html", "the owner's page\r\n");
-         fs::permissions(catalogue.path("result.html"), fs::perms::owner_read | fs::perms::owner_write);
+         fs::permissions(catalogue.path("result.html"), kReadableByAll);
      }},
     {"a hard link of another file",
      [](const TempCatalogue& catalogue) {
