@@ -14,7 +14,10 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 # Debian wants no symbols in what it installs; the build folder keeps them for debugging.
 set(CPACK_STRIP_FILES ON)
 
-# Debian shows the lines of a description as they are written here, so they stay within 80 columns.
+# Each package's description begins with its own summary line. No summary is set for both, since
+# CPack would put it before each; Debian shows the lines as they are written here, so they stay
+# within 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_DEBIAN_MORVANE_PACKAGE_NAME morvane)
 set(CPACK_DEBIAN_MORVANE_DESCRIPTION [[browse and search a catalogue of bands, line-ups and records
 Morvane is the companion viewer of a reference catalogue of bands: their

@@ -434,7 +434,7 @@ const StandInCase kStandIns[] = {
          std::filesystem::create_directory_symlink("/tmp", cache.path("morvane"));
          return cache.path("morvane");
      },
-     "it is a symbolic link, and the result page is never written through a link"},
+     "it is a symbolic link"},
     {"the catalogue's own folder open to its group", false,
      [](const testing::ReaderCache&, const std::string& own) {
          std::filesystem::create_directories(own);
@@ -476,9 +476,13 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_readersFolderRefused_namesThatFol
         EXPECT_EQ(result.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
                                   + catalogue.folder() + "\": permission denied; nor into your results folder \""
                                   + refused + "\": " + c.why
-                                  + ". Copy the catalogue folder to a folder you can write to and start the program "
-                                    "with --data DIR, naming the copy.\n");
+                                  + ". Remove it or move it away, and the next search makes the folder anew.\n");
         EXPECT_FALSE(catalogue.exists("result.html"));
+
+        std::filesystem::remove_all(refused);
+        const ProcessResult next = searchReadOnly(catalogue.folder(), {cache.setting()});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(sameBytes(testing::readBytes(own + "/result.html"), golden("band-ban.html")));
     }
 }
 
