@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 namespace morvane::bench {
 namespace {
@@ -36,6 +37,15 @@ std::vector<std::string> commaList(const std::string& value)
     return items;
 }
 
+std::vector<int> wholeNumbers(const std::string& name, const std::string& value, int least)
+{
+    std::vector<int> numbers;
+    for (const std::string& item : commaList(value)) {
+        numbers.push_back(wholeNumber(name, item, least));
+    }
+    return numbers;
+}
+
 CommandLine::CommandLine(std::string program, std::string purpose, std::vector<Option> options)
     : program_(std::move(program)),
       purpose_(std::move(purpose)),
@@ -45,18 +55,31 @@ CommandLine::CommandLine(std::string program, std::string purpose, std::vector<O
 
 std::string CommandLine::usage() const
 {
+    // The synopsis wraps at the width of the sources, its later lines under its first option.
+    constexpr std::size_t kWidest = 100;
     std::string usage = "usage: " + program_;
-    std::size_t widest = 0;
+    const std::size_t indent = usage.size() + 1;
+    std::size_t lineStart = 0;
+    std::vector<std::pair<std::string, std::string>> lines;
     for (const Option& option : options_) {
-        usage += " [" + option.name + " " + option.value + "]";
-        widest = std::max(widest, option.name.size() + 1 + option.value.size());
+        const std::string word = "[" + option.name + " " + option.value + "]";
+        if (usage.size() - lineStart + 1 + word.size() > kWidest) {
+            usage += "\n";
+            lineStart = usage.size();
+            usage += std::string(indent - 1, ' ');
+        }
+        usage += " " + word;
+        lines.emplace_back(option.name + " " + option.value, option.meaning);
     }
+    lines.emplace_back("--help", "print this and end, running nothing");
     usage += "\n" + purpose_ + "\n";
-    for (const Option& option : options_) {
-        const std::string named = option.name + " " + option.value;
-        usage += "  " + named + std::string(widest - named.size() + 2, ' ') + option.meaning + "\n";
+    std::size_t widest = 0;
+    for (const auto& [named, meaning] : lines) {
+        widest = std::max(widest, named.size());
     }
-    usage += "  --help" + std::string(widest - 6 + 2, ' ') + "print this and end, running nothing\n";
+    for (const auto& [named, meaning] : lines) {
+        usage += "  " + named + std::string(widest - named.size() + 2, ' ') + meaning + "\n";
+    }
     return usage;
 }
 

@@ -32,6 +32,9 @@ int wholeNumber(const std::string& name, const std::string& value, int least);
 // The items of a list written with commas: "1,10".
 std::vector<std::string> commaList(const std::string& value);
 
+// The whole numbers of such a list, each of at least `least`, given to the option `name`.
+std::vector<int> wholeNumbers(const std::string& name, const std::string& value, int least);
+
 class CommandLine final {
 public:
     // `program` and what it does, as the first lines of the usage say it, and its options.

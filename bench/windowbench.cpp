@@ -122,12 +122,7 @@ CommandLine commandLineFor(Options& options)
             {"--runs", "N", "timed runs of each search (default 5)",
              [&](const std::string& value) { options.runs = wholeNumber("--runs", value, 1); }},
             {"--scales", "K,...", "the catalogue scales (default 1,10)",
-             [&](const std::string& value) {
-                 options.scales.clear();
-                 for (const std::string& scale : commaList(value)) {
-                     options.scales.push_back(wholeNumber("--scales", scale, 1));
-                 }
-             }},
+             [&](const std::string& value) { options.scales = wholeNumbers("--scales", value, 1); }},
             {"--scopes", "SCOPE,...", "morvane-search's names of the scopes searched (default all)",
              [&](const std::string& value) { options.scopes = chosenOf("--scopes", value, scopeCommands()); }},
             {"--texts", "KIND,...", "common, rare or both (default both)",
