@@ -66,14 +66,11 @@ function(morvane_compress source)
     set(morvane_compressed_files ${morvane_compressed_files} ${output} PARENT_SCOPE)
 endfunction()
 
-morvane_compress(${PROJECT_SOURCE_DIR}/packaging/morvane-search.1)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/morvane-search.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT morvane)
-if(MORVANE_BUILD_GUI)
-    morvane_compress(${PROJECT_SOURCE_DIR}/packaging/morvane.1)
-    install(FILES ${CMAKE_BINARY_DIR}/packaging/morvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+foreach(program ${morvane_programs})
+    morvane_compress(${PROJECT_SOURCE_DIR}/packaging/${program}.1)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
             COMPONENT morvane)
-endif()
+endforeach()
 morvane_compress(${PROJECT_SOURCE_DIR}/packaging/changelog)
 add_custom_target(morvane_compressed_docs ALL DEPENDS ${morvane_compressed_files})
 foreach(component_and_folder "morvane;${MORVANE_INSTALL_DOC_DIR}" "data;${MORVANE_INSTALL_DATA_DOC_DIR}")
