@@ -458,7 +458,7 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
 Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name,
                                                                  SystemFolder::Missing missing)
 {
-    const int create = missing == SystemFolder::Missing::Create ? O_CREAT : 0;
+    const int create = missing != SystemFolder::Missing::Fail ? O_CREAT : 0;
     auto file = open(folder.descriptor_, name, O_WRONLY | create | O_NOFOLLOW, Links::Refuse);
     // No link at all is a file removed since it was opened: writing it changes nothing else.
     if (file && file->links_ > 1) {
