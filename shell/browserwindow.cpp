@@ -829,7 +829,9 @@ void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {
-                             if (page && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
+                             // A page that goes answers nothing, and is no longer looked at: as it
+                             // goes, it is a CataloguePage no more.
+                             if (frameFound.typeId() == QMetaType::Bool && !frameFound.toBool() && page) {
                                  page->expectLoad();
                                  page->load(url);
                              }

@@ -543,6 +543,7 @@ TEST_F(ManyBookmarksTest, theMenuShowsAPageAtATime_andTurnsItInPlace_byKeysAndBy
     EXPECT_FALSE(menu()->isVisible());
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toUrl(), QUrl(TestCatalogue::url("a.html") + QStringLiteral("#3")));
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html") + QStringLiteral("#3")));
 }
 
 TEST_F(BookmarksTest, delete_removesTheEntryTheKeysAreOn_andTheMenuStaysOpenOnTheNext)
