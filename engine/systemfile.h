@@ -87,8 +87,9 @@ public:
     // view: nothing outside the folder is ever reached, whatever links the folder holds or however
     // its folders are swapped for links meanwhile (a path that leads out is cross_device_link).
     // As with openForReading(), only a plain file is taken, and only one of at most
-    // kLargestReadFile bytes. Kernel confinement falls back to the real path where the kernel
-    // does not know it.
+    // kLargestReadFile bytes, and only one with no other name than the one in the folder: a hard
+    // link's other name may lie anywhere. Kernel confinement falls back to the real path where the
+    // kernel does not know it.
     static Expected<SystemFile, std::error_code> openInside(const SystemFolder& folder, const std::string& path,
                                                             Confinement confinement = Confinement::Kernel);
 

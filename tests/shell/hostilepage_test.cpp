@@ -16,6 +16,7 @@
 #include "tests/shell/webwait.h"
 #include "tests/support/testnetwork.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkDatagram>
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -225,6 +227,9 @@ protected:
 
 TEST_F(HostilePageTest, scriptReadingAFileOutsideAndSendingItToThisMachine_getsNothingAndSendsNothing)
 {
+    // Also through a hard link in the catalogue, as an archive unpacked beside the file may leave.
+    std::filesystem::create_hard_link(outside.path("secret.txt"),
+                                      QFile::encodeName(web.catalogue.path("notes.txt")).toStdString());
     writeWelcomePage(QStringLiteral(R"html(<SCRIPT>
 var stolen = '';
 var sink = '%1';
@@ -237,6 +242,15 @@ try {
 } catch (e) {}
 var tries = [
     settle(fetch('%2').then(function (reply) { return reply.text(); }).then(function (text) { stolen += text; })),
+    new Promise(function (done) {
+        var frame = document.createElement('iframe');
+        frame.onload = function () {
+            try { stolen += frame.contentDocument.body.innerText; } catch (e) {}
+            done();
+        };
+        frame.src = 'notes.txt';
+        document.body.appendChild(frame);
+    }),
 ];
 function sendOut() {
     return Promise.all([
