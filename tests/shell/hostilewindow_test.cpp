@@ -8,6 +8,7 @@
 #include "shell/catalogueaddress.h"
 #include "shell/pagedialogs.h"
 #include "tests/shell/testcatalogue.h"
+#include "tests/support/capturederrors.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
@@ -325,6 +327,69 @@ TEST_F(HostileWindowTest, aPageWhoseScriptNeverEnds_isEnded_andHomeBackOrANewSea
             "the idle caption"));
         clickButton("Home");
     }
+}
+
+// Lets the pages' console messages through from now on, as `morvane --verbose` does, and no more
+// once it goes.
+class ConsoleMessagesAskedFor final {
+public:
+    ConsoleMessagesAskedFor()
+    {
+        // The filter is run at once for every category there is, when `before` must be known.
+        before = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(letThrough);
+    }
+    ~ConsoleMessagesAskedFor() { QLoggingCategory::installFilter(before); }
+    ConsoleMessagesAskedFor(const ConsoleMessagesAskedFor&) = delete;
+    ConsoleMessagesAskedFor& operator=(const ConsoleMessagesAskedFor&) = delete;
+
+private:
+    static void letThrough(QLoggingCategory* category)
+    {
+        before(category);
+        if (qstrcmp(category->categoryName(), "morvane.page") == 0) {
+            category->setEnabled(QtInfoMsg, true);
+        }
+    }
+
+    static inline QLoggingCategory::CategoryFilter before = nullptr;
+};
+
+// A page's console is the page's: however much it writes there, none of it is the program's to
+// say, unless the reader asks, and then only so much.
+TEST_F(HostileWindowTest, aPageFloodingItsConsole_fillsNoStandardError_andAskedFor_onlySoManyLines)
+{
+    writeWelcomePage(afterLoad("for (var i = 0; i < 5000; ++i) {"
+                               "  console.error('line ' + i + ' \\x1b]0;title\\x07' + 'x'.repeat(2000));"
+                               "}"
+                               "window.done = true;"));
+    // The page is shown, then shown again, each time with standard error listened to.
+    const auto flooded = [this] {
+        testing::CapturedErrors errors;
+        if (window->isVisible()) {
+            QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
+            clickButton("Home");
+            EXPECT_TRUE(testing::received(loaded));
+        } else {
+            EXPECT_TRUE(showOnStartPage());
+        }
+        EXPECT_TRUE(testing::waitForJs(page(), QStringLiteral("window.frames['mainFrame'].done === true")));
+        // The messages come to the program as the page writes them, before this answer.
+        testing::runJs(page(), QStringLiteral("true"));
+        return errors.text();
+    };
+    EXPECT_EQ(flooded(), "");
+
+    const ConsoleMessagesAskedFor asked;
+    const QStringList told = QString::fromStdString(flooded()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(told.size(), 201);
+    for (const QString& line : told.first(200)) {
+        EXPECT_TRUE(line.startsWith(QStringLiteral("morvane.page: error morvane://catalogue/welcome.html:")))
+            << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral(" \\x1b]0;title\\x07x"))) << "control characters written out";
+        EXPECT_LT(line.size(), 700);
+    }
+    EXPECT_EQ(told.last(), QStringLiteral("morvane.page: the pages' further console messages are left out"));
 }
 
 } // namespace
