@@ -1,6 +1,5 @@
 #include "shell/plaintext.h"
 
-
 namespace morvane {
 
 QString plainToolTip(const QString& text, Qt::WhiteSpaceMode spaces)

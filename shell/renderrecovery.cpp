@@ -73,7 +73,9 @@ void RenderRecovery::recover(const QUrl& address)
 {
     if (std::exchange(endedForNotAnswering_, false)) {
         if (!page_->leadAgain()) {
-            page_->setHtml(messagePage(address, Reason::StoppedAnswering), address);
+            // Named by the document the reader read, which was most likely the one that ran on.
+            const std::optional<ShownPage> read = page_->shownContentPage();
+            page_->setHtml(messagePage(read ? read->address : address, Reason::StoppedAnswering), address);
         }
     } else if (!reloaded_.isEmpty() && address == reloaded_) {
         reloaded_.clear();

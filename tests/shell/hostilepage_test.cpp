@@ -87,10 +87,12 @@ public:
     {
         for (QTcpServer* server : {&tcp_, &nameServerTcp_}) {
             bool ignored = false;
-            server->waitForNewConnection(0, &ignored);
+            if (server->isListening()) {
+                server->waitForNewConnection(0, &ignored);
+            }
         }
         for (QUdpSocket* socket : {&udp_, &nameServerUdp_}) {
-            if (socket->hasPendingDatagrams()) {
+            if (socket->state() == QAbstractSocket::BoundState && socket->hasPendingDatagrams()) {
                 ++datagrams_;
             }
         }

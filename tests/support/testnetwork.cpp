@@ -40,8 +40,9 @@ bool writeFile(const char* path, const std::string& text)
     return written;
 }
 
-// The namespaces; an ordinary user makes them in a user namespace of the user's own, keeping the
-// user's ids, and keeps the capabilities there that the mount and the name server's port need.
+// The namespaces; an ordinary user makes them in a user namespace where the user is its root, as
+// `unshare -rn` does, so that the mount, the name server's port and the programs that set up the
+// interfaces (which would lose the capabilities of any other user there) are allowed.
 std::string unshareNamespaces()
 {
     if (::geteuid() == 0 && ::unshare(CLONE_NEWNET | CLONE_NEWNS) == 0) {
@@ -52,9 +53,9 @@ std::string unshareNamespaces()
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWNS) != 0) {
         return systemReason("no network namespace could be made");
     }
-    if (!writeFile("/proc/self/setgroups", "deny\n") || !writeFile("/proc/self/uid_map", user + ' ' + user + " 1\n")
-        || !writeFile("/proc/self/gid_map", group + ' ' + group + " 1\n")) {
-        return systemReason("the user namespace could not keep the user's ids");
+    if (!writeFile("/proc/self/setgroups", "deny\n") || !writeFile("/proc/self/uid_map", "0 " + user + " 1\n")
+        || !writeFile("/proc/self/gid_map", "0 " + group + " 1\n")) {
+        return systemReason("the user namespace could not be set up");
     }
     return {};
 }

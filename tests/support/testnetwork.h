@@ -13,7 +13,8 @@ namespace morvane::testing {
 void enterTestNetwork();
 
 // Why the tests have no network of their own ("" when they have): the system made no namespace
-// for them, as where an ordinary user may make no user namespace.
+// for them, as where an ordinary user may make no user namespace. An ordinary user's tests run as
+// the root of a user namespace of their own, as with `unshare -rn`.
 const std::string& testNetworkMissing();
 
 } // namespace morvane::testing
