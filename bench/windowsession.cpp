@@ -3,6 +3,7 @@
 #include "bench/watchdog.h"
 #include "shell/application.h"
 #include "shell/browserwindow.h"
+#include "shell/cataloguepage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,9 +130,10 @@ WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileN
     return *loads_->loadOf(kResultFrame, fileName, from);
 }
 
-QWebEnginePage* WindowSession::page() const
+CataloguePage* WindowSession::page() const
 {
-    return program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+    return qobject_cast<CataloguePage*>(
+        program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page());
 }
 
 QWidget* WindowSession::dialog() const

@@ -459,9 +459,13 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     setFrameLoadPending(false);
     lead_ = nullptr;
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
-    if (frame.size() == 4 && frame[0].toString() == kContentFrame) {
+    if (frame.size() != 4) {
+        return;
+    }
+    if (frame[0].toString() == kContentFrame) {
         recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString(), frame[3].toString()});
     }
+    emit frameLoaded(frame[0].toString(), QUrl(frame[1].toString()));
 }
 
 void CataloguePage::recordContentPage(const ShownPage& page)

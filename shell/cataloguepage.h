@@ -95,6 +95,9 @@ public:
 
 signals:
     void busyChanged(bool busy);
+    // A document has loaded in the frame named `frameName` (its load event), as the page learns of
+    // it; the page's own frames (a frameset's) and the frames its documents make alike.
+    void frameLoaded(const QString& frameName, const QUrl& address);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

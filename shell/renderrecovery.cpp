@@ -30,7 +30,7 @@ RenderRecovery::RenderRecovery(CataloguePage* page, QObject* parent)
     });
     // A new document takes the place of the one asked, which may never answer now; so does a
     // process started anew.
-    const auto forgetTheQuestion = [this] { unanswered_.invalidate(); };
+    const auto forgetTheQuestion = [this] { unanswered_ = -1; };
     connect(page_, &QWebEnginePage::loadStarted, this, forgetTheQuestion);
     connect(page_, &QWebEnginePage::loadFinished, this, forgetTheQuestion);
     connect(page_, &QWebEnginePage::urlChanged, this, forgetTheQuestion);
@@ -60,7 +60,7 @@ QString RenderRecovery::messagePage(const QUrl& address, Reason reason)
 
 void RenderRecovery::handleTermination(QWebEnginePage::RenderProcessTerminationStatus status)
 {
-    unanswered_.invalidate();
+    unanswered_ = -1;
     if (status == QWebEnginePage::NormalTerminationStatus) {
         return;
     }
@@ -93,18 +93,18 @@ void RenderRecovery::probe()
     if (page_->renderProcessPid() <= 0) {
         return;
     }
-    if (unanswered_.isValid()) {
-        if (unanswered_.hasExpired(kUnansweredLimitMs)) {
+    if (unanswered_ >= 0) {
+        if (++unanswered_ >= kUnansweredProbes) {
             endUnansweringProcess();
         }
         return;
     }
-    unanswered_.start();
+    unanswered_ = 0;
     const int question = ++question_;
     page_->runJavaScript(kProbeScript, QWebEngineScript::ApplicationWorld,
                          [recovery = QPointer<RenderRecovery>(this), question](const QVariant&) {
                              if (recovery && question == recovery->question_) {
-                                 recovery->unanswered_.invalidate();
+                                 recovery->unanswered_ = -1;
                              }
                          });
 }
@@ -116,7 +116,7 @@ void RenderRecovery::endUnansweringProcess()
     if (pid <= 0 || pid == ::getpid()) {
         return;
     }
-    unanswered_.invalidate();
+    unanswered_ = -1;
     endedForNotAnswering_ = true;
     ::kill(static_cast<pid_t>(pid), SIGKILL);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
@@ -18,15 +17,18 @@ class CataloguePage;
 // A page whose process stops answering (a script of it that never ends) holds the reader's window:
 // nothing that needs the page, Home, Back, a new search, would be done, and the caption would read
 // "Working..." for ever. The process is asked every kProbeMs whether it is there; one that has not
-// answered for kUnansweredLimitMs, while the page had nothing else to tell, is ended, and the page
-// is led again where the program was leading it, or, where it was leading it nowhere, the message
-// page takes its place: loaded again, the page would stop answering again.
+// answered over kUnansweredProbes of them, while the page had nothing else to tell, is ended, and
+// the page is led again where the program was leading it, or, where it was leading it nowhere, the
+// message page takes its place: loaded again, the page would stop answering again. The probes are
+// counted rather than the time, since the answer can only come while the program's own thread takes
+// events, as it does at each probe; the limit is some times what the longest result page of a
+// catalogue ten times the bundled one keeps its process from answering (1.6 s).
 class RenderRecovery final : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kProbeMs = 1000;
-    static constexpr int kUnansweredLimitMs = 5000;
+    static constexpr int kUnansweredProbes = 10;
 
     // `page` must outlive the recovery.
     explicit RenderRecovery(CataloguePage* page, QObject* parent = nullptr);
@@ -49,8 +51,8 @@ private:
     // The page loaded again after its drawing process ended, for as long as it is shown.
     QUrl reloaded_;
     QTimer probes_;
-    // Since the oldest question the process has not answered; invalid when none is open.
-    QElapsedTimer unanswered_;
+    // The probes since the oldest question the process has not answered; -1 when none is open.
+    int unanswered_ = -1;
     // Counts the questions, so that an answer to one before the page last changed is not taken.
     int question_ = 0;
     bool endedForNotAnswering_ = false;

@@ -151,12 +151,13 @@ TEST_F(HostileWindowTest, aTitleHoldingMarkup_showsInItsToolTipAsTheTextItIs)
                      + headingTitle.toHtmlEscaped().toStdString() + "\">Another band</A></P>");
     ASSERT_TRUE(shownInTheWindow());
     QWidget* surface = view()->focusProxy();
-    for (const auto& [id, title] : {std::pair{"#picture", pictureTitle}, std::pair{"#heading", headingTitle}}) {
-        SCOPED_TRACE(id);
-        const QPoint link = middleOf(page(), QLatin1String(id));
-        QTest::mouseMove(surface, link);
+    for (const auto& link : {std::pair{"#picture", pictureTitle}, std::pair{"#heading", headingTitle}}) {
+        const QString& title = link.second;
+        SCOPED_TRACE(link.first);
+        const QPoint at = middleOf(page(), QLatin1String(link.first));
+        QTest::mouseMove(surface, at);
         ASSERT_TRUE(testing::waitUntil([&] { return view()->toolTip() == title; }, "the link's title"));
-        QHelpEvent hover(QEvent::ToolTip, link, surface->mapToGlobal(link));
+        QHelpEvent hover(QEvent::ToolTip, at, surface->mapToGlobal(at));
         QApplication::sendEvent(surface, &hover);
         ASSERT_TRUE(testing::waitUntil([] { return shownToolTip() != nullptr; }, "the tool tip"));
         QTextDocument drawn;
