@@ -5,7 +5,7 @@
 // on the same folder, and against morvane-search plus the time the same view takes to load that
 // result.html.
 //
-// window_bench [--build DIR] [--runs N] [--scales 1,10] [--scopes band-names,...] [--texts common,rare]
+// window_bench [--build DIR] [--runs N] [--scales 1,10] [--scopes band-names,...] [--texts common,rare,large]
 //              [--limit SECONDS] [--out FILE]
 
 #include "bench/benchtools.h"
@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,24 +50,32 @@ struct Options {
     std::string out = "bench/results.md";
 };
 
-// The dialog's option for each scope, with a text that matches often in the cells the scope reads
-// and one that matches nothing. The common texts are the search bench's where the web view loads
-// their result page at scale 10 in seconds; with over 100,000 rows it takes minutes, whatever
-// the search did.
+// The dialog's option for each scope, with a text that matches often in the cells the scope reads,
+// one that matches nothing, and for two scopes one that writes the largest result pages, with over
+// 100,000 rows at scale 10 (the search bench's common texts).
 struct WindowCase {
     ScopeKind scope;
     const char* option;
     const char* common;
     const char* rare;
+    const char* large; // none where the common text's page is the largest
 };
 
 constexpr WindowCase kCases[] = {
-    {ScopeKind::BandNames, "optBandNames", "the", "qqxz"},
-    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz"},
-    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz"},
-    {ScopeKind::Compilations, "optCompilations", "the", "qqxz"},
-    {ScopeKind::AllText, "optAllText", "blue", "qqxz"},
+    {ScopeKind::BandNames, "optBandNames", "the", "qqxz", nullptr},
+    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz", nullptr},
+    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz", "the"},
+    {ScopeKind::Compilations, "optCompilations", "the", "qqxz", nullptr},
+    {ScopeKind::AllText, "optAllText", "blue", "qqxz", "the"},
 };
+
+const char* textOf(const WindowCase& windowCase, const std::string& kind)
+{
+    if (kind == "large") {
+        return windowCase.large;
+    }
+    return kind == "rare" ? windowCase.rare : windowCase.common;
+}
 
 struct Row {
     int scale = 0;
@@ -75,10 +84,12 @@ struct Row {
     std::string text;
     long matches = 0;
     std::size_t pages = 0;
-    double search = 0; // morvane-search, seconds
-    double closed = 0; // the window, from the press until result.html was closed
-    double load = 0;   // the view loading result.html into "mainFrame"
-    double shown = 0;  // the window, from the press until the result page had loaded
+    std::uintmax_t pageBytes = 0; // result.html
+    double search = 0;            // morvane-search, seconds
+    double closed = 0;            // the window, from the press until result.html was closed
+    double load = 0;              // the view loading result.html into "mainFrame"
+    double shown = 0;             // the window, from the press until the result page had loaded
+    double lit = 0;               // the window, from result.html closed until the page was laid out, lit and counted
     std::string problem;
 };
 
@@ -123,8 +134,8 @@ Options parseOptions(int argc, char** argv)
         throw std::runtime_error("--runs and --limit need at least 1");
     }
     for (const std::string& kind : options.texts) {
-        if (kind != "common" && kind != "rare") {
-            throw std::runtime_error("--texts takes common and rare, not " + kind);
+        if (kind != "common" && kind != "rare" && kind != "large") {
+            throw std::runtime_error("--texts takes common, rare and large, not " + kind);
         }
     }
     for (const std::string& scope : options.scopes) {
@@ -210,6 +221,7 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
 {
     std::vector<double> closed;
     std::vector<double> shown;
+    std::vector<double> lit;
     std::vector<double> onCommandLine;
     std::vector<double> load;
     for (int run = 0; run < runs; ++run) {
@@ -217,12 +229,14 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
         const WindowSession::SearchTimes window = session.search(search.option, search.text);
         closed.push_back(window.closed);
         shown.push_back(window.shown);
+        lit.push_back(window.lit - window.closed);
         onCommandLine.push_back(runTimed(search.command, search.output));
         session.showWelcomePage();
         load.push_back(session.showResultPage(search.text));
     }
     row.closed = median(closed);
     row.shown = median(shown);
+    row.lit = median(lit);
     row.search = median(onCommandLine);
     row.load = median(load);
 }
@@ -235,7 +249,7 @@ Row measure(WindowSession& session, const Options& options, int scale, const std
     row.scale = scale;
     row.scope = std::string(scope.command);
     row.kind = kind;
-    row.text = kind == "rare" ? windowCase.rare : windowCase.common;
+    row.text = textOf(windowCase, kind);
     row.pages = listedPages(dataFolder, scope).size();
     const SearchCase search{
         .option = QString::fromLatin1(windowCase.option),
@@ -246,6 +260,7 @@ Row measure(WindowSession& session, const Options& options, int scale, const std
     };
     try {
         row.matches = warmUp(session, search);
+        row.pageBytes = std::filesystem::file_size(search.resultPage);
         timeRuns(session, search, options.runs, row);
     } catch (const std::exception& error) {
         row.problem = error.what();
@@ -262,7 +277,7 @@ std::string rowLine(const Row& row)
 {
     char line[512];
     if (!row.problem.empty()) {
-        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s |||||||||||\n", row.scale, row.scope.c_str(),
+        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s |||||||||||||\n", row.scale, row.scope.c_str(),
                       row.kind.c_str(), row.text.c_str(), row.problem.c_str());
         return line;
     }
@@ -270,19 +285,22 @@ std::string rowLine(const Row& row)
     const double shownRatio = row.shown / (row.search + row.load);
     const double ownPerPage = (row.closed - row.search) / static_cast<double>(row.pages) * 1e6;
     std::snprintf(line, sizeof line,
-                  "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f |\n",
+                  "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f "
+                  "| %.0f |\n",
                   row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.matches, row.pages,
-                  row.search * 1000, row.closed * 1000, closedRatio, verdict(closedRatio).c_str(), row.load * 1000,
-                  row.shown * 1000, shownRatio, verdict(shownRatio).c_str(), ownPerPage);
+                  static_cast<double>(row.pageBytes) / 1e6, row.search * 1000, row.closed * 1000, closedRatio,
+                  verdict(closedRatio).c_str(), row.load * 1000, row.shown * 1000, shownRatio,
+                  verdict(shownRatio).c_str(), ownPerPage, row.lit * 1000);
     return line;
 }
 
 std::string table(const std::vector<Row>& rows)
 {
-    std::string out = "| scale | scope | text | matches | pages | morvane-search ms | window to closed ms "
-                      "| closed / search | goal | result load ms | window to shown ms | shown / (search + load) "
-                      "| goal | window's own µs per page |\n"
-                      "|---:|---|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|\n";
+    std::string out = "| scale | scope | text | matches | pages | result.html MB | morvane-search ms "
+                      "| window to closed ms | closed / search | goal | result load ms | window to shown ms "
+                      "| shown / (search + load) | goal | window's own µs per page "
+                      "| to the page shown, laid out and lit ms |\n"
+                      "|---:|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|\n";
     for (const Row& row : rows) {
         out += rowLine(row);
     }
@@ -303,7 +321,9 @@ std::string section(const Options& options, const std::string& loadBefore, const
         << "The whole program (browser window, web view, Search dialog) on each catalogue: the dialog's option "
         << "clicked, its text set, \"Start Search\" pressed. *Window to closed* runs from the press until "
         << "result.html is closed after writing (as the kernel reports it), *window to shown* until that page's "
-        << "load event in the frame \"mainFrame\" reaches the program. morvane-search is the same search on the "
+        << "load event in the frame \"mainFrame\" reaches the program; *to the page shown, laid out and lit* runs "
+        << "from result.html closed until the find bar shows the count of the page's marks (which the program "
+        << "lights once the page is laid out) with the web view idle. morvane-search is the same search on the "
         << "same folder, from its start to its exit; *result load* is the time the same view takes to show that "
         << "result.html in \"mainFrame\" when asked to directly. The window's own time per page is *window to "
         << "closed* less morvane-search, per listed page. Median of " << options.runs
@@ -329,6 +349,9 @@ std::vector<Row> measureScale(const Options& options, int scale, const std::stri
             continue;
         }
         for (const std::string& kind : options.texts) {
+            if (textOf(windowCase, kind) == nullptr) {
+                continue;
+            }
             rows.push_back(measure(session, options, scale, dataFolder, work, windowCase, kind));
             std::fputs(rowLine(rows.back()).c_str(), stderr);
         }

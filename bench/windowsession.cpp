@@ -3,6 +3,8 @@
 #include "bench/watchdog.h"
 #include "shell/application.h"
 #include "shell/browserwindow.h"
+#include "shell/cataloguepage.h"
+#include "shell/findbar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,8 +82,10 @@ WindowSession::SearchTimes WindowSession::search(const QString& optionName, cons
 
     waitUntil([&] { return closes_.closes() > closesBefore; }, "result.html to be closed");
     const Clock::time_point shown = waitForLoad(kResultPage, loadsBefore, "the result page");
+    const Clock::time_point lit = waitForCount();
     waitUntil([button] { return button->text() == kStartCaption; }, "the dialog to come to rest");
-    return {secondsBetween(pressed, *closes_.closeAt(closesBefore)), secondsBetween(pressed, shown)};
+    return {secondsBetween(pressed, *closes_.closeAt(closesBefore)), secondsBetween(pressed, shown),
+            secondsBetween(pressed, lit)};
 }
 
 double WindowSession::showResultPage(const QString& text)
@@ -127,6 +131,16 @@ WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileN
 {
     waitUntil([&] { return loads_->loadOf(kResultFrame, fileName, from).has_value(); }, what + " in \"mainFrame\"");
     return *loads_->loadOf(kResultFrame, fileName, from);
+}
+
+// The find bar counts the marks once they are all lit, which is after the page's one layout.
+WindowSession::Clock::time_point WindowSession::waitForCount() const
+{
+    const auto* findBar = program_->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    const auto* shownPage = qobject_cast<const CataloguePage*>(page());
+    waitUntil([&] { return !shownPage->isBusy() && !findBar->matchesText().isEmpty() && !findBar->isCounting(); },
+              "the find bar's count");
+    return Clock::now();
 }
 
 QWebEnginePage* WindowSession::page() const

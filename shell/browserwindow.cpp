@@ -13,6 +13,7 @@
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/resultarrival.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/windowground.h"
@@ -352,6 +353,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     view_->setObjectName(QStringLiteral("brwWebBrowser"));
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    installResultArrival(page_->scripts());
     view_->setPage(page_);
     // Until its first page is drawn, the web view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());
@@ -748,6 +750,9 @@ void BrowserWindow::navigate(const QString& address)
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
+    if (frameName == CataloguePage::contentFrameName()) {
+        page_->expectContent(url);
+    }
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {

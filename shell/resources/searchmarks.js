@@ -2,7 +2,12 @@
 // page's scripts can neither see nor call; they see only the marks it puts into their page, which
 // is never written back to its file. Called as (this function)(findFrame, request), it answers a
 // plain object: {state: 'wait'} while the page to mark is not there yet, {state: 'gone'} once
-// another page stands in its place, {state: 'marked', total, current} when the page is marked.
+// another page stands in its place, {state: 'marked', total, current} when the page is marked, with
+// rewritten: true where the page's own script wrote the marked page anew and it is marked again.
+//
+// The result page awaited may be marked before its first layout: its own arrival script calls
+// window.top.__morvaneSearchMarks.markArrived(its window) once its parser is done, so that the
+// page is laid out once, marks and all; the answer waits for the question about the result.
 //
 // The text is found in the text the page shows, case folded by the table the program gives (the
 // search's own), within one block of text: a match never runs across a paragraph, a cell or a line
@@ -26,7 +31,9 @@
 
     var state = window.__morvaneSearchMarks;
     if (!state) {
-        state = window.__morvaneSearchMarks = {old: null, marked: null, followed: null};
+        state = window.__morvaneSearchMarks = {
+            old: null, marked: null, markedRoot: null, followed: null, early: null, markArrived: null
+        };
     }
     var view = findFrame(window, request.frame) || window;
     var doc = view.document;
@@ -211,6 +218,7 @@
             setCurrent(current, -1);
         }
         state.marked = doc;
+        state.markedRoot = doc.documentElement;
         state.followed = null;
         if (!fromAnchor) {
             watchFollowing(doc);
@@ -222,11 +230,34 @@
         return doc !== page && doc.readyState === 'complete';
     };
 
+    // A script of the page that writes it anew (document.write after it has loaded) keeps the
+    // document and replaces all it holds, the marks with it.
+    var isRewritten = function () {
+        return state.marked === doc && doc.documentElement !== state.markedRoot && doc.readyState === 'complete';
+    };
+
+    var markAgain = function () {
+        var answer = markPage(false);
+        answer.rewritten = true;
+        return answer;
+    };
+
+    var markArrived = function (arrived) {
+        if (state.markArrived !== markArrived || arrived !== view || arrived.location.href !== request.url) {
+            return;
+        }
+        state.markArrived = null;
+        doc = arrived.document;
+        state.early = {page: doc, answer: markPage(false)};
+    };
+
     switch (request.operation) {
     case 'expect':
         state.old = doc;
         state.marked = null;
         state.followed = null;
+        state.early = null;
+        state.markArrived = markArrived;
         return {state: 'wait'};
     case 'result':
         if (!isNew(state.old)) {
@@ -234,8 +265,17 @@
         }
         // Asked again before the answer has come, the page is the one marked.
         state.old = doc;
+        state.markArrived = null;
+        var early = state.early;
+        state.early = null;
+        if (early && early.page === doc && state.marked === doc) {
+            return early.answer;
+        }
         return view.location.href === request.url ? markPage(false) : {state: 'gone'};
     case 'follow':
+        if (isRewritten()) {
+            return markAgain();
+        }
         if (state.marked && !isNew(state.marked)) {
             return {state: 'wait'};
         }
@@ -244,6 +284,9 @@
         state.followed = null;
         return followed && view.location.href === followed ? markPage(true) : {state: 'gone'};
     case 'section':
+        if (isRewritten()) {
+            return markAgain();
+        }
         if (state.marked && doc === state.marked) {
             return {state: 'wait'};
         }
@@ -262,6 +305,8 @@
         state.old = null;
         state.marked = null;
         state.followed = null;
+        state.early = null;
+        state.markArrived = null;
         return {state: 'gone'};
     }
     return {state: 'gone'};
