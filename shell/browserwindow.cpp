@@ -365,6 +365,14 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
         handleNavigationComplete();
         handleDownloadComplete();
     });
+    // A load that the page starts after the handler that asked for it has stopped the timer (a
+    // result page, which arrives in its frame only once the script that sends it there has run)
+    // shows "Working..." too.
+    connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            busyTimer_->start();
+        }
+    });
 }
 
 void BrowserWindow::watchForZoomWheel(QObject* viewChild)

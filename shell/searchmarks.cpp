@@ -143,10 +143,10 @@ void SearchMarks::handleAnswer(const QVariant& answer)
     const QVariantMap fields = answer.toMap();
     const QString state = fields.value(kState).toString();
     if (state == kGone) {
-        const bool wasMarking = isMarking();
+        const bool wasShowing = stage_ != Stage::Idle;
         stage_ = Stage::Idle;
         ++generation_;
-        if (wasMarking) {
+        if (wasShowing) {
             emit unmarked();
         }
     } else if (state == kMarked) {

@@ -44,7 +44,7 @@ signals:
     // view (0 of 0 when the page shows the text nowhere).
     void marked(const QString& text, int current, int total);
     void stepped(int current, int total);
-    // The marked page has gone, and with it its marks.
+    // The marked page has gone, and with it its marks; or the result page awaited never came.
     void unmarked();
 
 private:
