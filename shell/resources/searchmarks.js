@@ -79,34 +79,49 @@
     };
 
     // The shown text in runs that the page shows together, each with the text nodes it is made of.
+    // The tree is walked by hand: a result page holds a million nodes, and a walker that asks a
+    // filter of each takes seconds where this takes a fraction of one.
     var textRuns = function (document) {
         var runs = [];
         var root = document.body || document.documentElement;
         if (!root) {
             return runs;
         }
-        var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
-            acceptNode: function (node) {
-                return node.nodeType === 1 && HIDDEN[node.nodeName] ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
-            }
-        });
         var run = null;
         var runBlock = null;
-        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-            if (node.nodeType === 1) {
-                if (BREAKS[node.nodeName]) {
+        var block = BREAKS[root.nodeName] ? root : blockOf(root);
+        var outerBlocks = [];
+        var node = root.firstChild;
+        while (node) {
+            if (node.nodeType === Node.TEXT_NODE) {
+                if (!run || block !== runBlock) {
+                    run = {nodes: [], text: ''};
+                    runs.push(run);
+                    runBlock = block;
+                }
+                run.nodes.push({node: node, start: run.text.length, length: node.data.length});
+                run.text += node.data;
+            } else if (node.nodeType === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
+                var breaks = BREAKS[node.nodeName] === 1;
+                if (breaks) {
                     run = null;
                 }
-                continue;
+                if (node.firstChild) {
+                    outerBlocks.push(block);
+                    if (breaks) {
+                        block = node;
+                    }
+                    node = node.firstChild;
+                    continue;
+                }
             }
-            var block = blockOf(node);
-            if (!run || block !== runBlock) {
-                run = {nodes: [], text: ''};
-                runs.push(run);
-                runBlock = block;
+            while (node !== root && !node.nextSibling) {
+                node = node.parentNode;
+                if (node !== root) {
+                    block = outerBlocks.pop();
+                }
             }
-            run.nodes.push({node: node, start: run.text.length, length: node.data.length});
-            run.text += node.data;
+            node = node === root ? null : node.nextSibling;
         }
         return runs;
     };
