@@ -78,33 +78,53 @@
         return null;
     };
 
-    // The shown text in runs that the page shows together, each with the text nodes it is made of.
-    // The tree is walked by hand: a result page holds a million nodes, and a walker that asks a
-    // filter of each takes seconds where this takes a fraction of one.
-    var textRuns = function (document) {
-        var runs = [];
+    // The matches of `needle` in the shown text, found run by run: a run is the text the page shows
+    // together, with the text nodes it is made of, and only the runs that hold a match are kept. The
+    // tree is walked by hand: a result page holds millions of nodes, and a walker that asks a filter
+    // of each takes seconds where this takes a fraction of one.
+    var findMatches = function (document, needle) {
+        var matches = [];
         var root = document.body || document.documentElement;
         if (!root) {
-            return runs;
+            return matches;
         }
+        // The run being read; its nodes are kept only once it holds a match, since a long page's
+        // runs would otherwise take more memory than the engine lets a page have.
         var run = null;
         var runBlock = null;
+        var runNodes = [];
+        var runText = '';
+        var endRun = function () {
+            if (!run) {
+                return;
+            }
+            var text = fold(runText);
+            for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) {
+                if (!run.nodes) {
+                    run.nodes = runNodes.slice();
+                }
+                matches.push({run: run, start: at, end: at + needle.length});
+            }
+            run = null;
+        };
         var block = BREAKS[root.nodeName] ? root : blockOf(root);
         var outerBlocks = [];
         var node = root.firstChild;
         while (node) {
             if (node.nodeType === Node.TEXT_NODE) {
                 if (!run || block !== runBlock) {
-                    run = {nodes: [], text: ''};
-                    runs.push(run);
+                    endRun();
+                    run = {nodes: null};
                     runBlock = block;
+                    runNodes.length = 0;
+                    runText = '';
                 }
-                run.nodes.push({node: node, start: run.text.length, length: node.data.length});
-                run.text += node.data;
+                runNodes.push({node: node, start: runText.length, length: node.data.length});
+                runText += node.data;
             } else if (node.nodeType === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
                 var breaks = BREAKS[node.nodeName] === 1;
                 if (breaks) {
-                    run = null;
+                    endRun();
                 }
                 if (node.firstChild) {
                     outerBlocks.push(block);
@@ -123,17 +143,7 @@
             }
             node = node === root ? null : node.nextSibling;
         }
-        return runs;
-    };
-
-    var findMatches = function (runs, needle) {
-        var matches = [];
-        runs.forEach(function (run) {
-            var text = fold(run.text);
-            for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) {
-                matches.push({run: run, start: at, end: at + needle.length});
-            }
-        });
+        endRun();
         return matches;
     };
 
@@ -168,7 +178,15 @@
         }
     };
 
-    var setCurrent = function (index, previous) {
+    var bringIntoView = function (mark) {
+        var box = mark.getBoundingClientRect();
+        if (box.top < 0 || box.bottom > view.innerHeight || box.left < 0 || box.right > view.innerWidth) {
+            mark.scrollIntoView({block: 'center', inline: 'nearest'});
+        }
+    };
+
+    // Where `shown` is false, the current mark is brought into view later, by the caller.
+    var setCurrent = function (index, previous, shown) {
         if (previous >= 0) {
             marksOfMatch(doc, previous).forEach(function (mark) { mark.setAttribute('style', STYLE); });
         }
@@ -177,9 +195,8 @@
             return false;
         }
         current.forEach(function (mark) { mark.setAttribute('style', CURRENT_STYLE); });
-        var box = current[0].getBoundingClientRect();
-        if (box.top < 0 || box.bottom > view.innerHeight || box.left < 0 || box.right > view.innerWidth) {
-            current[0].scrollIntoView({block: 'center', inline: 'nearest'});
+        if (shown) {
+            bringIntoView(current[0]);
         }
         return true;
     };
@@ -223,14 +240,17 @@
         });
     };
 
-    var markPage = function (fromAnchor) {
+    // Before the page's first layout (`early`), the current mark is brought into view only once the
+    // page has loaded: asked for its place then, the engine would lay the page out at once, in the
+    // same breath as the marking, with all that the marking left for the collector still held.
+    var markPage = function (fromAnchor, early) {
         clear(doc);
         var needle = fold(request.text);
-        var matches = needle ? findMatches(textRuns(doc), needle) : [];
+        var matches = needle ? findMatches(doc, needle) : [];
         markMatches(doc, matches);
         var current = fromAnchor ? firstFrom(sectionAnchor()) : 0;
         if (matches.length > 0) {
-            setCurrent(current, -1);
+            setCurrent(current, -1, !early);
         }
         state.marked = doc;
         state.markedRoot = doc.documentElement;
@@ -263,7 +283,7 @@
         }
         state.markArrived = null;
         doc = arrived.document;
-        state.early = {page: doc, answer: markPage(false)};
+        state.early = {page: doc, answer: markPage(false, true)};
     };
 
     switch (request.operation) {
@@ -284,6 +304,10 @@
         var early = state.early;
         state.early = null;
         if (early && early.page === doc && state.marked === doc) {
+            var first = marksOfMatch(doc, 0)[0];
+            if (first) {
+                bringIntoView(first);
+            }
             return early.answer;
         }
         return view.location.href === request.url ? markPage(false) : {state: 'gone'};
@@ -308,7 +332,7 @@
         state.marked = null;
         return {state: 'gone'};
     case 'step':
-        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous)) {
+        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous, true)) {
             state.marked = null;
             return {state: 'gone'};
         }
