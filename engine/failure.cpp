@@ -139,8 +139,20 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     }
     words += ": ";
     words += reasonFor(failure.cause);
-    words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
-             "naming the copy.";
+    if (failure.readersFolder.empty()) {
+        words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
+                 "naming the copy.";
+        return words;
+    }
+    // What stands in the place of the reader's own folder is the reader's to put right, and then
+    // the search writes there: the words say so rather than ask for a copy of the catalogue, which
+    // keeps them within the room the dialog has.
+    words += "; nor into your results folder ";
+    words += quoted(inCodePage(failure.readersFolder));
+    words += ": ";
+    words += failure.readersFolderCause == FileRefusal::SymbolicLink ? std::string("it is a symbolic link")
+                                                                     : reasonFor(failure.readersFolderCause);
+    words += ". Remove it or move it away, and the next search makes the folder anew.";
     return words;
 }
 

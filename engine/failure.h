@@ -56,6 +56,11 @@ struct Failure {
     FileAccess access = FileAccess::Read;
     std::error_code cause{};   // the system's reason or a FileRefusal, for OtherFileFailure
     std::string missingText{}; // the closing text that was not found, for MalformedLine
+    // For a result page that could go neither into the catalogue folder nor into a folder of the
+    // reader's own: the folder of the reader's own that was refused, in full, and why; empty when
+    // none was.
+    std::string readersFolder{};
+    std::error_code readersFolderCause{};
 
     friend bool operator==(const Failure&, const Failure&) = default;
 };

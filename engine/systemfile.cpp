@@ -301,9 +301,11 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
     return accepted;
 }
 
-Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name)
+Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name,
+                                                                 SystemFolder::Missing missing)
 {
-    auto file = open(folder.descriptor_, name, O_WRONLY | O_CREAT | O_NOFOLLOW, Links::Refuse);
+    const int create = missing == SystemFolder::Missing::Create ? O_CREAT : 0;
+    auto file = open(folder.descriptor_, name, O_WRONLY | create | O_NOFOLLOW, Links::Refuse);
     // No link at all is a file removed since it was opened: writing it changes nothing else.
     if (file && file->links_ > 1) {
         return make_error_code(FileRefusal::HardLink);

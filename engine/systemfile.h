@@ -83,10 +83,12 @@ public:
     static Expected<SystemFile, std::error_code> openInside(const SystemFolder& folder, const std::string& path,
                                                             Confinement confinement = Confinement::Kernel);
 
-    // The result page `name` in `folder`, created when it is missing and otherwise left as it is
-    // until truncate(). Refused when its name is a link of either kind, or when it is anything but
-    // a plain file.
-    static Expected<SystemFile, std::error_code> openForWriting(const SystemFolder& folder, const std::string& name);
+    // The result page `name` in `folder`, created when it is missing (with Missing::Create) and
+    // otherwise left as it is until truncate(). Refused when its name is a link of either kind, or
+    // when it is anything but a plain file.
+    static Expected<SystemFile, std::error_code>
+    openForWriting(const SystemFolder& folder, const std::string& name,
+                   SystemFolder::Missing missing = SystemFolder::Missing::Create);
 
     SystemFile(SystemFile&& other) noexcept;
     SystemFile& operator=(SystemFile&& other) noexcept;

@@ -1151,6 +1151,30 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
     }
 }
 
+TEST(SearchDialogFailure, resultPageRefused_readersFolderALink_namesThatFolder_inTheRoomTheDialogHas)
+{
+    TempCatalogue catalogue("band");
+    const ReaderCache cache;
+    std::filesystem::create_directory_symlink("/tmp", cache.path("morvane"));
+    const ReadOnlyFolder installed(catalogue.folder());
+    DialogDriver driver(catalogue.folder());
+    {
+        const ReaderFileAccess asReader;
+        driver.search(QStringLiteral("ban"));
+    }
+
+    const QString message =
+        QStringLiteral("Cannot write the result page \"result.html\" into the catalogue folder \"")
+        + QString::fromStdString(catalogue.folder())
+        + QStringLiteral("\": permission denied; nor into your results folder \"")
+        + QString::fromStdString(cache.path("morvane"))
+        + QStringLiteral("\": it is a symbolic link. Remove it or move it away, and the next search makes the folder "
+                         "anew.");
+    EXPECT_EQ(driver.look(), failedReported(message, false));
+    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
+    EXPECT_TRUE(driver.viewer.shown.empty());
+}
+
 TEST(SearchDialogRun, catalogueTheReaderCannotWriteTo_showsThePageWrittenIntoTheReadersFolder)
 {
     TempCatalogue catalogue("band");
