@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,14 +62,15 @@ struct WindowCase {
     const char* common;
     const char* rare;
     const char* large; // none where the common text's page is the largest
+    bool sorts;        // its result page has a sort form
 };
 
 constexpr WindowCase kCases[] = {
-    {ScopeKind::BandNames, "optBandNames", "the", "qqxz", nullptr},
-    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz", nullptr},
-    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz", "the"},
-    {ScopeKind::Compilations, "optCompilations", "the", "qqxz", nullptr},
-    {ScopeKind::AllText, "optAllText", "blue", "qqxz", "the"},
+    {ScopeKind::BandNames, "optBandNames", "the", "qqxz", nullptr, false},
+    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz", nullptr, true},
+    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz", "the", true},
+    {ScopeKind::Compilations, "optCompilations", "the", "qqxz", nullptr, false},
+    {ScopeKind::AllText, "optAllText", "blue", "qqxz", "the", false},
 };
 
 const char* textOf(const WindowCase& windowCase, const std::string& kind)
@@ -92,6 +94,7 @@ struct Row {
     double load = 0;              // the view loading result.html into "mainFrame"
     double shown = 0;             // the window, from the press until the result page had loaded
     double lit = 0;               // the window, from result.html closed until the page was laid out, lit and counted
+    double sorted = -1;           // the page's sort form, from the click until the sorted page was lit; -1 for none
     std::string problem;
 };
 
@@ -196,6 +199,7 @@ struct SearchCase {
     std::vector<std::string> command; // morvane-search
     std::string output;               // where morvane-search prints its count
     std::string resultPage;
+    bool sorts = false; // the page has a sort form to time
 };
 
 // One untimed run of each first, so that both find the pages in memory; the window must write the
@@ -223,12 +227,16 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
     std::vector<double> lit;
     std::vector<double> onCommandLine;
     std::vector<double> load;
+    std::vector<double> sorted;
     for (int run = 0; run < runs; ++run) {
         session.showWelcomePage();
         const WindowSession::SearchTimes window = session.search(search.option, search.text);
         closed.push_back(window.closed);
         shown.push_back(window.shown);
         lit.push_back(window.lit - window.closed);
+        if (search.sorts) {
+            sorted.push_back(session.sortResultPage());
+        }
         onCommandLine.push_back(runTimed(search.command, search.output));
         session.showWelcomePage();
         load.push_back(session.showResultPage(search.text));
@@ -238,6 +246,9 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
     row.lit = median(lit);
     row.search = median(onCommandLine);
     row.load = median(load);
+    if (!sorted.empty()) {
+        row.sorted = median(sorted);
+    }
 }
 
 Row measure(WindowSession& session, const Options& options, int scale, const std::string& dataFolder,
@@ -256,6 +267,7 @@ Row measure(WindowSession& session, const Options& options, int scale, const std
         .command = {options.buildDir + "/morvane-search", "--data", dataFolder, row.scope, row.text},
         .output = work + "/search-output.txt",
         .resultPage = dataFolder + "/result.html",
+        .sorts = windowCase.sorts && kind != "rare",
     };
     try {
         row.matches = warmUp(session, search);
@@ -276,7 +288,7 @@ std::string rowLine(const Row& row)
 {
     char line[512];
     if (!row.problem.empty()) {
-        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s |||||||||||||\n", row.scale, row.scope.c_str(),
+        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s ||||||||||||||\n", row.scale, row.scope.c_str(),
                       row.kind.c_str(), row.text.c_str(), row.problem.c_str());
         return line;
     }
@@ -285,11 +297,12 @@ std::string rowLine(const Row& row)
     const double ownPerPage = (row.closed - row.search) / static_cast<double>(row.pages) * 1e6;
     std::snprintf(line, sizeof line,
                   "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f "
-                  "| %.0f |\n",
+                  "| %.0f | %s |\n",
                   row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.matches, row.pages,
                   static_cast<double>(row.pageBytes) / 1e6, row.search * 1000, row.closed * 1000, closedRatio,
                   verdict(closedRatio).c_str(), row.load * 1000, row.shown * 1000, shownRatio,
-                  verdict(shownRatio).c_str(), ownPerPage, row.lit * 1000);
+                  verdict(shownRatio).c_str(), ownPerPage, row.lit * 1000,
+                  row.sorted < 0 ? "" : std::to_string(std::lround(row.sorted * 1000)).c_str());
     return line;
 }
 
@@ -298,8 +311,8 @@ std::string table(const std::vector<Row>& rows)
     std::string out = "| scale | scope | text | matches | pages | result.html MB | morvane-search ms "
                       "| window to closed ms | closed / search | goal | result load ms | window to shown ms "
                       "| shown / (search + load) | goal | window's own µs per page "
-                      "| to the page shown, laid out and lit ms |\n"
-                      "|---:|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|\n";
+                      "| to the page shown, laid out and lit ms | sorted and lit ms |\n"
+                      "|---:|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|---:|\n";
     for (const Row& row : rows) {
         out += rowLine(row);
     }
@@ -322,7 +335,9 @@ std::string section(const Options& options, const std::string& loadBefore, const
         << "result.html is closed after writing (as the kernel reports it), *window to shown* until that page's "
         << "load event in the frame \"mainFrame\" reaches the program; *to the page shown, laid out and lit* runs "
         << "from result.html closed until the find bar shows the count of the page's marks (which the program "
-        << "lights once the page is laid out) with the web view idle. morvane-search is the same search on the "
+        << "lights once the page is laid out) with the web view idle; *sorted and lit* from a click on the sort "
+        << "form's button (by its second order) until the sorted page is lit and counted. morvane-search is the same "
+           "search on the "
         << "same folder, from its start to its exit; *result load* is the time the same view takes to show that "
         << "result.html in \"mainFrame\" when asked to directly. The window's own time per page is *window to "
         << "closed* less morvane-search, per listed page. Median of " << options.runs

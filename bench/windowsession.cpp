@@ -93,6 +93,21 @@ double WindowSession::showResultPage(const QString& text)
     return showInMainFrame(kResultPage, text);
 }
 
+double WindowSession::sortResultPage()
+{
+    auto* findBar = program_->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    int counts = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(findBar, &FindBar::matchesCounted, [&counts] { ++counts; });
+    const Clock::time_point asked = Clock::now();
+    page()->runJavaScript(QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+                                         " form.sortby[1].checked = true; form.sortresults.click();"));
+    waitUntil([&counts] { return counts > 0; }, "the sorted page's count");
+    const Clock::time_point lit = waitForCount();
+    QObject::disconnect(counting);
+    return secondsBetween(asked, lit);
+}
+
 void WindowSession::showWelcomePage()
 {
     (void)showInMainFrame(kFirstPage, QString());

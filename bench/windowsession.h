@@ -52,6 +52,10 @@ public:
     // end does; answers the seconds until it had loaded.
     double showResultPage(const QString& text);
 
+    // Sorts the result page shown by its form's second order, as the reader does with its button;
+    // answers the seconds until the sorted page was lit and its marks counted.
+    double sortResultPage();
+
     // Puts the frameset's own first document back into "mainFrame".
     void showWelcomePage();
 
