@@ -327,7 +327,10 @@ std::string section(const Options& options, const std::string& loadBefore, const
     std::snprintf(goal, sizeof goal, "%.2f", kGoal);
     // One section a platform, so that the tables offscreen and on a desktop stand side by side.
     const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
-    out << "## Search in the window, Qt platform " << platform << "\n\n"
+    // The largest pages have a table of their own, to read their times against their sizes.
+    const bool largeOnly = options.texts == std::vector<std::string>{"large"};
+    out << "## Search in the window" << (largeOnly ? ", largest result pages" : "") << ", Qt platform " << platform
+        << "\n\n"
         << "Measured " << todaysDate() << " on " << machineDescription() << ", Qt platform " << platform
         << "; load average " << loadBefore << " before, " << loadAfter << " after.\n"
         << "The whole program (browser window, web view, Search dialog) on each catalogue: the dialog's option "
