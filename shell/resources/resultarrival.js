@@ -24,12 +24,15 @@
     var standIn = null;
     var given = false;
 
-    // The element the parser fills with the most nodes, on the way from the body to the end.
+    // The element with the most nodes on the way from the body to where the parser is: the rows'
+    // cell, or the element in it that takes the rows (a compilation's paragraph takes only its own).
     var rowsElement = function () {
         var found = null;
+        var most = LEAST_ROW_NODES - 1;
         for (var node = document.body; node && node.nodeType === Node.ELEMENT_NODE; node = node.lastChild) {
-            if (node.childNodes.length >= LEAST_ROW_NODES) {
+            if (node.childNodes.length > most) {
                 found = node;
+                most = node.childNodes.length;
             }
         }
         return found;
