@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QSet>
-#include <QSettings>
 #include <QString>
 
 #include <algorithm>
@@ -385,7 +384,7 @@ std::string measureAll(const Options& options, const std::string& work, char** a
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The program keeps its window places; the reader's own settings stay untouched.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(work + "/settings"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work + "/settings"));
 
     Watchdog watchdog;
     const std::string loadBefore = loadAverage();

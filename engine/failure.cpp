@@ -33,6 +33,12 @@ public:
             return "it is a folder of another user";
         case FileRefusal::OpenToOthers:
             return "it is a folder that other users may write into";
+        case FileRefusal::OthersFile:
+            return "it is a file of another user";
+        case FileRefusal::LinkToNothing:
+            return "it is a symbolic link that leads to no file";
+        case FileRefusal::TooLargeReaderFile:
+            return "it is larger than " + std::to_string(kLargestReaderFile >> 20) + " MiB";
         }
         return "it cannot be used";
     }
@@ -41,19 +47,24 @@ public:
 // The ellipsis of the code page.
 constexpr char kEllipsis = '\x85';
 
+// A NUL byte is written as \0; the other controls as --json writes them, so that a terminal or a
+// window that shows the message shows them too rather than acting on them.
 void appendShown(std::string& out, std::string_view name)
 {
-    for (const char c : name) {
-        if (c == '\0') {
+    for (const char byte : name) {
+        const char32_t c = windows1252Character(static_cast<unsigned char>(byte));
+        if (c == 0) {
             out += "\\0";
+        } else if (isControlCharacter(c)) {
+            appendEscapedControl(out, c);
         } else {
-            out += c;
+            out += byte;
         }
     }
 }
 
-// A name as a message shows it: its start and its end when it is long, and a NUL byte written as
-// \0, so that it can be seen.
+// A name as a message shows it: its start and its end when it is long, its control characters
+// written out.
 std::string shownName(std::string_view name)
 {
     std::string shown;
@@ -90,32 +101,6 @@ std::string inCodePage(std::string_view folder)
     return bytes;
 }
 
-std::string reasonFor(const std::error_code& cause)
-{
-    if (cause.category() != std::generic_category()) {
-        return cause.message();
-    }
-    switch (cause.value()) {
-    case ENOENT:
-        return "its folder does not exist";
-    case EISDIR:
-        return "it is a folder, not a file";
-    case ENOTDIR:
-        return "a part of its path is a file, not a folder";
-    case EACCES:
-    case EPERM:
-        return "permission denied";
-    case ENOSPC:
-        return "the disk is full";
-    case EROFS:
-        return "the file system is read-only";
-    case ENOMEM:
-        return "there is not enough memory";
-    default:
-        return cause.message();
-    }
-}
-
 // A result page that may not be written: the reader can do nothing about the folder, only search
 // a copy of the catalogue somewhere else.
 bool isWriteRefused(const Failure& failure)
@@ -138,7 +123,7 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
         words += quoted(inCodePage(dataFolder));
     }
     words += ": ";
-    words += reasonFor(failure.cause);
+    words += describeCause(failure.cause);
     if (failure.readersFolder.empty()) {
         words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
                  "naming the copy.";
@@ -151,7 +136,7 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     words += quoted(inCodePage(failure.readersFolder));
     words += ": ";
     words += failure.readersFolderCause == FileRefusal::SymbolicLink ? std::string("it is a symbolic link")
-                                                                     : reasonFor(failure.readersFolderCause);
+                                                                     : describeCause(failure.readersFolderCause);
     words += ". Remove it or move it away, and the next search makes the folder anew.";
     return words;
 }
@@ -162,7 +147,7 @@ std::string describeFileFailure(const Failure& failure)
     const std::string name = failure.file.empty()
                                ? std::string("the catalogue folder itself (an empty line in the file list)")
                                : quoted(failure.file);
-    return verb + name + ": " + reasonFor(failure.cause) + ".";
+    return verb + name + ": " + describeCause(failure.cause) + ".";
 }
 
 std::string describeMalformedLine(const Failure& failure)
@@ -187,6 +172,32 @@ Failure fileFailure(std::string file, FileAccess access, std::error_code cause)
 std::error_code lastSystemError()
 {
     return std::error_code(errno, std::generic_category());
+}
+
+std::string describeCause(const std::error_code& cause)
+{
+    if (cause.category() != std::generic_category()) {
+        return cause.message();
+    }
+    switch (cause.value()) {
+    case ENOENT:
+        return "its folder does not exist";
+    case EISDIR:
+        return "it is a folder, not a file";
+    case ENOTDIR:
+        return "a part of its path is a file, not a folder";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOSPC:
+        return "the disk is full";
+    case EROFS:
+        return "the file system is read-only";
+    case ENOMEM:
+        return "there is not enough memory";
+    default:
+        return cause.message();
+    }
 }
 
 std::string describeFailure(const Failure& failure, std::string_view dataFolder)

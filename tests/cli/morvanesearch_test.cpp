@@ -203,6 +203,11 @@ const HostileCase kHostileCases[] = {
     {"list line holding a NUL, not cut there",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", std::string("a.html\0b.html\r\n", 15)); },
      4, "Cannot read \"a.html\\0b.html\": its name holds a NUL byte, which no file name can.\n"},
+    {"list line holding the controls that set a terminal's title and clear its screen",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("bandfilelist.txt", "gone\x1b]0;owned\x07\x1b[2J/a.html\r\n");
+     },
+     4, "Cannot read \"gone\\u001b]0;owned\\u0007\\u001b[2J/a.html\": its folder does not exist.\n"},
 };
 
 TEST(MorvaneSearch, hostileCatalogue_isRefusedWithItsReason_andNoOtherFileChanges)

@@ -1113,6 +1113,19 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
     }
 }
 
+TEST(SearchDialogFailure, aNameHoldingMarkup_isShownAsTheTextItIs)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("bandfilelist.txt",
+                    "a.html\r\n<h1><font color=red>CATALOGUE DAMAGED</font></h1><img src=x.png>\r\n");
+    DialogDriver driver(catalogue.folder());
+    driver.search(QStringLiteral("ban"));
+    const QString message = QStringLiteral(
+        "Cannot read \"<h1><font color=red>CATALOGUE DAMAGED</font></h1><img src=x.png>\": its folder does not exist.");
+    EXPECT_EQ(driver.look(), failedReported(message, true));
+    EXPECT_EQ(testing::spokenName(driver.control<QLabel>("lblSearching")), message);
+}
+
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
     // The folder's name as the reader sees it, whatever the bytes the file system keeps it in.
