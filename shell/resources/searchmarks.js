@@ -32,7 +32,7 @@
     var state = window.__morvaneSearchMarks;
     if (!state) {
         state = window.__morvaneSearchMarks = {
-            old: null, marked: null, markedRoot: null, followed: null, early: null, markArrived: null
+            old: null, marked: null, markedRoot: null, followed: null, early: null, markArrived: null, rewritten: null
         };
     }
     var view = findFrame(window, request.frame) || window;
@@ -243,6 +243,37 @@
     // Before the page's first layout (`early`), the current mark is brought into view only once the
     // page has loaded: asked for its place then, the engine would lay the page out at once, in the
     // same breath as the marking, with all that the marking left for the collector still held.
+    var markAgain;
+
+    // A page that its own script writes anew (the result pages' sort does, with document.write) is
+    // marked again at once, before the engine lays the new content out, so that it is laid out
+    // once, marks and all; the answer waits for the question that the page's rewrite brings.
+    var watchRewrite = function (marked) {
+        var root = marked.documentElement;
+        new MutationObserver(function (records, observer) {
+            if (state.marked !== marked) {
+                observer.disconnect();
+                return;
+            }
+            if (!marked.documentElement || marked.documentElement === root) {
+                return;
+            }
+            observer.disconnect();
+            var markNow = function () {
+                if (marked.readyState !== 'complete') {
+                    return;
+                }
+                marked.removeEventListener('readystatechange', markNow);
+                if (state.marked === marked) {
+                    doc = marked;
+                    state.rewritten = {root: marked.documentElement, answer: markAgain()};
+                }
+            };
+            marked.addEventListener('readystatechange', markNow);
+            markNow();
+        }).observe(marked, {childList: true});
+    };
+
     var markPage = function (fromAnchor, early) {
         clear(doc);
         var needle = fold(request.text);
@@ -255,6 +286,8 @@
         state.marked = doc;
         state.markedRoot = doc.documentElement;
         state.followed = null;
+        state.rewritten = null;
+        watchRewrite(doc);
         if (!fromAnchor) {
             watchFollowing(doc);
         }
@@ -271,10 +304,20 @@
         return state.marked === doc && doc.documentElement !== state.markedRoot && doc.readyState === 'complete';
     };
 
-    var markAgain = function () {
+    markAgain = function () {
         var answer = markPage(false);
         answer.rewritten = true;
         return answer;
+    };
+
+    // The answer for a page marked again as its script wrote it, once.
+    var rewrittenAnswer = function () {
+        var rewritten = state.rewritten;
+        if (!rewritten || state.marked !== doc || rewritten.root !== doc.documentElement) {
+            return null;
+        }
+        state.rewritten = null;
+        return rewritten.answer;
     };
 
     var markArrived = function (arrived) {
@@ -312,6 +355,10 @@
         }
         return view.location.href === request.url ? markPage(false) : {state: 'gone'};
     case 'follow':
+        var rewrittenFollowed = rewrittenAnswer();
+        if (rewrittenFollowed) {
+            return rewrittenFollowed;
+        }
         if (isRewritten()) {
             return markAgain();
         }
@@ -323,6 +370,10 @@
         state.followed = null;
         return followed && view.location.href === followed ? markPage(true) : {state: 'gone'};
     case 'section':
+        var rewrittenSection = rewrittenAnswer();
+        if (rewrittenSection) {
+            return rewrittenSection;
+        }
         if (isRewritten()) {
             return markAgain();
         }
