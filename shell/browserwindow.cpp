@@ -17,6 +17,7 @@
 #include "shell/plaintext.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/resultarrival.h"
 #include "shell/screenfit.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
@@ -417,6 +418,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     view_->setObjectName(QStringLiteral("brwWebBrowser"));
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    installResultArrival(page_->scripts());
     view_->setPage(page_);
     // Until its first page is drawn, the web view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());
@@ -427,6 +429,14 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
+    });
+    // A load that the page starts after the handler that asked for it has stopped the timer (a
+    // result page, which arrives in its frame only once the script that sends it there has run)
+    // shows "Working..." too.
+    connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            busyTimer_->start();
+        }
     });
 }
 
@@ -500,8 +510,8 @@ void BrowserWindow::createPagePrinter()
     pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
     connect(view_, &QWebEngineView::printRequested, this, [this] {
-        // A page's own request is one of its dialogs.
-        if (page_->dialogs().mayPrint()) {
+        // A page's own request is one of its dialogs; while a print is under way it would open none.
+        if (!pagePrinter_->isBusy() && page_->dialogs().mayPrint()) {
             handlePrint();
         }
     });
@@ -859,8 +869,10 @@ void BrowserWindow::navigate(const QString& address)
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
+    if (frameName == CataloguePage::contentFrameName()) {
+        page_->expectContent(url);
+    }
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
-    page_->expectContent(url);
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {
                              // A page that goes answers nothing, and is no longer looked at: as it

@@ -34,6 +34,10 @@ const QString kContentFrame = QStringLiteral("mainFrame");
 // The document that holds a frame tells of the frame's loads too, once for both: now and then the
 // engine leaves a frame without the program's scripts (seen in a frameset loaded again after its
 // drawing process ended), and the page would wait for that frame's report for ever.
+//
+// A document that its own script writes anew once it has loaded (document.write, as the result
+// pages' sort does) keeps its address and its script worlds, but not its content: it tells again,
+// as rewritten, once the new content has loaded.
 QString frameLoadReporterSource(const QString& message)
 {
     return QStringLiteral(
@@ -50,9 +54,10 @@ QString frameLoadReporterSource(const QString& message)
                "    var heading = [anchor, anchor.parentElement, anchor.nextElementSibling].filter(isHeading)[0];"
                "    return heading ? heading.textContent.replace(/\\s+/g, ' ').trim() : '';"
                "  };"
-               "  var tell = function (frameWindow) {"
+               "  var tell = function (frameWindow, rewritten) {"
                "    console.log('%1' + JSON.stringify([frameWindow.name, frameWindow.location.href,"
-               "                                       frameWindow.document.title, sectionOf(frameWindow)]));"
+               "                                       frameWindow.document.title, sectionOf(frameWindow),"
+               "                                       rewritten]));"
                "  };"
                "  var report = function (frameWindow) {"
                "    try {"
@@ -60,13 +65,26 @@ QString frameLoadReporterSource(const QString& message)
                "      if (shown.morvaneReported) { return; }"
                "      shown.morvaneReported = true;"
                "      shown.morvaneShownAt = Date.now();"
-               "      tell(frameWindow);"
+               "      tell(frameWindow, false);"
                "    } catch (e) {}"
                "  };"
+               "  var root = document.documentElement;"
+               "  new MutationObserver(function () {"
+               "    if (!document.documentElement || document.documentElement === root) { return; }"
+               "    root = document.documentElement;"
+               "    var settled = function () {"
+               "      if (document.readyState !== 'complete') { return; }"
+               "      document.removeEventListener('readystatechange', settled);"
+               "      document.morvaneShownAt = Date.now();"
+               "      tell(window, true);"
+               "    };"
+               "    document.addEventListener('readystatechange', settled);"
+               "    settled();"
+               "  }).observe(document, {childList: true});"
                "  if (window !== window.top) {"
                "    window.addEventListener('load', function () { report(window); });"
                "    window.addEventListener('hashchange', function () {"
-               "      try { if (document.morvaneReported) { tell(window); } } catch (e) {}"
+               "      try { if (document.morvaneReported) { tell(window, false); } } catch (e) {}"
                "    });"
                "    if (document.readyState === 'complete') { report(window); }"
                "  }"
@@ -247,6 +265,7 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     // A new top-level document replaces every frame, and with them the loads still counted.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         renderProcessGone_ = false;
+        contentOnItsWay_.reset();
         setFrameLoadPending(false);
         dialogs_->startPage();
     });
@@ -297,17 +316,6 @@ void CataloguePage::leadToStep(const QWebEngineHistoryItem& item)
     lead_();
 }
 
-void CataloguePage::expectContent(const QUrl& address)
-{
-    // Again, with no script of the program's to lead the frame: the page loaded anew, its content
-    // frame put there.
-    lead_ = [this, address] {
-        contentToRestore_ = address;
-        expectLoad();
-        load(url());
-    };
-}
-
 bool CataloguePage::leadAgain()
 {
     const std::function<void()> lead = std::exchange(lead_, nullptr);
@@ -339,6 +347,25 @@ std::optional<ShownPage> CataloguePage::contentPageAt(int historyIndex) const
 std::optional<ShownPage> CataloguePage::shownContentPage() const
 {
     return contentPageAt(history()->currentItemIndex());
+}
+
+void CataloguePage::expectContent(const QUrl& url)
+{
+    contentOnItsWay_ = url;
+    // Again, with no script of the program's to lead the frame: the page is loaded anew, its content
+    // frame brought to the document on its way.
+    lead_ = [this] { reloadShownPage(); };
+}
+
+std::optional<QUrl> CataloguePage::contentAddress() const
+{
+    if (contentOnItsWay_) {
+        return contentOnItsWay_;
+    }
+    if (const std::optional<ShownPage> shown = shownContentPage()) {
+        return shown->address;
+    }
+    return std::nullopt;
 }
 
 void CataloguePage::copyReadDocument(const std::function<void(const std::optional<DocumentCopy>&)>& done)
@@ -459,13 +486,18 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     setFrameLoadPending(false);
     lead_ = nullptr;
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
-    if (frame.size() != 4) {
+    if (frame.size() != 5) {
         return;
     }
     if (frame[0].toString() == kContentFrame) {
+        contentOnItsWay_.reset();
         recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString(), frame[3].toString()});
     }
-    emit frameLoaded(frame[0].toString(), QUrl(frame[1].toString()));
+    if (frame[4].toBool()) {
+        emit documentRewritten();
+    } else {
+        emit frameLoaded(frame[0].toString(), QUrl(frame[1].toString()));
+    }
 }
 
 void CataloguePage::recordContentPage(const ShownPage& page)
@@ -493,10 +525,8 @@ void CataloguePage::reloadContentFrame()
 void CataloguePage::reloadAfterTermination()
 {
     // The frames went with the process that drew them; the page comes back as it was first loaded,
-    // and its content frame is led back to the document it showed.
-    if (const std::optional<ShownPage> shown = shownContentPage()) {
-        contentToRestore_ = shown->address;
-    }
+    // and its content frame is led back to the document it showed, or was about to show.
+    contentToRestore_ = contentAddress();
     expectLoad();
     triggerAction(QWebEnginePage::Reload);
 }
@@ -508,6 +538,7 @@ void CataloguePage::restoreContentFrame()
     }
     const QUrl address = *contentToRestore_;
     contentToRestore_.reset();
+    expectContent(address);
     setFrameLoadPending(true);
     runJavaScript(restoreFrameScript(address), QWebEngineScript::ApplicationWorld,
                   [page = QPointer<CataloguePage>(this)](const QVariant& replaced) {

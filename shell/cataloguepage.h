@@ -31,9 +31,9 @@ struct DocumentCopy {
 };
 
 // A web page that knows whether a navigation is loading, in the page itself or in any of its
-// frames. The web engine reports loads of the top-level page only, so a navigation inside a
-// frame counts from the moment the page accepts it until a script the page cannot see reports
-// that a frame's new document has loaded.
+// frames, and when a document's own script has written it anew. The web engine reports loads of the top-level page
+// only, so a navigation inside a frame counts from the moment the page accepts it until a script the page cannot see
+// reports that a frame's new document has loaded.
 //
 // For each step of its history the page knows which document its content frame "mainFrame"
 // showed there, so that a step can be named, and the document brought back, by what the reader
@@ -63,6 +63,14 @@ public:
     // The same for the step shown now.
     std::optional<ShownPage> shownContentPage() const;
 
+    // The content frame is asked to show `url`, by a script of the program's: until it has, or
+    // another page replaces the whole page, that is the document it shows as far as the program is
+    // concerned, and where the page is led again if it stops answering meanwhile (leadAgain()).
+    void expectContent(const QUrl& url);
+    // The document the content frame shows, or the one on its way there; nothing when the page
+    // shown has no content frame.
+    std::optional<QUrl> contentAddress() const;
+
     // Copies the document the reader reads, as it stands: the frame they last clicked in, else the
     // content frame, else the page itself when it has no frames. `done` hears the copy, or nothing
     // when the page could not answer (it was replaced or its drawing process ended meanwhile).
@@ -78,13 +86,12 @@ public:
     // with loadFinished.
     void expectLoad();
 
-    // Takes the page where the program leads it: the top to `address`, the page to step `item` of
-    // its history, or, for a script of the program's that leads the content frame, there. Each is
-    // kept until a document has loaded since, so that where the page is found to have stopped
-    // answering meanwhile, it can be led there again once it is drawn anew (leadAgain()).
+    // Takes the page where the program leads it: the top to `address`, or the page to step `item`
+    // of its history. Each is kept until a document has loaded since, so that where the page is
+    // found to have stopped answering meanwhile, it can be led there again once it is drawn anew
+    // (leadAgain()).
     void leadTo(const QUrl& address);
     void leadToStep(const QWebEngineHistoryItem& item);
-    void expectContent(const QUrl& address);
     // Leads the page, whose drawing process has ended, where the program was leading it when that
     // process stopped answering; false when it was leading it nowhere.
     bool leadAgain();
@@ -98,6 +105,9 @@ signals:
     // A document has loaded in the frame named `frameName` (its load event), as the page learns of
     // it; the page's own frames (a frameset's) and the frames its documents make alike.
     void frameLoaded(const QString& frameName, const QUrl& address);
+    // A script of a document shown wrote it anew (document.write once it had loaded), and the new
+    // content has loaded.
+    void documentRewritten();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -142,6 +152,7 @@ private:
     QUrl lastCatalogueTop_;
     // The document to bring the content frame back to once the page has loaded again.
     std::optional<QUrl> contentToRestore_;
+    std::optional<QUrl> contentOnItsWay_;
     bool renderProcessGone_ = false;
     bool frameLoadPending_ = false;
     bool loadExpected_ = false;

@@ -35,6 +35,9 @@ constexpr std::array kContentTypes{
 
 constexpr const char* kUnknownContentType = "application/octet-stream";
 
+const QString kPlainTextQuery = QStringLiteral("view=text");
+constexpr const char* kPlainTextType = "text/plain; charset=windows-1252";
+
 } // namespace
 
 CatalogueSchemeHandler::CatalogueSchemeHandler(const CatalogueAddress& addresses, QObject* parent)
@@ -57,7 +60,8 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     file->release();
-    job->reply(contentTypeFor(job->requestUrl().path()), device);
+    const QUrl& url = job->requestUrl();
+    job->reply(url.query() == kPlainTextQuery ? QByteArray(kPlainTextType) : contentTypeFor(url.path()), device);
 }
 
 Expected<SystemFile, std::error_code> CatalogueSchemeHandler::open(const QUrl& url) const
@@ -90,6 +94,13 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::openNamed(const st
         return folder.failure();
     }
     return SystemFile::openInside(*folder, name);
+}
+
+QUrl CatalogueSchemeHandler::plainTextUrl(const QUrl& url)
+{
+    QUrl plain = url.adjusted(QUrl::RemoveFragment);
+    plain.setQuery(kPlainTextQuery);
+    return plain;
 }
 
 QByteArray CatalogueSchemeHandler::contentTypeFor(const QString& fileName)

@@ -24,6 +24,7 @@ FindBar::FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent)
     setAccessibleName(tr("Find in page"));
     createControls();
     connect(page_, &QWebEnginePage::findTextFinished, this, &FindBar::showMatches);
+    connect(marks_, &SearchMarks::counting, this, &FindBar::handleCounting);
     connect(marks_, &SearchMarks::marked, this, &FindBar::handleMarked);
     connect(marks_, &SearchMarks::stepped, this, &FindBar::showCount);
     connect(marks_, &SearchMarks::unmarked, this, &FindBar::handleUnmarked);
@@ -149,6 +150,7 @@ void FindBar::showMatches(const QWebEngineFindTextResult& result)
 
 void FindBar::showCount(int current, int total)
 {
+    counting_ = false;
     matchesLabel_->setText(total == 0 ? tr("No matches") : tr("%1 of %2").arg(current).arg(total));
     matchesLabel_->show();
     emit matchesCounted();
@@ -161,8 +163,23 @@ void FindBar::handleTextEdited()
     find(false);
 }
 
-// Opens without taking the keyboard from where the reader has it.
+// A long result page takes a while to arrive and be lit: the bar tells the reader the count is
+// coming. It opens without taking the keyboard from where the reader has it.
+void FindBar::handleCounting(const QString& text)
+{
+    showMarksText(text);
+    counting_ = true;
+    matchesLabel_->setText(tr("Counting..."));
+    matchesLabel_->show();
+}
+
 void FindBar::handleMarked(const QString& text, int current, int total)
+{
+    showMarksText(text);
+    showCount(current, total);
+}
+
+void FindBar::showMarksText(const QString& text)
 {
     onMarks_ = true;
     page_->findText(QString());
@@ -171,13 +188,13 @@ void FindBar::handleMarked(const QString& text, int current, int total)
         show();
         emit openedOrDismissed();
     }
-    showCount(current, total);
 }
 
 // The marked page is gone: the bar stays, its count with the page.
 void FindBar::handleUnmarked()
 {
     onMarks_ = false;
+    counting_ = false;
     matchesLabel_->hide();
     emit matchesCounted();
 }

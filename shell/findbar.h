@@ -34,8 +34,10 @@ public:
     void findNext();
     void findPrevious();
 
-    // "3 of 17", "No matches", or nothing before a search.
+    // "3 of 17", "No matches", "Counting..." while a search's result page arrives, or nothing before
+    // a search.
     QString matchesText() const;
+    bool isCounting() const { return counting_; }
 
 signals:
     void openedOrDismissed();
@@ -51,7 +53,9 @@ private:
     void showMatches(const QWebEngineFindTextResult& result);
     void showCount(int current, int total);
     void handleTextEdited();
+    void handleCounting(const QString& text);
     void handleMarked(const QString& text, int current, int total);
+    void showMarksText(const QString& text);
     void handleUnmarked();
     void leaveMarks();
 
@@ -59,6 +63,7 @@ private:
     SearchMarks* marks_;
     // While true, the bar walks the search's marks instead of finding its text in the page.
     bool onMarks_ = false;
+    bool counting_ = false;
     QLabel* findLabel_ = nullptr;
     QLineEdit* findText_ = nullptr;
     QPushButton* previousButton_ = nullptr;

@@ -36,6 +36,9 @@ public:
     // Prints on `printer`, which must stay until finished() comes.
     void print(QPrinter& printer);
 
+    // Whether a print is under way: its dialog open, or the document being copied or printed.
+    bool isBusy() const { return working_ || dialog_; }
+
     // `title` made a file name that any system takes, with the ending ".pdf".
     static QString pdfFileNameFor(const QString& title);
 

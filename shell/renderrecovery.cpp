@@ -1,5 +1,6 @@
 #include "shell/renderrecovery.h"
 
+#include "shell/catalogueschemehandler.h"
 #include "shell/cataloguepage.h"
 #include "shell/productname.h"
 
@@ -40,22 +41,55 @@ RenderRecovery::RenderRecovery(CataloguePage* page, QObject* parent)
     probes_.start();
 }
 
-QString RenderRecovery::messagePage(const QUrl& address, Reason reason)
+namespace {
+
+QString howItEnded(QWebEnginePage::RenderProcessTerminationStatus status)
 {
-    const QString shown = address.toDisplayString().toHtmlEscaped();
-    const QString why =
-        reason == Reason::EndedTwice
-            ? QStringLiteral("The part of %1 that draws the pages stopped twice while showing %2.")
-                  .arg(productName(), shown)
-            : QStringLiteral("The page %1 stopped answering: a script of it ran on without end, and %2 ended it.")
-                  .arg(shown, productName());
+    switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+        return RenderRecovery::tr("it crashed");
+    case QWebEnginePage::KilledTerminationStatus:
+        return RenderRecovery::tr("it was ended from outside, most often by the system when memory runs short");
+    case QWebEnginePage::NormalTerminationStatus:
+    case QWebEnginePage::AbnormalTerminationStatus:
+        break;
+    }
+    return RenderRecovery::tr("it ended abnormally");
+}
+
+QString linkTo(const QUrl& address)
+{
+    return address.toString(QUrl::FullyEncoded).toHtmlEscaped();
+}
+
+// The message page for the document at `address`, with `why` (HTML) saying why it is not shown.
+QString messageAbout(const QUrl& address, const QString& why)
+{
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                           "<body style=\"font-family: sans-serif; margin: 2em\">"
                           "<h1>The page could not be shown</h1>"
                           "<p>%2</p>"
-                          "<p>Choose Home, Back or another address to go on.</p>"
+                          "<p><a href=\"%3\">Show it again</a> or <a href=\"%4\">show it as plain text</a>, "
+                          "or choose Home, Back or another address to go on.</p>"
                           "</body></html>")
-        .arg(productName(), why);
+        .arg(productName(), why, linkTo(address), linkTo(CatalogueSchemeHandler::plainTextUrl(address)));
+}
+
+} // namespace
+
+QString RenderRecovery::messagePage(const QUrl& address, QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    return messageAbout(address,
+                        tr("The part of %1 that draws the pages stopped twice while showing %2: the second time, %3.")
+                            .arg(productName(), address.toDisplayString().toHtmlEscaped(),
+                                 howItEnded(status).toHtmlEscaped()));
+}
+
+QString RenderRecovery::stoppedAnsweringPage(const QUrl& address)
+{
+    return messageAbout(address, tr("The page %1 stopped answering: a script of it ran on without end, and %2 "
+                                    "ended it.")
+                                     .arg(address.toDisplayString().toHtmlEscaped(), productName()));
 }
 
 void RenderRecovery::handleTermination(QWebEnginePage::RenderProcessTerminationStatus status)
@@ -65,22 +99,23 @@ void RenderRecovery::handleTermination(QWebEnginePage::RenderProcessTerminationS
         return;
     }
     // The engine is still winding the old process down; the page is brought back once it is done.
+    const QUrl read = page_->contentAddress().value_or(page_->url());
     QMetaObject::invokeMethod(
-        this, [this, address = page_->url()] { recover(address); }, Qt::QueuedConnection);
+        this, [this, address = page_->url(), read, status] { recover(address, read, status); }, Qt::QueuedConnection);
 }
 
-void RenderRecovery::recover(const QUrl& address)
+void RenderRecovery::recover(const QUrl& address, const QUrl& read,
+                             QWebEnginePage::RenderProcessTerminationStatus status)
 {
     if (std::exchange(endedForNotAnswering_, false)) {
         if (!page_->leadAgain()) {
             // Named by the document the reader read, which was most likely the one that ran on.
-            const std::optional<ShownPage> read = page_->shownContentPage();
-            page_->setHtml(messagePage(read ? read->address : address, Reason::StoppedAnswering), address);
+            page_->setHtml(stoppedAnsweringPage(read), address);
         }
     } else if (!reloaded_.isEmpty() && address == reloaded_) {
         reloaded_.clear();
         // The message stands in the page's own place, so the address box still names the page.
-        page_->setHtml(messagePage(address, Reason::EndedTwice), address);
+        page_->setHtml(messagePage(read, status), address);
     } else {
         reloaded_ = address;
         page_->reloadShownPage();

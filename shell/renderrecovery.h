@@ -11,8 +11,10 @@ class CataloguePage;
 
 // Brings a page back when the web engine's process that draws it ends abnormally (a crash, or the
 // system ending it): the page is loaded again once, its content frame back on the document it
-// showed, and if the process ends abnormally again while the same page is shown, a plain message
-// page of the program's own takes its place.
+// showed or was about to show, and if the process ends abnormally again while the same page is
+// shown, a plain message page of the program's own takes its place. The message names the
+// document the reader was reading (the content frame's, not the frameset's), tells how the
+// process ended, and offers to show that document again, or as plain text.
 //
 // A page whose process stops answering (a script of it that never ends) holds the reader's window:
 // nothing that needs the page, Home, Back, a new search, would be done, and the caption would read
@@ -33,9 +35,11 @@ public:
     // `page` must outlive the recovery.
     explicit RenderRecovery(CataloguePage* page, QObject* parent = nullptr);
 
-    enum class Reason { EndedTwice, StoppedAnswering };
-    // The words of the message page for `address`, as HTML.
-    static QString messagePage(const QUrl& address, Reason reason);
+    // The words of the message page for the document at `address`, whose drawing process ended
+    // twice, the second time with `status`, as HTML.
+    static QString messagePage(const QUrl& address, QWebEnginePage::RenderProcessTerminationStatus status);
+    // The same for the document whose drawing process stopped answering and was ended.
+    static QString stoppedAnsweringPage(const QUrl& address);
 
 signals:
     // The page is on its way again, loaded anew or replaced by the message page.
@@ -43,7 +47,7 @@ signals:
 
 private:
     void handleTermination(QWebEnginePage::RenderProcessTerminationStatus status);
-    void recover(const QUrl& address);
+    void recover(const QUrl& address, const QUrl& read, QWebEnginePage::RenderProcessTerminationStatus status);
     void probe();
     void endUnansweringProcess();
 

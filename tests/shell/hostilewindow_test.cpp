@@ -220,7 +220,7 @@ std::string afterLoad(const std::string& body)
 
 TEST_F(HostileWindowTest, aPageShowingAlertsWithoutEnd_letsTheReaderCloseTheWindowWhileOneIsUp)
 {
-    writeWelcomePage(afterLoad("for (;;) { alert('Once more'); }"));
+    ASSERT_TRUE(showOnStartPage());
     DialogReader reader([this](QDialog& dialog) {
         // The page's third, with the window behind it free.
         if (dialog.findChild<QCheckBox*>(QLatin1String(PageDialogs::kPreventName)) != nullptr) {
@@ -229,7 +229,8 @@ TEST_F(HostileWindowTest, aPageShowingAlertsWithoutEnd_letsTheReaderCloseTheWind
             pressButton(dialog, QDialogButtonBox::Ok);
         }
     });
-    ASSERT_TRUE(showOnStartPage());
+    // Begun once nothing of the test waits on the page: closed, the window goes with its page.
+    inMainFrame(QStringLiteral("setTimeout(function () { for (;;) { alert('Once more'); } }, 0); true"));
     EXPECT_TRUE(testing::waitUntil([this] { return programEnds == 1; }, "the program's end"));
     const int seen = reader.seen();
     EXPECT_EQ(seen, 2);
