@@ -211,10 +211,15 @@ protected:
         ::chmod(home.path("runtime").c_str(), 0700);
     }
 
-    // The program as the reader starts it, in a home of the test's own.
+    // The program as the reader starts it, in a home of the test's own. Built with the address
+    // sanitizer, it does not look for leaks at its end: on a desktop the graphics library draws with
+    // code it makes as it runs, whose allocations the sanitizer cannot tell from the program's own
+    // (the program's code is searched for leaks in the tests that run it in their own process).
     testing::EnvironmentChanges readersEnvironment() const
     {
-        return {"QT_QPA_PLATFORM=xcb",
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        return {"ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0",
+                "QT_QPA_PLATFORM=xcb",
                 "HOME=" + home.folder(),
                 "XDG_CONFIG_HOME=" + home.path("config"),
                 "XDG_DATA_HOME=" + home.path("data"),
