@@ -2,39 +2,84 @@
 
 #include "engine/linesplitter.h"
 
+#include <bit>
+
 namespace morvane {
 
-PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk)
-    : rule_(rule),
-      markers_(rule.markers())
+void FoundLines::clear()
 {
-    if (walk == LineWalk::TriggerLines && !markers_.empty() && HitLines::canWalk(markers_)) {
-        hitLines_.emplace(markers_);
+    lines_.clear();
+    lastAt_.clear();
+}
+
+void FoundLines::add(const HitLines::Line& line)
+{
+    lines_.push_back({line.start, line.end, line.held, lastAt_.size()});
+    for (NeedleSet held = line.held; held != 0; held &= held - 1) {
+        lastAt_.push_back(line.lastAt[std::countr_zero(held)]);
     }
 }
 
-Status PageExaminer::examine(std::string_view listLine, const std::string& name, std::string_view contents)
+void FoundLines::lastAtOf(const Line& line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const
 {
-    rule_.startPage(listLine);
-    return hitLines_ ? examineTriggerLines(name, contents) : examineEveryLine(name, contents);
+    std::size_t from = line.lastAtFrom;
+    for (NeedleSet held = line.held; held != 0; held &= held - 1) {
+        lastAt[static_cast<std::size_t>(std::countr_zero(held))] = lastAt_[from++];
+    }
 }
 
-Status PageExaminer::examineTriggerLines(const std::string& name, std::string_view page)
+LineFinder::LineFinder(std::span<const Needle* const> markers)
+    : hitLines_(markers)
 {
-    hitLines_->reset(page);
+}
+
+void LineFinder::find(std::string_view page, FoundLines& found)
+{
+    found.clear();
+    hitLines_.reset(page);
+    for (std::span<const HitLines::Line> lines = hitLines_.nextLines(); !lines.empty(); lines = hitLines_.nextLines()) {
+        for (const HitLines::Line& line : lines) {
+            found.add(line);
+        }
+    }
+}
+
+PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk)
+    : rule_(rule),
+      markers_(rule.markers()),
+      walksFoundLines_(walk == LineWalk::TriggerLines && !markers_.empty() && HitLines::canWalk(markers_))
+{
+}
+
+std::optional<std::span<const Needle* const>> PageExaminer::markersToFind() const
+{
+    if (!walksFoundLines_) {
+        return std::nullopt;
+    }
+    return markers_;
+}
+
+Status PageExaminer::examine(std::string_view listLine, const std::string& name, std::string_view contents,
+                             const FoundLines& found)
+{
+    rule_.startPage(listLine);
+    return walksFoundLines_ ? examineFoundLines(name, contents, found) : examineEveryLine(name, contents);
+}
+
+Status PageExaminer::examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found)
+{
     // The triggers change only when the rule has examined a line.
     NeedleSet triggers = rule_.triggers();
-    for (std::span<const HitLines::Line> lines = hitLines_->nextLines(); !lines.empty();
-         lines = hitLines_->nextLines()) {
-        for (const HitLines::Line& line : lines) {
-            if ((line.held & triggers) == 0) {
-                continue;
-            }
-            if (Status status = examineLine(name, page, line.start, line.end, line.held, line.lastAt)) {
-                return status;
-            }
-            triggers = rule_.triggers();
+    std::array<std::size_t, kMaxNeedleSet> lastAt{};
+    for (const FoundLines::Line& line : found.lines()) {
+        if ((line.held & triggers) == 0) {
+            continue;
         }
+        found.lastAtOf(line, lastAt);
+        if (Status status = examineLine(name, page, line.start, line.end, line.held, lastAt.data())) {
+            return status;
+        }
+        triggers = rule_.triggers();
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -18,18 +19,59 @@ enum class LineWalk {
     EveryLine,    // every line, its markers looked for in it alone: the same ending, the slow way
 };
 
+// The lines of one page that hold at least one of a rule's markers, in page order, each with the
+// markers it holds and where their last occurrences start: what a walk across the page finds,
+// kept so that the rule can be shown them later, on another thread.
+class FoundLines final {
+public:
+    struct Line {
+        std::size_t start;
+        std::size_t end; // one past the line's last byte
+        NeedleSet held;
+        std::size_t lastAtFrom; // where the line's last occurrences start in lastAt(), by marker held
+    };
+
+    void clear();
+    void add(const HitLines::Line& line);
+
+    std::span<const Line> lines() const { return lines_; }
+    // Where the last occurrences of the markers `line` holds start, by marker, into `lastAt`.
+    void lastAtOf(const Line& line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;
+
+private:
+    std::vector<Line> lines_;
+    std::vector<std::size_t> lastAt_; // for each line, one entry per marker it holds, in marker order
+};
+
+// Finds the lines of pages that hold a rule's markers, on any thread: each thread has a finder of
+// its own, and the rule's markers must outlive it.
+class LineFinder final {
+public:
+    explicit LineFinder(std::span<const Needle* const> markers);
+
+    void find(std::string_view page, FoundLines& found);
+
+private:
+    HitLines hitLines_;
+};
+
 // Shows a scope's rule the lines of one page after another, each line with the rule's markers it
 // holds. A rule without markers is shown every line, whatever the walk.
 class PageExaminer final {
 public:
     PageExaminer(ScopeRule& rule, LineWalk walk);
 
+    // The markers whose lines are to be found across each page before it is examined; none when
+    // the examiner looks for them in every line itself.
+    std::optional<std::span<const Needle* const>> markersToFind() const;
+
     // The page `contents`, listed as `listLine` and opened as `name`, which a malformed line's
-    // failure names.
-    Status examine(std::string_view listLine, const std::string& name, std::string_view contents);
+    // failure names; `found` holds its lines found for markersToFind(), when there are any.
+    Status examine(std::string_view listLine, const std::string& name, std::string_view contents,
+                   const FoundLines& found);
 
 private:
-    Status examineTriggerLines(const std::string& name, std::string_view page);
+    Status examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found);
     Status examineEveryLine(const std::string& name, std::string_view page);
     Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
                        NeedleSet held, const std::size_t* lastAt);
@@ -39,7 +81,7 @@ private:
 
     ScopeRule& rule_;
     std::span<const Needle* const> markers_;
-    std::optional<HitLines> hitLines_; // for the trigger lines, when the rule has markers a walk can find
+    bool walksFoundLines_;
 };
 
 } // namespace morvane

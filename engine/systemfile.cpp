@@ -17,8 +17,9 @@ namespace morvane {
 namespace {
 
 // Opened without waiting, so that a pipe, a device or a file system that would block cannot hold
-// the search before it has even seen what the file is; reads and writes of the plain file that is
-// accepted wait as usual.
+// the search before it has even seen what the file is. The flag stays on the plain file that is
+// accepted: the system ignores it for plain files, and a file system that would answer "try again"
+// instead has it taken off at that first answer (see waitFromNowOn), which saves two calls a page.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // A folder is held only to be named in the calls made inside it; nothing is read from it.
@@ -279,9 +280,13 @@ std::optional<FileIdentity> SystemFolder::identityOf(const std::string& name) co
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
-Expected<SystemFile, std::error_code> SystemFile::openForReading(const std::string& path)
+std::optional<std::uint64_t> SystemFolder::plainFileSize(const std::string& name) const
 {
-    return open(AT_FDCWD, path, O_RDONLY, Links::Follow);
+    struct stat info {};
+    if (holdsNul(name) || ::fstatat(descriptor_, name.c_str(), &info, AT_NO_AUTOMOUNT) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder& folder, const std::string& path,
@@ -292,7 +297,7 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
     }
     const Opened fd = openBeneath(folder.descriptor_, path, confinement);
     if (!fd) {
-        return fd.failure();
+        return whyNotOpened(folder.descriptor_, path, fd.failure(), true);
     }
     auto accepted = opened(SystemFile(*fd));
     if (accepted && accepted->size() > kLargestReadFile) {
@@ -303,7 +308,7 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
 
 Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name)
 {
-    auto file = open(folder.descriptor_, name, O_WRONLY | O_CREAT | O_NOFOLLOW, Links::Refuse);
+    auto file = open(folder.descriptor_, name, O_WRONLY | O_CREAT | O_NOFOLLOW);
     // No link at all is a file removed since it was opened: writing it changes nothing else.
     if (file && file->links_ > 1) {
         return make_error_code(FileRefusal::HardLink);
@@ -311,29 +316,35 @@ Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFol
     return file;
 }
 
-Expected<SystemFile, std::error_code> SystemFile::open(int folder, const std::string& path, int access, Links links)
+// A link is never followed.
+Expected<SystemFile, std::error_code> SystemFile::open(int folder, const std::string& path, int access)
 {
     if (holdsNul(path)) {
         return make_error_code(FileRefusal::NulInName);
     }
     SystemFile file(::openat(folder, path.c_str(), access | kOpenFlags, 0666));
     if (!file.isOpen()) {
-        return whyNotOpened(folder, path, lastSystemError(), links == Links::Follow);
+        return whyNotOpened(folder, path, lastSystemError(), false);
     }
     return opened(std::move(file));
 }
 
-// A file just opened, judged by what it is; once taken, it is read and written waiting as usual.
+// A file just opened, judged by what it is.
 Expected<SystemFile, std::error_code> SystemFile::opened(SystemFile file)
 {
     if (const std::error_code refused = file.examine()) {
         return refused;
     }
-    const int flags = ::fcntl(file.descriptor_, F_GETFL);
-    if (flags < 0 || ::fcntl(file.descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return lastSystemError();
-    }
     return file;
+}
+
+// A plain file, once taken, is read and written waiting as usual: a file system that does not
+// ignore the flag the file was opened with for plain files has it taken off when it first asks to
+// be tried again. False when the flag cannot be taken off.
+bool SystemFile::waitFromNowOn()
+{
+    const int flags = ::fcntl(descriptor_, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(descriptor_, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 std::error_code SystemFile::examine()
@@ -403,7 +414,7 @@ Expected<std::size_t, std::error_code> SystemFile::read(char* into, std::size_t 
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }
-        if (errno != EINTR) {
+        if (errno != EINTR && !(errno == EAGAIN && waitFromNowOn())) {
             return lastSystemError();
         }
     }
@@ -413,7 +424,7 @@ std::error_code SystemFile::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(descriptor_, bytes.data(), bytes.size());
-        if (n < 0 && errno != EINTR) {
+        if (n < 0 && errno != EINTR && !(errno == EAGAIN && waitFromNowOn())) {
             return lastSystemError();
         }
         if (n > 0) {

@@ -187,10 +187,10 @@ const HostileCase kHostileCases[] = {
      4, "Cannot read \"fifo.html\": it is a named pipe, not a file.\n"},
     {"list line reaching /dev/zero through ../",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/zero\r\n"); }, 4,
-     "Cannot read \"" + pathToRoot() + "dev/zero\": it is a device, not a file.\n"},
+     "Cannot read \"" + pathToRoot() + "dev/zero\": it lies outside the catalogue folder.\n"},
     {"list line reaching /dev/urandom through ../",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/urandom\r\n"); }, 4,
-     "Cannot read \"" + pathToRoot() + "dev/urandom\": it is a device, not a file.\n"},
+     "Cannot read \"" + pathToRoot() + "dev/urandom\": it lies outside the catalogue folder.\n"},
     {"page that claims 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
@@ -216,6 +216,58 @@ TEST(MorvaneSearch, hostileCatalogue_isRefusedWithItsReason_andNoOtherFileChange
             EXPECT_EQ(catalogue.read("notes.txt"), kOwnNotes);
         }
         EXPECT_FALSE(catalogue.exists("nowhere.txt"));
+    }
+}
+
+// A reader's private page beside the catalogue, in a band section that every scope but the
+// compilations' would list for "town".
+const std::string kPrivatePage = TempCatalogue::crlf(
+    {"<a name=\"private\"></a>",
+     "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>Private Town Notes</b></font></h3>",
+     "<P>town secrets</P>"});
+
+struct OutsideCase {
+    const char* name;
+    const char* scope;
+    const char* text;
+    const char* listFile;
+    std::function<std::string(const TempCatalogue& shelf)> line; // the list line, making what it names
+};
+
+// The catalogue lies in shelf/books/orlentis, the private page in shelf/outside.
+const OutsideCase kOutsideCases[] = {
+    {"a page beside the catalogue, through ../", "all-text", "town", "mainfilelist.txt",
+     [](const TempCatalogue&) { return std::string("../../outside/private.html"); }},
+    {"the system's password file, through ../", "compilations", "root", "compfilelist.txt",
+     [](const TempCatalogue&) { return pathToRoot() + "etc/passwd"; }},
+    {"a link in the catalogue to the page beside it", "all-text", "town", "mainfilelist.txt",
+     [](const TempCatalogue& shelf) {
+         std::filesystem::create_symlink(shelf.path("outside/private.html"), shelf.path("books/orlentis/notes.html"));
+         return std::string("notes.html");
+     }},
+};
+
+TEST(MorvaneSearch, listLineNamingAFileOutsideTheCatalogue_isAnOtherFileFailure_andNothingOfItIsWritten)
+{
+    for (const OutsideCase& c : kOutsideCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue shelf;
+        const TempCatalogue fixture("all-text");
+        shelf.write("books/orlentis/b.html", fixture.read("b.html"));
+        shelf.write("books/orlentis/comps/b.html", fixture.read("b.html"));
+        shelf.write("outside/private.html", kPrivatePage);
+        const std::string line = c.line(shelf);
+        shelf.write(std::string("books/orlentis/") + c.listFile, TempCatalogue::crlf({"b.html", line}));
+        const ProcessResult result =
+            runProgram("morvane-search", {"--data", shelf.path("books/orlentis"), c.scope, c.text});
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Cannot read \""
+                                  + std::string(c.listFile == std::string("compfilelist.txt") ? "comps/" : "") + line
+                                  + "\": it lies outside the catalogue folder.\n");
+        const std::string page = shelf.read("books/orlentis/result.html");
+        EXPECT_EQ(page.find("Private"), std::string::npos);
+        EXPECT_EQ(page.find("root:"), std::string::npos);
     }
 }
 

@@ -1026,8 +1026,22 @@ const FailureCase kFailureCases[] = {
      QStringLiteral("Cannot read \"fifo.html\": it is a named pipe, not a file."), true},
     {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
      QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
-         + QStringLiteral("dev/zero\": it is a device, not a file."),
+         + QStringLiteral("dev/zero\": it lies outside the catalogue folder."),
      true},
+    {"list line reaching the system's password file through ../",
+     withList("a.html\r\n" + pathToRoot() + "etc/passwd\r\n"),
+     QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
+         + QStringLiteral("etc/passwd\": it lies outside the catalogue folder."),
+     true},
+    {"list line naming a page beside the catalogue folder",
+     [](const TempCatalogue& catalogue) {
+         // The catalogue's copy lies two folders down, the page in a folder beside them.
+         catalogue.write("books/orlentis/a.html", catalogue.read("a.html"));
+         catalogue.write("books/orlentis/bandfilelist.txt", "a.html\r\n../../outside/private.html\r\n");
+         catalogue.write("outside/private.html", catalogue.read("a.html"));
+         return catalogue.path("books/orlentis");
+     },
+     QStringLiteral("Cannot read \"../../outside/private.html\": it lies outside the catalogue folder."), true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
