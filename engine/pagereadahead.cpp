@@ -1,15 +1,13 @@
 #include "engine/pagereadahead.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
+#include <pthread.h>
 #include <system_error>
 
 namespace morvane {
 namespace {
-
-// More threads than this read no faster from the page cache on the machines measured, and only
-// take cores from the rest of the desktop.
-constexpr int kMostThreads = 8;
 
 // Pages and bytes each reading thread may be ahead of the run: enough that the threads seldom wait
 // for the run while it handles a page of many matches, and that the run seldom waits for them.
@@ -21,17 +19,17 @@ constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
 Readahead readaheadWith(int threads)
 {
-    const auto count = static_cast<std::size_t>(std::max(threads, 1));
-    return {.threads = std::max(threads, 1),
-            .pages = count * kPagesPerThread,
-            .bytes = count * kBytesPerThread,
+    const int count = std::max(threads, 1);
+    return {.threads = count,
+            .pages = static_cast<std::size_t>(count) * kPagesPerThread,
+            .bytes = static_cast<std::size_t>(count) * kBytesPerThread,
             .keptBuffer = kKeptBuffer};
 }
 
 Readahead defaultReadahead()
 {
     const unsigned cores = std::thread::hardware_concurrency();
-    return readaheadWith(std::clamp(static_cast<int>(cores), 1, kMostThreads));
+    return readaheadWith(std::clamp(static_cast<int>(cores), 1, PageReadahead::kMostThreads));
 }
 
 PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
@@ -40,6 +38,8 @@ PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFo
       pageFolder_(pageFolder),
       markers_(markers),
       limits_(readahead),
+      slots_(limits_.threads > 1 ? std::max<std::size_t>(limits_.pages, 2) : 1),
+      wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 4, 1))),
       lines_(list)
 {
     if (markers_) {
@@ -47,9 +47,6 @@ PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFo
     }
     if (limits_.threads > 1) {
         startThreads(limits_.threads);
-    }
-    if (threads_.empty()) {
-        slots_.resize(1);
     }
 }
 
@@ -62,7 +59,6 @@ PageReadahead::~PageReadahead()
 // whatever they do not.
 void PageReadahead::startThreads(int threads)
 {
-    slots_.resize(std::max<std::size_t>(limits_.pages, 1));
     for (int i = 0; i < threads; ++i) {
         try {
             threads_.emplace_back([this] { readAhead(); });
@@ -74,11 +70,10 @@ void PageReadahead::startThreads(int threads)
 
 void PageReadahead::stop()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    workToDo_.notify_all();
+    stopping_.store(true);
+    // A thread that waits for a slot wakes when the count changes, and then sees the stop.
+    letGo_.fetch_add(1);
+    letGo_.notify_all();
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -95,132 +90,122 @@ ListedPage& PageReadahead::next()
         read(lines_.next(), page, runFinder_);
         return page;
     }
-    std::unique_lock lock(mutex_);
-    letGoOfTaken(lock);
-    Slot& slot = slots_[taken_ % slots_.size()];
-    while (claimed_ <= taken_ || (slot.state != State::Read && slot.state != State::LeftToRun)) {
-        wakeReaders(true);
-        runWaits_ = true;
-        pageRead_.wait(lock);
-        runWaits_ = false;
+    letGoOfTaken();
+    const PageNumber number = taken_++;
+    Slot& slot = slotOf(number);
+    for (PageNumber read = slot.readUpTo.load(std::memory_order_acquire); read != number + 1;
+         read = slot.readUpTo.load(std::memory_order_acquire)) {
+        slot.readUpTo.wait(read, std::memory_order_acquire);
     }
-    ++taken_;
-    const bool leftToRun = slot.state == State::LeftToRun;
-    slot.state = State::Taken;
-    lock.unlock();
-    if (leftToRun) {
+    if (slot.leftToRun) {
         read(slot.listLine, slot.page, runFinder_);
     }
     return slot.page;
 }
 
-// The page taken last: its room goes back to the readahead, and a large buffer to the system.
-void PageReadahead::letGoOfTaken(std::unique_lock<std::mutex>& lock)
+// The page taken last: its slot goes to the page that comes a round of slots later, its bytes
+// back to the readahead, and a large buffer to the system. The threads that wait for slots are
+// woken a few slots at a time, so that the run does not wake one at every page.
+void PageReadahead::letGoOfTaken()
 {
-    if (letGo_ == taken_) {
+    if (taken_ == 0) {
         return;
     }
-    Slot& slot = slots_[letGo_ % slots_.size()];
+    Slot& slot = slotOf(taken_ - 1);
     if (slot.page.buffer.size() > limits_.keptBuffer) {
-        lock.unlock();
         slot.page.buffer = std::string();
-        lock.lock();
     }
-    bytesAhead_ -= slot.reserved;
-    slot.reserved = 0;
-    slot.state = State::Free;
-    ++letGo_;
-    wakeReaders(false);
-}
-
-// Threads that wait are woken a few free slots at a time, not at every page, unless the run is
-// about to wait for one of them or a thread waits for the room just let go of.
-void PageReadahead::wakeReaders(bool runWillWait)
-{
-    if (idleReaders_ == 0) {
-        return;
-    }
-    const std::size_t batch = std::max<std::size_t>(slots_.size() / 4, 1);
-    if (runWillWait || waitingForRoom_ > 0 || letGo_ % batch == 0) {
-        workToDo_.notify_all();
+    bytesAhead_.fetch_sub(std::exchange(slot.reserved, 0), std::memory_order_relaxed);
+    letGo_.store(taken_, std::memory_order_release);
+    if (taken_ % wakeEvery_ == 0) {
+        letGo_.notify_all();
     }
 }
 
-bool PageReadahead::claimable() const
+// Waits until the slot of page `number` is free, at the next wake after that; false once the
+// readahead stops. The run lets go of every page before the one it waits for, so it always
+// wakes a thread that holds that page.
+bool PageReadahead::waitForSlotOf(PageNumber number)
 {
-    return !lines_.atEnd() && claimed_ < letGo_ + slots_.size();
+    const auto slots = static_cast<PageNumber>(slots_.size());
+    if (number < slots) {
+        return !stopping_.load();
+    }
+    const PageNumber needed = number - slots + 1;
+    const PageNumber wake = (needed + wakeEvery_ - 1) / wakeEvery_ * wakeEvery_;
+    for (PageNumber letGo = letGo_.load(std::memory_order_acquire); letGo < wake && !stopping_.load();
+         letGo = letGo_.load(std::memory_order_acquire)) {
+        letGo_.wait(letGo, std::memory_order_acquire);
+    }
+    return !stopping_.load();
+}
+
+// The next few lines of the list, a few at a time so that the threads seldom meet here.
+PageReadahead::Claim PageReadahead::claim()
+{
+    const std::lock_guard lock(claiming_);
+    Claim claimed{.first = claimed_};
+    while (claimed.count < claimed.lines.size() && !lines_.atEnd()) {
+        claimed.lines[claimed.count++] = lines_.next();
+        ++claimed_;
+    }
+    return claimed;
 }
 
 void PageReadahead::readAhead()
 {
+    // Named for whoever looks at the program's threads, in a profiler or the system's lists.
+    ::pthread_setname_np(::pthread_self(), "page reader");
     std::optional<LineFinder> finder;
     if (markers_) {
         finder.emplace(*markers_);
     }
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        ++idleReaders_;
-        workToDo_.wait(lock, [&] { return stopping_ || claimable(); });
-        --idleReaders_;
-        if (stopping_) {
-            return;
-        }
-        const std::size_t index = claimed_++;
-        Slot& slot = slots_[index % slots_.size()];
-        slot.state = State::Reading;
-        slot.listLine = lines_.next();
-        lock.unlock();
-        const std::optional<std::uint64_t> size = plainFileSize(slot.listLine);
-        lock.lock();
-        const bool readable = size && reserve(lock, index, slot, *size);
-        if (stopping_) {
-            return;
-        }
-        if (readable) {
-            lock.unlock();
-            const bool read = readAheadInto(slot, finder);
-            lock.lock();
-            slot.state = read ? State::Read : State::LeftToRun;
-        } else {
-            slot.state = State::LeftToRun;
-        }
-        if (runWaits_) {
-            pageRead_.notify_one();
+    for (Claim claimed = claim(); claimed.count > 0; claimed = claim()) {
+        for (std::size_t i = 0; i < claimed.count; ++i) {
+            if (!readAheadInto(static_cast<PageNumber>(claimed.first + i), claimed.lines[i], finder)) {
+                return;
+            }
         }
     }
 }
 
-// Room for a page of `size` bytes among the bytes read ahead, waiting for the run to let go of
-// others where there is none; the page the run takes next always has room, so that the run never
-// waits for a page that waits for room. False when the readahead stops meanwhile.
-bool PageReadahead::reserve(std::unique_lock<std::mutex>& lock, std::size_t index, Slot& slot, std::uint64_t size)
+// False once the readahead stops.
+bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, std::optional<LineFinder>& finder)
 {
-    const std::size_t bytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, kLargestReadFile)) + 1;
-    const auto hasRoom = [&] { return stopping_ || bytesAhead_ + bytes <= limits_.bytes || index == taken_; };
-    if (!hasRoom()) {
-        ++idleReaders_;
-        ++waitingForRoom_;
-        workToDo_.wait(lock, hasRoom);
-        --waitingForRoom_;
-        --idleReaders_;
-    }
-    if (stopping_) {
+    if (!waitForSlotOf(number)) {
         return false;
     }
-    slot.reserved = bytes;
-    bytesAhead_ += bytes;
+    Slot& slot = slotOf(number);
+    slot.listLine = listLine;
+    slot.leftToRun = true;
+    if (reserve(slot, listLine)) {
+        try {
+            read(listLine, slot.page, finder);
+            slot.leftToRun = false;
+        } catch (const std::bad_alloc&) {
+            // Left to the run, for which memory may not run out.
+        }
+    }
+    slot.readUpTo.store(number + 1, std::memory_order_release);
+    slot.readUpTo.notify_one();
     return true;
 }
 
-// False when the page is left to the run: memory ran out here, and may not there.
-bool PageReadahead::readAheadInto(Slot& slot, std::optional<LineFinder>& finder) const
+// Room among the bytes read ahead for the plain file `listLine` names, taken for it; none for a
+// page too large for what room is left, nor for one that is not a plain file.
+bool PageReadahead::reserve(Slot& slot, std::string_view listLine)
 {
-    try {
-        read(slot.listLine, slot.page, finder);
-        return true;
-    } catch (const std::bad_alloc&) {
+    const std::optional<std::uint64_t> size = plainFileSize(listLine);
+    if (!size || *size >= limits_.bytes) {
         return false;
     }
+    const std::size_t bytes = static_cast<std::size_t>(*size) + 1;
+    if (bytesAhead_.fetch_add(bytes, std::memory_order_relaxed) + bytes > limits_.bytes) {
+        bytesAhead_.fetch_sub(bytes, std::memory_order_relaxed);
+        return false;
+    }
+    slot.reserved = bytes;
+    return true;
 }
 
 // Memory may run out for a long name, which the run then tries to make itself.

@@ -5,9 +5,11 @@
 #include "engine/linesplitter.h"
 #include "engine/pageexaminer.h"
 
-#include <condition_variable>
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -31,24 +33,26 @@ struct ListedPage {
 // How far ahead of a run its pages may be read.
 struct Readahead {
     int threads;            // reading threads; 1 reads each page on the run's own thread when it is taken
-    std::size_t pages;      // listed pages read and not yet taken, at most
-    std::size_t bytes;      // their bytes, at most, beyond the one page the run waits for
-    std::size_t keptBuffer; // a page's buffer larger than this is let go once the page is taken
+    std::size_t pages;      // listed pages read and not yet let go of by the run, at most
+    std::size_t bytes;      // their bytes, at most; a page that finds no room is read by the run
+    std::size_t keptBuffer; // a page's buffer larger than this is let go once the run is done with it
 };
 
-// The readahead a run has when it is given none: one thread per core, at most eight.
+// The readahead a run has when it is given none: one thread per core, at most kMostThreads.
 Readahead defaultReadahead();
 // The same with `threads` reading threads.
 Readahead readaheadWith(int threads);
 
 // Reads the pages of a file list in list order and finds their marked lines, on threads of its own
-// ahead of the run, which takes them one by one. Taking a page lets go of the one taken before.
+// ahead of the run, which takes them one by one; taking a page lets go of the one taken before.
 // Nothing a reading thread does can be seen from outside: it opens only what a look tells is a
 // plain file (anything else is left to the run, which opens it when it takes the page, as it would
 // without threads), a failure waits for the run to reach its page, and pages read ahead of a stop
 // are thrown away. The file list, the reading and the markers must outlive the readahead.
 class PageReadahead final {
 public:
+    static constexpr int kMostThreads = 8;
+
     PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
                   std::optional<std::span<const Needle* const>> markers, const Readahead& readahead);
     ~PageReadahead();
@@ -62,24 +66,37 @@ public:
     void stop();
 
 private:
-    enum class State { Free, Reading, Read, LeftToRun, Taken };
+    // Page numbers, counted from 0, as the slots publish them. A line takes at least its line
+    // end, so a list holds fewer lines than its bytes, and numbers a round of slots past them fit.
+    using PageNumber = std::uint32_t;
+    static_assert(kLargestReadFile * 2 < std::numeric_limits<PageNumber>::max());
 
+    // Page n is read into slot n % slots, which is free for it once the run has let go of page
+    // n - slots, and holds it once `readUpTo` is n + 1.
     struct Slot {
-        State state = State::Free;
+        std::atomic<PageNumber> readUpTo{0};
+        bool leftToRun = false;
         std::size_t reserved = 0; // bytes of the page counted against the readahead's bytes
         std::string_view listLine;
         ListedPage page;
     };
 
+    struct Claim {
+        PageNumber first = 0;
+        std::size_t count = 0;
+        std::array<std::string_view, 4> lines{};
+    };
+
     void startThreads(int threads);
     void readAhead();
-    bool claimable() const;
-    bool reserve(std::unique_lock<std::mutex>& lock, std::size_t index, Slot& slot, std::uint64_t size);
+    Claim claim();
+    bool readAheadInto(PageNumber number, std::string_view listLine, std::optional<LineFinder>& finder);
+    bool reserve(Slot& slot, std::string_view listLine);
     std::optional<std::uint64_t> plainFileSize(std::string_view listLine) const;
-    bool readAheadInto(Slot& slot, std::optional<LineFinder>& finder) const;
     void read(std::string_view listLine, ListedPage& page, std::optional<LineFinder>& finder) const;
-    void letGoOfTaken(std::unique_lock<std::mutex>& lock);
-    void wakeReaders(bool runWillWait);
+    void letGoOfTaken();
+    bool waitForSlotOf(PageNumber number);
+    Slot& slotOf(PageNumber number) { return slots_[number % slots_.size()]; }
 
     const PageReading& reading_;
     std::string pageFolder_;
@@ -87,19 +104,18 @@ private:
     Readahead limits_;
     std::optional<LineFinder> runFinder_; // the run's own, for a page it reads itself
 
-    std::mutex mutex_;
-    std::condition_variable workToDo_; // for the reading threads
-    std::condition_variable pageRead_; // for the run
-    LineSplitter lines_;               // the list's lines not yet claimed
-    std::size_t claimed_ = 0;          // lines claimed by a reading thread
-    std::size_t taken_ = 0;            // pages the run has taken
-    std::size_t letGo_ = 0;            // pages the run has let go of
-    std::size_t bytesAhead_ = 0;       // bytes reserved by pages read or being read
-    bool runWaits_ = false;
-    int idleReaders_ = 0;    // reading threads waiting for a page to claim or for room
-    int waitingForRoom_ = 0; // those among them waiting for room
-    bool stopping_ = false;
-    std::vector<Slot> slots_; // page i in slot i % size
+    std::vector<Slot> slots_;
+    PageNumber taken_ = 0; // pages the run has taken; the last of them is the run's until the next
+    // Pages the run has let go of, told to the threads that wait for a slot a few at a time.
+    std::atomic<PageNumber> letGo_{0};
+    PageNumber wakeEvery_;
+    std::atomic<std::size_t> bytesAhead_{0};
+    std::atomic<bool> stopping_{false};
+
+    std::mutex claiming_;
+    LineSplitter lines_;     // the list's lines not yet claimed, under claiming_
+    PageNumber claimed_ = 0; // under claiming_
+
     std::vector<std::thread> threads_;
 };
 

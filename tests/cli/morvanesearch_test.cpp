@@ -69,6 +69,39 @@ TEST(MorvaneSearch, writesTheResultPageAndPrintsTheFinalCount)
     }
 }
 
+TEST(MorvaneSearch, anyNumberOfReadingThreads_writesTheSamePageAndCount)
+{
+    for (const ScopeCase& c : kScopeCases) {
+        for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=64"}) {
+            SCOPED_TRACE(std::string(c.scope) + " " + jobs);
+            TempCatalogue catalogue(c.fixture);
+            const ProcessResult result = runProgram("morvane-search", {jobs, "--data", catalogue.folder(), c.scope, c.text});
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.out, c.printed);
+            EXPECT_EQ(result.err, "");
+            EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+        }
+    }
+}
+
+TEST(MorvaneSearch, jobsOtherThanANumberFromOneTo64_isABadArgument)
+{
+    TempCatalogue catalogue("band");
+    for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{
+             {"--jobs=0"}, {"--jobs=65"}, {"--jobs=two"}, {"--jobs="}, {"--jobs=-1"}, {"--jobs"}}) {
+        SCOPED_TRACE(jobs.front());
+        std::vector<std::string> args = jobs;
+        if (args.front() != "--jobs") {
+            args.insert(args.end(), {"--data", catalogue.folder(), "band-names", "ban"});
+        }
+        const ProcessResult result = runProgram("morvane-search", args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with("morvane-search: option '--jobs' ")) << result.err;
+        EXPECT_FALSE(catalogue.exists("result.html"));
+    }
+}
+
 TEST(MorvaneSearch, printsTheCountLabelForNoneAndForOne)
 {
     TempCatalogue catalogue("band");
@@ -482,7 +515,8 @@ TEST(MorvaneSearch, helpAndVersionPrintAndSucceed)
 {
     const ProcessResult help = runProgram("morvane-search", {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"));
+    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] [--jobs N] SCOPE TEXT\n"));
+    EXPECT_NE(help.out.find("\n  --jobs N     read the pages on N threads"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("\nSCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"),
               std::string::npos)
         << help.out;
