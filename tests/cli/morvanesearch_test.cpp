@@ -75,7 +75,8 @@ TEST(MorvaneSearch, anyNumberOfReadingThreads_writesTheSamePageAndCount)
         for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=64"}) {
             SCOPED_TRACE(std::string(c.scope) + " " + jobs);
             TempCatalogue catalogue(c.fixture);
-            const ProcessResult result = runProgram("morvane-search", {jobs, "--data", catalogue.folder(), c.scope, c.text});
+            const ProcessResult result =
+                runProgram("morvane-search", {jobs, "--data", catalogue.folder(), c.scope, c.text});
             EXPECT_EQ(result.exitCode, 0);
             EXPECT_EQ(result.out, c.printed);
             EXPECT_EQ(result.err, "");
