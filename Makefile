@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
+.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan test-tsan \
     format format-check clean
 
 all: build
@@ -93,6 +93,17 @@ test-asan: deps
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 		ctest --test-dir $(ASAN_DIR) --output-on-failure --parallel $(JOBS)
 
+# The tests of the engine and of morvane-search, which read pages on threads ahead of a search,
+# built with ThreadSanitizer; the window's tests are left to the other builds, which keeps it short.
+TSAN_DIR ?= build-tsan
+TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=thread \
+		-DMORVANE_WERROR=$(MORVANE_WERROR) -DMORVANE_BUILD_GUI=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
+	cmake --build $(TSAN_DIR) --parallel $(JOBS)
+	TSAN_OPTIONS=$(TSAN_OPTIONS) ctest --test-dir $(TSAN_DIR) --output-on-failure --parallel $(JOBS)
+
 # The layout of every C++ source, as .clang-format gives it; written for clang-format 14, whose
 # output other versions do not quite match.
 CLANG_FORMAT ?= $(shell command -v clang-format-14 || echo clang-format)
@@ -110,4 +121,4 @@ format-check:
 FORCE:
 
 clean:
-	rm -rf $(BUILD_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR) $(TSAN_DIR)

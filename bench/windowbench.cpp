@@ -173,12 +173,6 @@ void printEachWarningOnce(QtMsgType type, const QMessageLogContext& context, con
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
-std::string loadAverage()
-{
-    std::string text = readFile("/proc/loadavg");
-    return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
-}
-
 // One search, as the window and the command line each run it.
 struct SearchCase {
     QString option;

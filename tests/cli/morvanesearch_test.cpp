@@ -15,11 +15,11 @@
 #include <functional>
 #include <memory>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANE_ADDRESS_SANITIZER
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MORVANE_SHADOW_SANITIZER
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANE_ADDRESS_SANITIZER
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MORVANE_SHADOW_SANITIZER
 #endif
 #endif
 
@@ -496,8 +496,8 @@ TEST(MorvaneSearch, failureWords_areUtf8_andALongNameIsShortenedWithAnEllipsis)
 
 TEST(MorvaneSearch, memoryRunningOutForAPage_isAFailureThatNamesIt_notAnAbort)
 {
-#ifdef MORVANE_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer takes more address space than the limit leaves";
+#ifdef MORVANE_SHADOW_SANITIZER
+    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the limit leaves";
 #endif
     TempCatalogue catalogue("band");
     // Within the largest page allowed, beyond the memory the program may take.
