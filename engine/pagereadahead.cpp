@@ -11,7 +11,7 @@ namespace {
 
 // Pages and bytes each reading thread may be ahead of the run: enough that the threads seldom wait
 // for the run while it handles a page of many matches, and that the run seldom waits for them.
-constexpr std::size_t kPagesPerThread = 8;
+constexpr std::size_t kPagesPerThread = 32;
 constexpr std::size_t kBytesPerThread = std::size_t{2} << 20;
 constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
@@ -39,7 +39,7 @@ PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFo
       markers_(markers),
       limits_(readahead),
       slots_(limits_.threads > 1 ? std::max<std::size_t>(limits_.pages, 2) : 1),
-      wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 4, 1))),
+      wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 2, 1))),
       lines_(list)
 {
     if (markers_) {
