@@ -37,7 +37,7 @@ using morvane::ScopeInfo;
 using morvane::ScopeKind;
 
 // A search in the window or on the command line may take at most this many times as long.
-constexpr double kGoal = 1.25;
+constexpr double kGoal = 1.1;
 
 struct Options {
     std::string buildDir = "build";

@@ -140,7 +140,7 @@ bool PageReadahead::waitForSlotOf(PageNumber number)
     return !stopping_.load();
 }
 
-// The next few lines of the list, a few at a time so that the threads seldom meet here.
+// The next few lines of the list.
 PageReadahead::Claim PageReadahead::claim()
 {
     const std::lock_guard lock(claiming_);

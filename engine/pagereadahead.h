@@ -81,10 +81,14 @@ private:
         ListedPage page;
     };
 
+    // Lines of the list a thread takes at once: few, so that the threads take turns page by page
+    // but seldom meet over the list.
+    static constexpr std::size_t kLinesPerClaim = 4;
+
     struct Claim {
         PageNumber first = 0;
         std::size_t count = 0;
-        std::array<std::string_view, 4> lines{};
+        std::array<std::string_view, kLinesPerClaim> lines{};
     };
 
     void startThreads(int threads);
