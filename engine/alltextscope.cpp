@@ -25,8 +25,9 @@ void SectionMatch::listFields(FieldSink& fields) const
 AllTextScope::AllTextScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
-      section_(kAnchor, kHeading),
-      markers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_}
+      section_({kAnchor, kHeading, kAnchorCut, kHeadingCut}),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_},
+      cuts_{section_.anchorCut(), section_.headingCut()}
 {
 }
 

@@ -85,7 +85,8 @@ CompilationScope::CompilationScope(const SearchText& text, Printer& printer)
       titleEnd_(kTitleEnd),
       linkItem_(kLinkItem),
       boldItem_(kBoldItem),
-      markers_{&titleMarker_, &searchText_}
+      markers_{&titleMarker_, &searchText_},
+      cuts_{MarkerCut{kTitle, 0, &titleEnd_}}
 {
 }
 
@@ -98,7 +99,7 @@ void CompilationScope::startPage(std::string_view listLine)
 LineVerdict CompilationScope::examine(const PageLine& line)
 {
     if (line.holds(kTitle)) {
-        const std::optional<std::string_view> title = cut(line, kTitle, titleMarker_, 0, titleEnd_);
+        const std::optional<std::string_view> title = line.cut(kTitleCut);
         if (!title) {
             return LineFault{kTitleEnd};
         }

@@ -45,9 +45,11 @@ public:
     std::span<const Needle* const> markers() const override { return markers_; }
     // A title line or a match: nothing else changes anything.
     NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
+    std::span<const MarkerCut> cuts() const override { return cuts_; }
 
 private:
     enum Marker { kTitle, kSearchText, kMarkerCount };
+    enum Cut { kTitleCut, kCutCount };
 
     CompilationMatch matchIn(std::string_view line) const;
 
@@ -58,6 +60,7 @@ private:
     Needle linkItem_;
     Needle boldItem_;
     std::array<const Needle*, kMarkerCount> markers_;
+    std::array<MarkerCut, kCutCount> cuts_;
     std::string pageLink_;
     // Cut from the last title line read, and kept across pages.
     std::string title_;

@@ -33,17 +33,18 @@ Readahead defaultReadahead()
 }
 
 PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                             std::optional<std::span<const Needle* const>> markers, const Readahead& readahead)
+                             std::optional<LineFactRules> lineRules, const Readahead& readahead)
     : reading_(reading),
       pageFolder_(pageFolder),
-      markers_(markers),
+      lineRules_(lineRules),
       limits_(readahead),
       slots_(limits_.threads > 1 ? std::max<std::size_t>(limits_.pages, 2) : 1),
       wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 2, 1))),
       lines_(list)
 {
-    if (markers_) {
-        runFinder_.emplace(*markers_);
+    // The run finds the facts of the lines it is shown only.
+    if (lineRules_) {
+        runFinder_.emplace(*lineRules_, false);
     }
     if (limits_.threads > 1) {
         startThreads(limits_.threads);
@@ -157,8 +158,8 @@ void PageReadahead::readAhead()
     // Named for whoever looks at the program's threads, in a profiler or the system's lists.
     ::pthread_setname_np(::pthread_self(), "page reader");
     std::optional<LineFinder> finder;
-    if (markers_) {
-        finder.emplace(*markers_);
+    if (lineRules_) {
+        finder.emplace(*lineRules_, true);
     }
     for (Claim claimed = claim(); claimed.count > 0; claimed = claim()) {
         for (std::size_t i = 0; i < claimed.count; ++i) {
@@ -224,7 +225,6 @@ void PageReadahead::read(std::string_view listLine, ListedPage& page, std::optio
     page.name += listLine;
     page.failure.reset();
     page.contents = {};
-    page.found.clear();
     const Expected<std::size_t> size = reading_.read(page.name, page.buffer);
     if (!size) {
         page.failure = size.failure();

@@ -26,7 +26,7 @@ struct ListedPage {
     std::string name; // the page folder and the list line, as the page is opened and named
     std::string buffer;
     std::string_view contents;
-    FoundLines found; // for PageExaminer::markersToFind(), when there are any
+    FoundLines found; // for PageExaminer::linesToFind(), when there are any
     Status failure;
 };
 
@@ -48,13 +48,14 @@ Readahead readaheadWith(int threads);
 // Nothing a reading thread does can be seen from outside: it opens only what a look tells is a
 // plain file (anything else is left to the run, which opens it when it takes the page, as it would
 // without threads), a failure waits for the run to reach its page, and pages read ahead of a stop
-// are thrown away. The file list, the reading and the markers must outlive the readahead.
+// are thrown away. The reading threads find the facts of the lines too, so that the run has only
+// to use them. The file list, the reading and the rules must outlive the readahead.
 class PageReadahead final {
 public:
     static constexpr int kMostThreads = 8;
 
     PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                  std::optional<std::span<const Needle* const>> markers, const Readahead& readahead);
+                  std::optional<LineFactRules> lineRules, const Readahead& readahead);
     ~PageReadahead();
     PageReadahead(const PageReadahead&) = delete;
     PageReadahead& operator=(const PageReadahead&) = delete;
@@ -104,7 +105,7 @@ private:
 
     const PageReading& reading_;
     std::string pageFolder_;
-    std::optional<std::span<const Needle* const>> markers_;
+    std::optional<LineFactRules> lineRules_;
     Readahead limits_;
     std::optional<LineFinder> runFinder_; // the run's own, for a page it reads itself
 

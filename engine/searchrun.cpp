@@ -80,7 +80,7 @@ RunOutcome SearchRun::run()
     rule_ = scope_.makeRule(text_, reportedTo);
     PageExaminer examiner(*rule_, lineWalk_);
     const PageReading& reading = reading_.emplace(files_.pageReading());
-    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), examiner.markersToFind(), readahead_);
+    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), examiner.linesToFind(), readahead_);
 
     printer.printHead();
     host_.started();

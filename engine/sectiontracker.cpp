@@ -2,9 +2,11 @@
 
 namespace morvane {
 
-SectionTracker::SectionTracker(std::size_t anchorIndex, std::size_t headingIndex)
-    : anchorIndex_(anchorIndex),
-      headingIndex_(headingIndex),
+SectionTracker::SectionTracker(const Numbers& numbers)
+    : anchorIndex_(numbers.anchor),
+      headingIndex_(numbers.heading),
+      anchorCutIndex_(numbers.anchorCut),
+      headingCutIndex_(numbers.headingCut),
       anchor_("<a name="),
       anchorEnd_("\">"),
       headingMarker_("<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>"),
@@ -21,8 +23,7 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
 {
     Step step;
     if (line.holds(anchorIndex_)) {
-        // The character after the marker is the opening quote of the anchor name.
-        const auto name = cut(line, anchorIndex_, anchor_, 1, anchorEnd_);
+        const auto name = line.cut(anchorCutIndex_);
         if (!name) {
             return {LineFault{anchorEnd_.text()}};
         }
@@ -30,7 +31,7 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
         step.anchor = true;
     }
     if (line.holds(headingIndex_)) {
-        const auto name = cut(line, headingIndex_, headingMarker_, 0, headingEnd_);
+        const auto name = line.cut(headingCutIndex_);
         if (!name) {
             return {LineFault{headingEnd_.text()}};
         }

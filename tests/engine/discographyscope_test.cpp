@@ -380,8 +380,8 @@ TEST(DiscographyScope, listedRecordCarriesItsRowsRecordType)
             PageExaminer examiner(rule, walk);
             const std::string page = pageText(c.page);
             FoundLines found;
-            if (const auto markers = examiner.markersToFind()) {
-                LineFinder(*markers).find(page, found);
+            if (const auto rules = examiner.linesToFind()) {
+                LineFinder(*rules, true).find(page, found);
             }
             EXPECT_EQ(examiner.examine("p1.html", "p1.html", page, found), std::nullopt);
             EXPECT_EQ(printer.records, c.records);
