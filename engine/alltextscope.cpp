@@ -44,6 +44,23 @@ void AllTextScope::startPage(std::string_view listLine)
     inSection_ = false;
 }
 
+void AllTextScope::restart()
+{
+    section_.restart();
+    inSection_ = false;
+    headingMatched_ = false;
+}
+
+void AllTextScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const AllTextScope&>(ahead);
+    section_.takeOver(other.section_);
+    inSection_ = other.inSection_;
+    if (other.section_.headingOnPage()) {
+        headingMatched_ = other.headingMatched_;
+    }
+}
+
 LineVerdict AllTextScope::examine(const PageLine& line)
 {
     const SectionTracker::Step step = section_.follow(line);

@@ -36,6 +36,10 @@ public:
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
     std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // Only the section outlives a page.
+    bool standsNew() const override { return true; }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker { kAnchor, kHeading, kSearchText, kMarkerCount };

@@ -94,6 +94,25 @@ void CompilationScope::startPage(std::string_view listLine)
 {
     pageLink_ = kPageFolder;
     pageLink_ += listLine;
+    titleOnPage_ = false;
+}
+
+void CompilationScope::restart()
+{
+    pageLink_.clear();
+    title_.clear();
+    titleListed_ = false;
+    titleOnPage_ = false;
+}
+
+void CompilationScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const CompilationScope&>(ahead);
+    pageLink_ = other.pageLink_;
+    if (other.titleOnPage_) {
+        title_ = other.title_;
+        titleListed_ = other.titleListed_;
+    }
 }
 
 LineVerdict CompilationScope::examine(const PageLine& line)
@@ -105,6 +124,7 @@ LineVerdict CompilationScope::examine(const PageLine& line)
         }
         title_ = *title;
         titleListed_ = false;
+        titleOnPage_ = true;
     }
     if (!line.holds(kSearchText)) {
         return std::nullopt;

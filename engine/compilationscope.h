@@ -46,6 +46,10 @@ public:
     // A title line or a match: nothing else changes anything.
     NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
     std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // The last title outlives a page, and is taken over from one that has a title.
+    bool standsNew() const override { return true; }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker { kTitle, kSearchText, kMarkerCount };
@@ -65,6 +69,7 @@ private:
     // Cut from the last title line read, and kept across pages.
     std::string title_;
     bool titleListed_ = false;
+    bool titleOnPage_ = false;
 };
 
 } // namespace morvane

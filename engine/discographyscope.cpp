@@ -53,6 +53,12 @@ void DiscographyScope::KeptText::keepOwnCopy()
     }
 }
 
+void DiscographyScope::KeptText::copy(const KeptText& other)
+{
+    own_ = other.view_;
+    view_ = own_;
+}
+
 DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
@@ -159,6 +165,33 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
     return line.holds(cell.index) && !(cell.unlessFollowed && line.followed(*cell.unlessFollowed));
+}
+
+// Outside a table, with no row's mark and no cell kept, only the section outlives a page.
+bool DiscographyScope::standsNew() const
+{
+    return !inDiscography_ && !rowMatch_ && recordType_.empty()
+        && std::all_of(cells_.begin(), cells_.end(), [](const Cell& cell) { return cell.value.empty(); });
+}
+
+void DiscographyScope::restart()
+{
+    section_.restart();
+    inDiscography_ = false;
+    rowMatch_ = false;
+    clearRecord();
+}
+
+void DiscographyScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const DiscographyScope&>(ahead);
+    section_.takeOver(other.section_);
+    inDiscography_ = other.inDiscography_;
+    rowMatch_ = other.rowMatch_;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i].value.copy(other.cells_[i].value);
+    }
+    recordType_.copy(other.recordType_);
 }
 
 void DiscographyScope::endPage()

@@ -44,6 +44,9 @@ public:
     std::span<const MarkerCut> cuts() const override { return cuts_; }
     std::span<const MarkerFollowers> followers() const override { return followers_; }
     void endPage() override;
+    bool standsNew() const override;
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker {
@@ -70,6 +73,7 @@ private:
         void take(std::string_view text) { view_ = text; }
         void clear() { view_ = {}; }
         void keepOwnCopy();
+        void copy(const KeptText& other);
 
     private:
         std::string_view view_;

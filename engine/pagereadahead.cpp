@@ -15,6 +15,9 @@ constexpr std::size_t kPagesPerThread = 32;
 constexpr std::size_t kBytesPerThread = std::size_t{2} << 20;
 constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
+// Turns of the processor the run gives up before it sleeps until the page it waits for is read.
+constexpr int kTurnsBeforeSleep = 200;
+
 } // namespace
 
 Readahead readaheadWith(int threads)
@@ -33,10 +36,11 @@ Readahead defaultReadahead()
 }
 
 PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                             std::optional<LineFactRules> lineRules, const Readahead& readahead)
+                             std::optional<LineFactRules> lineRules, NewRule newRule, const Readahead& readahead)
     : reading_(reading),
       pageFolder_(pageFolder),
       lineRules_(lineRules),
+      newRule_(std::move(newRule)),
       limits_(readahead),
       slots_(limits_.threads > 1 ? std::max<std::size_t>(limits_.pages, 2) : 1),
       wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 2, 1))),
@@ -71,10 +75,11 @@ void PageReadahead::startThreads(int threads)
 
 void PageReadahead::stop()
 {
-    stopping_.store(true);
-    // A thread that waits for a slot wakes when the count changes, and then sees the stop.
-    letGo_.fetch_add(1);
-    letGo_.notify_all();
+    {
+        const std::lock_guard lock(waiting_);
+        stopping_.store(true);
+    }
+    slotFreed_.notify_all();
     for (std::thread& thread : threads_) {
         thread.join();
     }
@@ -94,9 +99,19 @@ ListedPage& PageReadahead::next()
     letGoOfTaken();
     const PageNumber number = taken_++;
     Slot& slot = slotOf(number);
-    for (PageNumber read = slot.readUpTo.load(std::memory_order_acquire); read != number + 1;
-         read = slot.readUpTo.load(std::memory_order_acquire)) {
-        slot.readUpTo.wait(read, std::memory_order_acquire);
+    // A page that is being read is mostly there within a few turns of the processor: cheaper to
+    // wait for than to sleep for, at every page of a scope whose rule is quick.
+    for (int turn = 0; turn < kTurnsBeforeSleep && slot.readUpTo.load(std::memory_order_acquire) != number + 1;
+         ++turn) {
+        std::this_thread::yield();
+    }
+    if (slot.readUpTo.load(std::memory_order_acquire) != number + 1) {
+        // Said before the page is looked at again, and the thread says it has read the page before
+        // it looks whether the run waits: one of the two sees the other.
+        std::unique_lock lock(waiting_);
+        runWaits_.store(true);
+        pageRead_.wait(lock, [&] { return slot.readUpTo.load() == number + 1; });
+        runWaits_.store(false);
     }
     if (slot.leftToRun) {
         read(slot.listLine, slot.page, runFinder_);
@@ -117,9 +132,10 @@ void PageReadahead::letGoOfTaken()
         slot.page.buffer = std::string();
     }
     bytesAhead_.fetch_sub(std::exchange(slot.reserved, 0), std::memory_order_relaxed);
-    letGo_.store(taken_, std::memory_order_release);
-    if (taken_ % wakeEvery_ == 0) {
-        letGo_.notify_all();
+    letGo_.store(taken_);
+    if (taken_ % wakeEvery_ == 0 && slotWaiters_.load() > 0) {
+        const std::lock_guard lock(waiting_);
+        slotFreed_.notify_all();
     }
 }
 
@@ -134,9 +150,13 @@ bool PageReadahead::waitForSlotOf(PageNumber number)
     }
     const PageNumber needed = number - slots + 1;
     const PageNumber wake = (needed + wakeEvery_ - 1) / wakeEvery_ * wakeEvery_;
-    for (PageNumber letGo = letGo_.load(std::memory_order_acquire); letGo < wake && !stopping_.load();
-         letGo = letGo_.load(std::memory_order_acquire)) {
-        letGo_.wait(letGo, std::memory_order_acquire);
+    if (letGo_.load(std::memory_order_acquire) < wake) {
+        // As for the run's wait for a page: the count of waiters is raised before the pages let go
+        // of are looked at again, and the run lets go of pages before it looks at that count.
+        std::unique_lock lock(waiting_);
+        ++slotWaiters_;
+        slotFreed_.wait(lock, [&] { return stopping_.load() || letGo_.load() >= wake; });
+        --slotWaiters_;
     }
     return !stopping_.load();
 }
@@ -179,16 +199,22 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
     Slot& slot = slotOf(number);
     slot.listLine = listLine;
     slot.leftToRun = true;
+    slot.page.examinedAhead = nullptr;
     if (reserve(slot, listLine)) {
         try {
             read(listLine, slot.page, finder);
+            examineAhead(slot, listLine);
             slot.leftToRun = false;
         } catch (const std::bad_alloc&) {
             // Left to the run, for which memory may not run out.
+            slot.page.examinedAhead = nullptr;
         }
     }
-    slot.readUpTo.store(number + 1, std::memory_order_release);
-    slot.readUpTo.notify_one();
+    slot.readUpTo.store(number + 1);
+    if (runWaits_.load()) {
+        const std::lock_guard lock(waiting_);
+        pageRead_.notify_one();
+    }
     return true;
 }
 
@@ -216,6 +242,26 @@ std::optional<std::uint64_t> PageReadahead::plainFileSize(std::string_view listL
         return reading_.plainFileSize(pageFolder_ + std::string(listLine));
     } catch (const std::bad_alloc&) {
         return std::nullopt;
+    }
+}
+
+// A rule in a new one's state shown the whole page, kept when it reported nothing and found no
+// fault.
+void PageReadahead::examineAhead(Slot& slot, std::string_view listLine) const
+{
+    ListedPage& page = slot.page;
+    if (!newRule_ || !lineRules_ || page.failure) {
+        return;
+    }
+    if (slot.aheadRule) {
+        slot.aheadRule->restart();
+    } else {
+        slot.aheadRule = newRule_(slot.aheadPrinter);
+    }
+    slot.aheadPrinter.reported = false;
+    PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines);
+    if (!examiner.examine(listLine, page.name, page.contents, page.found) && !slot.aheadPrinter.reported) {
+        page.examinedAhead = slot.aheadRule.get();
     }
 }
 

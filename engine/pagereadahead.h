@@ -4,11 +4,16 @@
 #include "engine/filetable.h"
 #include "engine/linesplitter.h"
 #include "engine/pageexaminer.h"
+#include "engine/printer.h"
+#include "engine/scoperule.h"
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -20,14 +25,19 @@
 
 namespace morvane {
 
+// Makes a new rule of the run's scope and text, reporting to `printer`.
+using NewRule = std::function<std::unique_ptr<ScopeRule>(Printer& printer)>;
+
 // One listed page as a run takes it: its bytes and the lines that hold the rule's markers, or why
-// it cannot be searched.
+// it cannot be searched; and, when a rule examined the whole page ahead from a new rule's state
+// without a report or a fault, that rule (see ScopeRule::standsNew).
 struct ListedPage {
     std::string name; // the page folder and the list line, as the page is opened and named
     std::string buffer;
     std::string_view contents;
     FoundLines found; // for PageExaminer::linesToFind(), when there are any
     Status failure;
+    const ScopeRule* examinedAhead = nullptr;
 };
 
 // How far ahead of a run its pages may be read.
@@ -49,13 +59,16 @@ Readahead readaheadWith(int threads);
 // plain file (anything else is left to the run, which opens it when it takes the page, as it would
 // without threads), a failure waits for the run to reach its page, and pages read ahead of a stop
 // are thrown away. The reading threads find the facts of the lines too, so that the run has only
-// to use them. The file list, the reading and the rules must outlive the readahead.
+// to use them, and have a new rule examine each page where `newRule` is given. The file list, the
+// reading and the rules must outlive the readahead.
 class PageReadahead final {
 public:
-    static constexpr int kMostThreads = 8;
+    // More threads than this read no faster from the page cache on the machine measured (15 cores),
+    // and only take cores from the rest of the desktop.
+    static constexpr int kMostThreads = 12;
 
     PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                  std::optional<LineFactRules> lineRules, const Readahead& readahead);
+                  std::optional<LineFactRules> lineRules, NewRule newRule, const Readahead& readahead);
     ~PageReadahead();
     PageReadahead(const PageReadahead&) = delete;
     PageReadahead& operator=(const PageReadahead&) = delete;
@@ -74,12 +87,24 @@ private:
 
     // Page n is read into slot n % slots, which is free for it once the run has let go of page
     // n - slots, and holds it once `readUpTo` is n + 1.
+    // Notes whether the rule that examines a page ahead reports anything.
+    class NotingPrinter final : public Printer {
+    public:
+        bool reported = false;
+        void textSeen() override { reported = true; }
+
+    private:
+        void print(const Match&) override { reported = true; }
+    };
+
     struct Slot {
         std::atomic<PageNumber> readUpTo{0};
         bool leftToRun = false;
         std::size_t reserved = 0; // bytes of the page counted against the readahead's bytes
         std::string_view listLine;
         ListedPage page;
+        NotingPrinter aheadPrinter;
+        std::unique_ptr<ScopeRule> aheadRule; // made for the slot's first page, restarted for the next
     };
 
     // Lines of the list a thread takes at once: few, so that the threads take turns page by page
@@ -99,6 +124,7 @@ private:
     bool reserve(Slot& slot, std::string_view listLine);
     std::optional<std::uint64_t> plainFileSize(std::string_view listLine) const;
     void read(std::string_view listLine, ListedPage& page, std::optional<LineFinder>& finder) const;
+    void examineAhead(Slot& slot, std::string_view listLine) const;
     void letGoOfTaken();
     bool waitForSlotOf(PageNumber number);
     Slot& slotOf(PageNumber number) { return slots_[number % slots_.size()]; }
@@ -106,6 +132,7 @@ private:
     const PageReading& reading_;
     std::string pageFolder_;
     std::optional<LineFactRules> lineRules_;
+    NewRule newRule_;
     Readahead limits_;
     std::optional<LineFinder> runFinder_; // the run's own, for a page it reads itself
 
@@ -116,6 +143,14 @@ private:
     PageNumber wakeEvery_;
     std::atomic<std::size_t> bytesAhead_{0};
     std::atomic<bool> stopping_{false};
+
+    // Who waits, for a page or a slot, waits under this lock, and is woken under it; whether
+    // anyone waits is told without it, in the one order of all such calls (see next()).
+    std::mutex waiting_;
+    std::condition_variable pageRead_;  // for the run
+    std::condition_variable slotFreed_; // for the reading threads
+    std::atomic<bool> runWaits_{false};
+    std::atomic<int> slotWaiters_{0};
 
     std::mutex claiming_;
     LineSplitter lines_;     // the list's lines not yet claimed, under claiming_

@@ -102,6 +102,24 @@ void PersonnelScope::startPage(std::string_view listLine)
     section_.startPage(listLine);
 }
 
+void PersonnelScope::restart()
+{
+    section_.restart();
+    inPersonnel_ = false;
+    namePending_ = false;
+    pendingName_.clear();
+    heading_.clear();
+}
+
+void PersonnelScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const PersonnelScope&>(ahead);
+    section_.takeOver(other.section_);
+    inPersonnel_ = other.inPersonnel_;
+    namePending_ = other.namePending_;
+    pendingName_ = other.pendingName_;
+}
+
 LineVerdict PersonnelScope::examine(const PageLine& line)
 {
     if (LineVerdict fault = section_.follow(line).fault) {

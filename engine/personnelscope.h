@@ -41,6 +41,10 @@ public:
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
     std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // Outside a personnel table and with no name waiting, only the section outlives a page.
+    bool standsNew() const override { return !inPersonnel_ && !namePending_; }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker { kAnchor, kHeading, kNameCell, kInstrumentCell, kTableEnd, kSearchText, kHeader, kMarkerCount };

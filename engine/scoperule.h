@@ -142,6 +142,18 @@ public:
 
     // The markers, cuts and follower tests, for finding lines' facts.
     LineFactRules factRules() const { return {markers(), cuts(), followers()}; }
+
+    // A page may be examined ahead of the run by a new rule of the same scope and text, which
+    // reports to a printer of its own. When that rule reports nothing and finds no fault, the page
+    // changes nothing but the rule's state; a rule that stands as a new one does (standsNew) then
+    // takes the state the page left the other in (takeOver) in place of examining the page.
+    // Everything the state keeps is either the same as in a new rule, or taken over from the page
+    // where the page sets it (the last band section seen, the last title), or else kept as it was,
+    // which nothing the page did can have read: only a report reads it.
+    virtual bool standsNew() const { return false; }
+    virtual void takeOver(const ScopeRule& ahead) { (void)ahead; }
+    // Puts the rule back in the state of a new one, for the next page examined ahead.
+    virtual void restart() {}
 };
 
 } // namespace morvane

@@ -80,7 +80,8 @@ RunOutcome SearchRun::run()
     rule_ = scope_.makeRule(text_, reportedTo);
     PageExaminer examiner(*rule_, lineWalk_);
     const PageReading& reading = reading_.emplace(files_.pageReading());
-    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), examiner.linesToFind(), readahead_);
+    const NewRule newRule = [this](Printer& printer) { return scope_.makeRule(text_, printer); };
+    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), examiner.linesToFind(), newRule, readahead_);
 
     printer.printHead();
     host_.started();
@@ -147,6 +148,11 @@ Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
     const ListedPage& page = pages_->next();
     if (page.failure) {
         return page.failure;
+    }
+    // A page examined ahead without a report changes only the rule's state.
+    if (page.examinedAhead && rule_->standsNew()) {
+        rule_->takeOver(*page.examinedAhead);
+        return std::nullopt;
     }
     return examiner.examine(listLine, page.name, page.contents, page.found);
 }

@@ -17,6 +17,28 @@ SectionTracker::SectionTracker(const Numbers& numbers)
 void SectionTracker::startPage(std::string_view listLine)
 {
     listLine_ = listLine;
+    anchorOnPage_ = false;
+    headingOnPage_ = false;
+}
+
+void SectionTracker::restart()
+{
+    listLine_.clear();
+    link_.clear();
+    heading_.clear();
+    anchorOnPage_ = false;
+    headingOnPage_ = false;
+}
+
+void SectionTracker::takeOver(const SectionTracker& ahead)
+{
+    listLine_ = ahead.listLine_;
+    if (ahead.anchorOnPage_) {
+        link_ = ahead.link_;
+    }
+    if (ahead.headingOnPage_) {
+        heading_ = ahead.heading_;
+    }
 }
 
 SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
@@ -29,6 +51,7 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
         }
         link_ = listLine_ + "#" + std::string(*name);
         step.anchor = true;
+        anchorOnPage_ = true;
     }
     if (line.holds(headingIndex_)) {
         const auto name = line.cut(headingCutIndex_);
@@ -37,6 +60,7 @@ SectionTracker::Step SectionTracker::takeMarkers(const PageLine& line)
         }
         heading_ = *name;
         step.heading = true;
+        headingOnPage_ = true;
     }
     return step;
 }

@@ -53,6 +53,14 @@ public:
     const std::string& link() const { return link_; }
     const std::string& heading() const { return heading_; }
 
+    // The section as another tracker left it after a page: its anchor and its heading where the
+    // page had them, else these.
+    void takeOver(const SectionTracker& ahead);
+    // No section seen yet.
+    void restart();
+    // Whether the page begun last had a section heading.
+    bool headingOnPage() const { return headingOnPage_; }
+
 private:
     Step takeMarkers(const PageLine& line);
 
@@ -67,6 +75,8 @@ private:
     std::string listLine_;
     std::string link_;
     std::string heading_;
+    bool anchorOnPage_ = false;
+    bool headingOnPage_ = false;
 };
 
 } // namespace morvane
