@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -226,6 +227,64 @@ TEST_F(ReadaheadTest, pagesWithoutRoomAhead_areReadByTheRun_andTheRunEndsTheSame
     const Ending ownThread = search(readaheadWith(1));
     const Readahead cramped{.threads = 4, .pages = 8, .bytes = 200, .keptBuffer = 0};
     expectSameEnding(ownThread, search(cramped));
+}
+
+struct SplitPage {
+    const char* fixture;
+    const char* page;
+    ScopeKind scope;
+    const char* text;
+};
+
+const SplitPage kSplitPages[] = {
+    {"discography", "d1.html", ScopeKind::Discographies, "moon"},
+    {"personnel", "p1.html", ScopeKind::PersonnelListings, "bel"},
+    {"all-text", "b.html", ScopeKind::AllText, "town"},
+};
+
+// The lines of `text`, each with its line end.
+std::vector<std::string> linesWithEnds(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+TEST(ReadaheadSplitPages, pageEndInsideATableOrARow_endsTheRunAsOnItsOwnThread)
+{
+    for (const SplitPage& c : kSplitPages) {
+        const TempCatalogue catalogue(c.fixture);
+        const std::vector<std::string> lines = linesWithEnds(catalogue.read(c.page));
+        std::int64_t splitsWithMatches = 0;
+        for (std::size_t at = 1; at < lines.size(); ++at) {
+            SCOPED_TRACE(std::string(c.page) + " split before line " + std::to_string(at + 1));
+            std::string first;
+            std::string second;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                (i < at ? first : second) += lines[i];
+            }
+            catalogue.write("first.html", first);
+            catalogue.write("second.html", second);
+            catalogue.write("mainfilelist.txt", "first.html\r\nsecond.html\r\n");
+            std::vector<Ending> endings;
+            for (const int threads : {1, 4}) {
+                RecordingHost host;
+                SearchRun run(c.scope, catalogue.folder(), *encodeSearchText(c.text), host);
+                run.setReadahead(readaheadWith(threads));
+                endings.push_back({run.execute(), host.calls, catalogue.read("result.html")});
+            }
+            ASSERT_EQ(endings.front().outcome.end, RunEnd::Completed);
+            splitsWithMatches += endings.front().outcome.matches > 0 ? 1 : 0;
+            EXPECT_EQ(endings.back().outcome.matches, endings.front().outcome.matches);
+            EXPECT_EQ(endings.back().calls, endings.front().calls);
+            EXPECT_EQ(endings.back().page, endings.front().page);
+        }
+        EXPECT_GT(splitsWithMatches, 0) << c.page;
+    }
 }
 
 // The threads of the process, as the system lists them.
