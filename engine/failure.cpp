@@ -33,6 +33,12 @@ public:
             return "it is a folder of another user";
         case FileRefusal::OpenToOthers:
             return "it is a folder that other users may write into";
+        case FileRefusal::OthersFile:
+            return "it is a file of another user";
+        case FileRefusal::LinkToNothing:
+            return "it is a symbolic link that leads to no file";
+        case FileRefusal::TooLargeReaderFile:
+            return "it is larger than " + std::to_string(kLargestReaderFile >> 20) + " MiB";
         }
         return "it cannot be used";
     }
@@ -41,19 +47,24 @@ public:
 // The ellipsis of the code page.
 constexpr char kEllipsis = '\x85';
 
+// A NUL byte is written as \0; the other controls as --json writes them, so that a terminal or a
+// window that shows the message shows them too rather than acting on them.
 void appendShown(std::string& out, std::string_view name)
 {
-    for (const char c : name) {
-        if (c == '\0') {
+    for (const char byte : name) {
+        const char32_t c = windows1252Character(static_cast<unsigned char>(byte));
+        if (c == 0) {
             out += "\\0";
+        } else if (isControlCharacter(c)) {
+            appendEscapedControl(out, c);
         } else {
-            out += c;
+            out += byte;
         }
     }
 }
 
-// A name as a message shows it: its start and its end when it is long, and a NUL byte written as
-// \0, so that it can be seen.
+// A name as a message shows it: its start and its end when it is long, its control characters
+// written out.
 std::string shownName(std::string_view name)
 {
     std::string shown;
@@ -90,7 +101,80 @@ std::string inCodePage(std::string_view folder)
     return bytes;
 }
 
-std::string reasonFor(const std::error_code& cause)
+// A result page that may not be written: the reader can do nothing about the folder, only search
+// a copy of the catalogue somewhere else.
+bool isWriteRefused(const Failure& failure)
+{
+    const std::error_code& reason = failure.cause;
+    return failure.access == FileAccess::Write
+        && (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted
+            || reason == std::errc::read_only_file_system);
+}
+
+std::string describeWriteRefused(const Failure& failure, std::string_view dataFolder)
+{
+    // Appended piece by piece: a chain of + over temporaries makes GCC's optimiser warn of
+    // overlapping copies that cannot happen.
+    std::string words = "Cannot write the result page ";
+    words += quoted(failure.file);
+    words += " into the catalogue folder";
+    if (!dataFolder.empty()) {
+        words += ' ';
+        words += quoted(inCodePage(dataFolder));
+    }
+    words += ": ";
+    words += describeCause(failure.cause);
+    if (failure.readersFolder.empty()) {
+        words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
+                 "naming the copy.";
+        return words;
+    }
+    // What stands in the place of the reader's own folder is the reader's to put right, and then
+    // the search writes there: the words say so rather than ask for a copy of the catalogue, which
+    // keeps them within the room the dialog has.
+    words += "; nor into your results folder ";
+    words += quoted(inCodePage(failure.readersFolder));
+    words += ": ";
+    words += failure.readersFolderCause == FileRefusal::SymbolicLink ? std::string("it is a symbolic link")
+                                                                     : describeCause(failure.readersFolderCause);
+    words += ". Remove it or move it away, and the next search makes the folder anew.";
+    return words;
+}
+
+std::string describeFileFailure(const Failure& failure)
+{
+    const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
+    const std::string name = failure.file.empty()
+                               ? std::string("the catalogue folder itself (an empty line in the file list)")
+                               : quoted(failure.file);
+    return verb + name + ": " + describeCause(failure.cause) + ".";
+}
+
+std::string describeMalformedLine(const Failure& failure)
+{
+    return "The page " + quoted(failure.file) + " is damaged at line " + std::to_string(failure.line)
+         + ": the closing text " + quoted(failure.missingText) + " is missing.";
+}
+
+} // namespace
+
+std::error_code make_error_code(FileRefusal refusal)
+{
+    static const FileRefusalCategory category;
+    return {static_cast<int>(refusal), category};
+}
+
+Failure fileFailure(std::string file, FileAccess access, std::error_code cause)
+{
+    return Failure{.kind = FailureKind::OtherFileFailure, .file = std::move(file), .access = access, .cause = cause};
+}
+
+std::error_code lastSystemError()
+{
+    return std::error_code(errno, std::generic_category());
+}
+
+std::string describeCause(const std::error_code& cause)
 {
     if (cause.category() != std::generic_category()) {
         return cause.message();
@@ -118,67 +202,6 @@ std::string reasonFor(const std::error_code& cause)
     default:
         return cause.message();
     }
-}
-
-// A result page that may not be written: the reader can do nothing about the folder, only search
-// a copy of the catalogue somewhere else.
-bool isWriteRefused(const Failure& failure)
-{
-    const std::error_code& reason = failure.cause;
-    return failure.access == FileAccess::Write
-        && (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted
-            || reason == std::errc::read_only_file_system);
-}
-
-std::string describeWriteRefused(const Failure& failure, std::string_view dataFolder)
-{
-    // Appended piece by piece: a chain of + over temporaries makes GCC's optimiser warn of
-    // overlapping copies that cannot happen.
-    std::string words = "Cannot write the result page ";
-    words += quoted(failure.file);
-    words += " into the catalogue folder";
-    if (!dataFolder.empty()) {
-        words += ' ';
-        words += quoted(inCodePage(dataFolder));
-    }
-    words += ": ";
-    words += reasonFor(failure.cause);
-    words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
-             "naming the copy.";
-    return words;
-}
-
-std::string describeFileFailure(const Failure& failure)
-{
-    const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
-    const std::string name = failure.file.empty()
-                               ? std::string("the catalogue folder itself (an empty line in the file list)")
-                               : quoted(failure.file);
-    return verb + name + ": " + reasonFor(failure.cause) + ".";
-}
-
-std::string describeMalformedLine(const Failure& failure)
-{
-    return "The page " + quoted(failure.file) + " is damaged at line " + std::to_string(failure.line)
-         + ": the closing text " + quoted(failure.missingText) + " is missing.";
-}
-
-} // namespace
-
-std::error_code make_error_code(FileRefusal refusal)
-{
-    static const FileRefusalCategory category;
-    return {static_cast<int>(refusal), category};
-}
-
-Failure fileFailure(std::string file, FileAccess access, std::error_code cause)
-{
-    return Failure{.kind = FailureKind::OtherFileFailure, .file = std::move(file), .access = access, .cause = cause};
-}
-
-std::error_code lastSystemError()
-{
-    return std::error_code(errno, std::generic_category());
 }
 
 std::string describeFailure(const Failure& failure, std::string_view dataFolder)

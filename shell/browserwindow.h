@@ -104,6 +104,8 @@ private:
     void nameForScreenReaders();
     void restoreSavedState();
     void watchForExposure();
+    void handleFirstExposure();
+    void keepFrameOnScreen();
     BrowserWindowState stateToSave() const;
 
     void handleLoad();
@@ -124,6 +126,7 @@ private:
     void handleFindBand();
     void handleContentChosen(const QUrl& page);
     void handleBookmarkPage();
+    void showBookmarkSign(const QString& text);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);
@@ -139,6 +142,7 @@ private:
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
     bool restoreMaximized_ = false;
+    bool frameToKeepOnScreen_ = false;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 

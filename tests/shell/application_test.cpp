@@ -316,7 +316,8 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     ASSERT_TRUE(browser()->isVisible());
     EXPECT_EQ(browser()->size(), QSize(800, 600));
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
-    browser()->setGeometry(120, 90, 700, 500);
+    // On the screen, where it is restored as it was.
+    browser()->setGeometry(60, 45, 700, 500);
     zoomIn();
     zoomIn();
     browser()->close();
@@ -325,7 +326,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
         const char* key;
         const char* text;
     } saved[] = {
-        {"BrowserLeft", "1800"},   {"BrowserTop", "1350"},     {"BrowserWidth", "10500"},
+        {"BrowserLeft", "900"},    {"BrowserTop", "675"},      {"BrowserWidth", "10500"},
         {"BrowserHeight", "7500"}, {"BrowserState", "normal"}, {"BrowserZoom", "1.25"},
     };
     for (const auto& row : saved) {
@@ -335,7 +336,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     restart();
     ASSERT_TRUE(startPageShown());
     ASSERT_TRUE(browser()->isVisible());
-    EXPECT_EQ(browser()->geometry(), QRect(120, 90, 700, 500));
+    EXPECT_EQ(browser()->geometry(), QRect(60, 45, 700, 500));
     EXPECT_FALSE(browser()->isMaximized());
     EXPECT_NEAR(view()->zoomFactor(), 1.25, 0.001);
     EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
@@ -347,7 +348,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
     restart();
     ASSERT_TRUE(testing::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
-    EXPECT_EQ(browser()->normalGeometry(), QRect(120, 90, 700, 500));
+    EXPECT_EQ(browser()->normalGeometry(), QRect(60, 45, 700, 500));
     expectDefaultsSaved();
 }
 
