@@ -62,11 +62,13 @@ build-clang: deps
 test-clang: build-clang
 	ctest --test-dir $(CLANG_DIR) --output-on-failure --parallel $(JOBS)
 
-# Search speed against reading the pages once with grep, at catalogue scales 1 and 10, then the
-# same searches in the window (offscreen) against the command line, then the matching helpers'
+# Search speed at catalogue scales 1, 10 and 50: on one thread against reading the pages once with
+# grep, with the search's threads against ripgrep's and against eight threads that only read; then
+# the same searches in the window (offscreen) against the command line, then the matching helpers'
 # throughput, then the time the "Find a band" field takes per keystroke at scale 10; all go to
 # bench/results.md.
 bench: build
+	@scripts/install-deps bench
 	$(BUILD_DIR)/bench/scope_bench --build $(BUILD_DIR) --out bench/results.md
 	$(BUILD_DIR)/bench/window_bench --build $(BUILD_DIR) --out bench/results.md
 	$(BUILD_DIR)/bench/matching_bench --benchmark_out=$(BUILD_DIR)/matching_bench.txt --benchmark_out_format=console
