@@ -38,6 +38,7 @@ public:
     std::span<const MarkerCut> cuts() const override { return cuts_; }
     // Only the section outlives a page.
     bool standsNew() const override { return true; }
+    bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
     void takeOver(const ScopeRule& ahead) override;
     void restart() override;
 

@@ -48,6 +48,7 @@ public:
     std::span<const MarkerCut> cuts() const override { return cuts_; }
     // The last title outlives a page, and is taken over from one that has a title.
     bool standsNew() const override { return true; }
+    bool reportsOnItsPage() const override { return titleOnPage_; }
     void takeOver(const ScopeRule& ahead) override;
     void restart() override;
 

@@ -45,6 +45,7 @@ public:
     std::span<const MarkerFollowers> followers() const override { return followers_; }
     void endPage() override;
     bool standsNew() const override;
+    bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
     void takeOver(const ScopeRule& ahead) override;
     void restart() override;
 

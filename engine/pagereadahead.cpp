@@ -200,6 +200,7 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
     slot.listLine = listLine;
     slot.leftToRun = true;
     slot.page.examinedAhead = nullptr;
+    slot.page.reportedAhead = nullptr;
     if (reserve(slot, listLine)) {
         try {
             read(listLine, slot.page, finder);
@@ -208,6 +209,7 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
         } catch (const std::bad_alloc&) {
             // Left to the run, for which memory may not run out.
             slot.page.examinedAhead = nullptr;
+            slot.page.reportedAhead = nullptr;
         }
     }
     slot.readUpTo.store(number + 1);
@@ -245,8 +247,8 @@ std::optional<std::uint64_t> PageReadahead::plainFileSize(std::string_view listL
     }
 }
 
-// A rule in a new one's state shown the whole page, kept when it reported nothing and found no
-// fault.
+// A rule in a new one's state shown the whole page, kept with its reports when it found no fault
+// and reported only what depended on the page.
 void PageReadahead::examineAhead(Slot& slot, std::string_view listLine) const
 {
     ListedPage& page = slot.page;
@@ -256,12 +258,13 @@ void PageReadahead::examineAhead(Slot& slot, std::string_view listLine) const
     if (slot.aheadRule) {
         slot.aheadRule->restart();
     } else {
-        slot.aheadRule = newRule_(slot.aheadPrinter);
+        slot.aheadRule = newRule_(slot.aheadReport);
     }
-    slot.aheadPrinter.reported = false;
+    slot.aheadReport.start(*slot.aheadRule);
     PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines);
-    if (!examiner.examine(listLine, page.name, page.contents, page.found) && !slot.aheadPrinter.reported) {
+    if (!examiner.examine(listLine, page.name, page.contents, page.found) && slot.aheadReport.canBeReportedAgain()) {
         page.examinedAhead = slot.aheadRule.get();
+        page.reportedAhead = &slot.aheadReport;
     }
 }
 

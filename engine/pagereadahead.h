@@ -4,6 +4,7 @@
 #include "engine/filetable.h"
 #include "engine/linesplitter.h"
 #include "engine/pageexaminer.h"
+#include "engine/pagereport.h"
 #include "engine/printer.h"
 #include "engine/scoperule.h"
 
@@ -30,7 +31,8 @@ using NewRule = std::function<std::unique_ptr<ScopeRule>(Printer& printer)>;
 
 // One listed page as a run takes it: its bytes and the lines that hold the rule's markers, or why
 // it cannot be searched; and, when a rule examined the whole page ahead from a new rule's state
-// without a report or a fault, that rule (see ScopeRule::standsNew).
+// without a fault, reporting only what depended on the page, that rule and its reports (see
+// ScopeRule::standsNew).
 struct ListedPage {
     std::string name; // the page folder and the list line, as the page is opened and named
     std::string buffer;
@@ -38,6 +40,7 @@ struct ListedPage {
     FoundLines found; // for PageExaminer::linesToFind(), when there are any
     Status failure;
     const ScopeRule* examinedAhead = nullptr;
+    const PageReport* reportedAhead = nullptr;
 };
 
 // How far ahead of a run its pages may be read.
@@ -87,23 +90,13 @@ private:
 
     // Page n is read into slot n % slots, which is free for it once the run has let go of page
     // n - slots, and holds it once `readUpTo` is n + 1.
-    // Notes whether the rule that examines a page ahead reports anything.
-    class NotingPrinter final : public Printer {
-    public:
-        bool reported = false;
-        void textSeen() override { reported = true; }
-
-    private:
-        void print(const Match&) override { reported = true; }
-    };
-
     struct Slot {
         std::atomic<PageNumber> readUpTo{0};
         bool leftToRun = false;
         std::size_t reserved = 0; // bytes of the page counted against the readahead's bytes
         std::string_view listLine;
         ListedPage page;
-        NotingPrinter aheadPrinter;
+        PageReport aheadReport;
         std::unique_ptr<ScopeRule> aheadRule; // made for the slot's first page, restarted for the next
     };
 

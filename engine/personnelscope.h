@@ -43,6 +43,7 @@ public:
     std::span<const MarkerCut> cuts() const override { return cuts_; }
     // Outside a personnel table and with no name waiting, only the section outlives a page.
     bool standsNew() const override { return !inPersonnel_ && !namePending_; }
+    bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
     void takeOver(const ScopeRule& ahead) override;
     void restart() override;
 

@@ -143,14 +143,16 @@ public:
     // The markers, cuts and follower tests, for finding lines' facts.
     LineFactRules factRules() const { return {markers(), cuts(), followers()}; }
 
-    // A page may be examined ahead of the run by a new rule of the same scope and text, which
-    // reports to a printer of its own. When that rule reports nothing and finds no fault, the page
-    // changes nothing but the rule's state; a rule that stands as a new one does (standsNew) then
-    // takes the state the page left the other in (takeOver) in place of examining the page.
-    // Everything the state keeps is either the same as in a new rule, or taken over from the page
-    // where the page sets it (the last band section seen, the last title), or else kept as it was,
-    // which nothing the page did can have read: only a report reads it.
+    // A page may be examined ahead of the run by another rule of the same scope and text, started
+    // in a new rule's state, which reports to a printer of its own. When that rule finds no fault
+    // and everything it reported depended on the page alone (reportsOnItsPage, asked at each
+    // report), and the run's rule stands as a new one does (standsNew) when it reaches the page,
+    // the run's rule has the same reports made again and takes the state the page left the other
+    // in (takeOver), in place of examining the page. All a rule's state is then either the same as
+    // in a new rule, or taken over where the page sets it (the last band section, the last title),
+    // or kept as it was where the page does not, which only a report can have read.
     virtual bool standsNew() const { return false; }
+    virtual bool reportsOnItsPage() const { return false; }
     virtual void takeOver(const ScopeRule& ahead) { (void)ahead; }
     // Puts the rule back in the state of a new one, for the next page examined ahead.
     virtual void restart() {}

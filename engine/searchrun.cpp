@@ -77,6 +77,7 @@ RunOutcome SearchRun::run()
     resultPageIsReadersOwn_ = folder->isReadersOwn();
     ResultPagePrinter& printer = printer_.emplace(scope_, text_, *result_, host_);
     Printer& reportedTo = alsoPrinter_ ? bothPrinters_.emplace(printer, *alsoPrinter_) : static_cast<Printer&>(printer);
+    reportedTo_ = &reportedTo;
     rule_ = scope_.makeRule(text_, reportedTo);
     PageExaminer examiner(*rule_, lineWalk_);
     const PageReading& reading = reading_.emplace(files_.pageReading());
@@ -149,8 +150,10 @@ Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
     if (page.failure) {
         return page.failure;
     }
-    // A page examined ahead without a report changes only the rule's state.
+    // A page examined ahead by a rule that stood as this one does now: its reports are made
+    // again, in order, and its rule's state taken over.
     if (page.examinedAhead && rule_->standsNew()) {
+        page.reportedAhead->reportTo(*reportedTo_);
         rule_->takeOver(*page.examinedAhead);
         return std::nullopt;
     }
@@ -172,6 +175,7 @@ RunOutcome SearchRun::ended(RunEnd end, Status failure)
 {
     stopReading();
     const std::int64_t matches = printer_ ? printer_->matches() : 0;
+    reportedTo_ = nullptr;
     bothPrinters_.reset();
     printer_.reset();
     result_ = nullptr;

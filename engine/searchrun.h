@@ -85,6 +85,8 @@ private:
     bool resultPageIsReadersOwn_ = false;
     std::optional<ResultPagePrinter> printer_; // from the opening of the result page to the run's end
     std::optional<PrinterPair> bothPrinters_;
+    Printer* reportedTo_ = nullptr; // the rule's printer: the page's, or both
+
     // The rule's markers are read by the reading threads, which end before the rule does.
     std::unique_ptr<ScopeRule> rule_;
     std::optional<PageReading> reading_;

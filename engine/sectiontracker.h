@@ -60,6 +60,8 @@ public:
     void restart();
     // Whether the page begun last had a section heading.
     bool headingOnPage() const { return headingOnPage_; }
+    // Whether the section it stands in was begun on that page, anchor and heading.
+    bool sectionOnPage() const { return anchorOnPage_ && headingOnPage_; }
 
 private:
     Step takeMarkers(const PageLine& line);
