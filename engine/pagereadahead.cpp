@@ -11,7 +11,7 @@ namespace {
 
 // Pages and bytes each reading thread may be ahead of the run: enough that the threads seldom wait
 // for the run while it handles a page of many matches, and that the run seldom waits for them.
-constexpr std::size_t kPagesPerThread = 32;
+constexpr std::size_t kPagesPerThread = 16;
 constexpr std::size_t kBytesPerThread = std::size_t{2} << 20;
 constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
