@@ -144,12 +144,28 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     return words;
 }
 
-std::string describeFileFailure(const Failure& failure)
+// The folder that should hold the file, named by the data folder and the file's own path in it.
+std::string folderOf(const Failure& failure, std::string_view dataFolder)
+{
+    std::string folder(dataFolder);
+    const std::size_t slash = failure.file.rfind('/');
+    if (slash != std::string::npos) {
+        folder += '/';
+        folder += failure.file.substr(0, slash);
+    }
+    return folder;
+}
+
+std::string describeFileFailure(const Failure& failure, std::string_view dataFolder)
 {
     const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
     const std::string name = failure.file.empty()
                                ? std::string("the catalogue folder itself (an empty line in the file list)")
                                : quoted(failure.file);
+    // The file is named as the catalogue names it; the folder that is not there is the reader's to find.
+    if (failure.cause == std::errc::no_such_file_or_directory && !dataFolder.empty()) {
+        return verb + name + ": its folder " + quoted(inCodePage(folderOf(failure, dataFolder))) + " does not exist.";
+    }
     return verb + name + ": " + reasonFor(failure.cause) + ".";
 }
 
@@ -189,11 +205,12 @@ std::string describeFailure(const Failure& failure, std::string_view dataFolder)
     case FailureKind::ReadPastEnd:
         return "There is a problem with a file. Please reinstall program";
     case FailureKind::OtherFileFailure:
-        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder) : describeFileFailure(failure);
+        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder)
+                                       : describeFileFailure(failure, dataFolder);
     case FailureKind::MalformedLine:
         return describeMalformedLine(failure);
     }
-    return describeFileFailure(failure);
+    return describeFileFailure(failure, dataFolder);
 }
 
 } // namespace morvane

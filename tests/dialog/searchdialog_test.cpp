@@ -973,8 +973,8 @@ TEST(SearchDialogKeyboard, searchEnded_leavesTheKeyboardInTheTextBoxWithTheTextS
 struct FailureCase {
     const char* name;
     std::function<std::string(const TempCatalogue&)> breakCatalogue; // returns the data folder to search
-    QString message;
-    bool progressShown; // the run had shown its progress when it failed
+    QString message;                                                 // "CATALOGUE" stands for the catalogue's folder
+    bool progressShown;                                              // the run had shown its progress when it failed
 };
 
 std::function<std::string(const TempCatalogue&)> withList(std::string list)
@@ -1016,7 +1016,7 @@ const FailureCase kFailureCases[] = {
      },
      QStringLiteral("Cannot write \"result.html\": it is a folder, not a file."), false},
     {"missing data folder", [](const TempCatalogue& catalogue) { return catalogue.path("gone"); },
-     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder does not exist."), false},
+     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder \"CATALOGUE/gone\" does not exist."), false},
     {"list line naming a named pipe, which would never end its open",
      [](const TempCatalogue& catalogue) {
          catalogue.makePipe("fifo.html");
@@ -1094,7 +1094,9 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         SCOPED_TRACE(c.name);
         TempCatalogue catalogue("band");
         DialogDriver driver(c.breakCatalogue(catalogue));
-        const DialogLook failed = failedReported(c.message, c.progressShown);
+        const QString message =
+            QString(c.message).replace(QStringLiteral("CATALOGUE"), QString::fromStdString(catalogue.folder()));
+        const DialogLook failed = failedReported(message, c.progressShown);
 
         driver.search(QStringLiteral("ban"));
         EXPECT_EQ(driver.look(), failed);
