@@ -102,10 +102,48 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             splash_->raise();
         }
     }
-    if (event->type() == QEvent::KeyPress && splash_) {
-        endSplash();
+    if (endSplashByKey(watched, event)) {
+        return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A key first comes as a shortcut's question, then as its press, unless the question was a
+// shortcut's. One pressed in the browser window, or on the splash, sends the splash away and is
+// kept from both, doing nothing more; with a modifier held, that is the modifier's own press, and
+// the shortcut it goes with works. One the reader types into another window (the Search dialog
+// opened meanwhile) sends the splash away too, and is typed there.
+bool Application::endSplashByKey(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (splash_ && splash_->isVisible()) {
+        const bool underTheSplash = isUnderTheSplash(watched);
+        if (underTheSplash && type == QEvent::ShortcutOverride) {
+            keyThatEndedTheSplash_ = key;
+            event->accept();
+        }
+        endSplash();
+        return underTheSplash;
+    }
+    if (type == QEvent::KeyPress && keyThatEndedTheSplash_) {
+        const bool same = *keyThatEndedTheSplash_ == key;
+        keyThatEndedTheSplash_.reset();
+        stopFollowingTheSplash();
+        return same;
+    }
+    return false;
+}
+
+bool Application::isUnderTheSplash(const QObject* receiver) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    const QObject* window = widget != nullptr ? widget->window() : receiver;
+    return window == browser_ || window == splash_ || window == browser_->windowHandle()
+        || window == splash_->windowHandle();
 }
 
 void Application::placeSplash()
@@ -147,7 +185,10 @@ void Application::openSearch()
 
 void Application::endSplash()
 {
-    stopFollowingTheSplash();
+    // The filter still has to keep the press of the key that sent the splash away.
+    if (!keyThatEndedTheSplash_) {
+        stopFollowingTheSplash();
+    }
     if (splash_) {
         splash_->hide();
         windows_.unload(splash_);

@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
@@ -191,6 +193,43 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
         unloadClosedWindows();
         EXPECT_TRUE(splash.isNull());
         EXPECT_TRUE(browser()->isVisible());
+        program.reset();
+        unloadClosedWindows();
+    }
+}
+
+TEST_F(ApplicationTest, theKeyThatSendsTheSplashAway_isTypedNowhere_andTheNextKeyIsTheReaders)
+{
+    const struct {
+        const char* name;
+        QKeyCombination keys;
+        bool opensTheSearchDialog; // as the modifier's own press sent the splash away
+    } cases[] = {
+        {"a letter", Qt::Key_X, false},
+        {"a space", Qt::Key_Space, false},
+        {"the Search dialog's shortcut", Qt::CTRL | Qt::Key_K, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        program = std::make_unique<Application>(catalogue.folder());
+        program->start();
+        ASSERT_TRUE(startPageShown());
+        browser()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(browser()));
+        auto* address = browser()->findChild<QComboBox*>(QStringLiteral("cboAddress"));
+        address->setFocus();
+        address->lineEdit()->end(false);
+        const QString typed = address->currentText();
+        QPointer<SplashWindow> splash = program->splashWindow();
+        ASSERT_TRUE(splash && splash->isVisible());
+
+        QTest::keyClick(address, row.keys.key(), row.keys.keyboardModifiers());
+        EXPECT_FALSE(splash && splash->isVisible());
+        EXPECT_EQ(address->currentText(), typed);
+        EXPECT_EQ(program->searchDialog() != nullptr, row.opensTheSearchDialog);
+
+        QTest::keyClick(address, Qt::Key_Y);
+        EXPECT_EQ(address->currentText(), typed + u'y');
         program.reset();
         unloadClosedWindows();
     }

@@ -9,6 +9,7 @@
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
+#include "tests/support/process.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -170,6 +173,47 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
 
     QTest::mouseClick(splash, Qt::LeftButton);
     EXPECT_FALSE(splash && splash->isVisible()) << "a click sends it away";
+}
+
+// What the reader does with the mouse and the keyboard, sent through the X server as a device of
+// its own would (xdotool's words: "mousemove 10 20 click 1", "key ctrl+k"), so that the window
+// manager sees it as well; the answer says why not where it could not be sent.
+::testing::AssertionResult readerInput(const std::vector<std::string>& words)
+{
+    const testing::ProcessResult sent = testing::runExecutable("xdotool", words);
+    if (sent.exitCode != 0) {
+        return ::testing::AssertionFailure() << "xdotool did not send it: " << sent.err;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DesktopTest, aClickOnTheSplash_leavesTheKeyboardInTheBrowserWindow_whoseShortcutsStillWork)
+{
+    if (testing::runExecutable("xdotool", {"version"}).exitCode != 0) {
+        GTEST_SKIP() << "no xdotool on this machine (the test sends the reader's input through the X server)";
+    }
+    // The reader comes to the splash with the mouse from elsewhere.
+    ASSERT_TRUE(readerInput({"mousemove", "--sync", "1", "1"}));
+    start();
+    ASSERT_TRUE(browserPlaced());
+    QPointer<SplashWindow> splash = program->splashWindow();
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(testing::waitUntil([&] { return splash && shownOnTop(splash); }, "the splash on the screen"));
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == browser(); },
+                                   "the browser window with the keyboard"));
+
+    // The desktop gives the keyboard to a window clicked in before the click reaches the program;
+    // where it went to the splash, it came back (if at all) only after the splash was gone.
+    QSignalSpy keyboardMoved(qApp, &QGuiApplication::focusWindowChanged);
+    const QPoint onSplash = splash->frameGeometry().center();
+    ASSERT_TRUE(readerInput({"mousemove", "--sync", std::to_string(onSplash.x()), std::to_string(onSplash.y()), "click",
+                             "1"}));
+    ASSERT_TRUE(testing::waitUntil([&] { return !splash; }, "the splash gone"));
+    EXPECT_EQ(keyboardMoved.count(), 0) << "the keyboard left the browser window";
+    EXPECT_EQ(QApplication::activeWindow(), browser());
+    ASSERT_TRUE(readerInput({"key", "ctrl+k"}));
+    EXPECT_TRUE(testing::waitUntil([&] { return program->searchDialog() && program->searchDialog()->isVisible(); },
+                                   "the Search dialog opened by its shortcut"));
 }
 
 // Calls `retarget` each time one of the program's windows is given a native window, as it is made,
