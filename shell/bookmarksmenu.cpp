@@ -80,6 +80,10 @@ void BookmarksMenu::createEntryMenu()
 
 void BookmarksMenu::bookmark(const ShownPage& page)
 {
+    // The page shown for a name the catalogue does not hold is the program's, not the catalogue's.
+    if (!pageExists(page.address)) {
+        return;
+    }
     const QString title = page.title.isEmpty() ? page.address.toString() : page.title;
     report(store_.add(Bookmark{title, page.address}));
 }

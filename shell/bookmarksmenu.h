@@ -25,7 +25,7 @@ public:
     // `addresses` must outlive the menu; the bookmarks are kept in `file`.
     BookmarksMenu(const CatalogueAddress& addresses, const QString& file, QWidget* parent);
 
-    // Bookmarks the page, unless it is bookmarked already.
+    // Bookmarks the page, unless it is bookmarked already or the catalogue does not hold it.
     void bookmark(const ShownPage& page);
     // Tells the reader of an unreadable bookmarks file, once.
     void tellLoadProblem();

@@ -363,6 +363,12 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
         handleNavigationComplete();
         handleDownloadComplete();
     });
+    // The engine tells of the top-level page's loads only; the page knows when a frame's is over too.
+    connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
+        if (!busy) {
+            handleNavigationComplete();
+        }
+    });
 }
 
 void BrowserWindow::watchForZoomWheel(QObject* viewChild)
@@ -422,6 +428,12 @@ void BrowserWindow::createFindBar()
     searchMarks_ = new SearchMarks(page_, CataloguePage::contentFrameName(), this);
     findBar_ = new FindBar(page_, searchMarks_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+    connect(findBar_, &FindBar::givingUpTheKeyboard, view_, [this] { view_->setFocus(); });
+    connect(page_, &CataloguePage::busyChanged, findBar_, [this](bool busy) {
+        if (busy) {
+            findBar_->leavePage();
+        }
+    });
 }
 
 void BrowserWindow::createFindBandField()
@@ -621,6 +633,8 @@ void BrowserWindow::handleNavigationComplete()
     }
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
+    // Text the reader typed and left there goes too.
+    addressBox_->setEditText(location);
     suppressAddressNavigation_ = false;
 }
 

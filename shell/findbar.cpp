@@ -3,6 +3,7 @@
 #include "shell/enterkey.h"
 #include "shell/searchmarks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -15,6 +16,13 @@
 #include <QWebEnginePage>
 
 namespace morvane {
+namespace {
+
+// The width of the text to find, in characters.
+constexpr int kFindTextCharacters = 30;
+
+} // namespace
+
 FindBar::FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent)
     : QWidget(parent),
       page_(page),
@@ -64,10 +72,13 @@ void FindBar::createControls()
     closeButton_->setAutoRaise(true);
     connect(closeButton_, &QToolButton::clicked, this, &FindBar::dismiss);
 
+    // The text keeps its width, so that the buttons after it stay where they are whatever the count.
+    findText_->setFixedWidth(findText_->fontMetrics().averageCharWidth() * kFindTextCharacters);
+
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(3, 2, 3, 2);
     row->addWidget(findLabel_);
-    row->addWidget(findText_, 1);
+    row->addWidget(findText_);
     row->addWidget(previousButton_);
     row->addWidget(nextButton_);
     row->addWidget(matchesLabel_);
@@ -78,8 +89,7 @@ void FindBar::createControls()
 void FindBar::open()
 {
     show();
-    findText_->setFocus(Qt::ShortcutFocusReason);
-    findText_->selectAll();
+    takeKeyboard();
     emit openedOrDismissed();
     // The page may have changed since the last search; marks are kept up to date on their own.
     if (!onMarks_ && !findText_->text().isEmpty()) {
@@ -89,10 +99,15 @@ void FindBar::open()
 
 void FindBar::dismiss()
 {
-    hide();
     leaveMarks();
-    page_->findText(QString());
-    emit openedOrDismissed();
+    close();
+}
+
+void FindBar::leavePage()
+{
+    if (!onMarks_ && !isHidden()) {
+        close();
+    }
 }
 
 void FindBar::findNext()
@@ -161,7 +176,7 @@ void FindBar::handleTextEdited()
     find(false);
 }
 
-// Opens without taking the keyboard from where the reader has it.
+// On a section reached from the result page, the keyboard stays where the reader has it.
 void FindBar::handleMarked(const QString& text, int current, int total)
 {
     onMarks_ = true;
@@ -171,15 +186,35 @@ void FindBar::handleMarked(const QString& text, int current, int total)
         show();
         emit openedOrDismissed();
     }
+    if (marks_->isMarkingResult()) {
+        takeKeyboard();
+    }
     showCount(current, total);
 }
 
-// The marked page is gone: the bar stays, its count with the page.
+// The marked page is gone, and the bar with it.
 void FindBar::handleUnmarked()
 {
     onMarks_ = false;
-    matchesLabel_->hide();
+    close();
     emit matchesCounted();
+}
+
+void FindBar::close()
+{
+    if (isAncestorOf(QApplication::focusWidget())) {
+        emit givingUpTheKeyboard();
+    }
+    hide();
+    page_->findText(QString());
+    matchesLabel_->hide();
+    emit openedOrDismissed();
+}
+
+void FindBar::takeKeyboard()
+{
+    findText_->setFocus(Qt::OtherFocusReason);
+    findText_->selectAll();
 }
 
 void FindBar::leaveMarks()

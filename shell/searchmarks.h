@@ -36,6 +36,8 @@ public:
     void clear();
 
     bool isMarking() const { return stage_ == Stage::ResultMarked || stage_ == Stage::SectionMarked; }
+    // The marks are on the result page itself, not on a section reached from it.
+    bool isMarkingResult() const { return stage_ == Stage::ResultMarked; }
 
 signals:
     // The page shown holds `total` marks of `text`; the current one, `current` counted from 1, is in
