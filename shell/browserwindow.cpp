@@ -10,6 +10,7 @@
 #include "shell/findbar.h"
 #include "shell/framescript.h"
 #include "shell/historymenu.h"
+#include "shell/pagemenu.h"
 #include "shell/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -78,6 +80,9 @@ const std::array kToolBarButtons{
     ToolBarButton{kBookmarksKey, Qt::CTRL | Qt::SHIFT | Qt::Key_O, "user-bookmarks",
                   [](const QStyle*) { return bookmarkPicture(); }},
 };
+
+// The key that loads the content frame's page again.
+constexpr Qt::Key kReloadKey = Qt::Key_F5;
 
 // The keys that bookmark the page the content frame shows.
 constexpr QKeyCombination kBookmarkPageKeys = Qt::CTRL | Qt::Key_D;
@@ -363,6 +368,8 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
         handleNavigationComplete();
         handleDownloadComplete();
     });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
     // The engine tells of the top-level page's loads only; the page knows when a frame's is over too.
     connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
         if (!busy) {
@@ -462,7 +469,7 @@ void BrowserWindow::createShortcuts()
     }
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
-        {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
+        {QKeySequence(kReloadKey), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
         {QKeySequence(kFindBandKeys), [this] { handleFindBand(); }},
         {QKeySequence(kBookmarkPageKeys), [this] { handleBookmarkPage(); }},
@@ -491,6 +498,7 @@ void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<vo
 
 void BrowserWindow::nameForScreenReaders()
 {
+    PageMenu::listInWindowsOf(staticMetaObject);
     // Buttons, labels and the window are named by their captions; these controls have none.
     toolBar_->setAccessibleName(tr("Toolbar"));
     addressStrip_->setAccessibleName(tr("Address"));
@@ -710,6 +718,27 @@ void BrowserWindow::handleContentChosen(const QUrl& page)
     busyTimer_->start();
     navigateIntoFrame(page, CataloguePage::contentFrameName());
     view_->setFocus();
+}
+
+// The menu belongs to the window, whose screen reader's view lists it while it is open.
+void BrowserWindow::handlePageMenu(const QPoint& at)
+{
+    const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
+    if (request == nullptr) {
+        return;
+    }
+    const auto keysOf = [](const QString& key) {
+        const auto button = std::ranges::find_if(kToolBarButtons, [&](const ToolBarButton& b) { return b.key == key; });
+        return QKeySequence(button->keys);
+    };
+    const std::vector<WindowStep> steps{
+        {tr("&Back"), keysOf(kBackKey), view_->history()->canGoBack(), [this] { handleButtonClick(kBackKey); }},
+        {tr("&Forward"), keysOf(kForwardKey), view_->history()->canGoForward(),
+         [this] { handleButtonClick(kForwardKey); }},
+        {tr("&Reload"), QKeySequence(kReloadKey), true, [this] { handleReload(); }},
+    };
+    auto* menu = new PageMenu(page_, *request, steps, this);
+    menu->popup(view_->mapToGlobal(at));
 }
 
 void BrowserWindow::handleBookmarkPage()

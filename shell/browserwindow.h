@@ -123,6 +123,7 @@ private:
     void handleCloseFind();
     void handleFindBand();
     void handleContentChosen(const QUrl& page);
+    void handlePageMenu(const QPoint& at);
     void handleBookmarkPage();
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
