@@ -1,6 +1,7 @@
 #include "dialog/searchdialog.h"
 
 #include "dialog/besideplacement.h"
+#include "dialog/focusframestyle.h"
 #include "dialog/paintpacer.h"
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
@@ -172,6 +173,7 @@ void SearchDialog::createButton()
 {
     startButton_ = new QPushButton(kStartCaption, this);
     startButton_->setObjectName(QStringLiteral("cmdStartSearch"));
+    startButton_->setStyle(new FocusFrameStyle(startButton_));
     startButton_->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
     connect(startButton_, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
 }
@@ -183,7 +185,8 @@ void SearchDialog::createScopeFrame()
     scopeFrame_->setGeometry(rectFromTwips(360, 960, 2415, 2175));
     int top = kOptionStepTwips;
     for (const ScopeInfo& scope : kScopes) {
-        auto* option = new QRadioButton(fromEngine(scope.optionCaption), scopeFrame_);
+        // Alt and the caption's first letter choose the option; the five captions begin with five letters.
+        auto* option = new QRadioButton(u'&' + fromEngine(scope.optionCaption), scopeFrame_);
         option->setObjectName(fromEngine(scope.optionName));
         option->setGeometry(rectFromTwips(kOptionStepTwips, top, scope.optionWidth, kOptionHeightTwips));
         scopeOptions_.push_back(option);

@@ -206,6 +206,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createPagePrinter();
     createRenderRecovery();
     createShortcuts();
+    arrangeTabOrder();
     nameForScreenReaders();
     restoreSavedState();
 }
@@ -494,6 +495,23 @@ void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<vo
 {
     auto* shortcut = new QShortcut(keys, this);
     connect(shortcut, &QShortcut::activated, this, handler);
+}
+
+// As the window reads, row by row from the top left: the toolbar's buttons, the band field and Exit,
+// the find bar while it is open, the address box, the page.
+void BrowserWindow::arrangeTabOrder()
+{
+    QList<QWidget*> order;
+    for (QAction* action : toolBar_->actions()) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        // A toolbar keeps its buttons from the keyboard.
+        button->setFocusPolicy(Qt::TabFocus);
+        order.append(button);
+    }
+    order << findBandField_ << exitButton_ << findBar_->keyboardStops() << addressBox_ << view_;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 void BrowserWindow::nameForScreenReaders()

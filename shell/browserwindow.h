@@ -101,6 +101,7 @@ private:
     void createRenderRecovery();
     void createShortcuts();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
+    void arrangeTabOrder();
     void nameForScreenReaders();
     void restoreSavedState();
     void watchForExposure();

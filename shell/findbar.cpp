@@ -125,6 +125,11 @@ QString FindBar::matchesText() const
     return matchesLabel_->isHidden() ? QString() : matchesLabel_->text();
 }
 
+QList<QWidget*> FindBar::keyboardStops() const
+{
+    return {findText_, previousButton_, nextButton_, closeButton_};
+}
+
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == findText_ && event->type() == QEvent::KeyPress) {

@@ -44,6 +44,9 @@ public:
     // "3 of 17", "No matches", or nothing before a search.
     QString matchesText() const;
 
+    // The controls the Tab key stops at, in their order.
+    QList<QWidget*> keyboardStops() const;
+
 signals:
     void openedOrDismissed();
     // The bar is closing with the keyboard in it, which should go back to the page.

@@ -178,8 +178,9 @@ QString captionOf(const QWidget* control)
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         return label->text();
     }
+    // A button's caption as the reader sees it: the sign of its mnemonic is none of it.
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text();
+        return QString(button->text()).remove(u'&');
     }
     if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
         return frame->title();
@@ -375,6 +376,56 @@ TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOpti
                            QStringLiteral("optCompilations"), QStringLiteral("optAllText"),
                            QStringLiteral("ProgressBar1"), QStringLiteral("lblSearching"),
                            QStringLiteral("lblComplete"), QStringLiteral("lblResult")}));
+}
+
+TEST(SearchDialogControls, altAndTheFirstLetterOfAnOptionsCaption_chooseIt_fromTheTextBox)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const struct {
+        Qt::Key letter;
+        const char* option;
+    } cases[] = {
+        {Qt::Key_P, "optPersonnelListings"}, {Qt::Key_D, "optDiscographies"}, {Qt::Key_C, "optCompilations"},
+        {Qt::Key_A, "optAllText"},           {Qt::Key_B, "optBandNames"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.option);
+        driver.type(QStringLiteral("ban"));
+        QTest::keyClick(driver.box()->lineEdit(), row.letter, Qt::AltModifier);
+        // The option is pressed as a click would, once its press has been shown.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.option(row.option)->isChecked(); }));
+        EXPECT_EQ(driver.box()->currentText(), QStringLiteral("ban")) << "nothing typed";
+    }
+}
+
+// The pixels of the button drawn in the colour the style marks the keyboard's place with.
+int highlightPixels(QPushButton* button)
+{
+    const QImage drawn = button->grab().toImage();
+    const QRgb highlight = button->palette().color(QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            count += (drawn.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(SearchDialogControls, startSearch_showsPlainlyThatItHasTheKeyboard)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    QPushButton* button = driver.button();
+    driver.box()->setFocus();
+    const int without = highlightPixels(button);
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    // A frame round the caption: at least its four sides' length, in the highlight's own colour.
+    const int frame = 2 * (button->width() + button->height()) - 40;
+    EXPECT_GE(highlightPixels(button) - without, frame)
+        << "with " << highlightPixels(button) << ", without " << without;
 }
 
 TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests)
