@@ -110,6 +110,10 @@ constexpr int kMargin = 50;
 constexpr int kFindBandWidth = 3000;
 constexpr int kFindBandLeast = 1200;
 
+// What a window placed by the desktop leaves of the screen for the frame the desktop puts round it,
+// in pixels.
+constexpr QSize kRoomForTheFrame(40, 40);
+
 int widthOf(const QWidget* widget)
 {
     return twipsFromPixels(widget->width());
@@ -537,7 +541,8 @@ void BrowserWindow::restoreSavedState()
     if (saved.left && saved.top) {
         setGeometry(QRect(QPoint(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top)), size));
     } else {
-        resize(size);
+        // Placed by the desktop, as on a first run, the window keeps within the screen, its frame too.
+        resize(size.boundedTo(screen()->availableGeometry().size() - kRoomForTheFrame));
     }
     restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -349,11 +350,13 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
         QTest::keyClick(browser(), Qt::Key_Equal, Qt::ControlModifier);
     };
 
-    // First run: the window's design size, placed by the desktop, unzoomed.
+    // First run: the size that shows the catalogue's frames, within the screen, placed by the
+    // desktop, unzoomed.
     program->start();
     ASSERT_TRUE(startPageShown());
     ASSERT_TRUE(browser()->isVisible());
-    EXPECT_EQ(browser()->size(), QSize(800, 600));
+    EXPECT_EQ(browser()->size(),
+              QSize(1040, 1000).boundedTo(browser()->screen()->availableGeometry().size() - QSize(40, 40)));
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
     browser()->setGeometry(120, 90, 700, 500);
     zoomIn();
