@@ -377,16 +377,16 @@ void SearchDialog::runSearch(const ScopeInfo& scope)
     runs_.push_back(ActiveRun{&run});
     const RunOutcome outcome = run.execute();
     // Still the innermost run, so that its end closes its own files and no other's.
-    handleRunEnd(outcome);
+    handleRunEnd(outcome, scope);
     runs_.pop_back();
     unloadWhenIdle();
 }
 
-void SearchDialog::handleRunEnd(const RunOutcome& outcome)
+void SearchDialog::handleRunEnd(const RunOutcome& outcome, const ScopeInfo& scope)
 {
     switch (outcome.end) {
     case RunEnd::Completed:
-        runFinishingStep(outcome.resultPage);
+        runFinishingStep(outcome.resultPage, scope);
         break;
     case RunEnd::Cancelled:
         runResetPath();
@@ -407,10 +407,11 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
 
 // The page is where the run wrote it: in the catalogue folder, or in the reader's own result folder
 // when the reader may not write into the catalogue folder.
-void SearchDialog::runFinishingStep(const std::string& resultPage)
+void SearchDialog::runFinishingStep(const std::string& resultPage, const ScopeInfo& scope)
 {
     closeEveryOpenFile();
-    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString);
+    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString,
+                       fromEngine(scope.command));
     // A control whose paints are held would leave its last picture on the screen as it is hidden.
     statusPaints_->stop();
     statusLabel_->hide();

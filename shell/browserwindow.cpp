@@ -230,11 +230,18 @@ const QWidget& BrowserWindow::webView() const
     return *view_;
 }
 
-void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText, const QString& scope)
 {
     busyTimer_->start();
     const QUrl result = addresses_.urlFor(resultPage);
     searchMarks_->expectResult(result, searchText);
+    // Every result page has the same title; printed, it is named after its search.
+    QStringList name{tr("Search results")};
+    if (!scope.isEmpty()) {
+        name.append(scope);
+    }
+    name.append(searchText);
+    pagePrinter_->nameResult(result, name.join(QStringLiteral(" - ")));
     navigateIntoFrame(result, CataloguePage::contentFrameName());
     show();
     raise();

@@ -66,7 +66,7 @@ public:
     // opens, as when the catalogue is not there to show.
     void setStartingMessage(const QString& html);
 
-    void showResult(const QString& resultPage, const QString& searchText) override;
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override;
 
     // Where the reader reads the pages, which the Search dialog is placed to leave in sight.
     const QWidget& webView() const;

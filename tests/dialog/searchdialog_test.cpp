@@ -72,12 +72,14 @@ class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
     std::vector<QString> searchTexts; // the text each shown page was searched for
+    std::vector<QString> scopes;      // and the scope it was searched in
     std::function<void()> onShow;
 
-    void showResult(const QString& resultPage, const QString& searchText) override
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override
     {
         shown.push_back(resultPage);
         searchTexts.push_back(searchText);
+        scopes.push_back(scope);
         if (onShow) {
             onShow();
         }
@@ -441,6 +443,7 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{QStringLiteral("ban")})) << "for the page to light it";
+    EXPECT_EQ(driver.viewer.scopes, (std::vector<QString>{QStringLiteral("band-names")})) << "for its printed name";
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
     EXPECT_EQ(driver.dialog->searchString(), QStringLiteral("ban"));
     EXPECT_EQ(driver.text("lblComplete"), QStringLiteral("0%"));

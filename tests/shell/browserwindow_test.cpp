@@ -349,7 +349,7 @@ TEST_F(BrowserWindowTest, showResultAgain_showsTheNewResultPage)
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
     web.catalogue.write("result.html", "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n");
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     EXPECT_TRUE(testing::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
 }
@@ -381,7 +381,7 @@ TEST_F(BrowserWindowTest, showResult_onAPageWithoutTheFrame_showsTheResultInTheW
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     ASSERT_TRUE(testing::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("result.html"));
     EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),

@@ -78,7 +78,7 @@ protected:
     // Shows the result of a search for `text` as the dialog does, on the catalogue's frameset.
     ::testing::AssertionResult showResultFor(const QString& text, const char* page = "result.html")
     {
-        window->showResult(web.catalogue.path(page), text);
+        window->showResult(web.catalogue.path(page), text, QStringLiteral("band-names"));
         return testing::waitForFrame(this->page(), kMainFrame, TestCatalogue::url(page));
     }
 
@@ -402,7 +402,7 @@ TEST_F(SearchMarksTest, aResultShownWithoutTheFrame_isMarkedInTheWholePage)
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("apple"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("apple"), QStringLiteral("band-names"));
     ASSERT_TRUE(testing::received(finished));
     EXPECT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
     EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.querySelectorAll('morvane-mark').length")).toInt(), 5)
