@@ -215,8 +215,10 @@ void PagePrinter::openDialog()
 
 QString PagePrinter::proposedPdfPath() const
 {
+    // A home made afresh has no documents folder yet, and the dialog takes no file in a folder that
+    // is not there.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = documents.isEmpty() ? QDir::homePath() : documents;
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
     return QDir(folder).filePath(pdfFileNameFor(title_));
 }
 

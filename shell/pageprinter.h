@@ -36,7 +36,8 @@ public:
 
     // Opens the system print dialog, modal to the window, once the document is copied; accepting it
     // prints there. A PDF file is proposed under the document's title in the reader's documents
-    // folder. While a dialog is open or a page is being printed, nothing more is started.
+    // folder, or the home folder where there is none. While a dialog is open or a page is being printed, nothing more
+    // is started.
     void openPrintDialog();
     // Prints on `printer`, which must stay until finished() comes.
     void print(QPrinter& printer);

@@ -7,9 +7,11 @@
 #include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/support/process.h"
+#include "tests/support/scopedenvironment.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -161,6 +163,32 @@ protected:
         return shown;
     }
 
+    // The reader's documents folder, as the desktop names it, is `folder` while the answer lives.
+    std::unique_ptr<testing::ScopedEnvironment> documentsFolderAt(const QString& folder) const
+    {
+        QFile dirs(userDirs.filePath(QStringLiteral("user-dirs.dirs")));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(folder) + "\"\n");
+        dirs.close();
+        auto configHome =
+            std::make_unique<testing::ScopedEnvironment>("XDG_CONFIG_HOME",
+                                                         QFile::encodeName(userDirs.path()).toStdString());
+        EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), folder);
+        return configHome;
+    }
+
+    // Ctrl+P, as the reader presses it.
+    QPrintDialog* openPrintDialog() const
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : window.data(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(testing::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; },
+                                       "the print dialog"));
+        return window->findChild<QPrintDialog*>();
+    }
+
     // The page has heard of every frame's load.
     ::testing::AssertionResult restsAfterItsLoad() const
     {
@@ -175,6 +203,7 @@ protected:
     std::unique_ptr<QWebEngineProfile> profile = std::make_unique<QWebEngineProfile>();
     QPointer<BrowserWindow> window;
     QTemporaryDir output;
+    QTemporaryDir userDirs;
 };
 
 TEST_F(BundledPrintTest, printsThePageOfTheContentFrameWhole_overAsManySheetsAsItTakes)
@@ -218,19 +247,28 @@ TEST_F(BundledPrintTest, afterAClickInTheLeftFrame_printsTheLeftFrame_untilTheCo
 
 TEST_F(BundledPrintTest, printDialog_proposesThePagesTitleAsAPdfFileInTheDocumentsFolder)
 {
+    const QString folder = output.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto documents = documentsFolderAt(folder);
     ASSERT_TRUE(openBandsUnderB());
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : window.data(), Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(testing::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; },
-                                   "the print dialog"));
-    auto* dialog = window->findChild<QPrintDialog*>();
+    QPrintDialog* dialog = openPrintDialog();
+    ASSERT_NE(dialog, nullptr);
     auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
     ASSERT_NE(fileName, nullptr);
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(fileName->text(), documents + QStringLiteral("/Morvane Bands \u2013 B.pdf"));
+    EXPECT_EQ(fileName->text(), folder + QStringLiteral("/Morvane Bands \u2013 B.pdf"));
     EXPECT_EQ(dialog->printer()->docName(), QStringLiteral("Morvane: Bands \u2013 B"));
+    dialog->reject();
+}
+
+TEST_F(BundledPrintTest, printDialog_withoutADocumentsFolder_proposesThePdfFileInTheHomeFolder)
+{
+    const auto documents = documentsFolderAt(output.filePath(QStringLiteral("no such folder")));
+    ASSERT_TRUE(openBandsUnderB());
+    QPrintDialog* dialog = openPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_NE(fileName, nullptr);
+    EXPECT_EQ(fileName->text(), QDir::homePath() + QStringLiteral("/Morvane Bands \u2013 B.pdf"));
     dialog->reject();
 }
 
