@@ -36,15 +36,26 @@ have-display:
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
 
-# The Debian package of the build, $(BUILD_DIR)/package/morvane_<version>_<arch>.deb; check-package
-# lints it and tries it unpacked into a scratch root.
-package: build
+# The Debian packages, $(PACKAGE_DIR)/package/morvane_<version>_<arch>.deb and
+# morvane-data_<version>_all.deb, built as Debian builds a package: in a build folder of their own,
+# of the programs and the catalogue alone, with the compiler's and the linker's flags from
+# dpkg-buildflags and every hardening it knows (bindnow too, which it leaves out by default).
+# check-package lints them and tries them unpacked into a scratch root.
+PACKAGE_DIR ?= build-package
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+package: deps
 	@scripts/install-deps package
-	rm -rf $(BUILD_DIR)/package
-	cd $(BUILD_DIR) && cpack
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DMORVANE_WERROR=$(MORVANE_WERROR) \
+		-DMORVANE_BUILD_TESTS=OFF -DMORVANE_BUILD_BENCHMARKS=OFF \
+		-DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_DIR) --parallel $(JOBS)
+	rm -rf $(PACKAGE_DIR)/package
+	cd $(PACKAGE_DIR) && cpack
 
 check-package: package
-	scripts/check-package $(BUILD_DIR)/package/morvane_*.deb
+	scripts/check-package $(PACKAGE_DIR)/package/morvane_*.deb $(PACKAGE_DIR)/package/morvane-data_*.deb
 
 # The same sources built by clang with its optimiser at full strength, so that neither compiler can
 # break the build, nor miscompile the engine, unnoticed.
@@ -118,4 +129,4 @@ format-check:
 FORCE:
 
 clean:
-	rm -rf $(BUILD_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR)

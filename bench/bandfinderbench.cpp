@@ -5,6 +5,7 @@
 // bandfinder_bench [--build DIR] [--scale K] [--rounds N] [--out FILE]
 
 #include "bench/benchtools.h"
+#include "bench/commandline.h"
 #include "engine/bandfinder.h"
 #include "engine/bandindex.h"
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,6 +28,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using morvane::BandFinder;
 using morvane::BandIndexEntry;
+using morvane::bench::CommandLine;
+using morvane::bench::wholeNumber;
 
 constexpr double kFrameMicroseconds = 16000;
 constexpr std::size_t kLongestText = 4;
@@ -39,31 +43,21 @@ struct Options {
     std::string out; // the report takes its section in this file; without it, it is only printed
 };
 
-Options parseOptions(int argc, char** argv)
+CommandLine commandLineFor(Options& options)
 {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (i + 1 >= argc) {
-            throw std::runtime_error(name + " needs a value");
-        }
-        const std::string value = argv[++i];
-        if (name == "--build") {
-            options.buildDir = value;
-        } else if (name == "--scale") {
-            options.scale = std::stoi(value);
-        } else if (name == "--rounds") {
-            options.rounds = std::stoi(value);
-        } else if (name == "--out") {
-            options.out = value;
-        } else {
-            throw std::runtime_error("unknown option " + name);
-        }
-    }
-    if (options.rounds < 1) {
-        throw std::runtime_error("--rounds needs at least one round");
-    }
-    return options;
+    return CommandLine(
+        "bandfinder_bench",
+        "Times the \"Find a band\" field's answer to one keystroke of 1 to 4 letters on a generated catalogue.",
+        {
+            {"--build", "DIR", "the build folder whose make-catalogue is run (default build)",
+             [&](const std::string& value) { options.buildDir = value; }},
+            {"--scale", "K", "the catalogue scale (default 10)",
+             [&](const std::string& value) { options.scale = wholeNumber("--scale", value, 1); }},
+            {"--rounds", "N", "rounds over every text (default 5)",
+             [&](const std::string& value) { options.rounds = wholeNumber("--rounds", value, 1); }},
+            {"--out", "FILE", "the results file whose section is written (default: only printed)",
+             [&](const std::string& value) { options.out = value; }},
+        });
 }
 
 double microsecondsSince(Clock::time_point start)
@@ -170,8 +164,11 @@ std::string report(const Options& options, std::size_t entries, std::size_t name
 
 int main(int argc, char** argv)
 {
+    Options options;
+    if (const std::optional<int> status = commandLineFor(options).read(argc, argv)) {
+        return *status;
+    }
     try {
-        const Options options = parseOptions(argc, argv);
         const std::string work = morvane::bench::makeWorkFolder("morvane-bandfinder");
         const std::string dataFolder = work + "/catalogue";
         (void)morvane::bench::runTimed(

@@ -1,9 +1,10 @@
 // Times morvane-search on generated catalogues against the cost of reading the same pages once
 // with grep (every byte read once, letter case folded), and measures the search's own peak memory.
 //
-// scope_bench [--build DIR] [--runs N] [--scales 1,10] [--out FILE]
+// scope_bench [--build DIR] [--runs N] [--scales K,...] [--out FILE]
 
 #include "bench/benchtools.h"
+#include "bench/commandline.h"
 #include "engine/scope.h"
 
 #include <cstdio>
@@ -182,40 +183,32 @@ std::string memoryGrowth(const std::vector<Row>& rows)
     return out.str();
 }
 
-Options parseOptions(int argc, char** argv)
+CommandLine commandLineFor(Options& options)
 {
-    Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const std::string value = argv[i + 1];
-        if (name == "--build") {
-            options.buildDir = value;
-        } else if (name == "--runs") {
-            options.runs = std::stoi(value);
-        } else if (name == "--out") {
-            options.out = value;
-        } else if (name == "--scales") {
-            options.scales.clear();
-            std::stringstream list(value);
-            for (std::string scale; std::getline(list, scale, ',');) {
-                options.scales.push_back(std::stoi(scale));
-            }
-        } else {
-            throw std::runtime_error("unknown option " + name);
-        }
-    }
-    if (options.runs < 1) {
-        throw std::runtime_error("--runs needs at least one run");
-    }
-    return options;
+    return CommandLine(
+        "scope_bench",
+        "Times morvane-search on generated catalogues against grep reading the same pages, with its peak memory.",
+        {
+            {"--build", "DIR", "the build folder whose programs are timed (default build)",
+             [&](const std::string& value) { options.buildDir = value; }},
+            {"--runs", "N", "timed runs of each search (default 5)",
+             [&](const std::string& value) { options.runs = wholeNumber("--runs", value, 1); }},
+            {"--scales", "K,...", "the catalogue scales (default 1,10)",
+             [&](const std::string& value) { options.scales = wholeNumbers("--scales", value, 1); }},
+            {"--out", "FILE", "the results file written (default bench/results.md)",
+             [&](const std::string& value) { options.out = value; }},
+        });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Options options;
+    if (const std::optional<int> status = commandLineFor(options).read(argc, argv)) {
+        return *status;
+    }
     try {
-        const Options options = parseOptions(argc, argv);
         setenv("LC_ALL", "C", 1);
         const std::string work = makeWorkFolder("morvane-bench");
         std::vector<Row> rows;

@@ -5,10 +5,11 @@
 // on the same folder, and against morvane-search plus the time the same view takes to load that
 // result.html.
 //
-// window_bench [--build DIR] [--runs N] [--scales 1,10] [--scopes band-names,...] [--texts common,rare]
+// window_bench [--build DIR] [--runs N] [--scales K,...] [--scopes SCOPE,...] [--texts KIND,...]
 //              [--limit SECONDS] [--out FILE]
 
 #include "bench/benchtools.h"
+#include "bench/commandline.h"
 #include "bench/watchdog.h"
 #include "bench/windowsession.h"
 #include "engine/scope.h"
@@ -17,13 +18,13 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QSet>
-#include <QSettings>
 #include <QString>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -82,59 +83,56 @@ struct Row {
     std::string problem;
 };
 
-std::vector<std::string> listOf(const std::string& value)
+// The items of `value`, each one of `known`, for the option `name`.
+std::vector<std::string> chosenOf(const std::string& name, const std::string& value,
+                                  const std::vector<std::string>& known)
 {
-    std::vector<std::string> items;
-    std::stringstream list(value);
-    for (std::string item; std::getline(list, item, ',');) {
-        items.push_back(item);
+    std::vector<std::string> chosen = commaList(value);
+    for (const std::string& item : chosen) {
+        if (std::find(known.begin(), known.end(), item) == known.end()) {
+            std::string names;
+            for (const std::string& each : known) {
+                names += (names.empty() ? "" : ",") + each;
+            }
+            throw UsageError(name + " takes " + names + ", not '" + item + "'");
+        }
     }
-    return items;
+    return chosen;
 }
 
-Options parseOptions(int argc, char** argv)
+std::vector<std::string> scopeCommands()
 {
-    Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const std::string value = argv[i + 1];
-        if (name == "--build") {
-            options.buildDir = value;
-        } else if (name == "--runs") {
-            options.runs = std::stoi(value);
-        } else if (name == "--scales") {
-            options.scales.clear();
-            for (const std::string& scale : listOf(value)) {
-                options.scales.push_back(std::stoi(scale));
-            }
-        } else if (name == "--scopes") {
-            options.scopes = listOf(value);
-        } else if (name == "--texts") {
-            options.texts = listOf(value);
-        } else if (name == "--limit") {
-            options.limitSeconds = std::stoi(value);
-        } else if (name == "--out") {
-            options.out = value;
-        } else {
-            throw std::runtime_error("unknown option " + name);
-        }
+    std::vector<std::string> commands;
+    for (const WindowCase& windowCase : kCases) {
+        commands.emplace_back(morvane::scopeInfo(windowCase.scope).command);
     }
-    if (options.runs < 1 || options.limitSeconds < 1) {
-        throw std::runtime_error("--runs and --limit need at least 1");
-    }
-    for (const std::string& kind : options.texts) {
-        if (kind != "common" && kind != "rare") {
-            throw std::runtime_error("--texts takes common and rare, not " + kind);
-        }
-    }
-    for (const std::string& scope : options.scopes) {
-        if (std::none_of(std::begin(kCases), std::end(kCases), [&scope](const WindowCase& windowCase) {
-                return morvane::scopeInfo(windowCase.scope).command == scope;
-            })) {
-            throw std::runtime_error("--scopes takes morvane-search's scope names, not " + scope);
-        }
-    }
-    return options;
+    return commands;
+}
+
+CommandLine commandLineFor(Options& options)
+{
+    return CommandLine(
+        "window_bench",
+        "Times a search in the whole program's window, offscreen unless QT_QPA_PLATFORM names another\n"
+        "platform, against the same search with morvane-search, on generated catalogues.",
+        {
+            {"--build", "DIR", "the build folder whose programs are timed (default build)",
+             [&](const std::string& value) { options.buildDir = value; }},
+            {"--runs", "N", "timed runs of each search (default 5)",
+             [&](const std::string& value) { options.runs = wholeNumber("--runs", value, 1); }},
+            {"--scales", "K,...", "the catalogue scales (default 1,10)",
+             [&](const std::string& value) { options.scales = wholeNumbers("--scales", value, 1); }},
+            {"--scopes", "SCOPE,...", "morvane-search's names of the scopes searched (default all)",
+             [&](const std::string& value) { options.scopes = chosenOf("--scopes", value, scopeCommands()); }},
+            {"--texts", "KIND,...", "common, rare or both (default both)",
+             [&](const std::string& value) {
+                 options.texts = chosenOf("--texts", value, {"common", "rare"});
+             }},
+            {"--limit", "SECONDS", "the longest a search may take before the run gives up (default 120)",
+             [&](const std::string& value) { options.limitSeconds = wholeNumber("--limit", value, 1); }},
+            {"--out", "FILE", "the results file whose section is written (default bench/results.md)",
+             [&](const std::string& value) { options.out = value; }},
+        });
 }
 
 bool wanted(const std::vector<std::string>& chosen, const std::string& item)
@@ -345,7 +343,7 @@ std::string measureAll(const Options& options, const std::string& work, char** a
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // The program keeps its window places; the reader's own settings stay untouched.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(work + "/settings"));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(work + "/settings"));
 
     Watchdog watchdog;
     const std::string loadBefore = loadAverage();
@@ -361,9 +359,12 @@ std::string measureAll(const Options& options, const std::string& work, char** a
 
 int main(int argc, char** argv)
 {
+    Options options;
+    if (const std::optional<int> status = commandLineFor(options).read(argc, argv)) {
+        return *status;
+    }
     std::string work;
     try {
-        const Options options = parseOptions(argc, argv);
         setenv("LC_ALL", "C", 1);
         work = makeWorkFolder("morvane-window-bench");
         const std::string report = measureAll(options, work, argv);

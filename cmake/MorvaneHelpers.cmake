@@ -23,9 +23,24 @@ function(morvane_use_qt target)
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CAST_FROM_BYTEARRAY)
 endfunction()
 
+# The folders every test runs with in place of the home of whoever runs them: the reader's files
+# a test keeps none of its own (result pages of catalogues it cannot write to, bookmarks, settings)
+# and whatever Qt, the graphics driver or the desktop's programs keep for the user (shader caches,
+# logs) go there, inside the build folder.
+set(MORVANE_TEST_HOME ${CMAKE_BINARY_DIR}/tests/home)
+set(MORVANE_TEST_ENVIRONMENT
+    QT_QPA_PLATFORM=offscreen
+    HOME=${MORVANE_TEST_HOME}
+    XDG_CACHE_HOME=${MORVANE_TEST_HOME}/cache
+    XDG_CONFIG_HOME=${MORVANE_TEST_HOME}/config
+    XDG_DATA_HOME=${MORVANE_TEST_HOME}/data
+    XDG_STATE_HOME=${MORVANE_TEST_HOME}/state)
+file(MAKE_DIRECTORY ${MORVANE_TEST_HOME})
+
 # morvane_add_test(NAME <name> SOURCES <files...> [LIBRARIES <libs...>] [ENVIRONMENT <VAR=value...>]
 #                  [OWN_MAIN])
-# Builds one GoogleTest executable and registers its tests with CTest, one CTest entry per test.
+# Builds one GoogleTest executable and registers its tests with CTest, one CTest entry per test,
+# each run in MORVANE_TEST_ENVIRONMENT and ENVIRONMENT.
 # OWN_MAIN: the sources bring their own main() (the Qt tests do, to create the application first).
 function(morvane_add_test)
     cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
@@ -37,12 +52,18 @@ function(morvane_add_test)
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest_main)
     endif()
     # Qt tests list themselves only once the application can start, so they are listed when the
-    # tests run rather than at build time. A search's result page for a catalogue the tests cannot
-    # write to goes into the build folder, never into the cache of whoever runs them, and so do the
-    # bookmarks of a test that keeps none of its own.
+    # tests run rather than at build time.
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT
-            "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/tests/cache;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/data;${ARG_ENVIRONMENT}")
+        TEST_LIST ${ARG_NAME}_TESTS)
+    # Set on the tests once they are listed: a property handed to gtest_discover_tests keeps only
+    # the first item of a list, which would leave every test but with the first variable.
+    set(environment ${MORVANE_TEST_ENVIRONMENT} ${ARG_ENVIRONMENT})
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_environment.cmake)
+    file(WRITE ${script}
+        "if(${ARG_NAME}_TESTS)\n"
+        "    set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -230,6 +230,8 @@ void SearchDialog::createStatusControls()
     const auto createStatusLabel = [this](const QString& name, const QString& caption, QRect place) {
         auto* label = new QLabel(caption, this);
         label->setObjectName(name);
+        // A failure's words quote the names a file list holds.
+        label->setTextFormat(Qt::PlainText);
         label->setGeometry(place);
         label->hide();
         return label;

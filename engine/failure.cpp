@@ -33,6 +33,12 @@ public:
             return "it is a folder of another user";
         case FileRefusal::OpenToOthers:
             return "it is a folder that other users may write into";
+        case FileRefusal::OthersFile:
+            return "it is a file of another user";
+        case FileRefusal::LinkToNothing:
+            return "it is a symbolic link that leads to no file";
+        case FileRefusal::TooLargeReaderFile:
+            return "it is larger than " + std::to_string(kLargestReaderFile >> 20) + " MiB";
         }
         return "it cannot be used";
     }
@@ -41,19 +47,24 @@ public:
 // The ellipsis of the code page.
 constexpr char kEllipsis = '\x85';
 
+// A NUL byte is written as \0; the other controls as --json writes them, so that a terminal or a
+// window that shows the message shows them too rather than acting on them.
 void appendShown(std::string& out, std::string_view name)
 {
-    for (const char c : name) {
-        if (c == '\0') {
+    for (const char byte : name) {
+        const char32_t c = windows1252Character(static_cast<unsigned char>(byte));
+        if (c == 0) {
             out += "\\0";
+        } else if (isControlCharacter(c)) {
+            appendEscapedControl(out, c);
         } else {
-            out += c;
+            out += byte;
         }
     }
 }
 
-// A name as a message shows it: its start and its end when it is long, and a NUL byte written as
-// \0, so that it can be seen.
+// A name as a message shows it: its start and its end when it is long, its control characters
+// written out.
 std::string shownName(std::string_view name)
 {
     std::string shown;
@@ -90,32 +101,6 @@ std::string inCodePage(std::string_view folder)
     return bytes;
 }
 
-std::string reasonFor(const std::error_code& cause)
-{
-    if (cause.category() != std::generic_category()) {
-        return cause.message();
-    }
-    switch (cause.value()) {
-    case ENOENT:
-        return "its folder does not exist";
-    case EISDIR:
-        return "it is a folder, not a file";
-    case ENOTDIR:
-        return "a part of its path is a file, not a folder";
-    case EACCES:
-    case EPERM:
-        return "permission denied";
-    case ENOSPC:
-        return "the disk is full";
-    case EROFS:
-        return "the file system is read-only";
-    case ENOMEM:
-        return "there is not enough memory";
-    default:
-        return cause.message();
-    }
-}
-
 // A result page that may not be written: the reader can do nothing about the folder, only search
 // a copy of the catalogue somewhere else.
 bool isWriteRefused(const Failure& failure)
@@ -138,22 +123,22 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
         words += quoted(inCodePage(dataFolder));
     }
     words += ": ";
-    words += reasonFor(failure.cause);
-    words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
-             "naming the copy.";
-    return words;
-}
-
-// The folder that should hold the file, named by the data folder and the file's own path in it.
-std::string folderOf(const Failure& failure, std::string_view dataFolder)
-{
-    std::string folder(dataFolder);
-    const std::size_t slash = failure.file.rfind('/');
-    if (slash != std::string::npos) {
-        folder += '/';
-        folder += failure.file.substr(0, slash);
+    words += describeCause(failure.cause);
+    if (failure.readersFolder.empty()) {
+        words += ". Copy the catalogue folder to a folder you can write to and start the program with --data DIR, "
+                 "naming the copy.";
+        return words;
     }
-    return folder;
+    // What stands in the place of the reader's own folder is the reader's to put right, and then
+    // the search writes there: the words say so rather than ask for a copy of the catalogue, which
+    // keeps them within the room the dialog has.
+    words += "; nor into your results folder ";
+    words += quoted(inCodePage(failure.readersFolder));
+    words += ": ";
+    words += failure.readersFolderCause == FileRefusal::SymbolicLink ? std::string("it is a symbolic link")
+                                                                     : describeCause(failure.readersFolderCause);
+    words += ". Remove it or move it away, and the next search makes the folder anew.";
+    return words;
 }
 
 std::string describeFileFailure(const Failure& failure, std::string_view dataFolder)
@@ -162,11 +147,14 @@ std::string describeFileFailure(const Failure& failure, std::string_view dataFol
     const std::string name = failure.file.empty()
                                ? std::string("the catalogue folder itself (an empty line in the file list)")
                                : quoted(failure.file);
-    // The file is named as the catalogue names it; the folder that is not there is the reader's to find.
-    if (failure.cause == std::errc::no_such_file_or_directory && !dataFolder.empty()) {
-        return verb + name + ": its folder " + quoted(inCodePage(folderOf(failure, dataFolder))) + " does not exist.";
+    // A file named as the catalogue names it, in the catalogue folder itself: the folder that is not
+    // there is the catalogue's, which the reader gave or the program chose, and is named. A folder
+    // in the catalogue is in the file's name already.
+    const bool inTheCatalogueFolder = failure.file.find('/') == std::string::npos;
+    if (failure.cause == std::errc::no_such_file_or_directory && inTheCatalogueFolder && !dataFolder.empty()) {
+        return verb + name + ": its folder " + quoted(inCodePage(dataFolder)) + " does not exist.";
     }
-    return verb + name + ": " + reasonFor(failure.cause) + ".";
+    return verb + name + ": " + describeCause(failure.cause) + ".";
 }
 
 std::string describeMalformedLine(const Failure& failure)
@@ -191,6 +179,32 @@ Failure fileFailure(std::string file, FileAccess access, std::error_code cause)
 std::error_code lastSystemError()
 {
     return std::error_code(errno, std::generic_category());
+}
+
+std::string describeCause(const std::error_code& cause)
+{
+    if (cause.category() != std::generic_category()) {
+        return cause.message();
+    }
+    switch (cause.value()) {
+    case ENOENT:
+        return "its folder does not exist";
+    case EISDIR:
+        return "it is a folder, not a file";
+    case ENOTDIR:
+        return "a part of its path is a file, not a folder";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOSPC:
+        return "the disk is full";
+    case EROFS:
+        return "the file system is read-only";
+    case ENOMEM:
+        return "there is not enough memory";
+    default:
+        return cause.message();
+    }
 }
 
 std::string describeFailure(const Failure& failure, std::string_view dataFolder)

@@ -29,14 +29,21 @@ enum class FileRefusal {
     Pipe,             // a named pipe, a device or a socket: none is a page, a list or a result page,
     Device,           // and opening or reading one may wait for ever or never end
     Socket,
-    TooLarge,     // a page or a file list larger than kLargestReadFile
-    NulInName,    // a name that holds a NUL byte, which no file name can
-    OthersFolder, // a folder of the reader's own, as its name says, that another user owns
-    OpenToOthers, // a folder of the reader's own that others may write into
+    TooLarge,           // a page or a file list larger than kLargestReadFile
+    NulInName,          // a name that holds a NUL byte, which no file name can
+    OthersFolder,       // a folder of the reader's own, as its name says, that another user owns
+    OpenToOthers,       // a folder of the reader's own that others may write into
+    OthersFile,         // a file of the reader's own, as its name says, that another user owns
+    LinkToNothing,      // a link to a file of the reader's own that leads to no file
+    TooLargeReaderFile, // a file of the reader's own larger than kLargestReaderFile
 };
 
 // A page or a file list larger than this is refused before any of it is read.
 inline constexpr std::uint64_t kLargestReadFile = std::uint64_t{256} << 20;
+
+// The files the program keeps for the reader, its settings and its bookmarks, are at most this
+// large; a larger one is no file of the program's.
+inline constexpr std::uint64_t kLargestReaderFile = std::uint64_t{64} << 20;
 
 std::error_code make_error_code(FileRefusal refusal);
 
@@ -56,6 +63,11 @@ struct Failure {
     FileAccess access = FileAccess::Read;
     std::error_code cause{};   // the system's reason or a FileRefusal, for OtherFileFailure
     std::string missingText{}; // the closing text that was not found, for MalformedLine
+    // For a result page that could go neither into the catalogue folder nor into a folder of the
+    // reader's own: the folder of the reader's own that was refused, in full, and why; empty when
+    // none was.
+    std::string readersFolder{};
+    std::error_code readersFolderCause{};
 
     friend bool operator==(const Failure&, const Failure&) = default;
 };
@@ -92,6 +104,9 @@ public:
 private:
     std::variant<T, E> state_;
 };
+
+// The words a message gives for a system's reason or a refusal ("it is a folder, not a file").
+std::string describeCause(const std::error_code& cause);
 
 // The longest name a message quotes whole; a longer one keeps its start and its end with an
 // ellipsis between, so that a message stays readable however long a list line is.

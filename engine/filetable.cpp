@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <new>
 #include <variant>
 
 namespace morvane {
@@ -32,49 +31,6 @@ Failure openFailure(const std::string& name, const std::string& path, FileAccess
 Failure alreadyOpen(const std::string& name, FileAccess access)
 {
     return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name, .access = access};
-}
-
-// Makes `buffer` hold `needed` bytes, but never more than the largest file allowed and the byte
-// that tells a larger one; it only grows, so that a buffer used again is not filled first.
-void makeRoom(std::string& buffer, std::size_t needed)
-{
-    constexpr auto kMostRoom = static_cast<std::size_t>(kLargestReadFile + 1);
-    needed = std::min(needed, kMostRoom);
-    if (buffer.size() < needed) {
-        buffer.resize(needed);
-    }
-}
-
-// Reads the whole file into `buffer`; the number of bytes read. A file larger than the largest
-// allowed is refused, also one that grew past it after it was opened.
-Expected<std::size_t, std::error_code> readAll(SystemFile& file, std::string& buffer)
-{
-    if (file.size() > kLargestReadFile) {
-        return make_error_code(FileRefusal::TooLarge);
-    }
-    try {
-        // One byte more than the file holds, so that the first read already meets the file's end.
-        makeRoom(buffer, std::max<std::size_t>(static_cast<std::size_t>(file.size()), 4096) + 1);
-        std::size_t used = 0;
-        for (;;) {
-            if (used == buffer.size()) {
-                if (used > kLargestReadFile) {
-                    return make_error_code(FileRefusal::TooLarge);
-                }
-                makeRoom(buffer, buffer.size() * 2);
-            }
-            const auto n = file.read(buffer.data() + used, buffer.size() - used);
-            if (!n) {
-                return n.failure();
-            }
-            if (*n == 0) {
-                return used;
-            }
-            used += *n;
-        }
-    } catch (const std::bad_alloc&) {
-        return std::make_error_code(std::errc::not_enough_memory);
-    }
 }
 
 } // namespace
@@ -112,7 +68,7 @@ Expected<InputFile*> FileTable::openForReading(const std::string& name)
         return alreadyOpen(name, FileAccess::Read);
     }
     std::string buffer = std::move(spareBuffer_);
-    const auto size = readAll(file, buffer);
+    const auto size = file.readAll(buffer, kLargestReadFile);
     if (!size) {
         spareBuffer_ = std::move(buffer);
         return fileFailure(name, FileAccess::Read, size.failure());

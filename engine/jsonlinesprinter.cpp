@@ -4,21 +4,10 @@
 #include "engine/scope.h"
 #include "engine/windows1252.h"
 
-#include <array>
 #include <string>
 
 namespace morvane {
 namespace {
-
-constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-
-void appendEscaped(std::string& out, char32_t c)
-{
-    out += "\\u00";
-    out += kHexDigits[c >> 4];
-    out += kHexDigits[c & 0xF];
-}
 
 // Every byte of the code page has a character, so any catalogue text makes a string. The controls
 // are escaped, those JSON allows raw too (DEL and the C1 controls the code page's five undefined
@@ -28,34 +17,13 @@ void appendString(std::string& out, std::string_view windows1252)
     out += '"';
     for (const char byte : windows1252) {
         const char32_t c = windows1252Character(static_cast<unsigned char>(byte));
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-                appendEscaped(out, c);
-            } else {
-                appendUtf8(out, c);
-            }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (isControlCharacter(c)) {
+            appendEscapedControl(out, c);
+        } else {
+            appendUtf8(out, c);
         }
     }
     out += '"';

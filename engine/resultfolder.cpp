@@ -86,14 +86,21 @@ struct ReaderFolderPlace {
     std::string cache;
     std::string name;
 
+    // The folders from the cache down, each below the one before: the cache's own folders, then
+    // the catalogue's.
+    std::array<std::string_view, kResultsInCache.size() + 1> below() const
+    {
+        return {kResultsInCache[0], kResultsInCache[1], name};
+    }
+
     std::string path() const
     {
         std::string path = cache;
-        for (const std::string_view folder : kResultsInCache) {
+        for (const std::string_view folder : below()) {
             path += '/';
             path += folder;
         }
-        return path + "/" + name;
+        return path;
     }
 };
 
@@ -109,6 +116,16 @@ std::optional<ReaderFolderPlace> readerFolderPlaceFor(const std::string& dataFol
         return std::nullopt;
     }
     return ReaderFolderPlace{std::move(*cache), resultFolderName(realPath.string())};
+}
+
+// Whether `cause` refused something that stands where a folder of the reader's own should be: a
+// link, another user's folder, one open to others, a file. The reader is told which and why, and
+// can put it right; a cache the reader cannot write to, or none at all, leaves the catalogue
+// folder's refusal alone to be said.
+bool standsInTheWay(const std::error_code& cause)
+{
+    return cause == FileRefusal::SymbolicLink || cause == FileRefusal::OthersFolder
+        || cause == FileRefusal::OpenToOthers || cause == std::errc::not_a_directory;
 }
 
 } // namespace
@@ -131,54 +148,76 @@ Expected<ResultFolder, std::error_code> ResultFolder::catalogue(const std::strin
 
 Expected<ResultFolder> ResultFolder::forSearch(const std::string& dataFolder, const std::string& page)
 {
-    std::error_code catalogueRefusal;
-    auto folder = chosen(dataFolder, SystemFolder::Missing::Create, catalogueRefusal);
+    auto folder = chosen(dataFolder, page, SystemFolder::Missing::Create);
     if (!folder) {
-        return fileFailure(page, FileAccess::Write, catalogueRefusal ? catalogueRefusal : folder.failure());
+        const Refusal& refusal = folder.failure();
+        Failure failure = fileFailure(page, FileAccess::Write, refusal.catalogue);
+        if (standsInTheWay(refusal.readersFolderCause)) {
+            failure.readersFolder = refusal.readersFolder;
+            failure.readersFolderCause = refusal.readersFolderCause;
+        }
+        return failure;
     }
     return std::move(*folder);
 }
 
-Expected<ResultFolder, std::error_code> ResultFolder::forReading(const std::string& dataFolder)
+Expected<ResultFolder, std::error_code> ResultFolder::forReading(const std::string& dataFolder, const std::string& page)
 {
-    std::error_code catalogueRefusal;
-    return chosen(dataFolder, SystemFolder::Missing::Fail, catalogueRefusal);
+    auto folder = chosen(dataFolder, page, SystemFolder::Missing::Fail);
+    if (!folder) {
+        const Refusal& refusal = folder.failure();
+        return refusal.readersFolderCause ? refusal.readersFolderCause : refusal.catalogue;
+    }
+    return std::move(*folder);
 }
 
 // Whatever keeps the catalogue folder from being written to, or makes it doubtful, sends the page
-// to the reader's own folder: a folder that cannot be judged is not written into.
-Expected<ResultFolder, std::error_code>
-ResultFolder::chosen(const std::string& dataFolder, SystemFolder::Missing missing, std::error_code& catalogueRefusal)
+// to the reader's own folder: a folder that cannot be judged is not written into. A page already
+// in it that the reader may open for writing, and may write as every result page (a plain file
+// of one name), stays where it is: the catalogue's owner left it open to be written. It is only
+// opened to be judged, and closed as it was.
+Expected<ResultFolder, ResultFolder::Refusal>
+ResultFolder::chosen(const std::string& dataFolder, const std::string& page, SystemFolder::Missing missing)
 {
     auto catalogueFolder = catalogue(dataFolder);
     if (!catalogueFolder) {
-        return catalogueFolder;
+        return Refusal{.catalogue = catalogueFolder.failure()};
     }
-    catalogueRefusal = catalogueFolder->folder().writeAccess();
-    if (!catalogueRefusal) {
-        return catalogueFolder;
+    const std::error_code catalogueRefusal = catalogueFolder->folder().writeAccess();
+    if (!catalogueRefusal || SystemFile::openForWriting(catalogueFolder->folder(), page, SystemFolder::Missing::Fail)) {
+        return std::move(*catalogueFolder);
     }
-    return readersOwnFor(dataFolder, missing);
+    auto readersOwn = readersOwnFor(dataFolder, missing);
+    if (!readersOwn) {
+        Refusal refusal = readersOwn.failure();
+        refusal.catalogue = catalogueRefusal;
+        return refusal;
+    }
+    return readersOwn;
 }
 
-Expected<ResultFolder, std::error_code> ResultFolder::readersOwnFor(const std::string& dataFolder,
-                                                                    SystemFolder::Missing missing)
+Expected<ResultFolder, ResultFolder::Refusal> ResultFolder::readersOwnFor(const std::string& dataFolder,
+                                                                          SystemFolder::Missing missing)
 {
     const std::optional<ReaderFolderPlace> place = readerFolderPlaceFor(dataFolder);
     if (!place) {
-        return std::make_error_code(std::errc::no_such_file_or_directory);
+        return Refusal{.readersFolderCause = std::make_error_code(std::errc::no_such_file_or_directory)};
     }
-    auto folder = SystemFolder::open(place->cache, missing);
-    for (const std::string_view name : {kResultsInCache[0], kResultsInCache[1], std::string_view(place->name)}) {
+    std::string path = place->cache;
+    auto folder = SystemFolder::open(path, missing);
+    // A folder that fails ends the walk, `path` naming it.
+    for (const std::string_view name : place->below()) {
         if (!folder) {
-            return folder.failure();
+            break;
         }
+        path += '/';
+        path += name;
         folder = folder->openOwnFolder(std::string(name), missing);
     }
     if (!folder) {
-        return folder.failure();
+        return Refusal{.readersFolder = path, .readersFolderCause = folder.failure()};
     }
-    return ResultFolder(std::move(*folder), place->path(), true);
+    return ResultFolder(std::move(*folder), path, true);
 }
 
 std::string ResultFolder::shownNameOf(const std::string& name) const

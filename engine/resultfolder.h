@@ -11,9 +11,11 @@
 namespace morvane {
 
 // The folder a search writes its result page into: the catalogue folder when the reader may write
-// into it, else a folder of the reader's own for that catalogue (an installed copy, a read-only
-// medium, another user's folder). It is held open from the moment it is chosen, so the page goes
-// into the folder that was judged, and never into a catalogue folder judged closed to the reader.
+// into it, or may write the page already there in place (a shared catalogue whose result page is
+// open to all); else a folder of the reader's own for that catalogue (an installed copy, a
+// read-only medium, another user's folder). It is held open from the moment it is chosen, so the
+// page goes into the folder that was judged, and never into a catalogue folder judged closed to
+// the reader.
 class ResultFolder final {
 public:
     // The catalogue folder itself, whatever the reader may do there.
@@ -22,12 +24,13 @@ public:
     // The folder a search of the catalogue in `dataFolder` writes `page` into; the reader's own is
     // made, for the reader alone, when it is missing. Fails as a write of `page` into the
     // catalogue folder, for the catalogue folder's reason, when the reader may not write there
-    // and the folder of the reader's own cannot be had either.
+    // and the folder of the reader's own cannot be had either; the failure then names the folder
+    // of the reader's own that was refused, and why, when something else stands in its place.
     static Expected<ResultFolder> forSearch(const std::string& dataFolder, const std::string& page);
 
-    // The folder the window reads the catalogue's result page from: where a search would write
-    // it, with nothing made.
-    static Expected<ResultFolder, std::error_code> forReading(const std::string& dataFolder);
+    // The folder the window reads the catalogue's result page `page` from: where a search would
+    // write it, with nothing made.
+    static Expected<ResultFolder, std::error_code> forReading(const std::string& dataFolder, const std::string& page);
 
     const SystemFolder& folder() const { return folder_; }
     bool isReadersOwn() const { return readersOwn_; }
@@ -39,12 +42,19 @@ public:
     std::string shownNameOf(const std::string& name) const;
 
 private:
+    // Why neither folder could be had: the catalogue folder's reason, and, once the reader's own
+    // was tried, the folder of it that failed (empty when the reader has none) and its reason.
+    struct Refusal {
+        std::error_code catalogue{};
+        std::string readersFolder{};
+        std::error_code readersFolderCause{};
+    };
+
     ResultFolder(SystemFolder folder, std::string path, bool readersOwn);
 
-    static Expected<ResultFolder, std::error_code> chosen(const std::string& dataFolder, SystemFolder::Missing missing,
-                                                          std::error_code& catalogueRefusal);
-    static Expected<ResultFolder, std::error_code> readersOwnFor(const std::string& dataFolder,
-                                                                 SystemFolder::Missing missing);
+    static Expected<ResultFolder, Refusal> chosen(const std::string& dataFolder, const std::string& page,
+                                                  SystemFolder::Missing missing);
+    static Expected<ResultFolder, Refusal> readersOwnFor(const std::string& dataFolder, SystemFolder::Missing missing);
 
     SystemFolder folder_;
     std::string path_;

@@ -1,10 +1,12 @@
 #include "engine/systemfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
@@ -196,6 +198,131 @@ Opened openBeneath(int folder, const std::string& path, SystemFile::Confinement 
     return openBeneathByRealPath(folder, path);
 }
 
+// Makes `buffer` hold `needed` bytes, but never more than `largest` and the byte that tells a
+// larger file; it only grows.
+void makeRoom(std::string& buffer, std::size_t needed, std::uint64_t largest)
+{
+    needed = static_cast<std::size_t>(std::min<std::uint64_t>(needed, largest + 1));
+    if (buffer.size() < needed) {
+        buffer.resize(needed);
+    }
+}
+
+// A file made beside the reader's file to take its place: its name, unlike any the reader gives.
+std::string newFileName(const std::string& name, int attempt)
+{
+    return "." + name + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+constexpr int kNewFileAttempts = 100;
+
+// Where the link `name` of the folder leads, as a real path; the file must be there.
+Expected<std::string, std::error_code> linkTarget(int folder, const std::string& name)
+{
+    const Descriptor target(::openat(folder, name.c_str(), O_PATH | O_CLOEXEC));
+    if (target.get() < 0) {
+        return errno == ENOENT ? make_error_code(FileRefusal::LinkToNothing) : lastSystemError();
+    }
+    std::string real = realPathOf(target.get());
+    if (real.empty() || real.front() != '/') {
+        return make_error_code(FileRefusal::LinkToNothing);
+    }
+    return real;
+}
+
+// Why the name may not be replaced as a file of the reader's own, found with `info` (links not
+// followed); nothing when it may, or when it is missing.
+std::error_code whyNotReplaced(const struct stat& info)
+{
+    if (const std::error_code refusal = refusalOf(info.st_mode)) {
+        return refusal;
+    }
+    if (info.st_uid != fileSystemUser()) {
+        return make_error_code(FileRefusal::OthersFile);
+    }
+    return {};
+}
+
+std::error_code writeWhole(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno != EINTR) {
+            return lastSystemError();
+        }
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    return {};
+}
+
+// A new file beside `name` in `folder`, with the permissions `mode`, holding `bytes` on the disk.
+Expected<std::string, std::error_code> writeNewFile(int folder, const std::string& name, std::string_view bytes,
+                                                    std::optional<mode_t> mode)
+{
+    for (int attempt = 0; attempt < kNewFileAttempts; ++attempt) {
+        const std::string made = newFileName(name, attempt);
+        const Descriptor file(::openat(folder, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | kOpenFlags,
+                                       mode.value_or(0666)));
+        if (file.get() < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return lastSystemError();
+        }
+        std::error_code error = writeWhole(file.get(), bytes);
+        // The mode given to the open is narrowed by the umask; the old file's is kept whole.
+        if (!error && mode && ::fchmod(file.get(), *mode) != 0) {
+            error = lastSystemError();
+        }
+        if (!error && ::fsync(file.get()) != 0) {
+            error = lastSystemError();
+        }
+        if (error) {
+            ::unlinkat(folder, made.c_str(), 0);
+            return error;
+        }
+        return made;
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
+
+std::error_code replaceInFolder(int folder, const std::string& name, std::string_view bytes)
+{
+    std::optional<mode_t> mode;
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (const std::error_code refused = whyNotReplaced(info)) {
+            return refused;
+        }
+        mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return lastSystemError();
+    }
+    const Expected<std::string, std::error_code> made = writeNewFile(folder, name, bytes, mode);
+    if (!made) {
+        return made.failure();
+    }
+    if (::renameat(folder, made->c_str(), folder, name.c_str()) != 0) {
+        const std::error_code error = lastSystemError();
+        ::unlinkat(folder, made->c_str(), 0);
+        return error;
+    }
+    return {};
+}
+
+// Every folder on the way to `path` that is missing is made, for the reader alone.
+std::error_code makeFoldersOnTheWay(const std::string& path)
+{
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        if (::mkdir(path.substr(0, slash).c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
+            return lastSystemError();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 Expected<SystemFolder, std::error_code> SystemFolder::open(const std::string& path, Missing missing)
@@ -203,7 +330,12 @@ Expected<SystemFolder, std::error_code> SystemFolder::open(const std::string& pa
     if (holdsNul(path)) {
         return make_error_code(FileRefusal::NulInName);
     }
-    if (missing == Missing::Create && ::mkdir(path.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
+    if (missing == Missing::CreateOnTheWay) {
+        if (const std::error_code error = makeFoldersOnTheWay(path)) {
+            return error;
+        }
+    }
+    if (missing != Missing::Fail && ::mkdir(path.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
         return lastSystemError();
     }
     SystemFolder folder(::open(path.c_str(), kFolderFlags));
@@ -241,7 +373,7 @@ Expected<SystemFolder, std::error_code> SystemFolder::openOwnFolder(const std::s
     if (holdsNul(name)) {
         return make_error_code(FileRefusal::NulInName);
     }
-    if (missing == Missing::Create && ::mkdirat(descriptor_, name.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
+    if (missing != Missing::Fail && ::mkdirat(descriptor_, name.c_str(), kOwnFolderMode) != 0 && errno != EEXIST) {
         return lastSystemError();
     }
     SystemFolder folder(::openat(descriptor_, name.c_str(), kFolderFlags | O_NOFOLLOW));
@@ -279,6 +411,28 @@ std::optional<FileIdentity> SystemFolder::identityOf(const std::string& name) co
     return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::error_code SystemFolder::replaceOwnFile(const std::string& name, std::string_view bytes) const
+{
+    if (holdsNul(name)) {
+        return make_error_code(FileRefusal::NulInName);
+    }
+    struct stat info {};
+    if (::fstatat(descriptor_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(info.st_mode)) {
+        return replaceInFolder(descriptor_, name, bytes);
+    }
+    const Expected<std::string, std::error_code> target = linkTarget(descriptor_, name);
+    if (!target) {
+        return target.failure();
+    }
+    const std::size_t slash = target->rfind('/');
+    const Expected<SystemFolder, std::error_code> folder = open(slash == 0 ? "/" : target->substr(0, slash));
+    if (!folder) {
+        return folder.failure();
+    }
+    // What the link led to is judged again where it is, so that a link found there is refused.
+    return replaceInFolder(folder->descriptor_, target->substr(slash + 1), bytes);
+}
+
 Expected<SystemFile, std::error_code> SystemFile::openForReading(const std::string& path)
 {
     return open(AT_FDCWD, path, O_RDONLY, Links::Follow);
@@ -301,9 +455,11 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
     return accepted;
 }
 
-Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name)
+Expected<SystemFile, std::error_code> SystemFile::openForWriting(const SystemFolder& folder, const std::string& name,
+                                                                 SystemFolder::Missing missing)
 {
-    auto file = open(folder.descriptor_, name, O_WRONLY | O_CREAT | O_NOFOLLOW, Links::Refuse);
+    const int create = missing != SystemFolder::Missing::Fail ? O_CREAT : 0;
+    auto file = open(folder.descriptor_, name, O_WRONLY | create | O_NOFOLLOW, Links::Refuse);
     // No link at all is a file removed since it was opened: writing it changes nothing else.
     if (file && file->links_ > 1) {
         return make_error_code(FileRefusal::HardLink);
@@ -409,18 +565,39 @@ Expected<std::size_t, std::error_code> SystemFile::read(char* into, std::size_t 
     }
 }
 
+Expected<std::size_t, std::error_code> SystemFile::readAll(std::string& buffer, std::uint64_t largest)
+{
+    if (size_ > largest) {
+        return make_error_code(FileRefusal::TooLarge);
+    }
+    try {
+        // One byte more than the file holds, so that the first read already meets the file's end.
+        makeRoom(buffer, std::max<std::size_t>(static_cast<std::size_t>(size_), 4096) + 1, largest);
+        std::size_t used = 0;
+        for (;;) {
+            if (used == buffer.size()) {
+                if (used > largest) {
+                    return make_error_code(FileRefusal::TooLarge);
+                }
+                makeRoom(buffer, buffer.size() * 2, largest);
+            }
+            const auto n = read(buffer.data() + used, buffer.size() - used);
+            if (!n) {
+                return n.failure();
+            }
+            if (*n == 0) {
+                return used;
+            }
+            used += *n;
+        }
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    }
+}
+
 std::error_code SystemFile::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(descriptor_, bytes.data(), bytes.size());
-        if (n < 0 && errno != EINTR) {
-            return lastSystemError();
-        }
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-    return {};
+    return writeWhole(descriptor_, bytes);
 }
 
 std::error_code SystemFile::close()

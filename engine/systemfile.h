@@ -27,10 +27,11 @@ struct FileIdentity {
 // concern the one folder, whatever its name leads to meanwhile.
 class SystemFolder final {
 public:
-    enum class Missing { Fail, Create };
+    enum class Missing { Fail, Create, CreateOnTheWay };
 
     // The folder `path` leads to, links followed. With Missing::Create a missing folder is made
-    // first, for the reader alone; the folder it would be made in must be there.
+    // first, for the reader alone; the folder it would be made in must be there. With
+    // Missing::CreateOnTheWay every missing folder on the way to it is made as well.
     static Expected<SystemFolder, std::error_code> open(const std::string& path, Missing missing = Missing::Fail);
 
     SystemFolder(SystemFolder&& other) noexcept;
@@ -51,6 +52,14 @@ public:
     // The identity of the file `name` in the folder leads to, links followed; empty when it leads
     // to none.
     std::optional<FileIdentity> identityOf(const std::string& name) const;
+
+    // Makes `bytes` the whole of the file `name` of the reader's own in the folder: they are
+    // written into a new file beside it, which then takes its name, so that an end midway leaves
+    // the old file as it was; the new file keeps the old one's permissions. A symbolic link is
+    // followed to the file it leads to, which is replaced, the link kept. Refused, changing
+    // nothing, when the name, or the file a link leads to, is anything but a plain file the
+    // reader owns.
+    std::error_code replaceOwnFile(const std::string& name, std::string_view bytes) const;
 
 private:
     friend class SystemFile;
@@ -83,10 +92,12 @@ public:
     static Expected<SystemFile, std::error_code> openInside(const SystemFolder& folder, const std::string& path,
                                                             Confinement confinement = Confinement::Kernel);
 
-    // The result page `name` in `folder`, created when it is missing and otherwise left as it is
-    // until truncate(). Refused when its name is a link of either kind, or when it is anything but
-    // a plain file.
-    static Expected<SystemFile, std::error_code> openForWriting(const SystemFolder& folder, const std::string& name);
+    // The result page `name` in `folder`, created when it is missing (with Missing::Create) and
+    // otherwise left as it is until truncate(). Refused when its name is a link of either kind, or
+    // when it is anything but a plain file.
+    static Expected<SystemFile, std::error_code>
+    openForWriting(const SystemFolder& folder, const std::string& name,
+                   SystemFolder::Missing missing = SystemFolder::Missing::Create);
 
     SystemFile(SystemFile&& other) noexcept;
     SystemFile& operator=(SystemFile&& other) noexcept;
@@ -110,6 +121,11 @@ public:
 
     // Reads what there is, up to `room` bytes, into `into`; 0 at the end of the file.
     Expected<std::size_t, std::error_code> read(char* into, std::size_t room);
+
+    // Reads the whole file into `buffer`, from where it stands; the number of bytes read. A file of
+    // more than `largest` bytes is refused (TooLarge), also one that grew past it after it was
+    // opened. The buffer only grows, so that one used again is not filled first.
+    Expected<std::size_t, std::error_code> readAll(std::string& buffer, std::uint64_t largest);
 
     // Writes all of `bytes`.
     std::error_code write(std::string_view bytes);

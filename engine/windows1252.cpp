@@ -13,6 +13,9 @@ constexpr std::array<char32_t, 32> kHighRow = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+
 } // namespace
 
 std::optional<unsigned char> windows1252Byte(char32_t c)
@@ -113,6 +116,36 @@ std::string decodeWindows1252(std::string_view bytes)
         appendUtf8(utf8, windows1252Character(static_cast<unsigned char>(byte)));
     }
     return utf8;
+}
+
+bool isControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
+}
+
+void appendEscapedControl(std::string& out, char32_t c)
+{
+    switch (c) {
+    case '\b':
+        out += "\\b";
+        return;
+    case '\f':
+        out += "\\f";
+        return;
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    default:
+        out += "\\u00";
+        out += kHexDigits[(c >> 4) & 0xF];
+        out += kHexDigits[c & 0xF];
+    }
 }
 
 } // namespace morvane

@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QWebEngineProfile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace morvane {
@@ -151,11 +152,16 @@ void Application::placeSplash()
     // Centred on the inside of the browser window as the desktop placed it; before the desktop has
     // mapped it, on the place it will take, or the middle of the screen when the desktop is to choose.
     QRect over = browser_->geometry();
+    const QRect screen = browser_->screen()->availableGeometry();
     const bool mapped = browser_->windowHandle() != nullptr && browser_->windowHandle()->isExposed();
     if (!mapped && !browser_->testAttribute(Qt::WA_Moved)) {
-        over = browser_->screen()->availableGeometry();
+        over = screen;
     }
-    splash_->move(over.center() - splash_->rect().center());
+    // A window narrower than the splash at the screen's edge would leave part of it off the screen.
+    const QPoint centred = over.center() - splash_->rect().center();
+    splash_->move(
+        std::clamp(centred.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - splash_->width())),
+        std::clamp(centred.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - splash_->height())));
 }
 
 void Application::reportWhatTheCatalogueLacks()

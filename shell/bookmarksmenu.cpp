@@ -1,15 +1,19 @@
 #include "shell/bookmarksmenu.h"
 
 #include "shell/catalogueaddress.h"
-#include "shell/cataloguepage.h"
+#include "shell/enterkey.h"
+#include "shell/plaintext.h"
 #include "shell/productname.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QPainter>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <utility>
 
 namespace morvane {
@@ -45,12 +49,6 @@ public:
     }
 };
 
-// A single '&' would mark a shortcut letter.
-QString menuText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
 } // namespace
 
 BookmarksMenu::BookmarksMenu(const CatalogueAddress& addresses, const QString& file, QWidget* parent)
@@ -78,14 +76,11 @@ void BookmarksMenu::createEntryMenu()
     connect(remove, &QAction::triggered, this, &BookmarksMenu::handleRemove);
 }
 
-void BookmarksMenu::bookmark(const ShownPage& page)
+BookmarksMenu::Bookmarked BookmarksMenu::bookmark(const QUrl& page, const QString& title)
 {
-    // The page shown for a name the catalogue does not hold is the program's, not the catalogue's.
-    if (!pageExists(page.address)) {
-        return;
-    }
-    const QString title = page.title.isEmpty() ? page.address.toString() : page.title;
-    report(store_.add(Bookmark{title, page.address}));
+    const bool isNew = !store_.contains(page);
+    report(store_.add(Bookmark{title, page}));
+    return Bookmarked{*store_.find(page), isNew};
 }
 
 void BookmarksMenu::tellLoadProblem()
@@ -96,19 +91,74 @@ void BookmarksMenu::tellLoadProblem()
 void BookmarksMenu::fill()
 {
     clear();
-    if (store_.bookmarks().isEmpty()) {
+    pageTurns_.clear();
+    const QList<Bookmark>& bookmarks = store_.bookmarks();
+    if (bookmarks.isEmpty()) {
         addAction(tr("No bookmarks yet"))->setEnabled(false);
         return;
     }
-    for (const Bookmark& bookmark : store_.bookmarks()) {
-        QAction* entry = addAction(menuText(bookmark.title));
-        entry->setData(bookmark.address);
-        if (!pageExists(bookmark.address)) {
-            entry->setEnabled(false);
-            entry->setToolTip(tr("This page is no longer in the catalogue."));
-        }
-        connect(entry, &QAction::triggered, this, [this, address = bookmark.address] { emit bookmarkChosen(address); });
+    // After removals the page shown last may be past the end: the last page is shown then.
+    if (firstShown_ >= bookmarks.size()) {
+        firstShown_ = (bookmarks.size() - 1) / kEntriesPerPage * kEntriesPerPage;
     }
+    const qsizetype end = std::min(firstShown_ + kEntriesPerPage, bookmarks.size());
+    for (qsizetype i = firstShown_; i < end; ++i) {
+        addEntry(bookmarks[i]);
+    }
+    if (bookmarks.size() > kEntriesPerPage) {
+        addPageEntries(end);
+    }
+}
+
+void BookmarksMenu::addEntry(const Bookmark& bookmark)
+{
+    QAction* entry = addAction(plainMenuText(bookmark.title));
+    entry->setData(bookmark.address);
+    if (!pageExists(bookmark.address)) {
+        entry->setEnabled(false);
+        entry->setToolTip(tr("This page is no longer in the catalogue."));
+    }
+    connect(entry, &QAction::triggered, this, [this, address = bookmark.address] { emit bookmarkChosen(address); });
+}
+
+void BookmarksMenu::addPageEntries(qsizetype shownEnd)
+{
+    addSeparator();
+    addAction(tr("Bookmarks %1\u2013%2 of %3").arg(firstShown_ + 1).arg(shownEnd).arg(store_.bookmarks().size()))
+        ->setEnabled(false);
+    if (firstShown_ > 0) {
+        addPageTurn(tr("Previous Bookmarks"), "actPreviousBookmarks", -kEntriesPerPage);
+    }
+    if (shownEnd < store_.bookmarks().size()) {
+        addPageTurn(tr("Next Bookmarks"), "actNextBookmarks", kEntriesPerPage);
+    }
+}
+
+QAction* BookmarksMenu::addPageTurn(const QString& text, const char* name, qsizetype step)
+{
+    QAction* turn = addAction(text);
+    turn->setObjectName(QLatin1String(name));
+    connect(turn, &QAction::triggered, this, [this, step] { turnPage(step); });
+    pageTurns_.append(turn);
+    return turn;
+}
+
+bool BookmarksMenu::isPageTurn(const QAction* action) const
+{
+    return action != nullptr && pageTurns_.contains(action);
+}
+
+void BookmarksMenu::turnPage(qsizetype step)
+{
+    const QString turned = step < 0 ? QStringLiteral("actPreviousBookmarks") : QStringLiteral("actNextBookmarks");
+    firstShown_ = std::max<qsizetype>(0, firstShown_ + step);
+    fill();
+    // The keys stay on the entry that turned the page, or on the other one at either end.
+    if (pageTurns_.isEmpty()) {
+        return;
+    }
+    QAction* same = findChild<QAction*>(turned, Qt::FindDirectChildrenOnly);
+    setActiveAction(same != nullptr && pageTurns_.contains(same) ? same : pageTurns_.constFirst());
 }
 
 bool BookmarksMenu::pageExists(const QUrl& address) const
@@ -134,12 +184,56 @@ void BookmarksMenu::contextMenuEvent(QContextMenuEvent* event)
     }
 }
 
+void BookmarksMenu::keyPressEvent(QKeyEvent* event)
+{
+    QAction* active = activeAction();
+    // A page turns in place: the menu stays open on the next page.
+    if (isPageTurn(active) && (isEnter(event) || event->key() == Qt::Key_Space)) {
+        active->trigger();
+        return;
+    }
+    if (event->matches(QKeySequence::Delete) && active != nullptr && active->data().isValid()) {
+        removeShownEntry(active);
+        return;
+    }
+    QMenu::keyPressEvent(event);
+}
+
+void BookmarksMenu::mouseReleaseEvent(QMouseEvent* event)
+{
+    QAction* pressed = actionAt(event->pos());
+    if (event->button() == Qt::LeftButton && isPageTurn(pressed)) {
+        pressed->trigger();
+        return;
+    }
+    QMenu::mouseReleaseEvent(event);
+}
+
 void BookmarksMenu::handleRemove()
 {
     report(store_.remove(entryMenuAddress_));
     // The menu stays open under its entry's menu, so it shows the change at once.
     if (isVisible()) {
         fill();
+    }
+}
+
+// The keys go to the entry that takes its row, else to the one above, so that Delete pressed again
+// removes the next one.
+void BookmarksMenu::removeShownEntry(QAction* entry)
+{
+    const qsizetype row = actions().indexOf(entry);
+    report(store_.remove(entry->data().toUrl()));
+    fill();
+    QAction* next = nullptr;
+    const QList<QAction*> entries = actions();
+    for (qsizetype i = 0; i < entries.size() && i <= row; ++i) {
+        if (entries[i]->data().isValid()) {
+            next = entries[i];
+        }
+    }
+    if (next != nullptr) {
+        setActiveAction(next);
     }
 }
 
@@ -151,6 +245,8 @@ void BookmarksMenu::report(const std::optional<BookmarkProblem>& problem)
     auto* box = new QMessageBox(QMessageBox::Warning, productName(), describeBookmarkProblem(*problem), QMessageBox::Ok,
                                 parentWidget());
     box->setObjectName(QStringLiteral("msgBookmarks"));
+    // The words name the file and quote what it held.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -1,17 +1,16 @@
 #include "shell/bookmarkstore.h"
 
 #include "engine/failure.h"
+#include "engine/readerfile.h"
 #include "shell/catalogueaddress.h"
 #include "shell/productname.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -28,6 +27,20 @@ const QString kAddressKey = QStringLiteral("address");
 // Beyond this many names taken on one second, the file is left where it is.
 constexpr int kMostAsideNames = 100;
 
+QString keptTitle(QString title)
+{
+    if (title.size() <= BookmarkStore::kLongestTitle) {
+        return title;
+    }
+    qsizetype kept = BookmarkStore::kLongestTitle - 1;
+    // A character of two halves is kept whole or not at all.
+    if (title.at(kept).isLowSurrogate()) {
+        --kept;
+    }
+    title.truncate(kept);
+    return title + QChar(0x2026);
+}
+
 Expected<Bookmark, QString> bookmarkFrom(const QJsonValue& entry)
 {
     const QJsonObject fields = entry.toObject();
@@ -40,7 +53,7 @@ Expected<Bookmark, QString> bookmarkFrom(const QJsonValue& entry)
     if (!url.isValid() || !CatalogueAddress::isCatalogueUrl(url)) {
         return QStringLiteral("a bookmark whose address is not in the catalogue: %1").arg(address.toString());
     }
-    return Bookmark{title.toString(), url};
+    return Bookmark{keptTitle(title.toString()), url};
 }
 
 Expected<QList<Bookmark>, QString> bookmarksFrom(const QByteArray& bytes)
@@ -89,6 +102,16 @@ QByteArray fileBytesOf(const QList<Bookmark>& bookmarks)
     return bytes.replace('\n', "\r\n");
 }
 
+std::string systemPathOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString reasonOf(const std::error_code& cause)
+{
+    return QString::fromStdString(describeCause(cause));
+}
+
 // "bookmarks.json.unreadable-20261221-093005", then with "-2", "-3" ... where that is taken.
 QString asideName(const QString& file, const QDateTime& when, int attempt)
 {
@@ -131,27 +154,28 @@ BookmarkStore::BookmarkStore(QString file)
 
 bool BookmarkStore::contains(const QUrl& address) const
 {
-    return std::any_of(bookmarks_.begin(), bookmarks_.end(),
-                       [&address](const Bookmark& bookmark) { return bookmark.address == address; });
+    return find(address) != nullptr;
+}
+
+const Bookmark* BookmarkStore::find(const QUrl& address) const
+{
+    const auto found = std::find_if(bookmarks_.begin(), bookmarks_.end(),
+                                    [&address](const Bookmark& bookmark) { return bookmark.address == address; });
+    return found == bookmarks_.end() ? nullptr : &*found;
 }
 
 std::optional<BookmarkProblem> BookmarkStore::load()
 {
     bookmarks_.clear();
     keepFileAsItIs_ = false;
-    if (!QFileInfo::exists(file_)) {
-        return std::nullopt;
+    const Expected<std::string, std::error_code> bytes = readReaderFile(systemPathOf(file_));
+    if (!bytes) {
+        if (bytes.failure() == std::errc::no_such_file_or_directory) {
+            return std::nullopt;
+        }
+        return setAside(reasonOf(bytes.failure()));
     }
-    QFile file(file_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return setAside(file.errorString());
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return setAside(file.errorString());
-    }
-    file.close();
-    Expected<QList<Bookmark>, QString> read = bookmarksFrom(bytes);
+    Expected<QList<Bookmark>, QString> read = bookmarksFrom(QByteArray::fromStdString(*bytes));
     if (!read) {
         return setAside(read.failure());
     }
@@ -164,7 +188,7 @@ std::optional<BookmarkProblem> BookmarkStore::add(const Bookmark& bookmark)
     if (contains(bookmark.address)) {
         return std::nullopt;
     }
-    bookmarks_.append(bookmark);
+    bookmarks_.append(Bookmark{keptTitle(bookmark.title), bookmark.address});
     return save();
 }
 
@@ -185,21 +209,10 @@ std::optional<BookmarkProblem> BookmarkStore::save() const
         problem.reason = QStringLiteral("the file there could not be read, and is left as it was");
         return problem;
     }
-    const QString folder = QFileInfo(file_).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        problem.reason = QStringLiteral("the folder %1 could not be made").arg(folder);
-        return problem;
-    }
     // The new bookmarks go into a file beside the old one, which takes its place only once whole:
     // an end of the program or a full disk midway leaves the old file as it was.
-    QSaveFile file(file_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        problem.reason = file.errorString();
-        return problem;
-    }
-    const QByteArray bytes = fileBytesOf(bookmarks_);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        problem.reason = file.errorString();
+    if (const std::error_code error = writeReaderFile(systemPathOf(file_), fileBytesOf(bookmarks_).toStdString())) {
+        problem.reason = reasonOf(error);
         return problem;
     }
     return std::nullopt;

@@ -40,6 +40,9 @@ QString describeBookmarkProblem(const BookmarkProblem& problem);
 class BookmarkStore final {
 public:
     static constexpr int kVersion = 1;
+    // A longer title, a page's or one the file holds, is cut to this many characters, the last an
+    // ellipsis: a title names a page in a menu.
+    static constexpr qsizetype kLongestTitle = 100;
 
     // bookmarks.json in the program's folder of the reader's data, $XDG_DATA_HOME/Morvane.
     static QString defaultFile();
@@ -49,6 +52,8 @@ public:
     const QString& file() const { return file_; }
     const QList<Bookmark>& bookmarks() const { return bookmarks_; }
     bool contains(const QUrl& address) const;
+    // The bookmark of the page, if it has one.
+    const Bookmark* find(const QUrl& address) const;
 
     // Reads the file; a missing one holds no bookmarks. An unreadable one is moved aside and the
     // list starts empty.

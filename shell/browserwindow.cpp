@@ -1,6 +1,7 @@
 #include "shell/browserwindow.h"
 
 #include "dialog/twips.h"
+#include "engine/searchrun.h"
 #include "shell/bookmarksmenu.h"
 #include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
@@ -12,8 +13,10 @@
 #include "shell/historymenu.h"
 #include "shell/pagemenu.h"
 #include "shell/pageprinter.h"
+#include "shell/plaintext.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/screenfit.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/windowground.h"
@@ -24,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,11 +36,13 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
@@ -109,10 +115,11 @@ constexpr int kMargin = 50;
 // The "Find a band" field, at the right of the toolbar, left of the Exit button.
 constexpr int kFindBandWidth = 3000;
 constexpr int kFindBandLeast = 1200;
-
-// What a window placed by the desktop leaves of the screen for the frame the desktop puts round it,
-// in pixels.
-constexpr QSize kRoomForTheFrame(40, 40);
+// The least size a window is restored at: room for the toolbar, the address box and some of a page.
+constexpr int kLeastWidth = 6000;
+constexpr int kLeastHeight = 4500;
+// What a window the desktop places leaves of the screen for the frame it puts round it, in pixels.
+constexpr QMargins kRoomForTheFrame(20, 20, 20, 20);
 
 int widthOf(const QWidget* widget)
 {
@@ -157,6 +164,27 @@ void setHeight(QWidget* widget, int height)
     if (height >= 0) {
         widget->resize(widget->width(), pixelsFromTwips(height));
     }
+}
+
+bool isResultPage(const QUrl& url)
+{
+    const std::vector<std::string> names = CatalogueAddress::fileNamesFor(url);
+    return !names.empty() && names.front() == SearchRun::kResultPage;
+}
+
+// The parts of the screens windows may take, the primary screen's first.
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    return screens;
+}
+
+QSize leastSize()
+{
+    return QSize(pixelsFromTwips(kLeastWidth), pixelsFromTwips(kLeastHeight));
 }
 
 QIcon toolBarIcon(const ToolBarButton& button, const QStyle* style)
@@ -256,12 +284,8 @@ void BrowserWindow::printPage(QPrinter& printer)
 
 bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && restoreMaximized_
-        && windowHandle()->isExposed()) {
-        restoreMaximized_ = false;
-        windowHandle()->removeEventFilter(this);
-        showMaximized();
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        handleFirstExposure();
     }
     // Enter navigates to the typed text; the combo box must not act on it as well. The box holds the
     // keyboard focus for its text field and hands keys on to it past any filter, so both are watched.
@@ -307,8 +331,35 @@ bool BrowserWindow::event(QEvent* event)
 
 void BrowserWindow::watchForExposure()
 {
-    if (restoreMaximized_ && windowHandle() != nullptr) {
+    if ((restoreMaximized_ || frameToKeepOnScreen_) && windowHandle() != nullptr) {
         windowHandle()->installEventFilter(this);
+    }
+}
+
+void BrowserWindow::handleFirstExposure()
+{
+    windowHandle()->removeEventFilter(this);
+    if (std::exchange(frameToKeepOnScreen_, false)) {
+        keepFrameOnScreen();
+    }
+    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
+    if (std::exchange(restoreMaximized_, false)) {
+        showMaximized();
+    }
+}
+
+// The window was restored at its saved place, or at a size cut to the screen's; the desktop's frame
+// around it, known only now that the desktop shows it, must be on the screen too, its title bar
+// above all, by which the reader moves it.
+void BrowserWindow::keepFrameOnScreen()
+{
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    const QRect fitted = fitOnScreens(frame, availableScreens(), leastSize().grownBy(margins));
+    if (fitted != frame) {
+        setGeometry(fitted.marginsRemoved(margins));
     }
 }
 
@@ -545,11 +596,18 @@ void BrowserWindow::restoreSavedState()
 {
     const BrowserWindowState saved = WindowSettings().loadBrowserWindow();
     const QSize size(WindowSettings::pixelsOf(saved.width), WindowSettings::pixelsOf(saved.height));
+    // The settings may hold any numbers; the window comes where the reader can see and reach it.
     if (saved.left && saved.top) {
-        setGeometry(QRect(QPoint(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top)), size));
+        const QPoint place(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top));
+        setGeometry(fitOnScreens(QRect(place, size), availableScreens(), leastSize()));
+        frameToKeepOnScreen_ = true;
     } else {
-        // Placed by the desktop, as on a first run, the window keeps within the screen, its frame too.
-        resize(size.boundedTo(screen()->availableGeometry().size() - kRoomForTheFrame));
+        // The desktop puts its frame round the window it places: a size near the screen's leaves
+        // room for it.
+        const QRect screen = availableScreens().constFirst();
+        resize(fitOnScreen(size, screen.marginsRemoved(kRoomForTheFrame), leastSize()));
+        // The desktop places a window of a size it has room for as it sees fit.
+        frameToKeepOnScreen_ = fitOnScreen(size, screen, leastSize()) != size;
     }
     restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);
@@ -776,9 +834,33 @@ void BrowserWindow::handleBookmarkPage()
     // Only a page of the catalogue comes back under its address; the engine's error page for a page
     // that failed to load, shown in the frame, is none.
     const std::optional<ShownPage> shown = page_->shownContentPage();
-    if (shown && CatalogueAddress::isCatalogueUrl(shown->address)) {
-        bookmarksMenu_->bookmark(*shown);
+    if (!shown || !CatalogueAddress::isCatalogueUrl(shown->address)) {
+        return;
     }
+    // The next search writes another page under the same address.
+    if (isResultPage(shown->address)) {
+        showBookmarkSign(tr("Search results are not bookmarked: the next search writes over them."));
+        return;
+    }
+    // Shown in the place of a page the catalogue does not hold, the page is the program's own.
+    if (!bookmarksMenu_->pageExists(shown->address)) {
+        showBookmarkSign(tr("The catalogue has no such page to bookmark."));
+        return;
+    }
+    // A band's section goes by the band, a page by its title.
+    const QString title = !shown->section.isEmpty() ? shown->section
+                        : !shown->title.isEmpty()   ? shown->title
+                                                    : shown->address.toString();
+    const BookmarksMenu::Bookmarked bookmarked = bookmarksMenu_->bookmark(shown->address, title);
+    showBookmarkSign(
+        (bookmarked.isNew ? tr("Bookmarked: %1") : tr("Already bookmarked: %1")).arg(bookmarked.bookmark.title));
+}
+
+// Told where the bookmarks are, under their button, for a while or until the mouse moves.
+void BrowserWindow::showBookmarkSign(const QString& text)
+{
+    QToolButton* button = bookmarksButton();
+    QToolTip::showText(button->mapToGlobal(button->rect().bottomLeft()), plainToolTip(text), button);
 }
 
 void BrowserWindow::handlePrint()
@@ -824,7 +906,9 @@ void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {
-                             if (page && frameFound.typeId() == QMetaType::Bool && !frameFound.toBool()) {
+                             // A page that goes answers nothing, and is no longer looked at: as it
+                             // goes, it is a CataloguePage no more.
+                             if (frameFound.typeId() == QMetaType::Bool && !frameFound.toBool() && page) {
                                  page->expectLoad();
                                  page->load(url);
                              }

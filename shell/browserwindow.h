@@ -105,6 +105,8 @@ private:
     void nameForScreenReaders();
     void restoreSavedState();
     void watchForExposure();
+    void handleFirstExposure();
+    void keepFrameOnScreen();
     BrowserWindowState stateToSave() const;
 
     void handleLoad();
@@ -126,6 +128,7 @@ private:
     void handleContentChosen(const QUrl& page);
     void handlePageMenu(const QPoint& at);
     void handleBookmarkPage();
+    void showBookmarkSign(const QString& text);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
     void setZoom(float zoom);
@@ -141,6 +144,7 @@ private:
     bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
     bool restoreMaximized_ = false;
+    bool frameToKeepOnScreen_ = false;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 

@@ -21,37 +21,58 @@ namespace {
 const QString kContentFrame = QStringLiteral("mainFrame");
 
 // Runs in every frame's document, in a script world of its own, and tells the page once when the
-// document has loaded, with the frame's name, the document's address and its title; error pages and
-// documents a page script writes report as well. The document keeps the time it was shown, for the
-// script that finds the document the reader reads.
+// document has loaded, with the frame's name, the document's address, its title and the heading of
+// the section its address leads to (a band's, where an anchor opens a section with a heading);
+// error pages and documents a page script writes report as well. The document keeps the time it
+// was shown, for the script that finds the document the reader reads. A jump within the document
+// to another section tells the page again.
 //
 // The document that holds a frame tells of the frame's loads too, once for both: now and then the
 // engine leaves a frame without the program's scripts (seen in a frameset loaded again after its
 // drawing process ended), and the page would wait for that frame's report for ever.
 QString frameLoadReporterSource(const QString& message)
 {
-    return QStringLiteral("(function () {"
-                          "  var report = function (frameWindow) {"
-                          "    try {"
-                          "      var shown = frameWindow.document;"
-                          "      if (shown.morvaneReported) { return; }"
-                          "      shown.morvaneReported = true;"
-                          "      shown.morvaneShownAt = Date.now();"
-                          "      console.log('%1' + JSON.stringify([frameWindow.name, frameWindow.location.href,"
-                          "                                         shown.title]));"
-                          "    } catch (e) {}"
-                          "  };"
-                          "  if (window !== window.top) {"
-                          "    window.addEventListener('load', function () { report(window); });"
-                          "    if (document.readyState === 'complete') { report(window); }"
-                          "  }"
-                          "  document.addEventListener('load', function (event) {"
-                          "    var frame = event.target;"
-                          "    if (frame instanceof HTMLFrameElement || frame instanceof HTMLIFrameElement) {"
-                          "      report(frame.contentWindow);"
-                          "    }"
-                          "  }, true);"
-                          "})();")
+    return QStringLiteral(
+               "(function () {"
+               "  var isHeading = function (element) {"
+               "    return !!element && /^H[1-6]$/.test(element.tagName);"
+               "  };"
+               "  var sectionOf = function (frameWindow) {"
+               "    var name = frameWindow.location.hash.substring(1);"
+               "    try { name = decodeURIComponent(name); } catch (e) {}"
+               "    var doc = frameWindow.document;"
+               "    var anchor = name && (doc.getElementById(name) || doc.getElementsByName(name)[0]);"
+               "    if (!anchor) { return ''; }"
+               "    var heading = [anchor, anchor.parentElement, anchor.nextElementSibling].filter(isHeading)[0];"
+               "    return heading ? heading.textContent.replace(/\\s+/g, ' ').trim() : '';"
+               "  };"
+               "  var tell = function (frameWindow) {"
+               "    console.log('%1' + JSON.stringify([frameWindow.name, frameWindow.location.href,"
+               "                                       frameWindow.document.title, sectionOf(frameWindow)]));"
+               "  };"
+               "  var report = function (frameWindow) {"
+               "    try {"
+               "      var shown = frameWindow.document;"
+               "      if (shown.morvaneReported) { return; }"
+               "      shown.morvaneReported = true;"
+               "      shown.morvaneShownAt = Date.now();"
+               "      tell(frameWindow);"
+               "    } catch (e) {}"
+               "  };"
+               "  if (window !== window.top) {"
+               "    window.addEventListener('load', function () { report(window); });"
+               "    window.addEventListener('hashchange', function () {"
+               "      try { if (document.morvaneReported) { tell(window); } } catch (e) {}"
+               "    });"
+               "    if (document.readyState === 'complete') { report(window); }"
+               "  }"
+               "  document.addEventListener('load', function (event) {"
+               "    var frame = event.target;"
+               "    if (frame instanceof HTMLFrameElement || frame instanceof HTMLIFrameElement) {"
+               "      report(frame.contentWindow);"
+               "    }"
+               "  }, true);"
+               "})();")
         .arg(message);
 }
 
@@ -297,8 +318,8 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     // reports, and frames hardly ever load side by side once the page itself has loaded.
     setFrameLoadPending(false);
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
-    if (frame.size() == 3 && frame[0].toString() == kContentFrame) {
-        recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString()});
+    if (frame.size() == 4 && frame[0].toString() == kContentFrame) {
+        recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString(), frame[3].toString()});
     }
 }
 

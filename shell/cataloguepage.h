@@ -11,11 +11,12 @@
 
 namespace morvane {
 
-// A document of the catalogue as a frame of the page shows it: its address and its title ("" when
-// it has none).
+// A document of the catalogue as a frame of the page shows it: its address, its title ("" when it
+// has none) and the heading of the section its address leads to ("" when it leads to none).
 struct ShownPage {
     QUrl address;
     QString title;
+    QString section{};
 
     friend bool operator==(const ShownPage&, const ShownPage&) = default;
 };

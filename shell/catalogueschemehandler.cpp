@@ -105,7 +105,7 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::openNamed(const st
                                                                         const std::string& name) const
 {
     if (name == SearchRun::kResultPage) {
-        const auto folder = ResultFolder::forReading(dataFolder);
+        const auto folder = ResultFolder::forReading(dataFolder, name);
         if (!folder) {
             return folder.failure();
         }

@@ -4,6 +4,7 @@
 #include "engine/windows1252.h"
 #include "shell/catalogueaddress.h"
 #include "shell/enterkey.h"
+#include "shell/plaintext.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -168,7 +169,7 @@ void FindBandField::handleIndexRead()
 {
     index_ = reading_.result();
     if (index_->failure) {
-        setToolTip(failureNote());
+        setToolTip(plainToolTip(failureNote()));
     }
     emit indexRead();
     if (hasFocus() && !text().isEmpty()) {
@@ -227,7 +228,7 @@ void FindBandField::showNote(const QString& note)
     list_->clear();
     auto* item = new QListWidgetItem(note, list_);
     item->setFlags(Qt::NoItemFlags);
-    item->setToolTip(note);
+    item->setToolTip(plainToolTip(note));
     showList();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/historymenu.h"
 
 #include "shell/cataloguepage.h"
+#include "shell/plaintext.h"
 
 #include <QWebEngineHistory>
 
@@ -57,9 +58,7 @@ void HistoryMenu::fill()
 QString HistoryMenu::entryText(int historyIndex, const QWebEngineHistoryItem& item) const
 {
     const std::optional<ShownPage> content = page_->contentPageAt(historyIndex);
-    QString text = content ? nameOf(content->title, content->address) : nameOf(item.title(), item.url());
-    // A single '&' would mark a shortcut letter.
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return plainMenuText(content ? nameOf(content->title, content->address) : nameOf(item.title(), item.url()));
 }
 
 } // namespace morvane

@@ -1,13 +1,20 @@
 #include "shell/windowsettings.h"
 
 #include "dialog/twips.h"
+#include "engine/readerfile.h"
 #include "shell/productname.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -24,12 +31,81 @@ constexpr std::array kSides{
     Side{WindowSettings::kMainHeightKey, &WindowGeometry::height},
 };
 
+std::string systemPathOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// Said once a run, however many windows find it so.
+void tellFileNotKept(const QString& file, const std::string& why)
+{
+    static bool told = false;
+    if (!std::exchange(told, true)) {
+        std::fprintf(stderr,
+                     "morvane: the settings file %s cannot be read (%s); it is left as it is, and the "
+                     "windows' places and sizes are not kept\n",
+                     qPrintable(file), why.c_str());
+    }
+}
+
 } // namespace
 
-WindowSettings::WindowSettings()
-    : settings_(productName(), productName())
+QString WindowSettings::file()
 {
-    settings_.beginGroup(QLatin1String(kSection));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + productName() + u'/'
+         + productName() + QStringLiteral(".conf");
+}
+
+WindowSettings::WindowSettings()
+    : file_(file())
+{
+    readFile();
+}
+
+WindowSettings::~WindowSettings() = default;
+
+void WindowSettings::readFile()
+{
+    const Expected<std::string, std::error_code> read = readReaderFile(systemPathOf(file_));
+    if (!read && read.failure() != std::errc::no_such_file_or_directory) {
+        keepFileAsItIs_ = true;
+        tellFileNotKept(file_, describeCause(read.failure()));
+        return;
+    }
+    const QString copy = copyFolder_.filePath(productName() + QStringLiteral(".conf"));
+    QFile copyFile(copy);
+    if (!copyFolder_.isValid() || !copyFile.open(QIODevice::WriteOnly)) {
+        keepFileAsItIs_ = true;
+        return;
+    }
+    if (read) {
+        copyFile.write(read->data(), static_cast<qint64>(read->size()));
+    }
+    copyFile.close();
+    settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+    settings_->beginGroup(QLatin1String(kSection));
+    // Qt keeps what it understood of the file and would drop the rest as it writes the file anew.
+    if (settings_->status() == QSettings::FormatError) {
+        keepFileAsItIs_ = true;
+        tellFileNotKept(file_, "it holds lines that are no settings");
+    }
+}
+
+void WindowSettings::writeFile()
+{
+    if (!settings_ || keepFileAsItIs_) {
+        return;
+    }
+    settings_->sync();
+    QFile copy(settings_->fileName());
+    if (settings_->status() != QSettings::NoError || !copy.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QByteArray bytes = copy.readAll();
+    if (const std::error_code error = writeReaderFile(systemPathOf(file_), bytes.toStdString())) {
+        std::fprintf(stderr, "morvane: the settings cannot be saved in %s (%s)\n", qPrintable(file_),
+                     describeCause(error).c_str());
+    }
 }
 
 WindowGeometry WindowSettings::loadMainWindow() const
@@ -46,6 +122,7 @@ void WindowSettings::saveMainWindow(const WindowGeometry& geometry)
     for (const Side& side : kSides) {
         setNumber(side.key, geometry.*side.value);
     }
+    writeFile();
 }
 
 BrowserWindowState WindowSettings::loadBrowserWindow() const
@@ -56,7 +133,7 @@ BrowserWindowState WindowSettings::loadBrowserWindow() const
     state.top = numberAt(kBrowserTopKey);
     state.width = numberOrDefault(kBrowserWidthKey, kDefaults.width);
     state.height = numberOrDefault(kBrowserHeightKey, kDefaults.height);
-    state.maximized = settings_.value(QLatin1String(kBrowserStateKey)).toString() == QLatin1String(kMaximizedState);
+    state.maximized = text(kBrowserStateKey) == QLatin1String(kMaximizedState);
     state.zoom = numberOrDefault(kBrowserZoomKey, kDefaults.zoom);
     return state;
 }
@@ -67,14 +144,14 @@ void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
         setNumber(kBrowserLeftKey, *state.left);
         setNumber(kBrowserTopKey, *state.top);
     } else {
-        settings_.remove(QLatin1String(kBrowserLeftKey));
-        settings_.remove(QLatin1String(kBrowserTopKey));
+        remove(kBrowserLeftKey);
+        remove(kBrowserTopKey);
     }
     setNumber(kBrowserWidthKey, state.width);
     setNumber(kBrowserHeightKey, state.height);
-    settings_.setValue(QLatin1String(kBrowserStateKey),
-                       QLatin1String(state.maximized ? kMaximizedState : kNormalState));
+    setText(kBrowserStateKey, QLatin1String(state.maximized ? kMaximizedState : kNormalState));
     setNumber(kBrowserZoomKey, state.zoom);
+    writeFile();
 }
 
 int WindowSettings::pixelsOf(float twips)
@@ -90,10 +167,29 @@ QString WindowSettings::textOf(float value)
     return QString::fromLatin1(text.data(), written.ptr - text.data());
 }
 
+QString WindowSettings::text(const char* key) const
+{
+    return settings_ ? settings_->value(QLatin1String(key)).toString() : QString();
+}
+
+void WindowSettings::setText(const char* key, const QString& text)
+{
+    if (settings_) {
+        settings_->setValue(QLatin1String(key), text);
+    }
+}
+
+void WindowSettings::remove(const char* key)
+{
+    if (settings_) {
+        settings_->remove(QLatin1String(key));
+    }
+}
+
 std::optional<float> WindowSettings::numberAt(const char* key) const
 {
     bool isNumber = false;
-    const float value = settings_.value(QLatin1String(key)).toString().toFloat(&isNumber);
+    const float value = text(key).toFloat(&isNumber);
     if (!isNumber || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -107,7 +203,7 @@ float WindowSettings::numberOrDefault(const char* key, float fallback) const
 
 void WindowSettings::setNumber(const char* key, float value)
 {
-    settings_.setValue(QLatin1String(key), textOf(value));
+    setText(key, textOf(value));
 }
 
 } // namespace morvane

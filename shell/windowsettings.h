@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
+
+class QSettings;
 
 namespace morvane {
 
@@ -33,9 +36,16 @@ struct BrowserWindowState {
 };
 
 // The saved settings: the per-user settings of application (and owner) productName(), section
-// kSection, one text value per key. The hidden main window keeps its geometry under its four keys;
-// the browser window keeps its own state under keys of its own. Every name they are kept under is
-// here.
+// kSection, one text value per key, in the reader's settings file. The hidden main window keeps its
+// geometry under its four keys; the browser window keeps its own state under keys of its own.
+// Every name they are kept under is here.
+//
+// The file is the reader's, yet another program or a broken disk may leave anything in its place.
+// It is opened as the catalogue's pages are, and written anew whole as a plain file of the
+// reader's own, never through a link to anything else; Qt's settings read and write a copy of it
+// in a folder of the program's own. A file that cannot be read (a named pipe, a device, a folder,
+// a file larger than any settings) gives the defaults and is left as it is; so is one that holds
+// lines that are no settings, after the settings it holds are read.
 class WindowSettings final {
 public:
     static constexpr const char* kSection = "Settings";
@@ -56,8 +66,14 @@ public:
 
     static constexpr WindowGeometry kDefaultGeometry{1000, 1000, 6500, 6500};
 
-    // Opens the reader's settings at their section.
+    // Morvane/Morvane.conf in the reader's settings folder, $XDG_CONFIG_HOME (else ~/.config).
+    static QString file();
+
+    // Reads the reader's settings, at their section.
     WindowSettings();
+    ~WindowSettings();
+    WindowSettings(const WindowSettings&) = delete;
+    WindowSettings& operator=(const WindowSettings&) = delete;
 
     // The main window's geometry. A side that is missing, or whose text is not a finite number,
     // gives its default.
@@ -77,11 +93,21 @@ public:
     static QString textOf(float value);
 
 private:
+    void readFile();
+    void writeFile();
+    QString text(const char* key) const;
+    void setText(const char* key, const QString& text);
+    void remove(const char* key);
     std::optional<float> numberAt(const char* key) const;
     float numberOrDefault(const char* key, float fallback) const;
     void setNumber(const char* key, float value);
 
-    QSettings settings_;
+    QString file_;
+    QTemporaryDir copyFolder_;
+    // Qt's settings on the copy; none when the file or the copy could not be made.
+    std::unique_ptr<QSettings> settings_;
+    // The file could not be read whole as settings, and is not written over.
+    bool keepFileAsItIs_ = false;
 };
 
 } // namespace morvane

@@ -8,10 +8,19 @@ Run by hand (needs Debian's python3-pil) after changing the design; the results 
 The build never runs this script.
 """
 
+import argparse
 import math
 import os
 
-from PIL import Image, ImageDraw, ImageFont
+# Read before the drawing library is loaded, so that --help needs none, and so that a word the
+# script does not understand draws nothing.
+if __name__ == "__main__":
+    argparse.ArgumentParser(
+        prog="catalogue/assets/draw-pictures.py",
+        description="Draws the catalogue's pictures and the splash cover into the source tree again.",
+    ).parse_args()
+
+from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))

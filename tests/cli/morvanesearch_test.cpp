@@ -4,6 +4,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/process.h"
 #include "tests/support/readercache.h"
+#include "tests/support/readerfileaccess.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVANE_ADDRESS_SANITIZER
@@ -121,7 +124,7 @@ const ExitCase kExitCases[] = {
     {"a list line in a folder that is not there",
      {"--data", "DATA/lost", "band-names", "text"},
      4,
-     "Cannot read \"gone/a.html\": its folder \"DATA/lost/gone\" does not exist.\n"},
+     "Cannot read \"gone/a.html\": its folder does not exist.\n"},
 };
 
 TEST(MorvaneSearch, aWrongCommandLine_isNamedInALine_withOneMoreThatPointsAtTheHelp)
@@ -230,6 +233,11 @@ const HostileCase kHostileCases[] = {
     {"list line holding a NUL, not cut there",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", std::string("a.html\0b.html\r\n", 15)); },
      4, "Cannot read \"a.html\\0b.html\": its name holds a NUL byte, which no file name can.\n"},
+    {"list line holding the controls that set a terminal's title and clear its screen",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("bandfilelist.txt", "gone\x1b]0;owned\x07\x1b[2J/a.html\r\n");
+     },
+     4, "Cannot read \"gone\\u001b]0;owned\\u0007\\u001b[2J/a.html\": its folder does not exist.\n"},
 };
 
 TEST(MorvaneSearch, hostileCatalogue_isRefusedWithItsReason_andNoOtherFileChanges)
@@ -387,6 +395,129 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_noCacheOfTheReadersEither_saysSoA
                                     "and start the program with --data DIR, naming the copy.\n");
         EXPECT_FALSE(catalogue.exists("result.html"));
         EXPECT_TRUE(std::filesystem::is_empty(closed.folder()));
+    }
+}
+
+// A shared catalogue set up for readers who may not write into its folder: the result page is
+// there already, open to everyone to write (0666), in a folder of mode `folderMode`. Runs
+// morvane-search as such a reader, with the reader's cache in `cache`.
+ProcessResult searchSharedCatalogue(const TempCatalogue& catalogue, std::filesystem::perms folderMode,
+                                    const testing::ReaderCache& cache)
+{
+    namespace fs = std::filesystem;
+    fs::permissions(catalogue.path("result.html"), fs::perms::owner_read | fs::perms::owner_write
+                                                       | fs::perms::group_read | fs::perms::group_write
+                                                       | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(catalogue.folder(), folderMode);
+    ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
+                                                {"--data", catalogue.folder(), "band-names", "ban"}, {cache.setting()});
+    fs::permissions(catalogue.folder(), fs::perms::owner_all);
+    return result;
+}
+
+constexpr std::filesystem::perms kSearchableByAll =
+    std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec | std::filesystem::perms::others_exec;
+constexpr std::filesystem::perms kReadableByAll =
+    std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
+TEST(MorvaneSearch, catalogueFolderNotWritable_itsResultPageOpenToAll_isWrittenInPlace)
+{
+    // 0555, and 0111, where the reader may not even list the folder.
+    for (const std::filesystem::perms folderMode : {kReadableByAll | kSearchableByAll, kSearchableByAll}) {
+        SCOPED_TRACE(static_cast<int>(folderMode));
+        TempCatalogue catalogue("band");
+        catalogue.write("result.html", "an earlier search's page\r\n");
+        const testing::ReaderCache cache;
+        const ProcessResult result = searchSharedCatalogue(catalogue, folderMode, cache);
+
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "2 Matches Found\n");
+        EXPECT_EQ(result.err, "") << "the page is where the catalogue's own is";
+        EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
+        EXPECT_TRUE(std::filesystem::is_empty(cache.folder()));
+    }
+}
+
+TEST(MorvaneSearch, catalogueFolderNotWritable_itsResultPageOpenToAll_butAnotherSearchWritesIt_isAlreadyOpen)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("result.html", "another search's page\r\n");
+    const FileLock otherSearch(catalogue.path("result.html"));
+    const testing::ReaderCache cache;
+    const ProcessResult result = searchSharedCatalogue(catalogue, kReadableByAll | kSearchableByAll, cache);
+
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_EQ(result.err, "File already open. Please reinstall program\n");
+    EXPECT_EQ(catalogue.read("result.html"), "another search's page\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(cache.folder())) << "the catalogue's page is the one, written or not";
+}
+
+// What may stand where a folder of the reader's own for results should be: the search names it,
+// and why it was refused, so that the reader can put it right.
+struct StandInCase {
+    const char* name;
+    // Planted by another user than the reader: root, the only one who can give a folder away.
+    bool byAnotherUser;
+    // Plants it in `cache`, where `own` is the catalogue's folder; answers the folder refused.
+    std::function<std::string(const testing::ReaderCache& cache, const std::string& own)> plant;
+    const char* why;
+};
+
+const StandInCase kStandIns[] = {
+    {"the cache's morvane folder a link", false,
+     [](const testing::ReaderCache& cache, const std::string&) {
+         std::filesystem::create_directory_symlink("/tmp", cache.path("morvane"));
+         return cache.path("morvane");
+     },
+     "it is a symbolic link"},
+    {"the catalogue's own folder open to its group", false,
+     [](const testing::ReaderCache&, const std::string& own) {
+         std::filesystem::create_directories(own);
+         std::filesystem::permissions(own, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+         return own;
+     },
+     "it is a folder that other users may write into"},
+    {"the cache's morvane folder another user's", true,
+     [](const testing::ReaderCache& cache, const std::string&) {
+         std::filesystem::create_directory(cache.path("morvane"));
+         return cache.path("morvane");
+     },
+     "it is a folder of another user"},
+};
+
+TEST(MorvaneSearch, catalogueFolderNotWritable_readersFolderRefused_namesThatFolderAndWhy)
+{
+    for (const StandInCase& c : kStandIns) {
+        if (c.byAnotherUser && ::geteuid() != 0) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        TempCatalogue catalogue("band");
+        std::filesystem::permissions(catalogue.folder(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        const testing::ReaderCache cache;
+        const std::string own = readerResultFolder(catalogue.folder()).value();
+        std::string refused;
+        if (c.byAnotherUser) {
+            refused = c.plant(cache, own);
+        } else {
+            const testing::ReaderFileAccess asReader;
+            refused = c.plant(cache, own);
+        }
+        const ProcessResult result = searchReadOnly(catalogue.folder(), {cache.setting()});
+
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
+                                  + catalogue.folder() + "\": permission denied; nor into your results folder \""
+                                  + refused + "\": " + c.why
+                                  + ". Remove it or move it away, and the next search makes the folder anew.\n");
+        EXPECT_FALSE(catalogue.exists("result.html"));
+
+        std::filesystem::remove_all(refused);
+        const ProcessResult next = searchReadOnly(catalogue.folder(), {cache.setting()});
+        EXPECT_EQ(next.exitCode, 0) << next.err;
+        EXPECT_TRUE(sameBytes(testing::readBytes(own + "/result.html"), golden("band-ban.html")));
     }
 }
 

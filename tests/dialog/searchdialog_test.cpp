@@ -1169,6 +1169,19 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
     }
 }
 
+TEST(SearchDialogFailure, aNameHoldingMarkup_isShownAsTheTextItIs)
+{
+    TempCatalogue catalogue("band");
+    catalogue.write("bandfilelist.txt",
+                    "a.html\r\n<h1><font color=red>CATALOGUE DAMAGED</font></h1><img src=x.png>\r\n");
+    DialogDriver driver(catalogue.folder());
+    driver.search(QStringLiteral("ban"));
+    const QString message = QStringLiteral(
+        "Cannot read \"<h1><font color=red>CATALOGUE DAMAGED</font></h1><img src=x.png>\": its folder does not exist.");
+    EXPECT_EQ(driver.look(), failedReported(message, true));
+    EXPECT_EQ(testing::spokenName(driver.control<QLabel>("lblSearching")), message);
+}
+
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
 {
     // The folder's name as the reader sees it, whatever the bytes the file system keeps it in.
@@ -1205,6 +1218,30 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         EXPECT_FALSE(fs::exists(path / "result.html"));
         EXPECT_TRUE(fs::is_empty(closed.folder()));
     }
+}
+
+TEST(SearchDialogFailure, resultPageRefused_readersFolderALink_namesThatFolder_inTheRoomTheDialogHas)
+{
+    TempCatalogue catalogue("band");
+    const ReaderCache cache;
+    std::filesystem::create_directory_symlink("/tmp", cache.path("morvane"));
+    const ReadOnlyFolder installed(catalogue.folder());
+    DialogDriver driver(catalogue.folder());
+    {
+        const ReaderFileAccess asReader;
+        driver.search(QStringLiteral("ban"));
+    }
+
+    const QString message =
+        QStringLiteral("Cannot write the result page \"result.html\" into the catalogue folder \"")
+        + QString::fromStdString(catalogue.folder())
+        + QStringLiteral("\": permission denied; nor into your results folder \"")
+        + QString::fromStdString(cache.path("morvane"))
+        + QStringLiteral("\": it is a symbolic link. Remove it or move it away, and the next search makes the folder "
+                         "anew.");
+    EXPECT_EQ(driver.look(), failedReported(message, false));
+    EXPECT_TRUE(captionFits(driver.control<QLabel>("lblSearching")));
+    EXPECT_TRUE(driver.viewer.shown.empty());
 }
 
 TEST(SearchDialogRun, catalogueTheReaderCannotWriteTo_showsThePageWrittenIntoTheReadersFolder)

@@ -87,6 +87,12 @@ const DescribeCase kDescribeCases[] = {
       .file = std::string("a.html\0b.html", 13),
       .cause = FileRefusal::NulInName},
      "Cannot read \"a.html\\0b.html\": its name holds a NUL byte, which no file name can."},
+    {"controls in the name, written out as JSON writes them",
+     {.kind = FailureKind::OtherFileFailure,
+      .file = "\x1b]0;owned\x07\x1b[2J\t\n\x7f\x81\x9d\x80.html",
+      .cause = std::make_error_code(std::errc::no_such_file_or_directory)},
+     "Cannot read \"\\u001b]0;owned\\u0007\\u001b[2J\\t\\n\\u007f\\u0081\\u009d\x80.html\": its folder does not "
+     "exist."},
     {"malformed line",
      {.kind = FailureKind::MalformedLine, .file = "p1.html", .line = 12, .missingText = "</b></font></h3>"},
      "The page \"p1.html\" is damaged at line 12: the closing text \"</b></font></h3>\" is missing."},
@@ -193,17 +199,17 @@ TEST(Failure, dataFolder_isNamedInTheWordsCodePage)
     }
 }
 
-TEST(Failure, aFolderThatIsNotThere_isNamed_theDataFolderOrTheListLinesFolderInIt)
+TEST(Failure, aCatalogueFolderThatIsNotThere_isNamed_aFolderInItIsInTheFilesNameAlready)
 {
     const struct {
         const char* name;
         const char* file;
         const char* words;
     } cases[] = {
-        {"the data folder", "bandfilelist.txt",
+        {"the catalogue folder", "bandfilelist.txt",
          "Cannot read \"bandfilelist.txt\": its folder \"/media/cd/orlentis\" does not exist."},
         {"a folder a list line names", "comps/gone/comp1.html",
-         "Cannot read \"comps/gone/comp1.html\": its folder \"/media/cd/orlentis/comps/gone\" does not exist."},
+         "Cannot read \"comps/gone/comp1.html\": its folder does not exist."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

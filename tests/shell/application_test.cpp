@@ -355,10 +355,16 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     program->start();
     ASSERT_TRUE(startPageShown());
     ASSERT_TRUE(browser()->isVisible());
-    EXPECT_EQ(browser()->size(),
-              QSize(1040, 1000).boundedTo(browser()->screen()->availableGeometry().size() - QSize(40, 40)));
+    const QSize firstSize(1040, 1000);
+    const QRect screen = browser()->screen()->availableGeometry();
+    if (screen.width() > firstSize.width() && screen.height() > firstSize.height()) {
+        EXPECT_EQ(browser()->size(), firstSize);
+    } else {
+        EXPECT_TRUE(screen.contains(browser()->frameGeometry())) << "as much of it as the screen holds";
+    }
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
-    browser()->setGeometry(120, 90, 700, 500);
+    // On the screen, where it is restored as it was.
+    browser()->setGeometry(60, 45, 700, 500);
     zoomIn();
     zoomIn();
     browser()->close();
@@ -367,7 +373,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
         const char* key;
         const char* text;
     } saved[] = {
-        {"BrowserLeft", "1800"},   {"BrowserTop", "1350"},     {"BrowserWidth", "10500"},
+        {"BrowserLeft", "900"},    {"BrowserTop", "675"},      {"BrowserWidth", "10500"},
         {"BrowserHeight", "7500"}, {"BrowserState", "normal"}, {"BrowserZoom", "1.25"},
     };
     for (const auto& row : saved) {
@@ -377,7 +383,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     restart();
     ASSERT_TRUE(startPageShown());
     ASSERT_TRUE(browser()->isVisible());
-    EXPECT_EQ(browser()->geometry(), QRect(120, 90, 700, 500));
+    EXPECT_EQ(browser()->geometry(), QRect(60, 45, 700, 500));
     EXPECT_FALSE(browser()->isMaximized());
     EXPECT_NEAR(view()->zoomFactor(), 1.25, 0.001);
     EXPECT_EQ(program->mainWindow().geometry(), QRect(67, 67, 433, 433));
@@ -389,7 +395,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
     restart();
     ASSERT_TRUE(testing::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
-    EXPECT_EQ(browser()->normalGeometry(), QRect(120, 90, 700, 500));
+    EXPECT_EQ(browser()->normalGeometry(), QRect(60, 45, 700, 500));
     expectDefaultsSaved();
 }
 

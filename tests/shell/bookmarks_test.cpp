@@ -4,12 +4,15 @@
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/shell/browserwindowtest.h"
+#include "tests/support/accessiblenames.h"
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,14 @@ protected:
     }
 
     QString bookmarksFile() const { return settings.dataHome() + QStringLiteral("/Morvane/bookmarks.json"); }
+
+    void writeBookmarksFile(const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(QDir().mkpath(settings.dataHome() + QStringLiteral("/Morvane")));
+        QFile file(bookmarksFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     QList<Bookmark> storedBookmarks() const
     {
@@ -160,6 +171,61 @@ TEST_F(BookmarksTest, ctrlD_bookmarksThePageOfTheContentFrame_byItsTitle_once)
     EXPECT_EQ(openedTitles(), (QStringList{kBandsB, TestCatalogue::url("a.html")}));
     menu()->hide();
     EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(BookmarksTest, ctrlD_saysUnderTheButtonThatThePageIsBookmarked_orWasAlready)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    EXPECT_EQ(testing::toolTipOnScreen(), QStringLiteral("Bookmarked: ") + kBandsB);
+    QToolTip::hideText();
+    press(Qt::CTRL | Qt::Key_D);
+    EXPECT_EQ(testing::toolTipOnScreen(), QStringLiteral("Already bookmarked: ") + kBandsB);
+    QToolTip::hideText();
+}
+
+TEST_F(BookmarksTest, ctrlD_onABandsSection_namesTheBookmarkAfterTheBand_alsoAfterAJumpToAnother)
+{
+    web.catalogue.write("c24.html",
+                        "<HTML><HEAD><TITLE>Bands - Page C24</TITLE></HEAD><BODY>\r\n"
+                        "<a name=\"hornets\"></a>\r\n"
+                        "<h3 align=\"left\"><font face=\"Verdana\"><b>Crystal Hornets</b></font></h3>\r\n"
+                        "<P>Their story.</P>\r\n"
+                        "<a name=\"lighthouse\"></a>\r\n"
+                        "<h3 align=\"left\"><font face=\"Verdana\"><b>Crystal  Lighthouse</b></font></h3>\r\n"
+                        "<P>Theirs.</P>\r\n<a name=\"notes\"></a><P>Notes without a heading.</P>\r\n"
+                        "</BODY></HTML>\r\n");
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("c24.html#hornets"));
+    // A jump within the page, as its own list of contents makes.
+    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.hash = 'lighthouse'; true"));
+    ASSERT_TRUE(testing::waitUntil(
+        [this] {
+            return page()->shownContentPage()
+                && page()->shownContentPage()->address == QUrl(TestCatalogue::url("c24.html#lighthouse"));
+        },
+        "the jump told"));
+    press(Qt::CTRL | Qt::Key_D);
+    ASSERT_TRUE(bookmarkInContentFrame("c24.html#notes"));
+    EXPECT_EQ(storedBookmarks(),
+              (QList<Bookmark>{
+                  Bookmark{QStringLiteral("Crystal Hornets"), QUrl(TestCatalogue::url("c24.html#hornets"))},
+                  Bookmark{QStringLiteral("Crystal Lighthouse"), QUrl(TestCatalogue::url("c24.html#lighthouse"))},
+                  Bookmark{QStringLiteral("Bands - Page C24"), QUrl(TestCatalogue::url("c24.html#notes"))}}));
+    QToolTip::hideText();
+}
+
+TEST_F(BookmarksTest, ctrlD_onTheResultPage_bookmarksNothing_andSaysWhy)
+{
+    web.catalogue.write("result.html", "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>Found</BODY></HTML>\r\n");
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("result.html"));
+    EXPECT_EQ(testing::toolTipOnScreen(),
+              QStringLiteral("Search results are not bookmarked: the next search writes over them."));
+    EXPECT_FALSE(QFile::exists(bookmarksFile()));
+    EXPECT_EQ(openedTitles(), QStringList{QStringLiteral("No bookmarks yet")});
+    menu()->hide();
+    QToolTip::hideText();
 }
 
 TEST_F(BookmarksTest, ctrlD_onAPageOutsideTheCatalogue_orWithoutTheContentFrame_bookmarksNothing)
@@ -311,18 +377,22 @@ TEST_F(BookmarksTest, aBookmarkThatCannotBeSaved_isSaidInAMessage_andStaysInTheM
     menu()->hide();
 }
 
-// The bookmarks file the window finds is not one it can read.
-class UnreadableBookmarksTest : public BookmarksTest {
+// The window on a bookmarks file of the test's own.
+class BookmarksFileTest : public BookmarksTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(settings.dataHome() + QStringLiteral("/Morvane")));
-        QFile file(bookmarksFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kUnreadable);
-        file.close();
+        writeBookmarksFile(fileBytes());
         BookmarksTest::SetUp();
     }
+
+    virtual QByteArray fileBytes() const = 0;
+};
+
+// The bookmarks file the window finds is not one it can read.
+class UnreadableBookmarksTest : public BookmarksFileTest {
+protected:
+    QByteArray fileBytes() const override { return kUnreadable; }
 
     QStringList asideFiles() const
     {
@@ -357,6 +427,144 @@ TEST_F(UnreadableBookmarksTest, isMovedAside_andSaidOnceOverTheWindow_namingBoth
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
     EXPECT_EQ(asideFiles(), aside);
+}
+
+// An address that is no catalogue's, with markup in it, which the message quotes.
+class MarkupAddressTest : public BookmarksFileTest {
+protected:
+    QByteArray fileBytes() const override
+    {
+        return "{\"version\": 1, \"bookmarks\": [{\"title\": \"Mine\", "
+               "\"address\": \"<h1><font color=red>BOOKMARKS DAMAGED</font></h1><img src=x.png>\"}]}";
+    }
+};
+
+TEST_F(MarkupAddressTest, theMessage_showsWhatTheFileHeldAsTheTextItIs)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(testing::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
+    const QString shown = testing::spokenName(messages()[0]->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+    EXPECT_TRUE(shown.contains(QStringLiteral(
+        "a bookmark whose address is not in the catalogue: <h1><font color=red>BOOKMARKS DAMAGED</font></h1><img "
+        "src=x.png>")))
+        << shown.toStdString();
+    messages()[0]->accept();
+}
+
+// Titles with the signs of markup, of a menu's shortcut letter, and of the column of its keys.
+class MarkupTitlesTest : public BookmarksFileTest {
+protected:
+    QByteArray fileBytes() const override
+    {
+        return "{\"version\": 1, \"bookmarks\": ["
+               "{\"title\": \"<b>Bold</b> & <i>Co</i>\", \"address\": \"morvane://catalogue/a.html\"},"
+               "{\"title\": \"Tab\\there\\nand a line\", \"address\": \"morvane://catalogue/b.html\"}]}";
+    }
+};
+
+TEST_F(MarkupTitlesTest, showAsTheyAre)
+{
+    ASSERT_TRUE(showOnStartPage());
+    EXPECT_EQ(openedTitles(),
+              (QStringList{QStringLiteral("<b>Bold</b> && <i>Co</i>"), QStringLiteral("Tab here and a line")}))
+        << "a doubled & shows one; nothing goes to the column of the keys";
+    menu()->hide();
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// As many bookmarks as another program may leave, "Bookmark 0" on.
+class ManyBookmarksTest : public BookmarksFileTest {
+protected:
+    static constexpr int kCount = 200000;
+
+    QByteArray fileBytes() const override
+    {
+        QByteArray bytes = "{\"version\": 1, \"bookmarks\": [";
+        for (int i = 0; i < kCount; ++i) {
+            bytes += (i == 0 ? "" : ",") + QByteArray("{\"title\": \"Bookmark ") + QByteArray::number(i)
+                   + "\", \"address\": \"morvane://catalogue/a.html#" + QByteArray::number(i) + "\"}";
+        }
+        return bytes + "]}";
+    }
+
+    // The titles of the bookmarks the open menu shows, and the menu's other entries as they read.
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const QAction* entry : menu()->actions()) {
+            texts.append(entry->isSeparator() ? QStringLiteral("---") : entry->text());
+        }
+        return texts;
+    }
+
+    static QStringList titles(int first, int count)
+    {
+        QStringList texts;
+        for (int i = first; i < first + count; ++i) {
+            texts.append(QStringLiteral("Bookmark %1").arg(i));
+        }
+        return texts;
+    }
+
+    QAction* entryNamed(const char* name) const
+    {
+        return menu()->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    }
+};
+
+TEST_F(ManyBookmarksTest, theMenuShowsAPageAtATime_andTurnsItInPlace_byKeysAndByTheMouse)
+{
+    ASSERT_TRUE(showOnStartPage());
+    openedEntries();
+    EXPECT_EQ(shownTexts(), (titles(0, 30)
+                             + QStringList{QStringLiteral("---"), QStringLiteral("Bookmarks 1\u201330 of 200000"),
+                                           QStringLiteral("Next Bookmarks")}));
+    EXPECT_TRUE(menu()->screen()->availableGeometry().contains(menu()->geometry())) << "the menu fits the screen";
+
+    // Enter on "Next Bookmarks" turns the page; the menu stays open, the keys on the same entry.
+    menu()->setActiveAction(entryNamed("actNextBookmarks"));
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(shownTexts(), (titles(30, 30)
+                             + QStringList{QStringLiteral("---"), QStringLiteral("Bookmarks 31\u201360 of 200000"),
+                                           QStringLiteral("Previous Bookmarks"), QStringLiteral("Next Bookmarks")}));
+    EXPECT_EQ(menu()->activeAction(), entryNamed("actNextBookmarks"));
+
+    // A click on "Previous Bookmarks" turns it back.
+    QTest::mouseClick(menu()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      menu()->actionGeometry(entryNamed("actPreviousBookmarks")).center());
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(shownTexts().mid(0, 30), titles(0, 30));
+
+    // An entry of a page still opens its bookmark.
+    QSignalSpy chosen(menu(), &BookmarksMenu::bookmarkChosen);
+    menu()->setActiveAction(menu()->actions()[3]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+    EXPECT_FALSE(menu()->isVisible());
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toUrl(), QUrl(TestCatalogue::url("a.html") + QStringLiteral("#3")));
+    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html") + QStringLiteral("#3")));
+}
+
+TEST_F(BookmarksTest, delete_removesTheEntryTheKeysAreOn_andTheMenuStaysOpenOnTheNext)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("a.html"));
+    ASSERT_TRUE(bookmarkInContentFrame("b.html"));
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 3);
+    menu()->setActiveAction(entries[1]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
+    ASSERT_TRUE(menu()->isVisible());
+    EXPECT_EQ(storedBookmarks(),
+              (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))},
+                               Bookmark{TestCatalogue::url("b.html"), QUrl(TestCatalogue::url("b.html"))}}));
+    ASSERT_NE(menu()->activeAction(), nullptr);
+    EXPECT_EQ(menu()->activeAction()->text(), TestCatalogue::url("b.html"));
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(openedTitles(), QStringList{kBandsB});
+    menu()->hide();
 }
 
 } // namespace

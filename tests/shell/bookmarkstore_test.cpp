@@ -2,6 +2,7 @@
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/support/scopedenvironment.h"
+#include "tests/support/strangefiles.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QDateTime>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace morvane {
@@ -215,6 +218,102 @@ TEST_F(BookmarkStoreTest, anUnreadableFile_isMovedAsideAsItWas_andSaidWithBothNa
         EXPECT_FALSE(again.load().has_value());
         EXPECT_EQ(again.bookmarks(), QList<Bookmark>{kBandsB});
     }
+}
+
+const char* const kOwnBookmarks = "{\"version\": 1, \"bookmarks\": [{\"title\": \"Bands \u2013 B\", \"address\": "
+                                  "\"morvane://catalogue/index_b.html\"}]}";
+
+struct StrangeFileCase {
+    const char* name;
+    std::function<void(const TempCatalogue&)> make; // makes bookmarks.json
+    QList<Bookmark> loaded;                         // none, where loading finds the file unreadable
+    bool unreadable;
+};
+
+const StrangeFileCase kStrangeFileCases[] = {
+    {"a named pipe", [](const TempCatalogue& own) { own.makePipe("bookmarks.json"); }, {}, true},
+    {"a symbolic link to a zero device",
+     [](const TempCatalogue& own) {
+         std::filesystem::create_symlink(testing::zeroDevice(own), own.path("bookmarks.json"));
+     },
+     {},
+     true},
+    {"a file that claims 100 GB",
+     [](const TempCatalogue& own) { own.makeSparse("bookmarks.json", 100ULL << 30); },
+     {},
+     true},
+    {"a symbolic link to a bookmarks file of the reader's own",
+     [](const TempCatalogue& own) {
+         own.write("dotfiles/bookmarks.json", kOwnBookmarks);
+         std::filesystem::create_symlink(own.path("dotfiles/bookmarks.json"), own.path("bookmarks.json"));
+     },
+     {kBandsB},
+     false},
+};
+
+TEST_F(BookmarkStoreTest, aStrangeFileInItsPlace_isNeitherWaitedOnNorReadWhole_norWrittenThrough)
+{
+    for (const StrangeFileCase& c : kStrangeFileCases) {
+        SCOPED_TRACE(c.name);
+        const TempCatalogue own;
+        c.make(own);
+        const QString file = qpath(own.path("bookmarks.json"));
+        const auto typeBefore = std::filesystem::symlink_status(own.path("bookmarks.json")).type();
+        const std::filesystem::path linkBefore = typeBefore == std::filesystem::file_type::symlink
+                                                   ? std::filesystem::read_symlink(own.path("bookmarks.json"))
+                                                   : std::filesystem::path();
+        BookmarkStore store(file);
+        const std::optional<BookmarkProblem> problem = store.load();
+        EXPECT_EQ(problem.has_value(), c.unreadable);
+        EXPECT_EQ(store.bookmarks(), c.loaded);
+        if (problem) {
+            EXPECT_EQ(problem->kind, BookmarkProblem::Kind::Unreadable);
+            // Moved aside as it was: the pipe, the link.
+            EXPECT_EQ(std::filesystem::symlink_status(problem->setAsideAs.toStdString()).type(), typeBefore);
+        }
+        const Bookmark added{QStringLiteral("Added"), catalogueUrl("a.html")};
+        EXPECT_FALSE(store.add(added).has_value());
+        BookmarkStore again(file);
+        EXPECT_FALSE(again.load().has_value());
+        EXPECT_EQ(again.bookmarks(), c.loaded + QList<Bookmark>{added});
+        if (!problem && !linkBefore.empty()) {
+            EXPECT_EQ(std::filesystem::read_symlink(own.path("bookmarks.json")), linkBefore) << "the link is kept";
+        }
+    }
+}
+
+TEST_F(BookmarkStoreTest, aSymbolicLinkToNothing_holdsNoBookmarks_andIsNotWrittenThrough)
+{
+    std::filesystem::create_symlink(folder.path("nowhere.json"), folder.path("bookmarks.json"));
+    BookmarkStore store(file());
+    EXPECT_FALSE(store.load().has_value());
+    const std::optional<BookmarkProblem> problem = store.add(kBandsB);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, BookmarkProblem::Kind::NotSaved);
+    EXPECT_EQ(problem->reason, QStringLiteral("it is a symbolic link that leads to no file"));
+    EXPECT_FALSE(folder.exists("nowhere.json"));
+    EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kBandsB});
+}
+
+TEST_F(BookmarkStoreTest, aTitleBeyondReason_isCutToTheLongest_whetherReadOrMade)
+{
+    const QString longest = QString(BookmarkStore::kLongestTitle - 1, u'T') + QChar(0x2026);
+    folder.write("bookmarks.json", "{\"version\": 1, \"bookmarks\": [{\"title\": \"" + std::string(5000000, 'T')
+                                       + "\", \"address\": \"morvane://catalogue/a.html\"}]}");
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    ASSERT_EQ(store.bookmarks().size(), 1);
+    EXPECT_EQ(store.bookmarks()[0].title, longest);
+
+    // A title of the longest length is kept whole; a character of two halves is not cut in two.
+    const QString whole(BookmarkStore::kLongestTitle, u'W');
+    const QString halves = QString(BookmarkStore::kLongestTitle - 2, u'H') + QStringLiteral("\U0001D11E\U0001D11E");
+    EXPECT_FALSE(store.add(Bookmark{whole, kBandsB.address}).has_value());
+    EXPECT_FALSE(store.add(Bookmark{halves, kCafe.address}).has_value());
+    EXPECT_EQ(
+        loadedAgain(),
+        (QList<Bookmark>{Bookmark{longest, catalogueUrl("a.html")}, Bookmark{whole, kBandsB.address},
+                         Bookmark{QString(BookmarkStore::kLongestTitle - 2, u'H') + QChar(0x2026), kCafe.address}}));
 }
 
 TEST_F(BookmarkStoreTest, aFolderInTheFilesPlace_isMovedAsideWithWhatItHolds)

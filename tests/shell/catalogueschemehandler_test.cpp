@@ -165,6 +165,23 @@ TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSear
     EXPECT_EQ(served(resultUrl), std::nullopt);
 }
 
+TEST_F(CatalogueSchemeHandlerTest, resultPageOfASharedCatalogue_openToAllInAClosedFolder_isServedFromTheCatalogue)
+{
+    const std::string folder = QFile::encodeName(catalogue.folder()).toStdString();
+    const testing::ReaderCache cache;
+    const testing::ReadOnlyFolder installed(folder);
+    // Open to everyone to write, 0666, in a folder no one may write to.
+    std::filesystem::permissions(folder + "/result.html",
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+                                     | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    const testing::ReaderFileAccess asReader;
+    EXPECT_EQ(served(TestCatalogue::url("result.html")),
+              std::optional<QByteArray>("<HTML><BODY><P>Result one</P></BODY></HTML>\r\n"))
+        << "where the catalogue's searches write it";
+    EXPECT_TRUE(std::filesystem::is_empty(cache.folder()));
+}
+
 TEST(CatalogueContentType, textIsWindows1252_picturesByTheirKind_anythingElseOctets)
 {
     const struct {

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -153,6 +154,48 @@ TEST_F(DesktopTest, savedMaximized_theWindowComesBackMaximized_overItsSavedPlace
     browser()->showNormal();
     EXPECT_TRUE(testing::waitUntil([&] { return browser()->geometry().size() == QSize(700, 500); }, "the saved size"));
     EXPECT_EQ(browser()->geometry().topLeft(), QPoint(120, 90));
+}
+
+TEST_F(DesktopTest, savedGeometryBeyondReason_theWindowAndTheSplashComeWhollyOnTheScreen_noSmallerThanUsable)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> saved;
+    } cases[] = {
+        {"1e30 wide and high", {{"BrowserWidth", "1e30"}, {"BrowserHeight", "1e30"}}},
+        {"no height", {{"BrowserHeight", "0"}}},
+        {"a width below nothing", {{"BrowserWidth", "-5000"}}},
+        {"300000 wide and high", {{"BrowserWidth", "300000"}, {"BrowserHeight", "300000"}}},
+        {"30 wide and high", {{"BrowserWidth", "30"}, {"BrowserHeight", "30"}}},
+        {"3000000 from the left and the top", {{"BrowserLeft", "3000000"}, {"BrowserTop", "3000000"}}},
+        {"at the corner, as large as the screen",
+         {{"BrowserLeft", "0"}, {"BrowserTop", "0"}, {"BrowserWidth", "24000"}, {"BrowserHeight", "15000"}}},
+    };
+    // The least the window is restored at, in pixels: 6000 by 4500 twips.
+    const QSize least(400, 300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempSettings own;
+        for (const auto& [key, text] : c.saved) {
+            own.store(QLatin1String(key), QLatin1String(text));
+        }
+        start();
+        ASSERT_TRUE(browserPlaced());
+        const QRect screen = browser()->screen()->availableGeometry();
+        EXPECT_TRUE(testing::waitUntil([&] { return screen.contains(browser()->frameGeometry()); },
+                                       "the whole framed window on the screen"))
+            << "the window's frame is at " << ::testing::PrintToString(browser()->frameGeometry()) << " on "
+            << ::testing::PrintToString(screen);
+        EXPECT_GE(browser()->width(), least.width());
+        EXPECT_GE(browser()->height(), least.height());
+        const SplashWindow* splash = program->splashWindow();
+        if (splash != nullptr && splash->isVisible()) {
+            EXPECT_TRUE(screen.contains(splash->frameGeometry()))
+                << "the splash is at " << ::testing::PrintToString(splash->frameGeometry());
+        }
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlaced_andLiesAboveIt)

@@ -1,6 +1,7 @@
 #include "shell/findbandfield.h"
 
 #include "tests/shell/browserwindowtest.h"
+#include "tests/support/accessiblenames.h"
 #include "tests/support/readwatch.h"
 
 #include <QKeyEvent>
@@ -304,6 +305,9 @@ TEST_F(FindBandFieldTest, anIndexThatCannotBeRead_isSaidInTheList_andTheWindowWo
          "The band index cannot be read: File not found. Please reinstall program"},
         {"a listed page missing", [&] { remove("index_k.html"); },
          "The band index cannot be read: File not found. Please reinstall program"},
+        {"a listed page whose name holds markup",
+         [&] { web.catalogue.write("bandfilelist.txt", "index_m.html\r\n<h1><u>DAMAGED</u></h1>\r\n"); },
+         "The band index cannot be read: Cannot read \"<h1><u>DAMAGED</u></h1>\": its folder does not exist."},
         {"a listed page that is a folder",
          [&] {
              remove("index_k.html");
@@ -320,7 +324,10 @@ TEST_F(FindBandFieldTest, anIndexThatCannotBeRead_isSaidInTheList_andTheWindowWo
         ASSERT_TRUE(shownInTheWindow());
         typeInField("mar");
         EXPECT_TRUE(listReads({c.note}));
-        EXPECT_EQ(field()->toolTip().toStdString(), c.note);
+        EXPECT_EQ(testing::shownToolTip(field()).toStdString(), c.note);
+        EXPECT_EQ(
+            testing::shownToolTip(list()->viewport(), list()->visualItemRect(list()->item(0)).center()).toStdString(),
+            c.note);
         EXPECT_GE(list()->viewport()->width(), list()->sizeHintForColumn(0)) << "the note is shown whole";
         QTest::keyClick(field(), Qt::Key_Return);
         QTest::keyClicks(field(), QStringLiteral("r"));

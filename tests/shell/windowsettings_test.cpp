@@ -2,10 +2,20 @@
 
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/tempsettings.h"
+#include "tests/support/strangefiles.h"
+#include "tests/support/tempcatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <ostream>
+#include <sys/stat.h>
 
 namespace morvane {
 
@@ -134,6 +144,106 @@ TEST_F(WindowSettingsTest, browserWindow_storedValueNotUnderstood_givesItsDefaul
         WindowSettings().saveBrowserWindow(BrowserWindowState{100, 200, 6000, 4000, true, 2});
         settings.store(QLatin1String(row.key), QLatin1String(row.text));
         EXPECT_EQ(WindowSettings().loadBrowserWindow(), row.expected);
+    }
+}
+
+// The settings the reader's file holds in each case that reads, and those saved over them.
+const char* const kSavedSettings = "[Settings]\nBrowserHeight=4000\nBrowserWidth=7000\n";
+constexpr BrowserWindowState kSaved{std::nullopt, std::nullopt, 7000, 4000, false, 1};
+constexpr BrowserWindowState kSavedOver{300, 200, 9000, 6000, true, 1.5F};
+
+void writeBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What stands at a path: what it is, where a link leads and what a plain file there holds.
+struct Place {
+    std::filesystem::file_type type = std::filesystem::file_type::none;
+    std::filesystem::path linkTarget;
+    std::string bytes;
+
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place placeAt(const std::string& path)
+{
+    Place place{std::filesystem::symlink_status(path).type(), {}, {}};
+    if (place.type == std::filesystem::file_type::symlink) {
+        place.linkTarget = std::filesystem::read_symlink(path);
+    }
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored) && std::filesystem::file_size(path, ignored) < 4096) {
+        place.bytes = testing::readBytes(path);
+    }
+    return place;
+}
+
+struct SettingsFileCase {
+    const char* name;
+    // Makes the settings file at `file`, with `elsewhere` for what a link leads to.
+    std::function<void(const std::string& file, const testing::TempCatalogue& elsewhere)> make;
+    bool read;    // the settings come from the file, else they are the defaults
+    bool written; // a save reaches the file, else it is left as it is, and what it holds stays
+};
+
+const SettingsFileCase kSettingsFileCases[] = {
+    {"a plain file", [](const std::string& file, const auto&) { writeBytes(file, kSavedSettings); }, true, true},
+    {"a named pipe", [](const std::string& file, const auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false,
+     false},
+    {"a symbolic link to a zero device",
+     [](const std::string& file, const testing::TempCatalogue& elsewhere) {
+         std::filesystem::create_symlink(testing::zeroDevice(elsewhere), file);
+     },
+     false, false},
+    {"a symbolic link to a settings file of the reader's own",
+     [](const std::string& file, const testing::TempCatalogue& elsewhere) {
+         elsewhere.write("dotfiles/Morvane.conf", kSavedSettings);
+         std::filesystem::create_symlink(elsewhere.path("dotfiles/Morvane.conf"), file);
+     },
+     true, true},
+    {"a folder", [](const std::string& file, const auto&) { std::filesystem::create_directory(file); }, false, false},
+    {"a file that claims 100 GB",
+     [](const std::string& file, const auto&) {
+         writeBytes(file, "");
+         std::filesystem::resize_file(file, std::uintmax_t{100} << 30);
+     },
+     false, false},
+    {"garbage",
+     [](const std::string& file, const auto&) {
+         writeBytes(file, std::string("\x7f"
+                                      "ELF\x02\x01\x01\0\0[Settings\n=\xff\xfe\r\n\0BrowserWidth",
+                                      30));
+     },
+     false, false},
+    {"settings among lines that are none",
+     [](const std::string& file, const auto&) {
+         writeBytes(file, std::string("; a note\n[Settings]\nBrowserHeight=4000\nnot a setting\nBrowserWidth=7000\n"));
+     },
+     true, false},
+};
+
+TEST_F(WindowSettingsTest, aStrangeFileInItsPlace_givesTheDefaultsWithoutWaiting_andIsOnlyWrittenWhenReadWhole)
+{
+    for (const SettingsFileCase& c : kSettingsFileCases) {
+        SCOPED_TRACE(c.name);
+        const testing::TempSettings own;
+        const testing::TempCatalogue elsewhere;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(own.file()).absolutePath()));
+        const std::string file = QFile::encodeName(own.file()).toStdString();
+        c.make(file, elsewhere);
+        const Place before = placeAt(file);
+
+        EXPECT_EQ(WindowSettings().loadBrowserWindow(), c.read ? kSaved : BrowserWindowState{});
+        WindowSettings().saveBrowserWindow(kSavedOver);
+        const Place after = placeAt(file);
+        if (!c.written) {
+            EXPECT_EQ(after, before) << "left as it is";
+            EXPECT_EQ(WindowSettings().loadBrowserWindow(), c.read ? kSaved : BrowserWindowState{});
+            continue;
+        }
+        EXPECT_EQ(after.linkTarget, before.linkTarget) << "a link stays, to the same file";
+        EXPECT_EQ(WindowSettings().loadBrowserWindow(), kSavedOver);
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <QToolTip>
 #include <QWidget>
 
 namespace morvane::testing {
@@ -42,6 +45,37 @@ inline QStringList unnamedWidgets(QWidget* window)
         }
     }
     return unnamed;
+}
+
+// What a screen reader reads as the name of `widget`: a label's text as it is drawn, markup read as
+// markup where the label takes its text for rich text.
+inline QString spokenName(QWidget* widget)
+{
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
+// The tool tip on the screen now, as it is drawn and read: "" when there is none.
+inline QString toolTipOnScreen()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            return spokenName(top);
+        }
+    }
+    return QString();
+}
+
+// The tool tip `widget` shows when the mouse rests on it at `where` (its middle, when not given).
+inline QString shownToolTip(QWidget* widget, QPoint where = QPoint(-1, -1))
+{
+    if (where == QPoint(-1, -1)) {
+        where = widget->rect().center();
+    }
+    QToolTip::hideText();
+    QHelpEvent rest(QEvent::ToolTip, where, widget->mapToGlobal(where));
+    QApplication::sendEvent(widget, &rest);
+    return toolTipOnScreen();
 }
 
 } // namespace morvane::testing

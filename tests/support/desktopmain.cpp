@@ -3,7 +3,9 @@
 // starts a virtual X server of its own (Xvfb, on a display the server picks itself), the openbox
 // window manager on it, a session bus and the accessibility bus, runs the tests there and ends them
 // all. Without the first two every test is skipped, without the buses every test of what a screen
-// reader hears, each saying what is missing.
+// reader hears, each saying what is missing. The programs it starts keep what they write for the
+// user (the window manager's log, the buses' sockets) in a home of the desktop's own, removed
+// with it.
 
 #include "shell/webenginesetup.h"
 #include "tests/support/desktopsession.h"
@@ -14,10 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <functional>
@@ -47,19 +51,34 @@ std::string& busMissingReason()
     return reason;
 }
 
+std::string& homeFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 // Failure limits for the programs to come up, not timings.
 constexpr int kStartLimitMs = 20000;
 
-// Starts `command` with its output dropped, and `unused` (a descriptor of this process's own) closed,
-// in a process group of its own, so that what it starts itself ends with it. The program is ended
-// with this process however this one ends, so that no X server outlives a test run that crashed.
-pid_t spawn(const std::vector<std::string>& command, int unused = -1)
+std::vector<char*> pointersTo(const std::vector<std::string>& words)
 {
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
+    std::vector<char*> pointers;
+    for (const std::string& word : words) {
+        pointers.push_back(const_cast<char*>(word.c_str()));
     }
-    argv.push_back(nullptr);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts `command` in `environment`, with its output dropped, and `unused` (a descriptor of this
+// process's own) closed, in a process group of its own, so that what it starts itself ends with it.
+// The program is ended with this process however this one ends, so that no X server outlives a
+// test run that crashed.
+pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& environment, int unused = -1)
+{
+    // Made before the fork: the child only calls what is safe after it.
+    const std::vector<char*> argv = pointersTo(command);
+    const std::vector<char*> envp = pointersTo(environment);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid != 0) {
@@ -77,7 +96,7 @@ pid_t spawn(const std::vector<std::string>& command, int unused = -1)
     for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         ::dup2(nowhere, stream);
     }
-    ::execvp(argv[0], argv.data());
+    ::execvpe(argv[0], argv.data(), envp.data());
     ::_exit(127);
 }
 
@@ -95,7 +114,7 @@ void end(pid_t pid)
 // Starts `command`, in which "{fd}" stands for the number of a descriptor the program writes one
 // line to once it is ready (the X server its display, the bus its address); answers that line, ""
 // when the program ended first.
-std::string startReporting(std::vector<std::string> command, pid_t& pid)
+std::string startReporting(std::vector<std::string> command, const std::vector<std::string>& environment, pid_t& pid)
 {
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -106,7 +125,7 @@ std::string startReporting(std::vector<std::string> command, pid_t& pid)
             word.replace(at, 4, std::to_string(channel[1]));
         }
     }
-    pid = spawn(command, channel[0]);
+    pid = spawn(command, environment, channel[0]);
     ::close(channel[1]);
     std::string line;
     char c = 0;
@@ -136,6 +155,31 @@ QString accessibilityBusLauncher()
                                           {QStringLiteral("/usr/libexec"), QStringLiteral("/usr/lib/at-spi2-core")});
 }
 
+// This process's environment, with HOME and the XDG folders of the user in `home`.
+std::vector<std::string> environmentWithHome(const std::string& home)
+{
+    const std::vector<std::pair<const char*, std::string>> folders = {
+        {"HOME", home},
+        {"XDG_CACHE_HOME", home + "/.cache"},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
+        {"XDG_STATE_HOME", home + "/.local/state"},
+        {"XDG_RUNTIME_DIR", home + "/runtime"},
+    };
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string entry = *variable;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (std::none_of(folders.begin(), folders.end(), [&](const auto& folder) { return name == folder.first; })) {
+            environment.push_back(entry);
+        }
+    }
+    for (const auto& [name, folder] : folders) {
+        environment.push_back(std::string(name) + "=" + folder);
+    }
+    return environment;
+}
+
 // The X server and the window manager of this run.
 class Desktop final {
 public:
@@ -158,12 +202,20 @@ public:
                 return std::string("no ") + program + " on this machine (the desktop tests need Xvfb and openbox)";
             }
         }
+        // The runtime folder is the user's alone, as the buses want it; a temporary folder is.
+        const QString runtime = home_.filePath(QStringLiteral("runtime"));
+        if (!home_.isValid() || !QDir().mkdir(runtime)
+            || !QFile::setPermissions(runtime,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            return "no home could be made for the desktop's programs in " + QDir::tempPath().toStdString();
+        }
+        homeFolder() = QFile::encodeName(home_.path()).toStdString();
         const std::string display = startServer();
         if (display.empty()) {
             return "the X server Xvfb did not start";
         }
         ::setenv("DISPLAY", display.c_str(), 1);
-        windowManager_ = spawn({"openbox", "--sm-disable"});
+        windowManager_ = spawn({"openbox", "--sm-disable"}, programsEnvironment());
         if (windowManager_ <= 0 || !windowManagerRuns()) {
             return "the window manager openbox did not start";
         }
@@ -183,13 +235,13 @@ public:
         if (launcher.isEmpty()) {
             return "no at-spi-bus-launcher on this machine (the screen-reader tests need the accessibility bus)";
         }
-        const std::string address =
-            startReporting({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"}, sessionBus_);
+        const std::string address = startReporting({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"},
+                                                   programsEnvironment(), sessionBus_);
         if (address.empty()) {
             return "the session bus dbus-daemon did not start";
         }
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        accessibilityBus_ = spawn({launcher.toStdString(), "--launch-immediately"});
+        accessibilityBus_ = spawn({launcher.toStdString(), "--launch-immediately"}, programsEnvironment());
         if (accessibilityBus_ <= 0 || !waitFor(accessibilityBusRuns)) {
             return "the accessibility bus at-spi-bus-launcher did not start";
         }
@@ -198,11 +250,15 @@ public:
     }
 
 private:
+    // Asked at each start, so that it holds what this process has set for its programs so far.
+    static std::vector<std::string> programsEnvironment() { return environmentWithHome(homeFolder()); }
+
     // The server writes the number of the display it chose to the descriptor it is given.
     std::string startServer()
     {
         const std::string number =
-            startReporting({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, server_);
+            startReporting({"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                           programsEnvironment(), server_);
         return number.empty() ? std::string() : ":" + number;
     }
 
@@ -225,6 +281,8 @@ private:
             != std::string::npos;
     }
 
+    // Removed once the destructor has ended the programs.
+    QTemporaryDir home_;
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
     pid_t sessionBus_ = -1;
@@ -267,6 +325,11 @@ const std::string& desktopMissing()
 const std::string& screenReaderBusMissing()
 {
     return busMissingReason();
+}
+
+const std::string& desktopHome()
+{
+    return homeFolder();
 }
 
 } // namespace morvane::testing

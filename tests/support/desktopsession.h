@@ -13,4 +13,8 @@ const std::string& desktopMissing();
 // accessibility bridge is on, as with a screen reader running.
 const std::string& screenReaderBusMissing();
 
+// The home of the programs the desktop runs, a folder of the desktop's own that holds their HOME
+// and XDG folders ("" when there is no desktop).
+const std::string& desktopHome();
+
 } // namespace morvane::testing

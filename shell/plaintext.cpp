@@ -1,0 +1,31 @@
+#include "shell/plaintext.h"
+
+#include <QTextDocument>
+
+namespace morvane {
+
+QString plainToolTip(const QString& text)
+{
+    // Markup of the program's own around the text, every sign of it escaped: always rich text,
+    // which shows the text and nothing else, its spaces kept from breaking the line as a plain tool
+    // tip keeps them.
+    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+}
+
+QString plainMenuText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&') {
+            shown += QLatin1String("&&");
+        } else if (c.category() == QChar::Other_Control) {
+            shown += u' ';
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+} // namespace morvane
