@@ -143,8 +143,10 @@ bool Application::isUnderTheSplash(const QObject* receiver) const
 {
     const auto* widget = qobject_cast<const QWidget*>(receiver);
     const QObject* window = widget != nullptr ? widget->window() : receiver;
-    return window == browser_ || window == splash_ || window == browser_->windowHandle()
-        || window == splash_->windowHandle();
+    const auto isWindowOf = [window](const QWidget* shown) {
+        return shown != nullptr && (window == shown || window == shown->windowHandle());
+    };
+    return isWindowOf(browser_) || isWindowOf(splash_);
 }
 
 void Application::placeSplash()

@@ -816,7 +816,8 @@ void BrowserWindow::handlePageMenu(const QPoint& at)
         return;
     }
     const auto keysOf = [](const QString& key) {
-        const auto button = std::ranges::find_if(kToolBarButtons, [&](const ToolBarButton& b) { return b.key == key; });
+        const auto button =
+            std::ranges::find_if(kToolBarButtons, [&](const ToolBarButton& listed) { return listed.key == key; });
         return QKeySequence(button->keys);
     };
     const std::vector<WindowStep> steps{

@@ -100,13 +100,13 @@ void FindBar::open()
 void FindBar::dismiss()
 {
     leaveMarks();
-    close();
+    closeBar();
 }
 
 void FindBar::leavePage()
 {
     if (!onMarks_ && !isHidden()) {
-        close();
+        closeBar();
     }
 }
 
@@ -201,11 +201,11 @@ void FindBar::handleMarked(const QString& text, int current, int total)
 void FindBar::handleUnmarked()
 {
     onMarks_ = false;
-    close();
+    closeBar();
     emit matchesCounted();
 }
 
-void FindBar::close()
+void FindBar::closeBar()
 {
     if (isAncestorOf(QApplication::focusWidget())) {
         emit givingUpTheKeyboard();

@@ -66,7 +66,7 @@ private:
     void handleMarked(const QString& text, int current, int total);
     void handleUnmarked();
     void leaveMarks();
-    void close();
+    void closeBar();
     void takeKeyboard();
 
     QWebEnginePage* page_;
