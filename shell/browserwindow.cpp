@@ -16,6 +16,7 @@
 #include "shell/plaintext.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/resultarrival.h"
 #include "shell/screenfit.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
@@ -420,6 +421,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     view_->setObjectName(QStringLiteral("brwWebBrowser"));
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    installResultArrival(page_->scripts());
     view_->setPage(page_);
     // Until its first page is drawn, the web view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());
@@ -433,9 +435,14 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     });
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
-    // The engine tells of the top-level page's loads only; the page knows when a frame's is over too.
+    // A load that the page starts after the handler that asked for it has stopped the timer (a
+    // result page, which arrives in its frame only once the script that sends it there has run)
+    // shows "Working..." too. The engine tells of the top-level page's loads only; the page knows
+    // when a frame's is over too, which completes a navigation as well.
     connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
-        if (!busy) {
+        if (busy) {
+            busyTimer_->start();
+        } else {
             handleNavigationComplete();
         }
     });
@@ -904,6 +911,9 @@ void BrowserWindow::navigate(const QString& address)
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
+    if (frameName == CataloguePage::contentFrameName()) {
+        page_->expectContent(url);
+    }
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {

@@ -37,6 +37,9 @@ constexpr std::array kContentTypes{
 
 constexpr const char* kUnknownContentType = "application/octet-stream";
 
+const QString kPlainTextQuery = QStringLiteral("view=text");
+constexpr const char* kPlainTextType = "text/plain; charset=windows-1252";
+
 // A name the reader reads as a page when it is there: an HTML page, or a name without an ending
 // (a word typed in the address box); a missing picture or style sheet is only missing.
 bool isReadAsPage(const QUrl& url)
@@ -73,7 +76,8 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     file->release();
-    job->reply(contentTypeFor(job->requestUrl().path()), device);
+    const QUrl& url = job->requestUrl();
+    job->reply(url.query() == kPlainTextQuery ? QByteArray(kPlainTextType) : contentTypeFor(url.path()), device);
 }
 
 // A page of the program's own in place of the web engine's error, which names neither the page nor
@@ -116,6 +120,13 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::openNamed(const st
         return folder.failure();
     }
     return SystemFile::openInside(*folder, name);
+}
+
+QUrl CatalogueSchemeHandler::plainTextUrl(const QUrl& url)
+{
+    QUrl plain = url.adjusted(QUrl::RemoveFragment);
+    plain.setQuery(kPlainTextQuery);
+    return plain;
 }
 
 QByteArray CatalogueSchemeHandler::contentTypeFor(const QString& fileName)

@@ -30,6 +30,10 @@ public:
     // The content type of a reply for the file named `fileName`, by its extension.
     static QByteArray contentTypeFor(const QString& fileName);
 
+    // The address under which the file at `url` is served as plain text, whatever its kind: its
+    // markup shown as it stands, nothing of it run.
+    static QUrl plainTextUrl(const QUrl& url);
+
 private:
     void replyMissingPage(QWebEngineUrlRequestJob* job) const;
     Expected<SystemFile, std::error_code> openNamed(const std::string& dataFolder, const std::string& name) const;

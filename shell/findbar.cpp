@@ -32,6 +32,7 @@ FindBar::FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent)
     setAccessibleName(tr("Find in page"));
     createControls();
     connect(page_, &QWebEnginePage::findTextFinished, this, &FindBar::showMatches);
+    connect(marks_, &SearchMarks::counting, this, &FindBar::handleCounting);
     connect(marks_, &SearchMarks::marked, this, &FindBar::handleMarked);
     connect(marks_, &SearchMarks::stepped, this, &FindBar::showCount);
     connect(marks_, &SearchMarks::unmarked, this, &FindBar::handleUnmarked);
@@ -169,6 +170,7 @@ void FindBar::showMatches(const QWebEngineFindTextResult& result)
 
 void FindBar::showCount(int current, int total)
 {
+    counting_ = false;
     matchesLabel_->setText(total == 0 ? tr("No matches") : tr("%1 of %2").arg(current).arg(total));
     matchesLabel_->show();
     emit matchesCounted();
@@ -181,8 +183,25 @@ void FindBar::handleTextEdited()
     find(false);
 }
 
+// A long result page takes a while to arrive and be lit: the bar tells the reader the count is
+// coming, and takes the keyboard, so that Enter goes from mark to mark once they are there.
+void FindBar::handleCounting(const QString& text)
+{
+    showMarksText(text);
+    counting_ = true;
+    matchesLabel_->setText(tr("Counting..."));
+    matchesLabel_->show();
+    takeKeyboard();
+}
+
 // On a section reached from the result page, the keyboard stays where the reader has it.
 void FindBar::handleMarked(const QString& text, int current, int total)
+{
+    showMarksText(text);
+    showCount(current, total);
+}
+
+void FindBar::showMarksText(const QString& text)
 {
     onMarks_ = true;
     page_->findText(QString());
@@ -191,16 +210,13 @@ void FindBar::handleMarked(const QString& text, int current, int total)
         show();
         emit openedOrDismissed();
     }
-    if (marks_->isMarkingResult()) {
-        takeKeyboard();
-    }
-    showCount(current, total);
 }
 
-// The marked page is gone, and the bar with it.
+// The marked page is gone, or the result page awaited never came: the bar goes with it.
 void FindBar::handleUnmarked()
 {
     onMarks_ = false;
+    counting_ = false;
     closeBar();
     emit matchesCounted();
 }

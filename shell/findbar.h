@@ -41,8 +41,10 @@ public:
     void findNext();
     void findPrevious();
 
-    // "3 of 17", "No matches", or nothing before a search.
+    // "3 of 17", "No matches", "Counting..." while a search's result page arrives, or nothing before
+    // a search.
     QString matchesText() const;
+    bool isCounting() const { return counting_; }
 
     // The controls the Tab key stops at, in their order.
     QList<QWidget*> keyboardStops() const;
@@ -63,7 +65,9 @@ private:
     void showMatches(const QWebEngineFindTextResult& result);
     void showCount(int current, int total);
     void handleTextEdited();
+    void handleCounting(const QString& text);
     void handleMarked(const QString& text, int current, int total);
+    void showMarksText(const QString& text);
     void handleUnmarked();
     void leaveMarks();
     void closeBar();
@@ -73,6 +77,7 @@ private:
     SearchMarks* marks_;
     // While true, the bar walks the search's marks instead of finding its text in the page.
     bool onMarks_ = false;
+    bool counting_ = false;
     QLabel* findLabel_ = nullptr;
     QLineEdit* findText_ = nullptr;
     QPushButton* previousButton_ = nullptr;

@@ -341,7 +341,7 @@ TEST_F(BrowserWindowTest, showResult_opensTheResultPageInTheFrameAndComesToTheFr
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
     EXPECT_EQ(testing::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_FALSE(busyTimer()->isActive());
+    EXPECT_TRUE(busyTimerStopped());
 }
 
 TEST_F(BrowserWindowTest, showResultAgain_showsTheNewResultPage)
