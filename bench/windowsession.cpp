@@ -117,7 +117,7 @@ double WindowSession::showInMainFrame(const QString& fileName, const QString& se
 {
     const std::size_t loadsBefore = loads_->loads().size();
     const Clock::time_point asked = Clock::now();
-    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText);
+    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText, QString());
     const Clock::time_point loaded = waitForLoad(fileName, loadsBefore, fileName.toStdString());
     return secondsBetween(asked, loaded);
 }

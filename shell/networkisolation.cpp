@@ -98,10 +98,10 @@ bool namesAPath(std::string_view pairs)
 
 } // namespace
 
-std::string NetworkIsolation::leaveTheNetwork()
+std::string NetworkIsolation::leaveTheNetwork(const std::string& display)
 {
-    if (std::string reason =
-            whatNeedsTheNetwork(environmentValue("DISPLAY"), environmentValue("DBUS_SESSION_BUS_ADDRESS"));
+    if (std::string reason = whatNeedsTheNetwork(display.empty() ? environmentValue("DISPLAY") : display,
+                                                 environmentValue("DBUS_SESSION_BUS_ADDRESS"));
         !reason.empty()) {
         return reason;
     }

@@ -25,10 +25,11 @@ namespace morvane {
 class NetworkIsolation final {
 public:
     // Moves the process into the namespace; "" when done, otherwise why not, and the process is as
-    // it was. Call while the process has one thread only: the user namespace an ordinary user needs
-    // for it is refused to a process with more. The process keeps its own user and group ids and
-    // holds no capability it did not hold before.
-    static std::string leaveTheNetwork();
+    // it was. `display` is the X display the windows are to be shown on, "" for the environment's
+    // (DISPLAY). Call while the process has one thread only: the user namespace an ordinary user
+    // needs for it is refused to a process with more. The process keeps its own user and group ids
+    // and holds no capability it did not hold before.
+    static std::string leaveTheNetwork(const std::string& display = {});
 
     // Why the program must keep the network to reach the desktop described by these environment
     // values (empty or missing values describe nothing), or "" when it need not.

@@ -302,7 +302,11 @@ TEST_F(HostileWindowTest, aPageWhoseScriptNeverEnds_isEnded_andHomeBackOrANewSea
          [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
         {"Back", [this] { clickButton("Back"); },
          [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
-        {"a new search", [this] { window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result")); },
+        {"a new search",
+         [this] {
+             window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"),
+                                QStringLiteral("all-text"));
+         },
          [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")); }},
         {"nothing", [] {},
          [this] {

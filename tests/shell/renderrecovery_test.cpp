@@ -139,7 +139,7 @@ TEST_F(RenderRecoveryTest, endedWhileAResultArrives_bringsTheResultBack_andTheMe
     ASSERT_TRUE(showOnStartPage());
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     ASSERT_TRUE(testing::received(held));
 
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);

@@ -178,7 +178,7 @@ TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andH
     ASSERT_TRUE(busyTimerStopped());
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     ASSERT_TRUE(testing::received(held));
     auto* findBar = control<FindBar>("fraFind");
     EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
