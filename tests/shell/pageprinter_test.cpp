@@ -1,5 +1,6 @@
 #include "shell/catalogueaddress.h"
 #include "shell/catalogueschemehandler.h"
+#include "shell/darkpages.h"
 #include "shell/pageprinter.h"
 #include "shell/profilesetup.h"
 #include "tests/shell/browserwindowtest.h"
@@ -102,7 +103,7 @@ protected:
     void SetUp() override
     {
         setUpCatalogueProfile(*profile, schemeHandler);
-        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}});
+        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}}, darkPages);
         QSignalSpy loaded(window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page(),
                           &QWebEnginePage::loadFinished);
         window->setStartingAddress(catalogue.folder() + QStringLiteral("/morvane.html"));
@@ -145,6 +146,7 @@ protected:
     }
 
     testing::TempSettings settings;
+    DarkPages darkPages{[] { return false; }};
     testing::BundledCatalogue catalogue;
     CatalogueAddress addresses{catalogue.folder()};
     CatalogueSchemeHandler schemeHandler{addresses};
