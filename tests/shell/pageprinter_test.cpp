@@ -6,6 +6,7 @@
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
+#include "tests/shell/screencolours.h"
 #include "tests/support/process.h"
 
 #include <QComboBox>
@@ -192,6 +193,33 @@ TEST_F(BundledPrintTest, afterAClickInTheLeftFrame_printsTheLeftFrame_untilTheCo
     pdf = readPdf(pdfPath());
     EXPECT_NE(pdf.text.find("bands \u2013 c"), std::string::npos) << pdf.text.substr(0, 2000);
     EXPECT_EQ(pdf.text.find("bands a\u2013z"), std::string::npos);
+}
+
+// The first sheet of the PDF file at `path` as a picture, or none when it cannot be read as a PDF.
+QImage firstSheet(const QString& path)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() == 0) {
+        return {};
+    }
+    return document.render(0, QSize(850, 1100)).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(BundledPrintTest, whileThePagesAreShownDark_printsThemLight_asWithoutDarkPages)
+{
+    ASSERT_TRUE(openBandsUnderB());
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    const QImage light = firstSheet(pdfPath());
+    ASSERT_FALSE(light.isNull());
+
+    darkPages.action()->trigger();
+    ASSERT_TRUE(darkPages.isOn());
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    const QImage printed = firstSheet(pdfPath());
+    const testing::TextColours colours = testing::textColoursIn(printed, printed.rect());
+    EXPECT_FALSE(testing::isDark(colours.ground)) << colours.ground.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5);
+    EXPECT_EQ(printed, light);
 }
 
 TEST_F(BundledPrintTest, printDialog_proposesThePagesTitleAsAPdfFileInTheDocumentsFolder)
