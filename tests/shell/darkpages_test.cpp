@@ -382,6 +382,23 @@ TEST_F(DarkPagesTest, turnedOver_everyFrameChangesInPlace_theReadersPlaceKept_an
     EXPECT_EQ(testing::groundIn(lightAgain, main), testing::groundIn(light, main)) << "the catalogue's own ground";
 }
 
+TEST_F(DarkPagesTest, pageGoneBackTo_showsTheSettingAsItIsNow_notAsItWasWhenLeft)
+{
+    ASSERT_TRUE(open(false, catalogue.folder() + QStringLiteral("/a01.html")));
+    QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
+    page()->load(QUrl(QStringLiteral("morvane://catalogue/a02.html")));
+    ASSERT_TRUE(testing::received(loaded));
+    pressDarkPagesKeys();
+    loaded.clear();
+    page()->triggerAction(QWebEnginePage::Back);
+    ASSERT_TRUE(testing::received(loaded));
+    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("location.href.indexOf('a01.html') >= 0")));
+    const QRect text = testing::shownArea(page(), kTop, QStringLiteral("p.facts + p"));
+    QImage picture;
+    ASSERT_TRUE(pictureWithText(text, true, picture));
+    EXPECT_GE(testing::textColoursIn(picture, text).contrast(), kTextContrast);
+}
+
 TEST_F(DarkPagesTest, turnedOver_reachesTheWebEnginesErrorPageInAFrame)
 {
     ASSERT_TRUE(open(false));
