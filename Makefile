@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
+.PHONY: all deps configure build run have-display test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
     format format-check clean
 
 all: build
@@ -22,8 +22,16 @@ configure: $(BUILD_DIR)/build.ninja
 build: deps configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-run: build
+run: have-display build
 	$(BUILD_DIR)/morvane
+
+# Without a desktop the window has nowhere to go; said before anything is installed or built.
+have-display:
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+		echo "make run: there is no display to show the window on (DISPLAY is not set); without a desktop," \
+			"run it in a virtual one: xvfb-run -a make run" >&2; \
+		exit 1; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)

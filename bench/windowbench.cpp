@@ -21,6 +21,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,24 +52,33 @@ struct Options {
     std::string out = "bench/results.md";
 };
 
-// The dialog's option for each scope, with a text that matches often in the cells the scope reads
-// and one that matches nothing. The common texts are the search bench's where the web view loads
-// their result page at scale 10 in seconds; with over 100,000 rows it takes minutes, whatever
-// the search did.
+// The dialog's option for each scope, with a text that matches often in the cells the scope reads,
+// one that matches nothing, and for two scopes one that writes the largest result pages, with over
+// 100,000 rows at scale 10 (the search bench's common texts).
 struct WindowCase {
     ScopeKind scope;
     const char* option;
     const char* common;
     const char* rare;
+    const char* large; // none where the common text's page is the largest
+    bool sorts;        // its result page has a sort form
 };
 
 constexpr WindowCase kCases[] = {
-    {ScopeKind::BandNames, "optBandNames", "the", "qqxz"},
-    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz"},
-    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz"},
-    {ScopeKind::Compilations, "optCompilations", "the", "qqxz"},
-    {ScopeKind::AllText, "optAllText", "blue", "qqxz"},
+    {ScopeKind::BandNames, "optBandNames", "the", "qqxz", nullptr, false},
+    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz", nullptr, true},
+    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz", "the", true},
+    {ScopeKind::Compilations, "optCompilations", "the", "qqxz", nullptr, false},
+    {ScopeKind::AllText, "optAllText", "blue", "qqxz", "the", false},
 };
+
+const char* textOf(const WindowCase& windowCase, const std::string& kind)
+{
+    if (kind == "large") {
+        return windowCase.large;
+    }
+    return kind == "rare" ? windowCase.rare : windowCase.common;
+}
 
 struct Row {
     int scale = 0;
@@ -76,10 +87,13 @@ struct Row {
     std::string text;
     long matches = 0;
     std::size_t pages = 0;
-    double search = 0; // morvane-search, seconds
-    double closed = 0; // the window, from the press until result.html was closed
-    double load = 0;   // the view loading result.html into "mainFrame"
-    double shown = 0;  // the window, from the press until the result page had loaded
+    std::uintmax_t pageBytes = 0; // result.html
+    double search = 0;            // morvane-search, seconds
+    double closed = 0;            // the window, from the press until result.html was closed
+    double load = 0;              // the view loading result.html into "mainFrame"
+    double shown = 0;             // the window, from the press until the result page had loaded
+    double lit = 0;               // the window, from result.html closed until the page was laid out, lit and counted
+    double sorted = -1;           // the page's sort form, from the click until the sorted page was lit; -1 for none
     std::string problem;
 };
 
@@ -124,9 +138,9 @@ CommandLine commandLineFor(Options& options)
              [&](const std::string& value) { options.scales = wholeNumbers("--scales", value, 1); }},
             {"--scopes", "SCOPE,...", "morvane-search's names of the scopes searched (default all)",
              [&](const std::string& value) { options.scopes = chosenOf("--scopes", value, scopeCommands()); }},
-            {"--texts", "KIND,...", "common, rare or both (default both)",
+            {"--texts", "KIND,...", "common, rare or large (default common,rare)",
              [&](const std::string& value) {
-                 options.texts = chosenOf("--texts", value, {"common", "rare"});
+                 options.texts = chosenOf("--texts", value, {"common", "rare", "large"});
              }},
             {"--limit", "SECONDS", "the longest a search may take before the run gives up (default 120)",
              [&](const std::string& value) { options.limitSeconds = wholeNumber("--limit", value, 1); }},
@@ -184,6 +198,7 @@ struct SearchCase {
     std::vector<std::string> command; // morvane-search
     std::string output;               // where morvane-search prints its count
     std::string resultPage;
+    bool sorts = false; // the page has a sort form to time
 };
 
 // One untimed run of each first, so that both find the pages in memory; the window must write the
@@ -208,21 +223,31 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
 {
     std::vector<double> closed;
     std::vector<double> shown;
+    std::vector<double> lit;
     std::vector<double> onCommandLine;
     std::vector<double> load;
+    std::vector<double> sorted;
     for (int run = 0; run < runs; ++run) {
         session.showWelcomePage();
         const WindowSession::SearchTimes window = session.search(search.option, search.text);
         closed.push_back(window.closed);
         shown.push_back(window.shown);
+        lit.push_back(window.lit - window.closed);
+        if (search.sorts) {
+            sorted.push_back(session.sortResultPage());
+        }
         onCommandLine.push_back(runTimed(search.command, search.output));
         session.showWelcomePage();
         load.push_back(session.showResultPage(search.text));
     }
     row.closed = median(closed);
     row.shown = median(shown);
+    row.lit = median(lit);
     row.search = median(onCommandLine);
     row.load = median(load);
+    if (!sorted.empty()) {
+        row.sorted = median(sorted);
+    }
 }
 
 Row measure(WindowSession& session, const Options& options, int scale, const std::string& dataFolder,
@@ -233,7 +258,7 @@ Row measure(WindowSession& session, const Options& options, int scale, const std
     row.scale = scale;
     row.scope = std::string(scope.command);
     row.kind = kind;
-    row.text = kind == "rare" ? windowCase.rare : windowCase.common;
+    row.text = textOf(windowCase, kind);
     row.pages = listedPages(dataFolder, scope).size();
     const SearchCase search{
         .option = QString::fromLatin1(windowCase.option),
@@ -241,9 +266,11 @@ Row measure(WindowSession& session, const Options& options, int scale, const std
         .command = {options.buildDir + "/morvane-search", "--data", dataFolder, row.scope, row.text},
         .output = work + "/search-output.txt",
         .resultPage = dataFolder + "/result.html",
+        .sorts = windowCase.sorts && kind != "rare",
     };
     try {
         row.matches = warmUp(session, search);
+        row.pageBytes = std::filesystem::file_size(search.resultPage);
         timeRuns(session, search, options.runs, row);
     } catch (const std::exception& error) {
         row.problem = error.what();
@@ -260,7 +287,7 @@ std::string rowLine(const Row& row)
 {
     char line[512];
     if (!row.problem.empty()) {
-        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s |||||||||||\n", row.scale, row.scope.c_str(),
+        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s ||||||||||||||\n", row.scale, row.scope.c_str(),
                       row.kind.c_str(), row.text.c_str(), row.problem.c_str());
         return line;
     }
@@ -268,19 +295,23 @@ std::string rowLine(const Row& row)
     const double shownRatio = row.shown / (row.search + row.load);
     const double ownPerPage = (row.closed - row.search) / static_cast<double>(row.pages) * 1e6;
     std::snprintf(line, sizeof line,
-                  "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f |\n",
+                  "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f "
+                  "| %.0f | %s |\n",
                   row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.matches, row.pages,
-                  row.search * 1000, row.closed * 1000, closedRatio, verdict(closedRatio).c_str(), row.load * 1000,
-                  row.shown * 1000, shownRatio, verdict(shownRatio).c_str(), ownPerPage);
+                  static_cast<double>(row.pageBytes) / 1e6, row.search * 1000, row.closed * 1000, closedRatio,
+                  verdict(closedRatio).c_str(), row.load * 1000, row.shown * 1000, shownRatio,
+                  verdict(shownRatio).c_str(), ownPerPage, row.lit * 1000,
+                  row.sorted < 0 ? "" : std::to_string(std::lround(row.sorted * 1000)).c_str());
     return line;
 }
 
 std::string table(const std::vector<Row>& rows)
 {
-    std::string out = "| scale | scope | text | matches | pages | morvane-search ms | window to closed ms "
-                      "| closed / search | goal | result load ms | window to shown ms | shown / (search + load) "
-                      "| goal | window's own µs per page |\n"
-                      "|---:|---|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|\n";
+    std::string out = "| scale | scope | text | matches | pages | result.html MB | morvane-search ms "
+                      "| window to closed ms | closed / search | goal | result load ms | window to shown ms "
+                      "| shown / (search + load) | goal | window's own µs per page "
+                      "| to the page shown, laid out and lit ms | sorted and lit ms |\n"
+                      "|---:|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|---:|\n";
     for (const Row& row : rows) {
         out += rowLine(row);
     }
@@ -295,13 +326,20 @@ std::string section(const Options& options, const std::string& loadBefore, const
     std::snprintf(goal, sizeof goal, "%.2f", kGoal);
     // One section a platform, so that the tables offscreen and on a desktop stand side by side.
     const std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
-    out << "## Search in the window, Qt platform " << platform << "\n\n"
+    // The largest pages have a table of their own, to read their times against their sizes.
+    const bool largeOnly = options.texts == std::vector<std::string>{"large"};
+    out << "## Search in the window" << (largeOnly ? ", largest result pages" : "") << ", Qt platform " << platform
+        << "\n\n"
         << "Measured " << todaysDate() << " on " << machineDescription() << ", Qt platform " << platform
         << "; load average " << loadBefore << " before, " << loadAfter << " after.\n"
         << "The whole program (browser window, web view, Search dialog) on each catalogue: the dialog's option "
         << "clicked, its text set, \"Start Search\" pressed. *Window to closed* runs from the press until "
         << "result.html is closed after writing (as the kernel reports it), *window to shown* until that page's "
-        << "load event in the frame \"mainFrame\" reaches the program. morvane-search is the same search on the "
+        << "load event in the frame \"mainFrame\" reaches the program; *to the page shown, laid out and lit* runs "
+        << "from result.html closed until the find bar shows the count of the page's marks (which the program "
+        << "lights once the page is laid out) with the web view idle; *sorted and lit* from a click on the sort "
+        << "form's button (by its second order) until the sorted page is lit and counted. morvane-search is the same "
+           "search on the "
         << "same folder, from its start to its exit; *result load* is the time the same view takes to show that "
         << "result.html in \"mainFrame\" when asked to directly. The window's own time per page is *window to "
         << "closed* less morvane-search, per listed page. Median of " << options.runs
@@ -327,6 +365,9 @@ std::vector<Row> measureScale(const Options& options, int scale, const std::stri
             continue;
         }
         for (const std::string& kind : options.texts) {
+            if (textOf(windowCase, kind) == nullptr) {
+                continue;
+            }
             rows.push_back(measure(session, options, scale, dataFolder, work, windowCase, kind));
             std::fputs(rowLine(rows.back()).c_str(), stderr);
         }

@@ -3,6 +3,8 @@
 #include "bench/watchdog.h"
 #include "shell/application.h"
 #include "shell/browserwindow.h"
+#include "shell/cataloguepage.h"
+#include "shell/findbar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,13 +82,30 @@ WindowSession::SearchTimes WindowSession::search(const QString& optionName, cons
 
     waitUntil([&] { return closes_.closes() > closesBefore; }, "result.html to be closed");
     const Clock::time_point shown = waitForLoad(kResultPage, loadsBefore, "the result page");
+    const Clock::time_point lit = waitForCount();
     waitUntil([button] { return button->text() == kStartCaption; }, "the dialog to come to rest");
-    return {secondsBetween(pressed, *closes_.closeAt(closesBefore)), secondsBetween(pressed, shown)};
+    return {secondsBetween(pressed, *closes_.closeAt(closesBefore)), secondsBetween(pressed, shown),
+            secondsBetween(pressed, lit)};
 }
 
 double WindowSession::showResultPage(const QString& text)
 {
     return showInMainFrame(kResultPage, text);
+}
+
+double WindowSession::sortResultPage()
+{
+    auto* findBar = program_->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    int counts = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(findBar, &FindBar::matchesCounted, [&counts] { ++counts; });
+    const Clock::time_point asked = Clock::now();
+    page()->runJavaScript(QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+                                         " form.sortby[1].checked = true; form.sortresults.click();"));
+    waitUntil([&counts] { return counts > 0; }, "the sorted page's count");
+    const Clock::time_point lit = waitForCount();
+    QObject::disconnect(counting);
+    return secondsBetween(asked, lit);
 }
 
 void WindowSession::showWelcomePage()
@@ -98,7 +117,7 @@ double WindowSession::showInMainFrame(const QString& fileName, const QString& se
 {
     const std::size_t loadsBefore = loads_->loads().size();
     const Clock::time_point asked = Clock::now();
-    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText);
+    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText, QString());
     const Clock::time_point loaded = waitForLoad(fileName, loadsBefore, fileName.toStdString());
     return secondsBetween(asked, loaded);
 }
@@ -127,6 +146,16 @@ WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileN
 {
     waitUntil([&] { return loads_->loadOf(kResultFrame, fileName, from).has_value(); }, what + " in \"mainFrame\"");
     return *loads_->loadOf(kResultFrame, fileName, from);
+}
+
+// The find bar counts the marks once they are all lit, which is after the page's one layout.
+WindowSession::Clock::time_point WindowSession::waitForCount() const
+{
+    const auto* findBar = program_->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
+    const auto* shownPage = qobject_cast<const CataloguePage*>(page());
+    waitUntil([&] { return !shownPage->isBusy() && !findBar->matchesText().isEmpty() && !findBar->isCounting(); },
+              "the find bar's count");
+    return Clock::now();
 }
 
 QWebEnginePage* WindowSession::page() const

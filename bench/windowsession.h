@@ -33,6 +33,7 @@ public:
     struct SearchTimes {
         double closed; // until result.html was closed after writing
         double shown;  // until it had loaded in the frame "mainFrame"
+        double lit;    // until it was laid out, its marks lit and counted, and the web view idle
     };
 
     WindowSession(const QString& dataFolder, std::chrono::milliseconds limit, Watchdog& watchdog);
@@ -51,6 +52,10 @@ public:
     // end does; answers the seconds until it had loaded.
     double showResultPage(const QString& text);
 
+    // Sorts the result page shown by its form's second order, as the reader does with its button;
+    // answers the seconds until the sorted page was lit and its marks counted.
+    double sortResultPage();
+
     // Puts the frameset's own first document back into "mainFrame".
     void showWelcomePage();
 
@@ -59,6 +64,7 @@ private:
     void waitUntil(const std::function<bool()>& condition, const std::string& what,
                    std::chrono::milliseconds limit) const;
     Clock::time_point waitForLoad(const QString& fileName, std::size_t from, const std::string& what) const;
+    Clock::time_point waitForCount() const;
     double showInMainFrame(const QString& fileName, const QString& searchText);
     QWebEnginePage* page() const;
     QWidget* dialog() const;

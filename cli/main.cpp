@@ -60,7 +60,7 @@ const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOP
                                "Options:\n"
                                "  --data DIR   search the catalogue in DIR\n"
                                "  --json       print every match and a summary as JSON Lines, not the count\n"
-                               "  --help       show this help and exit\n"
+                               "  -h, --help   show this help and exit\n"
                                "  --version    show the version and exit\n"
                                "\n"
                                "With --json, standard output has one JSON object a line, in UTF-8: one for each\n"
@@ -91,9 +91,11 @@ struct Arguments {
     bool json = false;
 };
 
+// One line that names what was not understood, and one that tells where to learn what would be.
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "morvane-search: %s\n%s", message.c_str(), kUsageText.c_str());
+    std::fprintf(stderr, "morvane-search: %s\nRun 'morvane-search --help' for the scopes and the options.\n",
+                 message.c_str());
     return kUsage;
 }
 
@@ -109,7 +111,7 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             positional.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsageText.c_str(), stdout);
             exitCode = kSuccess;
             return std::nullopt;
@@ -191,7 +193,7 @@ int search(const Arguments& arguments)
 {
     const ScopeInfo* scope = scopeNamed(arguments.scope);
     if (scope == nullptr) {
-        return usageError("unknown scope '" + arguments.scope + "'");
+        return usageError("unknown scope '" + arguments.scope + "' (the scopes are " + scopeNames() + ")");
     }
     std::optional<SearchText> text = encodeSearchText(arguments.text);
     if (!text) {

@@ -141,12 +141,19 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     return words;
 }
 
-std::string describeFileFailure(const Failure& failure)
+std::string describeFileFailure(const Failure& failure, std::string_view dataFolder)
 {
     const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
     const std::string name = failure.file.empty()
                                ? std::string("the catalogue folder itself (an empty line in the file list)")
                                : quoted(failure.file);
+    // A file named as the catalogue names it, in the catalogue folder itself: the folder that is not
+    // there is the catalogue's, which the reader gave or the program chose, and is named. A folder
+    // in the catalogue is in the file's name already.
+    const bool inTheCatalogueFolder = failure.file.find('/') == std::string::npos;
+    if (failure.cause == std::errc::no_such_file_or_directory && inTheCatalogueFolder && !dataFolder.empty()) {
+        return verb + name + ": its folder " + quoted(inCodePage(dataFolder)) + " does not exist.";
+    }
     return verb + name + ": " + describeCause(failure.cause) + ".";
 }
 
@@ -212,11 +219,12 @@ std::string describeFailure(const Failure& failure, std::string_view dataFolder)
     case FailureKind::ReadPastEnd:
         return "There is a problem with a file. Please reinstall program";
     case FailureKind::OtherFileFailure:
-        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder) : describeFileFailure(failure);
+        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder)
+                                       : describeFileFailure(failure, dataFolder);
     case FailureKind::MalformedLine:
         return describeMalformedLine(failure);
     }
-    return describeFileFailure(failure);
+    return describeFileFailure(failure, dataFolder);
 }
 
 } // namespace morvane

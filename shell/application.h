@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QWebEngineProfile;
 
@@ -50,6 +51,8 @@ private:
     void reportWhatTheCatalogueLacks();
     void openSearch();
     void placeSplash();
+    bool endSplashByKey(QObject* watched, QEvent* event);
+    bool isUnderTheSplash(const QObject* receiver) const;
     void endSplash();
     void stopFollowingTheSplash();
     void endProgram();
@@ -64,6 +67,8 @@ private:
     QPointer<BrowserWindow> browser_;
     QPointer<SplashWindow> splash_;
     QPointer<SearchDialog> searchDialog_;
+    // The key that sent the splash away, while its press is still to come: it is typed nowhere.
+    std::optional<int> keyThatEndedTheSplash_;
 };
 
 } // namespace morvane

@@ -12,10 +12,12 @@
 #include "shell/findbar.h"
 #include "shell/framescript.h"
 #include "shell/historymenu.h"
+#include "shell/pagemenu.h"
 #include "shell/pageprinter.h"
 #include "shell/plaintext.h"
 #include "shell/productname.h"
 #include "shell/renderrecovery.h"
+#include "shell/resultarrival.h"
 #include "shell/screenfit.h"
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
@@ -43,6 +45,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -86,6 +89,9 @@ const std::array kToolBarButtons{
                   [](const QStyle*) { return bookmarkPicture(); }},
 };
 
+// The key that loads the content frame's page again.
+constexpr Qt::Key kReloadKey = Qt::Key_F5;
+
 // The keys that bookmark the page the content frame shows.
 constexpr QKeyCombination kBookmarkPageKeys = Qt::CTRL | Qt::Key_D;
 
@@ -114,6 +120,8 @@ constexpr int kFindBandLeast = 1200;
 // The least size a window is restored at: room for the toolbar, the address box and some of a page.
 constexpr int kLeastWidth = 6000;
 constexpr int kLeastHeight = 4500;
+// What a window the desktop places leaves of the screen for the frame it puts round it, in pixels.
+constexpr QMargins kRoomForTheFrame(20, 20, 20, 20);
 
 int widthOf(const QWidget* widget)
 {
@@ -234,6 +242,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createPagePrinter();
     createRenderRecovery();
     createShortcuts();
+    arrangeTabOrder();
     nameForScreenReaders();
     restoreSavedState();
 }
@@ -253,11 +262,18 @@ const QWidget& BrowserWindow::webView() const
     return *view_;
 }
 
-void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText, const QString& scope)
 {
     busyTimer_->start();
     const QUrl result = addresses_.urlFor(resultPage);
     searchMarks_->expectResult(result, searchText);
+    // Every result page has the same title; printed, it is named after its search.
+    QStringList name{tr("Search results")};
+    if (!scope.isEmpty()) {
+        name.append(scope);
+    }
+    name.append(searchText);
+    pagePrinter_->nameResult(result, name.join(QStringLiteral(" - ")));
     navigateIntoFrame(result, CataloguePage::contentFrameName());
     show();
     raise();
@@ -425,6 +441,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     view_->setObjectName(QStringLiteral("brwWebBrowser"));
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
+    installResultArrival(page_->scripts());
     view_->setPage(page_);
     // Until its first page is drawn, the web view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());
@@ -435,6 +452,19 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     connect(page_, &QWebEnginePage::loadFinished, this, [this] {
         handleNavigationComplete();
         handleDownloadComplete();
+    });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
+    // A load that the page starts after the handler that asked for it has stopped the timer (a
+    // result page, which arrives in its frame only once the script that sends it there has run)
+    // shows "Working..." too. The engine tells of the top-level page's loads only; the page knows
+    // when a frame's is over too, which completes a navigation as well.
+    connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            busyTimer_->start();
+        } else {
+            handleNavigationComplete();
+        }
     });
 }
 
@@ -502,6 +532,12 @@ void BrowserWindow::createFindBar()
     searchMarks_ = new SearchMarks(page_, CataloguePage::contentFrameName(), this);
     findBar_ = new FindBar(page_, searchMarks_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+    connect(findBar_, &FindBar::givingUpTheKeyboard, view_, [this] { view_->setFocus(); });
+    connect(page_, &CataloguePage::busyChanged, findBar_, [this](bool busy) {
+        if (busy) {
+            findBar_->leavePage();
+        }
+    });
 }
 
 void BrowserWindow::createFindBandField()
@@ -530,7 +566,7 @@ void BrowserWindow::createShortcuts()
     }
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
-        {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
+        {QKeySequence(kReloadKey), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
         {QKeySequence(kFindBandKeys), [this] { handleFindBand(); }},
         {QKeySequence(kBookmarkPageKeys), [this] { handleBookmarkPage(); }},
@@ -557,8 +593,26 @@ void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<vo
     connect(shortcut, &QShortcut::activated, this, handler);
 }
 
+// As the window reads, row by row from the top left: the toolbar's buttons, the band field and Exit,
+// the find bar while it is open, the address box, the page.
+void BrowserWindow::arrangeTabOrder()
+{
+    QList<QWidget*> order;
+    for (QAction* action : toolBar_->actions()) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        // A toolbar keeps its buttons from the keyboard.
+        button->setFocusPolicy(Qt::TabFocus);
+        order.append(button);
+    }
+    order << findBandField_ << exitButton_ << findBar_->keyboardStops() << addressBox_ << view_;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
 void BrowserWindow::nameForScreenReaders()
 {
+    PageMenu::listInWindowsOf(staticMetaObject);
     // Buttons, labels and the window are named by their captions; these controls have none.
     toolBar_->setAccessibleName(tr("Toolbar"));
     addressStrip_->setAccessibleName(tr("Address"));
@@ -582,10 +636,12 @@ void BrowserWindow::restoreSavedState()
         setGeometry(fitOnScreens(QRect(place, size), availableScreens(), leastSize()));
         frameToKeepOnScreen_ = true;
     } else {
-        const QSize fitted = fitOnScreen(size, availableScreens().constFirst(), leastSize());
-        resize(fitted);
+        // The desktop puts its frame round the window it places: a size near the screen's leaves
+        // room for it.
+        const QRect screen = availableScreens().constFirst();
+        resize(fitOnScreen(size, screen.marginsRemoved(kRoomForTheFrame), leastSize()));
         // The desktop places a window of a size it has room for as it sees fit.
-        frameToKeepOnScreen_ = fitted != size;
+        frameToKeepOnScreen_ = fitOnScreen(size, screen, leastSize()) != size;
     }
     restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);
@@ -707,6 +763,8 @@ void BrowserWindow::handleNavigationComplete()
     }
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
+    // Text the reader typed and left there goes too.
+    addressBox_->setEditText(location);
     suppressAddressNavigation_ = false;
 }
 
@@ -784,6 +842,28 @@ void BrowserWindow::handleContentChosen(const QUrl& page)
     view_->setFocus();
 }
 
+// The menu belongs to the window, whose screen reader's view lists it while it is open.
+void BrowserWindow::handlePageMenu(const QPoint& at)
+{
+    const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
+    if (request == nullptr) {
+        return;
+    }
+    const auto keysOf = [](const QString& key) {
+        const auto button =
+            std::ranges::find_if(kToolBarButtons, [&](const ToolBarButton& listed) { return listed.key == key; });
+        return QKeySequence(button->keys);
+    };
+    const std::vector<WindowStep> steps{
+        {tr("&Back"), keysOf(kBackKey), view_->history()->canGoBack(), [this] { handleButtonClick(kBackKey); }},
+        {tr("&Forward"), keysOf(kForwardKey), view_->history()->canGoForward(),
+         [this] { handleButtonClick(kForwardKey); }},
+        {tr("&Reload"), QKeySequence(kReloadKey), true, [this] { handleReload(); }},
+    };
+    auto* menu = new PageMenu(page_, *request, steps, this);
+    menu->popup(view_->mapToGlobal(at));
+}
+
 void BrowserWindow::handleBookmarkPage()
 {
     // Only a page of the catalogue comes back under its address; the engine's error page for a page
@@ -795,6 +875,11 @@ void BrowserWindow::handleBookmarkPage()
     // The next search writes another page under the same address.
     if (isResultPage(shown->address)) {
         showBookmarkSign(tr("Search results are not bookmarked: the next search writes over them."));
+        return;
+    }
+    // Shown in the place of a page the catalogue does not hold, the page is the program's own.
+    if (!bookmarksMenu_->pageExists(shown->address)) {
+        showBookmarkSign(tr("The catalogue has no such page to bookmark."));
         return;
     }
     // A band's section goes by the band, a page by its title.
@@ -853,6 +938,9 @@ void BrowserWindow::navigate(const QString& address)
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
 {
+    if (frameName == CataloguePage::contentFrameName()) {
+        page_->expectContent(url);
+    }
     // Without the frame (the reader has left the frameset), the result replaces the whole page.
     page_->runJavaScript(frameNavigationScript(url, frameName), QWebEngineScript::ApplicationWorld,
                          [page = QPointer<CataloguePage>(page_), url](const QVariant& frameFound) {

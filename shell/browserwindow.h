@@ -67,7 +67,7 @@ public:
     // opens, as when the catalogue is not there to show.
     void setStartingMessage(const QString& html);
 
-    void showResult(const QString& resultPage, const QString& searchText) override;
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override;
 
     // Where the reader reads the pages, which the Search dialog is placed to leave in sight.
     const QWidget& webView() const;
@@ -105,6 +105,7 @@ private:
     void createRenderRecovery();
     void createShortcuts();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
+    void arrangeTabOrder();
     void nameForScreenReaders();
     void restoreSavedState();
     void watchForExposure();
@@ -129,6 +130,7 @@ private:
     void handleCloseFind();
     void handleFindBand();
     void handleContentChosen(const QUrl& page);
+    void handlePageMenu(const QPoint& at);
     void handleBookmarkPage();
     void showBookmarkSign(const QString& text);
     void handlePrint();

@@ -30,6 +30,10 @@ const QString kContentFrame = QStringLiteral("mainFrame");
 // The document that holds a frame tells of the frame's loads too, once for both: now and then the
 // engine leaves a frame without the program's scripts (seen in a frameset loaded again after its
 // drawing process ended), and the page would wait for that frame's report for ever.
+//
+// A document that its own script writes anew once it has loaded (document.write, as the result
+// pages' sort does) keeps its address and its script worlds, but not its content: it tells again,
+// as rewritten, once the new content has loaded.
 QString frameLoadReporterSource(const QString& message)
 {
     return QStringLiteral(
@@ -46,9 +50,10 @@ QString frameLoadReporterSource(const QString& message)
                "    var heading = [anchor, anchor.parentElement, anchor.nextElementSibling].filter(isHeading)[0];"
                "    return heading ? heading.textContent.replace(/\\s+/g, ' ').trim() : '';"
                "  };"
-               "  var tell = function (frameWindow) {"
+               "  var tell = function (frameWindow, rewritten) {"
                "    console.log('%1' + JSON.stringify([frameWindow.name, frameWindow.location.href,"
-               "                                       frameWindow.document.title, sectionOf(frameWindow)]));"
+               "                                       frameWindow.document.title, sectionOf(frameWindow),"
+               "                                       rewritten]));"
                "  };"
                "  var report = function (frameWindow) {"
                "    try {"
@@ -56,13 +61,26 @@ QString frameLoadReporterSource(const QString& message)
                "      if (shown.morvaneReported) { return; }"
                "      shown.morvaneReported = true;"
                "      shown.morvaneShownAt = Date.now();"
-               "      tell(frameWindow);"
+               "      tell(frameWindow, false);"
                "    } catch (e) {}"
                "  };"
+               "  var root = document.documentElement;"
+               "  new MutationObserver(function () {"
+               "    if (!document.documentElement || document.documentElement === root) { return; }"
+               "    root = document.documentElement;"
+               "    var settled = function () {"
+               "      if (document.readyState !== 'complete') { return; }"
+               "      document.removeEventListener('readystatechange', settled);"
+               "      document.morvaneShownAt = Date.now();"
+               "      tell(window, true);"
+               "    };"
+               "    document.addEventListener('readystatechange', settled);"
+               "    settled();"
+               "  }).observe(document, {childList: true});"
                "  if (window !== window.top) {"
                "    window.addEventListener('load', function () { report(window); });"
                "    window.addEventListener('hashchange', function () {"
-               "      try { if (document.morvaneReported) { tell(window); } } catch (e) {}"
+               "      try { if (document.morvaneReported) { tell(window, false); } } catch (e) {}"
                "    });"
                "    if (document.readyState === 'complete') { report(window); }"
                "  }"
@@ -212,6 +230,7 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     // A new top-level document replaces every frame, and with them the loads still counted.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
         renderProcessGone_ = false;
+        contentOnItsWay_.reset();
         setFrameLoadPending(false);
     });
     connect(this, &QWebEnginePage::loadFinished, this, [this] {
@@ -261,6 +280,22 @@ std::optional<ShownPage> CataloguePage::contentPageAt(int historyIndex) const
 std::optional<ShownPage> CataloguePage::shownContentPage() const
 {
     return contentPageAt(history()->currentItemIndex());
+}
+
+void CataloguePage::expectContent(const QUrl& url)
+{
+    contentOnItsWay_ = url;
+}
+
+std::optional<QUrl> CataloguePage::contentAddress() const
+{
+    if (contentOnItsWay_) {
+        return contentOnItsWay_;
+    }
+    if (const std::optional<ShownPage> shown = shownContentPage()) {
+        return shown->address;
+    }
+    return std::nullopt;
 }
 
 void CataloguePage::copyReadDocument(const std::function<void(const std::optional<DocumentCopy>&)>& done)
@@ -318,8 +353,15 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     // reports, and frames hardly ever load side by side once the page itself has loaded.
     setFrameLoadPending(false);
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
-    if (frame.size() == 4 && frame[0].toString() == kContentFrame) {
+    if (frame.size() != 5) {
+        return;
+    }
+    if (frame[0].toString() == kContentFrame) {
+        contentOnItsWay_.reset();
         recordContentPage(ShownPage{QUrl(frame[1].toString()), frame[2].toString(), frame[3].toString()});
+    }
+    if (frame[4].toBool()) {
+        emit documentRewritten();
     }
 }
 
@@ -348,10 +390,8 @@ void CataloguePage::reloadContentFrame()
 void CataloguePage::reloadAfterTermination()
 {
     // The frames went with the process that drew them; the page comes back as it was first loaded,
-    // and its content frame is led back to the document it showed.
-    if (const std::optional<ShownPage> shown = shownContentPage()) {
-        contentToRestore_ = shown->address;
-    }
+    // and its content frame is led back to the document it showed, or was about to show.
+    contentToRestore_ = contentAddress();
     expectLoad();
     triggerAction(QWebEnginePage::Reload);
 }
@@ -363,6 +403,7 @@ void CataloguePage::restoreContentFrame()
     }
     const QUrl address = *contentToRestore_;
     contentToRestore_.reset();
+    expectContent(address);
     setFrameLoadPending(true);
     runJavaScript(restoreFrameScript(address), QWebEngineScript::ApplicationWorld,
                   [page = QPointer<CataloguePage>(this)](const QVariant& replaced) {

@@ -28,9 +28,9 @@ struct DocumentCopy {
 };
 
 // A web page that knows whether a navigation is loading, in the page itself or in any of its
-// frames. The web engine reports loads of the top-level page only, so a navigation inside a
-// frame counts from the moment the page accepts it until a script the page cannot see reports
-// that a frame's new document has loaded.
+// frames, and when a document's own script has written it anew. The web engine reports loads of the top-level page
+// only, so a navigation inside a frame counts from the moment the page accepts it until a script the page cannot see
+// reports that a frame's new document has loaded.
 //
 // For each step of its history the page knows which document its content frame "mainFrame"
 // showed there, so that a step can be named, and the document brought back, by what the reader
@@ -60,6 +60,13 @@ public:
     // The same for the step shown now.
     std::optional<ShownPage> shownContentPage() const;
 
+    // The content frame is asked to show `url`: until it has, or another page replaces the whole
+    // page, that is the document it shows as far as the program is concerned.
+    void expectContent(const QUrl& url);
+    // The document the content frame shows, or the one on its way there; nothing when the page
+    // shown has no content frame.
+    std::optional<QUrl> contentAddress() const;
+
     // Copies the document the reader reads, as it stands: the frame they last clicked in, else the
     // content frame, else the page itself when it has no frames. `done` hears the copy, or nothing
     // when the page could not answer (it was replaced or its drawing process ended meanwhile).
@@ -77,6 +84,9 @@ public:
 
 signals:
     void busyChanged(bool busy);
+    // A script of a document shown wrote it anew (document.write once it had loaded), and the new
+    // content has loaded.
+    void documentRewritten();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -107,6 +117,7 @@ private:
     std::map<int, ContentStep> contentSteps_;
     // The document to bring the content frame back to once the page has loaded again.
     std::optional<QUrl> contentToRestore_;
+    std::optional<QUrl> contentOnItsWay_;
     bool renderProcessGone_ = false;
     bool frameLoadPending_ = false;
     bool loadExpected_ = false;

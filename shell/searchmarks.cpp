@@ -67,6 +67,12 @@ SearchMarks::SearchMarks(CataloguePage* page, QString frameName, QObject* parent
             handleIdle();
         }
     });
+    // The marks went with the page's old content; the page is marked again.
+    connect(page_, &CataloguePage::documentRewritten, this, [this] {
+        if (!page_->isBusy()) {
+            handleIdle();
+        }
+    });
 }
 
 void SearchMarks::expectResult(const QUrl& url, const QString& text)
@@ -80,7 +86,8 @@ void SearchMarks::expectResult(const QUrl& url, const QString& text)
     // A page shown for no text has nothing to light, and no find bar to open on it.
     stage_ = text.isEmpty() ? Stage::Idle : Stage::AwaitingResult;
     if (stage_ == Stage::AwaitingResult) {
-        run(QStringLiteral("expect"), {});
+        run(QStringLiteral("expect"), {{QStringLiteral("url"), resultUrl_.toString(QUrl::FullyEncoded)}});
+        emit counting(text_);
     }
 }
 
@@ -136,14 +143,17 @@ void SearchMarks::handleAnswer(const QVariant& answer)
     const QVariantMap fields = answer.toMap();
     const QString state = fields.value(kState).toString();
     if (state == kGone) {
-        const bool wasMarking = isMarking();
+        const bool wasShowing = stage_ != Stage::Idle;
         stage_ = Stage::Idle;
         ++generation_;
-        if (wasMarking) {
+        if (wasShowing) {
             emit unmarked();
         }
     } else if (state == kMarked) {
-        stage_ = stage_ == Stage::AwaitingResult ? Stage::ResultMarked : Stage::SectionMarked;
+        // A page written anew by its own script is the same page, marked again.
+        if (!fields.value(QStringLiteral("rewritten")).toBool()) {
+            stage_ = stage_ == Stage::AwaitingResult ? Stage::ResultMarked : Stage::SectionMarked;
+        }
         ++generation_;
         total_ = fields.value(QStringLiteral("total")).toInt();
         current_ = fields.value(QStringLiteral("current")).toInt();

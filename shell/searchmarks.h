@@ -38,11 +38,13 @@ public:
     bool isMarking() const { return stage_ == Stage::ResultMarked || stage_ == Stage::SectionMarked; }
 
 signals:
+    // The result page for `text` is on its way; its marks are counted once it is all there.
+    void counting(const QString& text);
     // The page shown holds `total` marks of `text`; the current one, `current` counted from 1, is in
     // view (0 of 0 when the page shows the text nowhere).
     void marked(const QString& text, int current, int total);
     void stepped(int current, int total);
-    // The marked page has gone, and with it its marks.
+    // The marked page has gone, and with it its marks; or the result page awaited never came.
     void unmarked();
 
 private:

@@ -25,8 +25,10 @@ struct WindowGeometry {
 struct BrowserWindowState {
     std::optional<float> left; // without both left and top, the desktop places the window
     std::optional<float> top;
-    float width = 12000;
-    float height = 9000;
+    // The first size shows the catalogue's frames whole: the column of letters and compilations
+    // at the left without a scroll bar, beside the text of a page.
+    float width = 15600;
+    float height = 15000;
     bool maximized = false;
     float zoom = 1;
 

@@ -2,7 +2,12 @@
 // page's scripts can neither see nor call; they see only the marks it puts into their page, which
 // is never written back to its file. Called as (this function)(findFrame, request), it answers a
 // plain object: {state: 'wait'} while the page to mark is not there yet, {state: 'gone'} once
-// another page stands in its place, {state: 'marked', total, current} when the page is marked.
+// another page stands in its place, {state: 'marked', total, current} when the page is marked, with
+// rewritten: true where the page's own script wrote the marked page anew and it is marked again.
+//
+// The result page awaited may be marked before its first layout: its own arrival script calls
+// window.top.__morvaneSearchMarks.markArrived(its window) once its parser is done, so that the
+// page is laid out once, marks and all; the answer waits for the question about the result.
 //
 // The text is found in the text the page shows, case folded by the table the program gives (the
 // search's own), within one block of text: a match never runs across a paragraph, a cell or a line
@@ -26,7 +31,9 @@
 
     var state = window.__morvaneSearchMarks;
     if (!state) {
-        state = window.__morvaneSearchMarks = {old: null, marked: null, followed: null};
+        state = window.__morvaneSearchMarks = {
+            old: null, marked: null, markedRoot: null, followed: null, early: null, markArrived: null, rewritten: null
+        };
     }
     var view = findFrame(window, request.frame) || window;
     var doc = view.document;
@@ -71,47 +78,72 @@
         return null;
     };
 
-    // The shown text in runs that the page shows together, each with the text nodes it is made of.
-    var textRuns = function (document) {
-        var runs = [];
+    // The matches of `needle` in the shown text, found run by run: a run is the text the page shows
+    // together, with the text nodes it is made of, and only the runs that hold a match are kept. The
+    // tree is walked by hand: a result page holds millions of nodes, and a walker that asks a filter
+    // of each takes seconds where this takes a fraction of one.
+    var findMatches = function (document, needle) {
+        var matches = [];
         var root = document.body || document.documentElement;
         if (!root) {
-            return runs;
+            return matches;
         }
-        var walker = document.createTreeWalker(root, NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT, {
-            acceptNode: function (node) {
-                return node.nodeType === 1 && HIDDEN[node.nodeName] ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
-            }
-        });
+        // The run being read; its nodes are kept only once it holds a match, since a long page's
+        // runs would otherwise take more memory than the engine lets a page have.
         var run = null;
         var runBlock = null;
-        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
-            if (node.nodeType === 1) {
-                if (BREAKS[node.nodeName]) {
-                    run = null;
-                }
-                continue;
+        var runNodes = [];
+        var runText = '';
+        var endRun = function () {
+            if (!run) {
+                return;
             }
-            var block = blockOf(node);
-            if (!run || block !== runBlock) {
-                run = {nodes: [], text: ''};
-                runs.push(run);
-                runBlock = block;
-            }
-            run.nodes.push({node: node, start: run.text.length, length: node.data.length});
-            run.text += node.data;
-        }
-        return runs;
-    };
-
-    var findMatches = function (runs, needle) {
-        var matches = [];
-        runs.forEach(function (run) {
-            var text = fold(run.text);
+            var text = fold(runText);
             for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) {
+                if (!run.nodes) {
+                    run.nodes = runNodes.slice();
+                }
                 matches.push({run: run, start: at, end: at + needle.length});
             }
-        });
+            run = null;
+        };
+        var block = BREAKS[root.nodeName] ? root : blockOf(root);
+        var outerBlocks = [];
+        var node = root.firstChild;
+        while (node) {
+            if (node.nodeType === Node.TEXT_NODE) {
+                if (!run || block !== runBlock) {
+                    endRun();
+                    run = {nodes: null};
+                    runBlock = block;
+                    runNodes.length = 0;
+                    runText = '';
+                }
+                runNodes.push({node: node, start: runText.length, length: node.data.length});
+                runText += node.data;
+            } else if (node.nodeType === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
+                var breaks = BREAKS[node.nodeName] === 1;
+                if (breaks) {
+                    endRun();
+                }
+                if (node.firstChild) {
+                    outerBlocks.push(block);
+                    if (breaks) {
+                        block = node;
+                    }
+                    node = node.firstChild;
+                    continue;
+                }
+            }
+            while (node !== root && !node.nextSibling) {
+                node = node.parentNode;
+                if (node !== root) {
+                    block = outerBlocks.pop();
+                }
+            }
+            node = node === root ? null : node.nextSibling;
+        }
+        endRun();
         return matches;
     };
 
@@ -146,7 +178,15 @@
         }
     };
 
-    var setCurrent = function (index, previous) {
+    var bringIntoView = function (mark) {
+        var box = mark.getBoundingClientRect();
+        if (box.top < 0 || box.bottom > view.innerHeight || box.left < 0 || box.right > view.innerWidth) {
+            mark.scrollIntoView({block: 'center', inline: 'nearest'});
+        }
+    };
+
+    // Where `shown` is false, the current mark is brought into view later, by the caller.
+    var setCurrent = function (index, previous, shown) {
         if (previous >= 0) {
             marksOfMatch(doc, previous).forEach(function (mark) { mark.setAttribute('style', STYLE); });
         }
@@ -155,9 +195,8 @@
             return false;
         }
         current.forEach(function (mark) { mark.setAttribute('style', CURRENT_STYLE); });
-        var box = current[0].getBoundingClientRect();
-        if (box.top < 0 || box.bottom > view.innerHeight || box.left < 0 || box.right > view.innerWidth) {
-            current[0].scrollIntoView({block: 'center', inline: 'nearest'});
+        if (shown) {
+            bringIntoView(current[0]);
         }
         return true;
     };
@@ -201,17 +240,54 @@
         });
     };
 
-    var markPage = function (fromAnchor) {
+    // Before the page's first layout (`early`), the current mark is brought into view only once the
+    // page has loaded: asked for its place then, the engine would lay the page out at once, in the
+    // same breath as the marking, with all that the marking left for the collector still held.
+    var markAgain;
+
+    // A page that its own script writes anew (the result pages' sort does, with document.write) is
+    // marked again at once, before the engine lays the new content out, so that it is laid out
+    // once, marks and all; the answer waits for the question that the page's rewrite brings.
+    var watchRewrite = function (marked) {
+        var root = marked.documentElement;
+        new MutationObserver(function (records, observer) {
+            if (state.marked !== marked) {
+                observer.disconnect();
+                return;
+            }
+            if (!marked.documentElement || marked.documentElement === root) {
+                return;
+            }
+            observer.disconnect();
+            var markNow = function () {
+                if (marked.readyState !== 'complete') {
+                    return;
+                }
+                marked.removeEventListener('readystatechange', markNow);
+                if (state.marked === marked) {
+                    doc = marked;
+                    state.rewritten = {root: marked.documentElement, answer: markAgain()};
+                }
+            };
+            marked.addEventListener('readystatechange', markNow);
+            markNow();
+        }).observe(marked, {childList: true});
+    };
+
+    var markPage = function (fromAnchor, early) {
         clear(doc);
         var needle = fold(request.text);
-        var matches = needle ? findMatches(textRuns(doc), needle) : [];
+        var matches = needle ? findMatches(doc, needle) : [];
         markMatches(doc, matches);
         var current = fromAnchor ? firstFrom(sectionAnchor()) : 0;
         if (matches.length > 0) {
-            setCurrent(current, -1);
+            setCurrent(current, -1, !early);
         }
         state.marked = doc;
+        state.markedRoot = doc.documentElement;
         state.followed = null;
+        state.rewritten = null;
+        watchRewrite(doc);
         if (!fromAnchor) {
             watchFollowing(doc);
         }
@@ -222,11 +298,44 @@
         return doc !== page && doc.readyState === 'complete';
     };
 
+    // A script of the page that writes it anew (document.write after it has loaded) keeps the
+    // document and replaces all it holds, the marks with it.
+    var isRewritten = function () {
+        return state.marked === doc && doc.documentElement !== state.markedRoot && doc.readyState === 'complete';
+    };
+
+    markAgain = function () {
+        var answer = markPage(false);
+        answer.rewritten = true;
+        return answer;
+    };
+
+    // The answer for a page marked again as its script wrote it, once.
+    var rewrittenAnswer = function () {
+        var rewritten = state.rewritten;
+        if (!rewritten || state.marked !== doc || rewritten.root !== doc.documentElement) {
+            return null;
+        }
+        state.rewritten = null;
+        return rewritten.answer;
+    };
+
+    var markArrived = function (arrived) {
+        if (state.markArrived !== markArrived || arrived !== view || arrived.location.href !== request.url) {
+            return;
+        }
+        state.markArrived = null;
+        doc = arrived.document;
+        state.early = {page: doc, answer: markPage(false, true)};
+    };
+
     switch (request.operation) {
     case 'expect':
         state.old = doc;
         state.marked = null;
         state.followed = null;
+        state.early = null;
+        state.markArrived = markArrived;
         return {state: 'wait'};
     case 'result':
         if (!isNew(state.old)) {
@@ -234,8 +343,25 @@
         }
         // Asked again before the answer has come, the page is the one marked.
         state.old = doc;
+        state.markArrived = null;
+        var early = state.early;
+        state.early = null;
+        if (early && early.page === doc && state.marked === doc) {
+            var first = marksOfMatch(doc, 0)[0];
+            if (first) {
+                bringIntoView(first);
+            }
+            return early.answer;
+        }
         return view.location.href === request.url ? markPage(false) : {state: 'gone'};
     case 'follow':
+        var rewrittenFollowed = rewrittenAnswer();
+        if (rewrittenFollowed) {
+            return rewrittenFollowed;
+        }
+        if (isRewritten()) {
+            return markAgain();
+        }
         if (state.marked && !isNew(state.marked)) {
             return {state: 'wait'};
         }
@@ -244,13 +370,20 @@
         state.followed = null;
         return followed && view.location.href === followed ? markPage(true) : {state: 'gone'};
     case 'section':
+        var rewrittenSection = rewrittenAnswer();
+        if (rewrittenSection) {
+            return rewrittenSection;
+        }
+        if (isRewritten()) {
+            return markAgain();
+        }
         if (state.marked && doc === state.marked) {
             return {state: 'wait'};
         }
         state.marked = null;
         return {state: 'gone'};
     case 'step':
-        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous)) {
+        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous, true)) {
             state.marked = null;
             return {state: 'gone'};
         }
@@ -262,6 +395,8 @@
         state.old = null;
         state.marked = null;
         state.followed = null;
+        state.early = null;
+        state.markArrived = null;
         return {state: 'gone'};
     }
     return {state: 'gone'};

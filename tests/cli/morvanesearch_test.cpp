@@ -97,7 +97,7 @@ struct ExitCase {
     const char* name;
     std::vector<std::string> args; // "DATA" stands for the catalogue folder
     int exitCode;
-    const char* errorText; // a part of what stderr says; "" for nothing at all
+    const char* errorText; // a part of what stderr says, "DATA" standing for the catalogue folder; "" for nothing
 };
 
 const ExitCase kExitCases[] = {
@@ -120,14 +120,40 @@ const ExitCase kExitCases[] = {
     {"missing data folder",
      {"--data", "DATA/nowhere", "band-names", "text"},
      4,
-     "Cannot read \"bandfilelist.txt\": its folder does not exist.\n"},
+     "Cannot read \"bandfilelist.txt\": its folder \"DATA/nowhere\" does not exist.\n"},
+    {"a list line in a folder that is not there",
+     {"--data", "DATA/lost", "band-names", "text"},
+     4,
+     "Cannot read \"gone/a.html\": its folder does not exist.\n"},
 };
+
+TEST(MorvaneSearch, aWrongCommandLine_isNamedInALine_withOneMoreThatPointsAtTheHelp)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"bands", "text"},
+         "morvane-search: unknown scope 'bands' (the scopes are band-names, personnel, discographies, "
+         "compilations, all-text)\n"},
+        {{"--colour", "band-names", "text"}, "morvane-search: unknown option '--colour'\n"},
+        {{"band-names"}, "morvane-search: expected SCOPE and TEXT\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.error);
+        const ProcessResult result = runProgram("morvane-search", row.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, std::string(row.error) + "Run 'morvane-search --help' for the scopes and the options.\n");
+    }
+}
 
 TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
 {
     TempCatalogue catalogue("band");
     catalogue.makeFolder("comps");
     catalogue.write("loop/bandfilelist.txt", "result.html\r\n");
+    catalogue.write("lost/bandfilelist.txt", "gone/a.html\r\n");
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
@@ -141,7 +167,11 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
         if (*c.errorText == '\0') {
             EXPECT_EQ(result.err, "");
         } else {
-            EXPECT_NE(result.err.find(c.errorText), std::string::npos) << result.err;
+            std::string errorText = c.errorText;
+            if (const std::size_t data = errorText.find("DATA"); data != std::string::npos) {
+                errorText.replace(data, 4, catalogue.folder());
+            }
+            EXPECT_NE(result.err.find(errorText), std::string::npos) << result.err;
         }
     }
 }
@@ -559,12 +589,16 @@ TEST(MorvaneSearch, memoryRunningOutForAPage_isAFailureThatNamesIt_notAnAbort)
 
 TEST(MorvaneSearch, helpAndVersionPrintAndSucceed)
 {
-    const ProcessResult help = runProgram("morvane-search", {"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"));
-    EXPECT_NE(help.out.find("\nSCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"),
-              std::string::npos)
-        << help.out;
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ProcessResult help = runProgram("morvane-search", {option});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"));
+        EXPECT_NE(help.out.find("\nSCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"),
+                  std::string::npos)
+            << help.out;
+    }
     const ProcessResult version = runProgram("morvane-search", {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "morvane-search 1.0.0\n");

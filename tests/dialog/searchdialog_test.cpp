@@ -72,12 +72,14 @@ class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
     std::vector<QString> searchTexts; // the text each shown page was searched for
+    std::vector<QString> scopes;      // and the scope it was searched in
     std::function<void()> onShow;
 
-    void showResult(const QString& resultPage, const QString& searchText) override
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override
     {
         shown.push_back(resultPage);
         searchTexts.push_back(searchText);
+        scopes.push_back(scope);
         if (onShow) {
             onShow();
         }
@@ -178,8 +180,9 @@ QString captionOf(const QWidget* control)
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         return label->text();
     }
+    // A button's caption as the reader sees it: the sign of its mnemonic is none of it.
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text();
+        return QString(button->text()).remove(u'&');
     }
     if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
         return frame->title();
@@ -377,6 +380,56 @@ TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOpti
                            QStringLiteral("lblComplete"), QStringLiteral("lblResult")}));
 }
 
+TEST(SearchDialogControls, altAndTheFirstLetterOfAnOptionsCaption_chooseIt_fromTheTextBox)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const struct {
+        Qt::Key letter;
+        const char* option;
+    } cases[] = {
+        {Qt::Key_P, "optPersonnelListings"}, {Qt::Key_D, "optDiscographies"}, {Qt::Key_C, "optCompilations"},
+        {Qt::Key_A, "optAllText"},           {Qt::Key_B, "optBandNames"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.option);
+        driver.type(QStringLiteral("ban"));
+        QTest::keyClick(driver.box()->lineEdit(), row.letter, Qt::AltModifier);
+        // The option is pressed as a click would, once its press has been shown.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.option(row.option)->isChecked(); }));
+        EXPECT_EQ(driver.box()->currentText(), QStringLiteral("ban")) << "nothing typed";
+    }
+}
+
+// The pixels of the button drawn in the colour the style marks the keyboard's place with.
+int highlightPixels(QPushButton* button)
+{
+    const QImage drawn = button->grab().toImage();
+    const QRgb highlight = button->palette().color(QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            count += (drawn.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(SearchDialogControls, startSearch_showsPlainlyThatItHasTheKeyboard)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    QPushButton* button = driver.button();
+    driver.box()->setFocus();
+    const int without = highlightPixels(button);
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    // A frame round the caption: at least its four sides' length, in the highlight's own colour.
+    const int frame = 2 * (button->width() + button->height()) - 40;
+    EXPECT_GE(highlightPixels(button) - without, frame)
+        << "with " << highlightPixels(button) << ", without " << without;
+}
+
 TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests)
 {
     TempCatalogue catalogue("band");
@@ -390,6 +443,7 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{QStringLiteral("ban")})) << "for the page to light it";
+    EXPECT_EQ(driver.viewer.scopes, (std::vector<QString>{QStringLiteral("band-names")})) << "for its printed name";
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
     EXPECT_EQ(driver.dialog->searchString(), QStringLiteral("ban"));
     EXPECT_EQ(driver.text("lblComplete"), QStringLiteral("0%"));
@@ -973,8 +1027,8 @@ TEST(SearchDialogKeyboard, searchEnded_leavesTheKeyboardInTheTextBoxWithTheTextS
 struct FailureCase {
     const char* name;
     std::function<std::string(const TempCatalogue&)> breakCatalogue; // returns the data folder to search
-    QString message;
-    bool progressShown; // the run had shown its progress when it failed
+    QString message;                                                 // "CATALOGUE" stands for the catalogue's folder
+    bool progressShown;                                              // the run had shown its progress when it failed
 };
 
 std::function<std::string(const TempCatalogue&)> withList(std::string list)
@@ -1016,7 +1070,7 @@ const FailureCase kFailureCases[] = {
      },
      QStringLiteral("Cannot write \"result.html\": it is a folder, not a file."), false},
     {"missing data folder", [](const TempCatalogue& catalogue) { return catalogue.path("gone"); },
-     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder does not exist."), false},
+     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder \"CATALOGUE/gone\" does not exist."), false},
     {"list line naming a named pipe, which would never end its open",
      [](const TempCatalogue& catalogue) {
          catalogue.makePipe("fifo.html");
@@ -1094,7 +1148,9 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         SCOPED_TRACE(c.name);
         TempCatalogue catalogue("band");
         DialogDriver driver(c.breakCatalogue(catalogue));
-        const DialogLook failed = failedReported(c.message, c.progressShown);
+        const QString message =
+            QString(c.message).replace(QStringLiteral("CATALOGUE"), QString::fromStdString(catalogue.folder()));
+        const DialogLook failed = failedReported(message, c.progressShown);
 
         driver.search(QStringLiteral("ban"));
         EXPECT_EQ(driver.look(), failed);

@@ -136,7 +136,7 @@ const BadValue kBadValues[] = {
     {"scope_bench", {"--out"}, "--out needs its FILE"},
     {"bandfinder_bench", {"--rounds", "-3"}, "--rounds takes a whole number from 1, not '-3'"},
     {"bandfinder_bench", {"--scale", "2x"}, "--scale takes a whole number from 1, not '2x'"},
-    {"window_bench", {"--texts", "common,odd"}, "--texts takes common,rare, not 'odd'"},
+    {"window_bench", {"--texts", "common,odd"}, "--texts takes common,rare,large, not 'odd'"},
     {"window_bench", {"--scopes", "everything"}, "--scopes takes band-names,"},
     {"window_bench", {"--limit", ""}, "--limit takes a whole number from 1, not ''"},
 };

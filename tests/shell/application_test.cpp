@@ -13,7 +13,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -196,6 +199,43 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
     }
 }
 
+TEST_F(ApplicationTest, theKeyThatSendsTheSplashAway_isTypedNowhere_andTheNextKeyIsTheReaders)
+{
+    const struct {
+        const char* name;
+        QKeyCombination keys;
+        bool opensTheSearchDialog; // as the modifier's own press sent the splash away
+    } cases[] = {
+        {"a letter", Qt::Key_X, false},
+        {"a space", Qt::Key_Space, false},
+        {"the Search dialog's shortcut", Qt::CTRL | Qt::Key_K, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        program = std::make_unique<Application>(catalogue.folder());
+        program->start();
+        ASSERT_TRUE(startPageShown());
+        browser()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(browser()));
+        auto* address = browser()->findChild<QComboBox*>(QStringLiteral("cboAddress"));
+        address->setFocus();
+        address->lineEdit()->end(false);
+        const QString typed = address->currentText();
+        QPointer<SplashWindow> splash = program->splashWindow();
+        ASSERT_TRUE(splash && splash->isVisible());
+
+        QTest::keyClick(address, row.keys.key(), row.keys.keyboardModifiers());
+        EXPECT_FALSE(splash && splash->isVisible());
+        EXPECT_EQ(address->currentText(), typed);
+        EXPECT_EQ(program->searchDialog() != nullptr, row.opensTheSearchDialog);
+
+        QTest::keyClick(address, Qt::Key_Y);
+        EXPECT_EQ(address->currentText(), typed + u'y');
+        program.reset();
+        unloadClosedWindows();
+    }
+}
+
 TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheProgramsOwn_andOnStandardError)
 {
     catalogue.write("elsewhere/a.html", "<HTML><BODY>A page</BODY></HTML>\r\n");
@@ -310,11 +350,18 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
         QTest::keyClick(browser(), Qt::Key_Equal, Qt::ControlModifier);
     };
 
-    // First run: the window's design size, placed by the desktop, unzoomed.
+    // First run: the size that shows the catalogue's frames, within the screen, placed by the
+    // desktop, unzoomed.
     program->start();
     ASSERT_TRUE(startPageShown());
     ASSERT_TRUE(browser()->isVisible());
-    EXPECT_EQ(browser()->size(), QSize(800, 600));
+    const QSize firstSize(1040, 1000);
+    const QRect screen = browser()->screen()->availableGeometry();
+    if (screen.width() > firstSize.width() && screen.height() > firstSize.height()) {
+        EXPECT_EQ(browser()->size(), firstSize);
+    } else {
+        EXPECT_TRUE(screen.contains(browser()->frameGeometry())) << "as much of it as the screen holds";
+    }
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
     // On the screen, where it is restored as it was.
     browser()->setGeometry(60, 45, 700, 500);

@@ -152,7 +152,7 @@ protected:
 
     ::testing::AssertionResult showResultPage()
     {
-        window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+        window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
         return waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
     }
 

@@ -121,7 +121,8 @@ protected:
         if (run.execute().end != RunEnd::Completed) {
             return ::testing::AssertionFailure() << "the search did not complete";
         }
-        window->showResult(catalogue.folder() + QStringLiteral("/result.html"), QLatin1String(text));
+        window->showResult(catalogue.folder() + QStringLiteral("/result.html"), QLatin1String(text),
+                           QStringLiteral("personnel"));
         ::testing::AssertionResult shown =
             testing::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/result.html"));
         if (shown) {
@@ -268,7 +269,9 @@ TEST_F(DarkPagesTest, personnelResult_itsRowsMarksAndSortFormReadDark_andItsSort
 
 TEST_F(DarkPagesTest, webEnginesErrorPage_readsDark)
 {
-    ASSERT_TRUE(open(true, catalogue.folder() + QStringLiteral("/nowhere.html")));
+    // A folder where a page should be is refused, and the web engine tells so.
+    catalogue.files().makeFolder("shelf.html");
+    ASSERT_TRUE(open(true, catalogue.folder() + QStringLiteral("/shelf.html")));
     ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("!!document.querySelector('.error-code')")));
     expectEachReadsOnDarkGround({
         {"the heading", kTop, "#main-message h1 span"},
@@ -285,6 +288,18 @@ TEST_F(DarkPagesTest, programsOwnPage_aboutAMissingCatalogue_readsDark)
         {"the heading", kTop, "h1"},
         {"what the catalogue lacks", kTop, "p"},
         {"what to do", kTop, "p + p"},
+    });
+}
+
+TEST_F(DarkPagesTest, programsOwnPage_aboutAPageTheCatalogueDoesNotHold_readsDarkInTheFrame)
+{
+    ASSERT_TRUE(open(true));
+    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'nowhere.html'; true"));
+    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/nowhere.html")));
+    expectEachReadsOnDarkGround({
+        {"the heading", kMainFrame, "h1"},
+        {"what the catalogue lacks", kMainFrame, "p"},
+        {"what to do", kMainFrame, "p + p"},
     });
 }
 
@@ -401,9 +416,10 @@ TEST_F(DarkPagesTest, pageGoneBackTo_showsTheSettingAsItIsNow_notAsItWasWhenLeft
 
 TEST_F(DarkPagesTest, turnedOver_reachesTheWebEnginesErrorPageInAFrame)
 {
+    catalogue.files().makeFolder("shelf.html");
     ASSERT_TRUE(open(false));
     const QRect main = testing::frameArea(page(), kMainFrame);
-    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'nowhere.html'; true"));
+    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'shelf.html'; true"));
     // The error page is of an origin of its own, which the frameset cannot look into.
     ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
                                                           "  try { return !window.frames['mainFrame'].document; }"

@@ -134,12 +134,80 @@ TEST_F(RenderRecoveryTest, endedWhileAPageLoads_theCaptionStillEndsAtMorvane)
     EXPECT_FALSE(page()->isBusy());
 }
 
+TEST_F(RenderRecoveryTest, endedWhileAResultArrives_bringsTheResultBack_andTheMessageNamesIt)
+{
+    ASSERT_TRUE(showOnStartPage());
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("result.html"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
+    ASSERT_TRUE(testing::received(held));
+
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    web.replies.release();
+    ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("result.html")))
+        << "the result comes back, not the frameset's first page";
+    ASSERT_TRUE(restedAtMorvane());
+
+    loads.clear();
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    const QString message = bodyText();
+    EXPECT_TRUE(message.startsWith(kMessageHeading)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("while showing ") + TestCatalogue::url("result.html")))
+        << message.toStdString();
+    EXPECT_EQ(
+        testing::runJs(page(), QStringLiteral("Array.from(document.links, function (link) {"
+                                              "  return link.textContent + ' ' + link.href; }).join('|')"))
+            .toString(),
+        QStringLiteral("Show it again %1|show it as plain text %1?view=text").arg(TestCatalogue::url("result.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("morvane.html")) << "the address box still names the page";
+}
+
+TEST_F(RenderRecoveryTest, theMessagesPlainTextLink_showsThePagesMarkupAsItStands)
+{
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+    loads.clear();
+    ASSERT_TRUE(killDrawingProcess());
+    ASSERT_TRUE(testing::received(loads));
+
+    loads.clear();
+    testing::runJs(page(), QStringLiteral("document.querySelector(\"a[href$='?view=text']\").click()"));
+    ASSERT_TRUE(testing::received(loads));
+    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.contentType")).toString(), QStringLiteral("text/plain"));
+    EXPECT_TRUE(bodyText().contains(QStringLiteral("<HTML><BODY><P>Page A</P></BODY></HTML>")))
+        << bodyText().toStdString();
+}
+
 TEST(RenderRecoveryMessage, namesTheAddressInPlainText)
 {
-    const QString page = RenderRecovery::messagePage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")));
+    const QString page = RenderRecovery::messagePage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")),
+                                                     QWebEnginePage::CrashedTerminationStatus);
     EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
-    EXPECT_TRUE(page.contains(QStringLiteral(" morvane://catalogue/rock&amp;roll.html.")))
+    EXPECT_TRUE(page.contains(QStringLiteral(" morvane://catalogue/rock&amp;roll.html:")))
         << "the address as text, not markup: " << page.toStdString();
+}
+
+TEST(RenderRecoveryMessage, tellsHowTheDrawingProcessEnded)
+{
+    const struct {
+        QWebEnginePage::RenderProcessTerminationStatus status;
+        const char* told;
+    } cases[] = {
+        {QWebEnginePage::CrashedTerminationStatus, "the second time, it crashed."},
+        {QWebEnginePage::KilledTerminationStatus,
+         "the second time, it was ended from outside, most often by the system when memory runs short."},
+        {QWebEnginePage::AbnormalTerminationStatus, "the second time, it ended abnormally."},
+    };
+    for (const auto& ending : cases) {
+        const QString page =
+            RenderRecovery::messagePage(QUrl(QStringLiteral("morvane://catalogue/a.html")), ending.status);
+        EXPECT_TRUE(page.contains(QLatin1String(ending.told))) << page.toStdString();
+    }
 }
 
 } // namespace

@@ -96,10 +96,10 @@ TEST_F(WindowSettingsTest, storedNumbers_readInTheirUsualForms)
     }
 }
 
-TEST_F(WindowSettingsTest, browserWindow_firstRun_givesItsDesignSizeUnplacedUnzoomed)
+TEST_F(WindowSettingsTest, browserWindow_firstRun_givesTheSizeThatShowsTheCataloguesFrames_unplacedUnzoomed)
 {
     EXPECT_EQ(WindowSettings().loadBrowserWindow(),
-              (BrowserWindowState{std::nullopt, std::nullopt, 12000, 9000, false, 1}));
+              (BrowserWindowState{std::nullopt, std::nullopt, 15600, 15000, false, 1}));
     EXPECT_FALSE(settings.hasAny()) << "loading writes nothing";
 }
 
@@ -145,8 +145,8 @@ TEST_F(WindowSettingsTest, browserWindow_storedValueNotUnderstood_givesItsDefaul
     } cases[] = {
         {"BrowserLeft", "abc", {std::nullopt, 200, 6000, 4000, true, 2}},
         {"BrowserTop", "12px", {100, std::nullopt, 6000, 4000, true, 2}},
-        {"BrowserWidth", "nan", {100, 200, 12000, 4000, true, 2}},
-        {"BrowserHeight", "", {100, 200, 6000, 9000, true, 2}},
+        {"BrowserWidth", "nan", {100, 200, 15600, 4000, true, 2}},
+        {"BrowserHeight", "", {100, 200, 6000, 15000, true, 2}},
         {"BrowserState", "Maximized", {100, 200, 6000, 4000, false, 2}},
         {"BrowserState", "minimized", {100, 200, 6000, 4000, false, 2}},
         {"BrowserZoom", "inf", {100, 200, 6000, 4000, true, 1}},

@@ -1,0 +1,203 @@
+// A result page as the reader meets it once it has arrived, however it arrived: the same document,
+// text and marks as the web engine makes of the file on its own, the sort form still sorting, and
+// the marks and their count true on the page the sort writes.
+
+#include "dialog/searchdialog.h"
+#include "shell/application.h"
+#include "shell/browserwindow.h"
+#include "shell/findbar.h"
+#include "tests/shell/browserwindowtest.h"
+#include "tests/shell/bundledcatalogue.h"
+#include "tests/shell/tempsettings.h"
+#include "tests/shell/testcatalogue.h"
+#include "tests/shell/webwait.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace morvane {
+namespace {
+
+using testing::TestCatalogue;
+
+const QString kMainFrame = QStringLiteral("mainFrame");
+
+// The markup of the content frame's document, with the program's marks taken out.
+const QString kShownMarkup = QStringLiteral("window.frames['mainFrame'].document.documentElement.outerHTML"
+                                            ".replace(/<morvane-mark[^>]*>|<\\/morvane-mark>/g, '')");
+const QString kShownText = QStringLiteral("window.frames['mainFrame'].document.body.innerText");
+const QString kMarks = QStringLiteral("new Set(Array.from(window.frames['mainFrame'].document"
+                                      ".querySelectorAll('morvane-mark'), function (mark) {"
+                                      "  return mark.getAttribute('data-morvane-match'); })).size");
+
+// The occurrences of `text` in the lines of `shown`, letter case folded: the page's lines are the
+// blocks of its text, and a mark never runs across one.
+int occurrencesByLine(const QString& shown, const QString& text)
+{
+    int count = 0;
+    for (const QString& line : shown.toLower().split(QLatin1Char('\n'))) {
+        count += static_cast<int>(line.count(text.toLower()));
+    }
+    return count;
+}
+
+class ResultArrivalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program->start();
+        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
+                          Qt::LeftButton);
+        ASSERT_NE(program->searchDialog(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QWebEnginePage* page() const
+    {
+        return program->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+    }
+
+    FindBar* findBar() const { return program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind")); }
+
+    template <typename Control>
+    Control* dialogControl(const char* name) const
+    {
+        return program->searchDialog()->findChild<Control*>(QLatin1String(name));
+    }
+
+    // Searches as the reader does and waits until the find bar has counted the marks.
+    ::testing::AssertionResult search(const char* scope, const QString& text) const
+    {
+        QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
+        dialogControl<QComboBox>("cboSearchText")->lineEdit()->setText(text);
+        QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
+        ::testing::AssertionResult shown = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
+        return shown ? counted() : shown;
+    }
+
+    ::testing::AssertionResult counted() const
+    {
+        return testing::waitUntil(
+            [this] { return !findBar()->isCounting() && findBar()->matchesText().contains(QStringLiteral(" of ")); },
+            "the find bar's count");
+    }
+
+    // What the engine makes of the result file on a page of its own, without the program's scripts.
+    QVariantList plainPage() const
+    {
+        QWebEnginePage plain(page()->profile());
+        QSignalSpy loaded(&plain, &QWebEnginePage::loadFinished);
+        plain.load(TestCatalogue::url("result.html"));
+        EXPECT_TRUE(testing::received(loaded));
+        return testing::runJs(&plain, QStringLiteral("[document.documentElement.outerHTML, document.body.innerText]"))
+            .toList();
+    }
+
+    testing::TempSettings settings;
+    testing::BundledCatalogue catalogue;
+    std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
+};
+
+// Each page runs to many screens, so that its rows are held back while it arrives.
+struct ScopeCase {
+    const char* option;
+    const char* text;
+};
+
+constexpr ScopeCase kScopes[] = {
+    {"optBandNames", "the"},    {"optPersonnelListings", "ell"}, {"optDiscographies", "ell"},
+    {"optCompilations", "the"}, {"optAllText", "the"},
+};
+
+TEST_F(ResultArrivalTest, everyScopesPage_holdsTheDocumentTextAndMarksTheEngineMakesOfTheFile)
+{
+    for (const ScopeCase& scope : kScopes) {
+        SCOPED_TRACE(scope.option);
+        const QString text = QLatin1String(scope.text);
+        ASSERT_TRUE(search(scope.option, text));
+        const QVariantList plain = plainPage();
+        ASSERT_EQ(plain.size(), 2);
+        const QString shownText = testing::runJs(page(), kShownText).toString();
+        EXPECT_GT(shownText.count(QLatin1Char('\n')), 100) << "a page of many screens";
+        EXPECT_TRUE(testing::runJs(page(), kShownMarkup).toString() == plain[0].toString()) << "the same document";
+        EXPECT_TRUE(shownText == plain[1].toString()) << "the same text";
+        const int total = occurrencesByLine(plain[1].toString(), text);
+        EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
+        EXPECT_EQ(testing::runJs(page(), kMarks).toInt(), total);
+    }
+}
+
+// The sort writes the page anew with the same rows in another order: the marks come back on it and
+// the find bar walks them.
+TEST_F(ResultArrivalTest, sortingWithThePagesForm_marksTheSortedPage_andTheCountIsTrue)
+{
+    for (const char* scope : {"optPersonnelListings", "optDiscographies"}) {
+        SCOPED_TRACE(scope);
+        const QString text = QStringLiteral("ell");
+        ASSERT_TRUE(search(scope, text));
+        QSignalSpy marked(findBar(), &FindBar::matchesCounted);
+        testing::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+                                              " form.sortby[1].checked = true; form.sortresults.click(); true"));
+        ASSERT_TRUE(testing::received(marked));
+        const QString sorted = testing::runJs(page(), kShownText).toString();
+        ASSERT_TRUE(sorted.contains(QStringLiteral("Results sorted by"))) << sorted.left(400).toStdString();
+        const int total = occurrencesByLine(sorted, text);
+        EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
+        EXPECT_EQ(testing::runJs(page(), kMarks).toInt(), total);
+
+        findBar()->findNext();
+        EXPECT_TRUE(testing::waitUntil([&] { return findBar()->matchesText() == QStringLiteral("2 of %1").arg(total); },
+                                       "the next mark"));
+    }
+}
+
+using ResultArrivalWindowTest = testing::BrowserWindowTest;
+
+// The reader sees that the program works while the page comes, and leaves it at will.
+TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andHomeAbandonsIt)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(busyTimerStopped());
+    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("result.html"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
+    ASSERT_TRUE(testing::received(held));
+    auto* findBar = control<FindBar>("fraFind");
+    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+                                   "the busy caption"));
+    EXPECT_TRUE(findBar->isVisible());
+    EXPECT_EQ(findBar->matchesText(), QStringLiteral("Counting..."));
+
+    clickButton("Home");
+    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(busyTimerStopped());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
+    EXPECT_FALSE(findBar->isCounting());
+
+    // Its bytes, should they come after all, go nowhere.
+    web.replies.release();
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+    EXPECT_FALSE(findBar->isCounting());
+}
+
+} // namespace
+} // namespace morvane
