@@ -16,7 +16,8 @@ struct DarkColour {
     QRgb colour;
 };
 
-// Every text on its ground reads at 5.8:1 or better.
+// Every text of a page reads at 6.8:1 or better on each ground the sheet puts it on, and the
+// window's text, selected or not, at 5:1 or better.
 constexpr std::array kDarkColours{
     DarkColour{DarkRole::Ground, "ground", 0x1b1712},
     DarkColour{DarkRole::NavGround, "nav-ground", 0x221d16},
@@ -38,7 +39,7 @@ constexpr std::array kDarkColours{
     DarkColour{DarkRole::Line, "line", 0x4a3d2c},
     DarkColour{DarkRole::WindowGround, "window-ground", 0x2b251e},
     DarkColour{DarkRole::Button, "button", 0x3a3128},
-    DarkColour{DarkRole::Selection, "selection", 0x2f7f7a},
+    DarkColour{DarkRole::Selection, "selection", 0x2a736e},
     DarkColour{DarkRole::SelectedText, "selected-text", 0xfbf7ee},
     DarkColour{DarkRole::DisabledText, "disabled-text", 0x8f806a},
 };

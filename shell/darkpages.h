@@ -15,11 +15,12 @@ class QWebEnginePage;
 
 namespace morvane {
 
-// The "Dark Pages" setting: every document of the pages it is shown on — the catalogue's pages, the
-// search results, the program's own pages and the web engine's error pages, in every frame — shown
-// light text on a dark ground, with the window's palette and its toolbar's pictures dark too.
-// Turned on or off, it changes the documents already shown in place, the reader's place in them
-// kept. Printing stays light.
+// The "Dark Pages" setting, one for the whole program. While it is on, every document of the pages
+// it is shown on (the catalogue's pages, the search results, the program's own pages and the web
+// engine's error pages, in every frame) is shown in light text on a dark ground, and the
+// application takes a dark palette, which the windows and their toolbars' pictures follow. Turned
+// on or off, it changes the documents already shown in place, the reader's place in them kept.
+// Printing stays light.
 //
 // The reader's choice is kept in the settings. Before the reader has chosen, the desktop's
 // preference decides at each start.
