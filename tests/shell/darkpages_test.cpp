@@ -25,13 +25,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
