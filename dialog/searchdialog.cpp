@@ -244,7 +244,7 @@ void SearchDialog::createStatusControls()
     percentLabel_ = createStatusLabel(QStringLiteral("lblComplete"), kNoPercent, rectFromTwips(3000, 1800, 615, 255));
     matchCountLabel_ = createStatusLabel(QStringLiteral("lblResult"), QStringLiteral("0 Matches found"),
                                          rectFromTwips(3000, 2280, 2535, 375));
-    statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_}, PaintPacer::kFrame, this);
+    statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_, percentLabel_}, PaintPacer::kFrame, this);
 }
 
 void SearchDialog::arrangeTabOrder()
@@ -512,15 +512,17 @@ void SearchDialog::matchCounted(std::int64_t count)
     uncountedMatches_ = count;
 }
 
+// Drawn at most once a display frame, like the count and the bar: under X a paint of its own
+// after each page waited on the window system, for longer than the search itself.
 void SearchDialog::showPercent(const QString& text)
 {
-    // The label drawn after each page: the same words where it is already shown are the same pixels.
+    // The same words where the label is already shown are the same pixels.
     if (!percentLabel_->isHidden() && percentLabel_->text() == text) {
         return;
     }
+    statusPaints_->changing(percentLabel_);
     percentLabel_->setText(text);
     percentLabel_->show();
-    percentLabel_->repaint();
 }
 
 void SearchDialog::showCountedMatches()

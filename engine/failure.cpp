@@ -200,6 +200,10 @@ std::string describeCause(const std::error_code& cause)
         return "the disk is full";
     case EROFS:
         return "the file system is read-only";
+    case EXDEV:
+        // Files are opened only inside the catalogue folder, and this is the system's answer for
+        // a name that leads out of it.
+        return "it lies outside the catalogue folder";
     case ENOMEM:
         return "there is not enough memory";
     default:

@@ -485,7 +485,7 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
 }
 
-TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
+TEST(SearchDialogRun, percentLabel_isPaintedAtMostOnceADisplayFrame_withItsCurrentWordsOnceOnePasses)
 {
     TempCatalogue catalogue("band");
     std::string list;
@@ -496,30 +496,27 @@ TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
     DialogDriver driver(catalogue.folder());
     auto* percent = driver.control<QLabel>("lblComplete");
     const PaintLog paints({percent});
-    std::vector<int> paintsByYield;
-    std::vector<QString> shownByYield;
-    std::vector<QString> paintedByYield;
-    const DuringYields reader([&](int) {
-        paintsByYield.push_back(paints.count(percent));
-        shownByYield.push_back(percent->text());
-        paintedByYield.push_back(paints.lastShown(percent));
+    int firstPaints = 0;
+    QString shownAtWait;
+    std::optional<QString> paintedAfterWait;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            firstPaints = paints.count(percent);
+        }
+        if (yieldNumber == 120) {
+            // The reader looks at the dialog for a few frames.
+            shownAtWait = percent->text();
+            QTest::qWait(4 * 16);
+            paintedAfterWait = paints.lastShown(percent);
+        }
     });
     driver.search(QStringLiteral("ban"));
 
-    ASSERT_EQ(paintsByYield.size(), 250u);
-    EXPECT_GE(paintsByYield.front(), 1) << "0 % drawn as the search starts";
-    // The dialog's look for the search is drawn with the first pages, the label among it, as the
-    // window system sees fit; from then on the label is drawn only by its own repaints.
-    int changes = 0;
-    for (std::size_t page = 2; page < paintsByYield.size(); ++page) {
-        SCOPED_TRACE("after page " + std::to_string(page) + ", showing " + printed(shownByYield[page]));
-        const bool changed = shownByYield[page] != shownByYield[page - 1];
-        EXPECT_EQ(paintsByYield[page] - paintsByYield[page - 1], changed ? 1 : 0);
-        changes += changed ? 1 : 0;
-        EXPECT_EQ(paintedByYield[page].toStdString(), shownByYield[page].toStdString());
-    }
-    // From 0 % to 100 % at 250 of 250: a hundred changes, not 248 paints.
-    EXPECT_EQ(changes, 100);
+    EXPECT_GE(firstPaints, 1) << "0 % drawn as the search starts, at its first turn";
+    EXPECT_EQ(shownAtWait, QStringLiteral("48%"));
+    EXPECT_EQ(paintedAfterWait, shownAtWait);
+    // From 0 % to 100 % the words change a hundred times; a paint each time would be a hundred.
+    EXPECT_LT(paints.count(percent), 20);
 }
 
 // What the window system shows of the dialog against the dialog drawn afresh as it stands.
@@ -586,7 +583,8 @@ TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftTh
     DialogDriver driver(catalogue.folder());
     auto* label = driver.control<QLabel>("lblResult");
     auto* bar = driver.control<QProgressBar>("ProgressBar1");
-    const PaintLog paints({label, bar});
+    auto* percent = driver.control<QLabel>("lblComplete");
+    const PaintLog paints({label, bar, percent});
     driver.option("optAllText")->click();
     driver.search(QStringLiteral("town"));
     ASSERT_TRUE(driver.look().status.has_value());
@@ -598,6 +596,7 @@ TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftTh
     EXPECT_EQ(label->text(), QStringLiteral("4 Matches Found"));
     EXPECT_EQ(paints.lastShown(label), label->text());
     EXPECT_EQ(paints.lastShown(bar), QString::number(bar->value()));
+    EXPECT_EQ(paints.lastShown(percent), percent->text());
 }
 
 TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsReferences)
@@ -1080,8 +1079,22 @@ const FailureCase kFailureCases[] = {
      QStringLiteral("Cannot read \"fifo.html\": it is a named pipe, not a file."), true},
     {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
      QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
-         + QStringLiteral("dev/zero\": it is a device, not a file."),
+         + QStringLiteral("dev/zero\": it lies outside the catalogue folder."),
      true},
+    {"list line reaching the system's password file through ../",
+     withList("a.html\r\n" + pathToRoot() + "etc/passwd\r\n"),
+     QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
+         + QStringLiteral("etc/passwd\": it lies outside the catalogue folder."),
+     true},
+    {"list line naming a page beside the catalogue folder",
+     [](const TempCatalogue& catalogue) {
+         // The catalogue's copy lies two folders down, the page in a folder beside them.
+         catalogue.write("books/orlentis/a.html", catalogue.read("a.html"));
+         catalogue.write("books/orlentis/bandfilelist.txt", "a.html\r\n../../outside/private.html\r\n");
+         catalogue.write("outside/private.html", catalogue.read("a.html"));
+         return catalogue.path("books/orlentis");
+     },
+     QStringLiteral("Cannot read \"../../outside/private.html\": it lies outside the catalogue folder."), true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
