@@ -6,6 +6,7 @@
 #include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/darkpages.h"
 #include "shell/desktopopener.h"
 #include "shell/enterkey.h"
 #include "shell/findbandfield.h"
@@ -222,10 +223,11 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 } // namespace
 
 BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
-                             QWidget* parent)
+                             DarkPages& darkPages, QWidget* parent)
     : QWidget(parent),
       addresses_(addresses),
-      actions_(std::move(actions))
+      actions_(std::move(actions)),
+      darkPages_(darkPages)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -233,6 +235,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createToolBar();
     createAddressStrip();
     createWebView(profile);
+    createDarkPages();
     createExitButton();
     createTimers();
     createHistoryMenus();
@@ -334,10 +337,19 @@ bool BrowserWindow::event(QEvent* event)
     // one as it maps it, before the program has drawn a frame there: filled with the pages' ground,
     // the window never opens black.
     if (event->type() == QEvent::WinIdChange) {
-        setWindowGround(*this, CataloguePage::groundColor());
+        setWindowGround(*this, darkPages_.pageGround());
         watchForExposure();
     }
     return QWidget::event(event);
+}
+
+void BrowserWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The pictures drawn for a light palette would not stand out on a dark one.
+    if (event->type() == QEvent::PaletteChange) {
+        drawToolBarPictures();
+    }
 }
 
 void BrowserWindow::watchForExposure()
@@ -395,7 +407,7 @@ void BrowserWindow::createToolBar()
     toolBar_->setObjectName(QStringLiteral("tbToolBar"));
     toolBar_->setIconSize(QSize(24, 24));
     for (const ToolBarButton& button : kToolBarButtons) {
-        QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
+        QAction* action = toolBar_->addAction(button.key);
         action->setObjectName(button.key);
         // The tool tip is the button's key, as the window's design has it; a screen reader tells the
         // keys that press the button with its name.
@@ -403,6 +415,14 @@ void BrowserWindow::createToolBar()
         toolBar_->widgetForAction(action)->setAccessibleDescription(
             QKeySequence(button.keys).toString(QKeySequence::NativeText));
         connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
+    }
+    drawToolBarPictures();
+}
+
+void BrowserWindow::drawToolBarPictures()
+{
+    for (const ToolBarButton& button : kToolBarButtons) {
+        toolBar_->findChild<QAction*>(button.key)->setIcon(toolBarIcon(button, style()));
     }
 }
 
@@ -458,6 +478,13 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
             handleNavigationComplete();
         }
     });
+}
+
+void BrowserWindow::createDarkPages()
+{
+    darkPages_.showOn(page_);
+    addAction(darkPages_.action());
+    connect(&darkPages_, &DarkPages::toggled, this, [this] { setWindowGround(*this, darkPages_.pageGround()); });
 }
 
 void BrowserWindow::watchForZoomWheel(QObject* viewChild)
