@@ -2,9 +2,9 @@
 
 #include "bench/watchdog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/cataloguepage.h"
-#include "shell/findbar.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/findbar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,10 +3,10 @@
 #include "dialog/besideplacement.h"
 #include "dialog/focusframestyle.h"
 #include "dialog/paintpacer.h"
-#include "dialog/twips.h"
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
 #include "engine/windows1252.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

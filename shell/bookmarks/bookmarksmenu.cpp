@@ -1,9 +1,9 @@
-#include "shell/bookmarksmenu.h"
+#include "shell/bookmarks/bookmarksmenu.h"
 
-#include "shell/catalogueaddress.h"
-#include "shell/enterkey.h"
-#include "shell/plaintext.h"
 #include "shell/productname.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/window/enterkey.h"
+#include "shell/window/plaintext.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/bookmarkstore.h"
-#include "shell/catalogueschemehandler.h"
+#include "shell/bookmarks/bookmarkstore.h"
+#include "shell/web/catalogueschemehandler.h"
 
 #include <QMenu>
 #include <QUrl>

@@ -1,9 +1,9 @@
-#include "shell/bookmarkstore.h"
+#include "shell/bookmarks/bookmarkstore.h"
 
 #include "engine/failure.h"
 #include "engine/readerfile.h"
-#include "shell/catalogueaddress.h"
 #include "shell/productname.h"
+#include "shell/web/catalogueaddress.h"
 
 #include <QDateTime>
 #include <QFile>

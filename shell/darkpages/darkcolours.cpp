@@ -1,4 +1,4 @@
-#include "shell/darkcolours.h"
+#include "shell/darkpages/darkcolours.h"
 
 #include <QFile>
 #include <QLatin1String>

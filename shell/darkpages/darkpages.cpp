@@ -1,8 +1,8 @@
-#include "shell/darkpages.h"
+#include "shell/darkpages/darkpages.h"
 
-#include "shell/cataloguepage.h"
-#include "shell/darkcolours.h"
-#include "shell/windowsettings.h"
+#include "shell/darkpages/darkcolours.h"
+#include "shell/settings/windowsettings.h"
+#include "shell/web/cataloguepage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "shell/desktopappearance.h"
+#include "shell/darkpages/desktopappearance.h"
 
-#include "shell/darkcolours.h"
+#include "shell/darkpages/darkcolours.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

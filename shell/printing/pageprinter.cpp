@@ -1,8 +1,8 @@
-#include "shell/pageprinter.h"
+#include "shell/printing/pageprinter.h"
 
-#include "shell/cataloguepage.h"
+#include "shell/printing/runningheads.h"
 #include "shell/productname.h"
-#include "shell/runningheads.h"
+#include "shell/web/cataloguepage.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "shell/runningheads.h"
+#include "shell/printing/runningheads.h"
 
 #include "engine/windows1252.h"
 

@@ -1,8 +1,8 @@
-#include "shell/windowsettings.h"
+#include "shell/settings/windowsettings.h"
 
-#include "dialog/twips.h"
 #include "engine/readerfile.h"
 #include "shell/productname.h"
+#include "ui/twips.h"
 
 #include <QFile>
 #include <QSettings>

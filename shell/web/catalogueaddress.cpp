@@ -1,4 +1,4 @@
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 
 #include "engine/resultfolder.h"
 #include "engine/searchrun.h"

@@ -1,4 +1,4 @@
-#include "shell/cataloguefolder.h"
+#include "shell/web/cataloguefolder.h"
 
 #include "engine/scope.h"
 #include "shell/productname.h"

@@ -1,9 +1,9 @@
-#include "shell/cataloguepage.h"
+#include "shell/web/cataloguepage.h"
 
-#include "shell/catalogueaddress.h"
-#include "shell/desktopopener.h"
-#include "shell/framescript.h"
-#include "shell/pagedialogs.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/web/desktopopener.h"
+#include "shell/web/framescript.h"
+#include "shell/web/pagedialogs.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "shell/cataloguerequestinterceptor.h"
+#include "shell/web/cataloguerequestinterceptor.h"
 
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 
 #include <QString>
 #include <QWebEngineUrlRequestInfo>

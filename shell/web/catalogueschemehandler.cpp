@@ -1,8 +1,8 @@
-#include "shell/catalogueschemehandler.h"
+#include "shell/web/catalogueschemehandler.h"
 
 #include "engine/resultfolder.h"
 #include "engine/searchrun.h"
-#include "shell/cataloguefolder.h"
+#include "shell/web/cataloguefolder.h"
 
 #include <QBuffer>
 #include <QFile>

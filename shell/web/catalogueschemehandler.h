@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/systemfile.h"
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "shell/desktopopener.h"
+#include "shell/web/desktopopener.h"
 
 #include <QByteArray>
 #include <QDesktopServices>

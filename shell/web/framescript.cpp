@@ -1,4 +1,4 @@
-#include "shell/framescript.h"
+#include "shell/web/framescript.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "shell/pagedialogs.h"
+#include "shell/web/pagedialogs.h"
 
 #include "shell/productname.h"
 

@@ -1,7 +1,7 @@
-#include "shell/profilesetup.h"
+#include "shell/web/profilesetup.h"
 
-#include "shell/catalogueaddress.h"
-#include "shell/cataloguerequestinterceptor.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/web/cataloguerequestinterceptor.h"
 
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>

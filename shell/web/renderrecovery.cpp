@@ -1,7 +1,7 @@
-#include "shell/renderrecovery.h"
+#include "shell/web/renderrecovery.h"
 
-#include "shell/catalogueschemehandler.h"
-#include "shell/cataloguepage.h"
+#include "shell/web/catalogueschemehandler.h"
+#include "shell/web/cataloguepage.h"
 #include "shell/productname.h"
 
 #include <QPointer>

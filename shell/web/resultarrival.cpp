@@ -1,7 +1,7 @@
-#include "shell/resultarrival.h"
+#include "shell/web/resultarrival.h"
 
 #include "engine/searchrun.h"
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "shell/searchmarks.h"
+#include "shell/web/searchmarks.h"
 
 #include "engine/textcase.h"
 #include "engine/windows1252.h"
-#include "shell/cataloguepage.h"
-#include "shell/framescript.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/web/framescript.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "shell/webenginesetup.h"
+#include "shell/web/webenginesetup.h"
 
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialog/resultviewer.h"
-#include "shell/windowsettings.h"
+#include "shell/settings/windowsettings.h"
 
 #include <QString>
 #include <QWidget>

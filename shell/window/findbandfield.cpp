@@ -1,10 +1,10 @@
-#include "shell/findbandfield.h"
+#include "shell/window/findbandfield.h"
 
 #include "engine/bandindex.h"
 #include "engine/windows1252.h"
-#include "shell/catalogueaddress.h"
-#include "shell/enterkey.h"
-#include "shell/plaintext.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/window/enterkey.h"
+#include "shell/window/plaintext.h"
 
 #include <QFile>
 #include <QKeyEvent>

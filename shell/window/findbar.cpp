@@ -1,7 +1,7 @@
-#include "shell/findbar.h"
+#include "shell/window/findbar.h"
 
-#include "shell/enterkey.h"
-#include "shell/searchmarks.h"
+#include "shell/web/searchmarks.h"
+#include "shell/window/enterkey.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

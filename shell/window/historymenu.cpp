@@ -1,7 +1,7 @@
-#include "shell/historymenu.h"
+#include "shell/window/historymenu.h"
 
-#include "shell/cataloguepage.h"
-#include "shell/plaintext.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/window/plaintext.h"
 
 #include <QWebEngineHistory>
 

@@ -1,7 +1,7 @@
-#include "shell/mainwindow.h"
+#include "shell/window/mainwindow.h"
 
 #include "shell/productname.h"
-#include "shell/windowregistry.h"
+#include "shell/window/windowregistry.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

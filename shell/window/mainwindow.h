@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/windowsettings.h"
+#include "shell/settings/windowsettings.h"
 
 #include <QMainWindow>
 

@@ -1,4 +1,4 @@
-#include "shell/pagemenu.h"
+#include "shell/window/pagemenu.h"
 
 #include <QAccessibleWidget>
 #include <QAction>

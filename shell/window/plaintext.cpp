@@ -1,4 +1,4 @@
-#include "shell/plaintext.h"
+#include "shell/window/plaintext.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "shell/screenfit.h"
+#include "shell/window/screenfit.h"
 
 #include <algorithm>
 #include <cstdint>

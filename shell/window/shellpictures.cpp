@@ -1,6 +1,6 @@
-#include "shell/shellpictures.h"
+#include "shell/window/shellpictures.h"
 
-#include "shell/darkcolours.h"
+#include "shell/darkpages/darkcolours.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

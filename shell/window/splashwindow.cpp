@@ -1,9 +1,9 @@
-#include "shell/splashwindow.h"
+#include "shell/window/splashwindow.h"
 
 #include "engine/version.h"
 #include "shell/productname.h"
-#include "shell/shellpictures.h"
-#include "shell/windowground.h"
+#include "shell/window/shellpictures.h"
+#include "shell/window/windowground.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

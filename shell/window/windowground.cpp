@@ -1,4 +1,4 @@
-#include "shell/windowground.h"
+#include "shell/window/windowground.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "shell/windowkeysfirst.h"
+#include "shell/window/windowkeysfirst.h"
 
 #include <QApplication>
 #include <QKeyEvent>

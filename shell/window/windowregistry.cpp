@@ -1,4 +1,4 @@
-#include "shell/windowregistry.h"
+#include "shell/window/windowregistry.h"
 
 namespace morvane {
 

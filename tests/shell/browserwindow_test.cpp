@@ -1,4 +1,4 @@
-#include "shell/shellpictures.h"
+#include "shell/window/shellpictures.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/desktopurls.h"
 #include "tests/shell/qtprinting.h"

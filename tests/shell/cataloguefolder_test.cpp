@@ -1,4 +1,4 @@
-#include "shell/cataloguefolder.h"
+#include "shell/web/cataloguefolder.h"
 
 #include "tests/shell/qtprinting.h"
 #include "tests/support/tempcatalogue.h"

@@ -1,4 +1,4 @@
-#include "shell/cataloguepage.h"
+#include "shell/web/cataloguepage.h"
 
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/catalogueprofile.h"

@@ -1,4 +1,4 @@
-#include "shell/catalogueschemehandler.h"
+#include "shell/web/catalogueschemehandler.h"
 
 #include "engine/resultfolder.h"
 

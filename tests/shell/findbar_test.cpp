@@ -1,4 +1,4 @@
-#include "shell/findbar.h"
+#include "shell/window/findbar.h"
 
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/qtprinting.h"

@@ -1,6 +1,6 @@
-#include "shell/mainwindow.h"
+#include "shell/window/mainwindow.h"
 
-#include "shell/windowregistry.h"
+#include "shell/window/windowregistry.h"
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/tempsettings.h"
 

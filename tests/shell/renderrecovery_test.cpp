@@ -1,4 +1,4 @@
-#include "shell/renderrecovery.h"
+#include "shell/web/renderrecovery.h"
 
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/qtprinting.h"

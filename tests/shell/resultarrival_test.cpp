@@ -4,8 +4,8 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/findbar.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/findbar.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/tempsettings.h"

@@ -1,5 +1,5 @@
-#include "shell/findbar.h"
-#include "shell/splashwindow.h"
+#include "shell/window/findbar.h"
+#include "shell/window/splashwindow.h"
 
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/qtprinting.h"

@@ -1,4 +1,4 @@
-#include "shell/splashwindow.h"
+#include "shell/window/splashwindow.h"
 
 #include "tests/shell/qtprinting.h"
 

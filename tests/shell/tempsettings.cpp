@@ -1,7 +1,7 @@
 #include "tests/shell/tempsettings.h"
 
 #include "shell/productname.h"
-#include "shell/windowsettings.h"
+#include "shell/settings/windowsettings.h"
 
 #include <QDir>
 #include <QFile>

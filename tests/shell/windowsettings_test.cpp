@@ -1,4 +1,4 @@
-#include "shell/windowsettings.h"
+#include "shell/settings/windowsettings.h"
 
 #include "tests/shell/qtprinting.h"
 #include "tests/shell/tempsettings.h"

@@ -2,8 +2,8 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/mainwindow.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/mainwindow.h"
 #include "tests/dialog/duringyields.h"
 #include "tests/shell/webwait.h"
 #include "tests/support/golden.h"

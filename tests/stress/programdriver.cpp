@@ -2,7 +2,7 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
+#include "shell/window/browserwindow.h"
 #include "tests/shell/webwait.h"
 #include "tests/stress/dialogview.h"
 
