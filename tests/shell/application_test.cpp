@@ -5,12 +5,12 @@
 #include "shell/window/browserwindow.h"
 #include "shell/window/mainwindow.h"
 #include "shell/window/splashwindow.h"
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
 #include "tests/support/capturederrors.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/tempcatalogue.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

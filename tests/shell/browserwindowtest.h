@@ -4,8 +4,8 @@
 #include "shell/web/cataloguepage.h"
 #include "shell/window/browserwindow.h"
 #include "tests/shell/catalogueprofile.h"
-#include "tests/shell/tempsettings.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,11 +12,11 @@
 #include "shell/window/findbar.h"
 #include "shell/window/shellpictures.h"
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/screencolours.h"
-#include "tests/shell/tempsettings.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/bundledcatalogue.h"
 #include "tests/support/recordinghost.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "shell/darkpages/desktopappearance.h"
 #include "shell/window/browserwindow.h"
 #include "tests/shell/fakesettingsportal.h"
-#include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,9 +12,9 @@
 
 #include "tests/shell/catalogueprofile.h"
 #include "tests/shell/desktopurls.h"
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/testnetwork.h"
+#include "tests/support/webwait.h"
 
 #include <QFile>
 #include <QHostAddress>

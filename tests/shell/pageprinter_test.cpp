@@ -5,10 +5,10 @@
 #include "shell/web/catalogueschemehandler.h"
 #include "shell/web/profilesetup.h"
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/bundledcatalogue.h"
-#include "tests/shell/qtprinting.h"
 #include "tests/shell/screencolours.h"
+#include "tests/support/bundledcatalogue.h"
 #include "tests/support/process.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/scopedenvironment.h"
 
 #include <QComboBox>

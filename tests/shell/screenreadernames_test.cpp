@@ -2,8 +2,8 @@
 #include "shell/window/splashwindow.h"
 
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/qtprinting.h"
 #include "tests/support/accessiblenames.h"
+#include "tests/support/qtprinting.h"
 
 #include <QToolButton>
 

@@ -4,9 +4,9 @@
 #include "shell/application.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/mainwindow.h"
-#include "tests/dialog/duringyields.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/duringyields.h"
 #include "tests/support/golden.h"
+#include "tests/support/webwait.h"
 
 #include <QCoreApplication>
 #include <QTest>

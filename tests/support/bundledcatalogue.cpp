@@ -1,4 +1,4 @@
-#include "tests/shell/bundledcatalogue.h"
+#include "tests/support/bundledcatalogue.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
-#include "tests/dialog/dialoglook.h"
+#include "tests/support/dialoglook.h"
 
 #include "dialog/searchdialog.h"
+#include "tests/support/qtprinting.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,11 +13,6 @@
 
 namespace morvane::testing {
 namespace {
-
-std::string printed(const QString& text)
-{
-    return '"' + text.toStdString() + '"';
-}
 
 template <class Control>
 const Control* controlOf(const SearchDialog& dialog, const char* name)
@@ -30,10 +26,10 @@ const Control* controlOf(const SearchDialog& dialog, const char* name)
 
 void PrintTo(const DialogLook& look, std::ostream* out)
 {
-    *out << "{button " << printed(look.button) << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
+    *out << "{button " << ::testing::PrintToString(look.button) << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
          << (look.boxEnabled ? "enabled" : "disabled") << ", status ";
     if (look.status) {
-        *out << printed(*look.status);
+        *out << ::testing::PrintToString(*look.status);
     } else {
         *out << "hidden";
     }

@@ -1,4 +1,4 @@
-#include "tests/dialog/duringyields.h"
+#include "tests/support/duringyields.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tests/shell/tempsettings.h"
+#include "tests/support/tempsettings.h"
 
 #include "shell/productname.h"
 #include "shell/settings/windowsettings.h"

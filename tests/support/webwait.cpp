@@ -1,4 +1,4 @@
-#include "tests/shell/webwait.h"
+#include "tests/support/webwait.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -9,9 +9,9 @@
 #include "shell/web/catalogueschemehandler.h"
 #include "shell/web/profilesetup.h"
 
-#include "tests/shell/webwait.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
+#include "tests/support/webwait.h"
 
 #include <QSignalSpy>
 #include <QString>
