@@ -5,13 +5,13 @@
 #include "shell/web/cataloguepage.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/findbar.h"
+#include "ui/enginestrings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -40,7 +40,7 @@ WindowSession::WindowSession(const QString& dataFolder, std::chrono::millisecond
     : dataFolder_(dataFolder),
       limit_(limit),
       watchdog_(watchdog),
-      closes_(QFile::encodeName(dataFolder).toStdString(), kResultPage.toStdString()),
+      closes_(systemPathOf(dataFolder), kResultPage.toStdString()),
       program_(std::make_unique<Application>(dataFolder))
 {
 }

@@ -4,6 +4,7 @@
 #include "engine/readerfile.h"
 #include "shell/productname.h"
 #include "shell/web/catalogueaddress.h"
+#include "ui/enginestrings.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -100,11 +101,6 @@ QByteArray fileBytesOf(const QList<Bookmark>& bookmarks)
     // The program's text files end their lines with CR LF; JSON writes a line break inside a string
     // as \n, so every LF here is a line end.
     return bytes.replace('\n', "\r\n");
-}
-
-std::string systemPathOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 QString reasonOf(const std::error_code& cause)

@@ -2,6 +2,7 @@
 
 #include "engine/readerfile.h"
 #include "shell/productname.h"
+#include "ui/enginestrings.h"
 #include "ui/twips.h"
 
 #include <QFile>
@@ -30,11 +31,6 @@ constexpr std::array kSides{
     Side{WindowSettings::kMainWidthKey, &WindowGeometry::width},
     Side{WindowSettings::kMainHeightKey, &WindowGeometry::height},
 };
-
-std::string systemPathOf(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 // Said once a run, however many windows find it so.
 void tellFileNotKept(const QString& file, const std::string& why)

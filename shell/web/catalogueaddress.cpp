@@ -3,9 +3,9 @@
 #include "engine/resultfolder.h"
 #include "engine/searchrun.h"
 #include "engine/windows1252.h"
+#include "ui/enginestrings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace morvane {
@@ -44,11 +44,11 @@ QString resultPageName()
 // The reader's own copy of the result page; the engine names folders in the file system's encoding.
 std::optional<QString> readersResultPageFor(const QString& dataFolder)
 {
-    const std::optional<std::string> folder = readerResultFolder(QFile::encodeName(dataFolder).toStdString());
+    const std::optional<std::string> folder = readerResultFolder(systemPathOf(dataFolder));
     if (!folder) {
         return std::nullopt;
     }
-    return cleanAbsolutePath(QFile::decodeName(QByteArray::fromStdString(*folder)) + u'/' + resultPageName());
+    return cleanAbsolutePath(pathFromSystem(*folder) + u'/' + resultPageName());
 }
 
 QUrl catalogueUrl(const QString& name, const QString& fragment)

@@ -3,6 +3,7 @@
 #include "engine/resultfolder.h"
 #include "engine/searchrun.h"
 #include "shell/web/cataloguefolder.h"
+#include "ui/enginestrings.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -96,7 +97,7 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::open(const QUrl& u
     if (names.empty()) {
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
-    const std::string folder = QFile::encodeName(addresses_.dataFolder()).toStdString();
+    const std::string folder = systemPathOf(addresses_.dataFolder());
     for (std::size_t i = 0;; ++i) {
         Expected<SystemFile, std::error_code> file = openNamed(folder, names[i]);
         if (file || file.failure() != std::errc::no_such_file_or_directory || i + 1 == names.size()) {

@@ -1,12 +1,11 @@
 #include "shell/window/findbandfield.h"
 
 #include "engine/bandindex.h"
-#include "engine/windows1252.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/window/enterkey.h"
 #include "shell/window/plaintext.h"
+#include "ui/enginestrings.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -40,18 +39,12 @@ bool leadsIntoTheCatalogue(const BandIndexEntry& entry)
 // that leads out of the catalogue could not be followed, so its band is not offered.
 LoadedBandIndex loadBandIndex(const QString& dataFolder)
 {
-    Expected<std::vector<BandIndexEntry>> entries = readBandIndex(QFile::encodeName(dataFolder).toStdString());
+    Expected<std::vector<BandIndexEntry>> entries = readBandIndex(systemPathOf(dataFolder));
     if (!entries) {
         return LoadedBandIndex{nullptr, entries.failure()};
     }
     std::erase_if(*entries, [](const BandIndexEntry& entry) { return !leadsIntoTheCatalogue(entry); });
     return LoadedBandIndex{std::make_shared<const BandFinder>(std::move(*entries)), std::nullopt};
-}
-
-// The engine's words are in the catalogue's code page.
-QString fromEngine(std::string_view text)
-{
-    return QString::fromStdString(decodeWindows1252(text));
 }
 
 } // namespace
@@ -219,7 +212,7 @@ void FindBandField::listNames()
 QString FindBandField::failureNote() const
 {
     return tr("The band index cannot be read: %1")
-        .arg(fromEngine(describeFailure(*index_->failure, QFile::encodeName(dataFolder_).toStdString())));
+        .arg(fromEngine(describeFailure(*index_->failure, systemPathOf(dataFolder_))));
 }
 
 // A line that tells rather than offers: nothing to choose.

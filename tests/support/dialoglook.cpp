@@ -26,8 +26,9 @@ const Control* controlOf(const SearchDialog& dialog, const char* name)
 
 void PrintTo(const DialogLook& look, std::ostream* out)
 {
-    *out << "{button " << ::testing::PrintToString(look.button) << ", frame " << (look.frameEnabled ? "enabled" : "disabled") << ", box "
-         << (look.boxEnabled ? "enabled" : "disabled") << ", status ";
+    *out << "{button " << ::testing::PrintToString(look.button) << ", frame "
+         << (look.frameEnabled ? "enabled" : "disabled") << ", box " << (look.boxEnabled ? "enabled" : "disabled")
+         << ", status ";
     if (look.status) {
         *out << ::testing::PrintToString(*look.status);
     } else {
