@@ -7,10 +7,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 
-class QComboBox;
+class QAction;
 class QKeySequence;
-class QLabel;
 class QPoint;
 class QPrinter;
 class QPushButton;
@@ -19,20 +19,16 @@ class QToolBar;
 class QToolButton;
 class QWebEngineHistoryItem;
 class QWebEngineProfile;
-class QWebEngineView;
-class QWheelEvent;
 
 namespace morvane {
 
+class AddressBox;
 class BookmarksMenu;
 class CatalogueAddress;
-class CataloguePage;
 class DarkPages;
 class FindBandField;
-class FindBar;
 class PagePrinter;
-class RenderRecovery;
-class SearchMarks;
+class PageView;
 
 // What the browser window asks of the rest of the program.
 struct BrowserActions {
@@ -41,14 +37,17 @@ struct BrowserActions {
     std::function<void()> endSplash;  // hide and unload the splash window
 };
 
-// The window the reader works in: the web view on the catalogue, an address box with the
-// locations visited, a toolbar (Back, Forward, Search, Home, Bookmarks) and an Exit button. Its
-// caption reads "Working..." while the web view is busy and "Morvane" when it is idle.
+// The window the reader works in: a toolbar (Back, Forward, Search, Home, Bookmarks, the "Find a
+// band" field and an Exit button), the address box with the locations visited, and the page view on
+// the catalogue. Its caption reads "Working..." while the page is busy and "Morvane" when it is
+// idle.
 //
-// Around that it offers what readers expect of a viewer: keys for the toolbar and the address box,
-// a find bar, zoom, printing, drop-down lists of the pages back and forward, bookmarks, its own
-// place, size and zoom kept from one run to the next, a page brought back when the web engine's
-// drawing process ends abnormally, and dark pages, whose toggle the window's keys reach.
+// The window is the frame: it lays its parts out as its design has them (windowdesign.h), keeps its
+// place, size and zoom from one run to the next, and holds what the reader asks of it, one action
+// each, by a button or a key (the table in browserwindow.cpp). The page view does the rest: the
+// page, its history, the find bar, the search's marks and the zoom. Around that: printing,
+// drop-down lists of the pages back and forward, bookmarks, the page's context menu, and dark pages,
+// whose toggle the window's keys reach.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
@@ -89,25 +88,30 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    struct Command;
+    using Handler = void (BrowserWindow::*)();
+    static std::span<const Command> commands();
+    static qsizetype rowOf(Handler handler);
+    // The keys told for the command, its first.
+    static QKeySequence keysOf(Handler handler);
+
     void createToolBar();
     void drawToolBarPictures();
-    void createAddressStrip();
-    void createWebView(QWebEngineProfile& profile);
+    void createAddressBox();
+    void createPageView(QWebEngineProfile& profile);
     void createDarkPages();
-    void watchForZoomWheel(QObject* viewChild);
     void createExitButton();
     void createTimers();
     void createHistoryMenus();
     void createBookmarksMenu();
-    QToolButton* bookmarksButton() const;
-    void createFindBar();
     void createFindBandField();
     void createPagePrinter();
-    void createRenderRecovery();
     void createShortcuts();
-    void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
     void arrangeTabOrder();
     void nameForScreenReaders();
+    QAction* actionFor(Handler handler) const;
+    QToolButton* buttonFor(Handler handler) const;
+
     void restoreSavedState();
     void watchForExposure();
     void handleFirstExposure();
@@ -117,30 +121,34 @@ private:
     void handleLoad();
     void layoutControls();
     void placeFindBandField(int width);
-    void handleButtonClick(const QString& key);
-    void handleAddressChosen();
-    void handleNavigationComplete();
-    void handleDownloadComplete();
+
+    // What the reader asks of the window, one slot for each row of commands().
+    void handleBack();
+    void handleForward();
+    void handleSearch();
+    void handleHome();
+    void handleBookmarks();
+    void handleFocusAddress();
+    void handleReload();
+    void handleFind();
+    void handleFindBand();
+    void handleBookmarkPage();
+    void handlePrint();
+    void handleZoomIn();
+    void handleZoomOut();
+    void handleZoomReset();
+
+    void handleAddressChosen(const QString& address);
+    void handleBusyChanged(bool busy);
+    void handleLoadFinished();
     void handleBusyTick();
     void handleSplashTick();
     void handleHistoryChosen(const QWebEngineHistoryItem& item);
-    void handleRecovering();
-    void handleReload();
-    void handleFocusAddress();
-    void handleFind();
-    void handleCloseFind();
-    void handleFindBand();
     void handleContentChosen(const QUrl& page);
     void handlePageMenu(const QPoint& at);
-    void handleBookmarkPage();
-    void showBookmarkSign(const QString& text);
-    void handlePrint();
-    void handleWheelZoom(const QWheelEvent* wheel);
-    void showPlainToolTip(const QPoint& at);
-    void setZoom(float zoom);
 
-    void navigate(const QString& address);
-    void navigateIntoFrame(const QUrl& url, const QString& frameName);
+    void showLocation();
+    void showBookmarkSign(const QString& text);
     void showBusyCaption(bool busy);
 
     const CatalogueAddress& addresses_;
@@ -148,28 +156,21 @@ private:
     DarkPages& darkPages_;
     QString startingAddress_;
     QString startingMessage_;
-    bool suppressAddressNavigation_ = false;
     bool loaded_ = false;
     bool restoreMaximized_ = false;
     bool frameToKeepOnScreen_ = false;
-    float zoom_ = 1;
-    int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 
     QToolBar* toolBar_ = nullptr;
-    QWidget* addressStrip_ = nullptr;
-    QLabel* addressLabel_ = nullptr;
-    QComboBox* addressBox_ = nullptr;
-    QWebEngineView* view_ = nullptr;
-    CataloguePage* page_ = nullptr;
+    // One for each row of commands(), in its order.
+    QList<QAction*> commandActions_;
+    AddressBox* addressBox_ = nullptr;
+    PageView* pageView_ = nullptr;
     QPushButton* exitButton_ = nullptr;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
-    SearchMarks* searchMarks_ = nullptr;
-    FindBar* findBar_ = nullptr;
     FindBandField* findBandField_ = nullptr;
     BookmarksMenu* bookmarksMenu_ = nullptr;
     PagePrinter* pagePrinter_ = nullptr;
-    RenderRecovery* recovery_ = nullptr;
 };
 
 } // namespace morvane
