@@ -1,4 +1,4 @@
-#include "shell/window/plaintext.h"
+#include "shell/widgets/plaintext.h"
 
 namespace morvane {
 

@@ -1,6 +1,6 @@
 #include "shell/window/addressbox.h"
 
-#include "shell/window/enterkey.h"
+#include "shell/widgets/enterkey.h"
 #include "shell/window/windowdesign.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "engine/bandindex.h"
 #include "shell/web/catalogueaddress.h"
-#include "shell/window/enterkey.h"
-#include "shell/window/plaintext.h"
+#include "shell/widgets/enterkey.h"
+#include "shell/widgets/plaintext.h"
 #include "ui/enginestrings.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "shell/window/findbar.h"
 
 #include "shell/web/searchmarks.h"
-#include "shell/window/enterkey.h"
+#include "shell/widgets/enterkey.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

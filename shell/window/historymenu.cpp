@@ -1,7 +1,7 @@
 #include "shell/window/historymenu.h"
 
 #include "shell/web/cataloguepage.h"
-#include "shell/window/plaintext.h"
+#include "shell/widgets/plaintext.h"
 
 #include <QWebEngineHistory>
 

@@ -8,8 +8,8 @@
 #include "shell/web/renderrecovery.h"
 #include "shell/web/resultarrival.h"
 #include "shell/web/searchmarks.h"
+#include "shell/widgets/plaintext.h"
 #include "shell/window/findbar.h"
-#include "shell/window/plaintext.h"
 #include "shell/window/zoomsteps.h"
 
 #include <QChildEvent>
