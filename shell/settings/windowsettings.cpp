@@ -44,6 +44,44 @@ void tellFileNotKept(const QString& file, const std::string& why)
     }
 }
 
+QByteArray tabKey(int number)
+{
+    return WindowSettings::kTabKeyPrefix + QByteArray::number(number);
+}
+
+// A URL written out whole holds no space.
+QString tabText(const SavedTab& tab)
+{
+    QString text = tab.top.toString(QUrl::FullyEncoded);
+    if (!tab.content.isEmpty()) {
+        text += u' ' + tab.content.toString(QUrl::FullyEncoded);
+    }
+    return text;
+}
+
+std::optional<QUrl> wholeUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+std::optional<SavedTab> tabOf(const QString& text)
+{
+    const QStringList parts = text.split(u' ');
+    if (parts.size() > 2) {
+        return std::nullopt;
+    }
+    const std::optional<QUrl> top = wholeUrl(parts.first());
+    const std::optional<QUrl> content = parts.size() == 2 ? wholeUrl(parts.last()) : QUrl();
+    if (!top || !content) {
+        return std::nullopt;
+    }
+    return SavedTab{*top, *content};
+}
+
 } // namespace
 
 QString WindowSettings::file()
@@ -131,6 +169,10 @@ BrowserWindowState WindowSettings::loadBrowserWindow() const
     state.height = numberOrDefault(kBrowserHeightKey, kDefaults.height);
     state.maximized = text(kBrowserStateKey) == QLatin1String(kMaximizedState);
     state.zoom = numberOrDefault(kBrowserZoomKey, kDefaults.zoom);
+    state.tabs = loadTabs();
+    bool isNumber = false;
+    const int current = text(kCurrentTabKey).toInt(&isNumber) - 1;
+    state.currentTab = isNumber && current >= 0 && current < static_cast<int>(state.tabs.size()) ? current : 0;
     return state;
 }
 
@@ -147,7 +189,40 @@ void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
     setNumber(kBrowserHeightKey, state.height);
     setText(kBrowserStateKey, QLatin1String(state.maximized ? kMaximizedState : kNormalState));
     setNumber(kBrowserZoomKey, state.zoom);
+    saveTabs(state.tabs, state.currentTab);
     writeFile();
+}
+
+std::vector<SavedTab> WindowSettings::loadTabs() const
+{
+    std::vector<SavedTab> tabs;
+    for (int number = 1; number <= kMostTabs; ++number) {
+        const QString saved = text(tabKey(number).constData());
+        if (saved.isEmpty()) {
+            break;
+        }
+        if (const std::optional<SavedTab> tab = tabOf(saved)) {
+            tabs.push_back(*tab);
+        }
+    }
+    return tabs;
+}
+
+void WindowSettings::saveTabs(const std::vector<SavedTab>& tabs, int current)
+{
+    const auto kept = static_cast<int>(std::min<std::size_t>(tabs.size(), kMostTabs));
+    for (int number = 1; number <= kMostTabs; ++number) {
+        if (number <= kept) {
+            setText(tabKey(number).constData(), tabText(tabs[static_cast<std::size_t>(number - 1)]));
+        } else {
+            remove(tabKey(number).constData());
+        }
+    }
+    if (kept > 0) {
+        setText(kCurrentTabKey, QString::number(std::clamp(current, 0, kept - 1) + 1));
+    } else {
+        remove(kCurrentTabKey);
+    }
 }
 
 std::optional<bool> WindowSettings::loadDarkPages() const

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSettings;
 
@@ -20,8 +22,18 @@ struct WindowGeometry {
     friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
+// A tab of the browser window as it is kept: the page it shows, and the page its content frame
+// shows there (empty when it shows none).
+struct SavedTab {
+    QUrl top;
+    QUrl content{};
+
+    friend bool operator==(const SavedTab&, const SavedTab&) = default;
+};
+
 // What the browser window keeps from one run to the next: its place and size in twips (the size
-// it has when it is not maximized), whether it is maximized, and the zoom of its pages.
+// it has when it is not maximized), whether it is maximized, the zoom of its pages, and its tabs
+// where two or more were open, with the one in front.
 struct BrowserWindowState {
     std::optional<float> left; // without both left and top, the desktop places the window
     std::optional<float> top;
@@ -31,6 +43,8 @@ struct BrowserWindowState {
     float height = 15000;
     bool maximized = false;
     float zoom = 1;
+    std::vector<SavedTab> tabs{};
+    int currentTab = 0;
 
     friend bool operator==(const BrowserWindowState&, const BrowserWindowState&) = default;
 };
@@ -63,6 +77,11 @@ public:
     static constexpr const char* kBrowserZoomKey = "BrowserZoom";
     static constexpr const char* kNormalState = "normal";
     static constexpr const char* kMaximizedState = "maximized";
+    // The tabs, "Tab1" to "Tab<kMostTabs>" with no gap: each the address of its page and, after a
+    // space, the one its content frame shows; and the number of the tab in front.
+    static constexpr const char* kTabKeyPrefix = "Tab";
+    static constexpr const char* kCurrentTabKey = "CurrentTab";
+    static constexpr int kMostTabs = 50;
 
     // Whether the pages are shown dark, once the reader has chosen: "on" or "off".
     static constexpr const char* kDarkPagesKey = "DarkPages";
@@ -85,7 +104,8 @@ public:
     WindowGeometry loadMainWindow() const;
     void saveMainWindow(const WindowGeometry& geometry);
 
-    // The browser window's state. A value that is missing or not understood gives its default.
+    // The browser window's state. A value that is missing or not understood gives its default; a
+    // tab whose addresses are not whole URLs is left out.
     BrowserWindowState loadBrowserWindow() const;
     void saveBrowserWindow(const BrowserWindowState& state);
 
@@ -111,6 +131,8 @@ private:
     std::optional<float> numberAt(const char* key) const;
     float numberOrDefault(const char* key, float fallback) const;
     void setNumber(const char* key, float value);
+    std::vector<SavedTab> loadTabs() const;
+    void saveTabs(const std::vector<SavedTab>& tabs, int current);
 
     QString file_;
     QTemporaryDir copyFolder_;

@@ -177,31 +177,57 @@ constexpr std::array kDesktopSchemes{"http", "https", "mailto"};
 
 // Runs in every frame's document, in the program's script world, which the page's scripts can
 // neither see nor change, and tells the page of each link the reader clicks that leads out of the
-// catalogue, in place of following it. A click a script makes is not the reader's (isTrusted is
-// false), and a click the page's own handler has taken over is left to it. The document keeps the
-// time the reader last pressed the mouse in it, for the script that finds the document the reader
-// reads.
-QString clickReporterSource(const QString& message)
+// catalogue, in place of following it, and of each link of the catalogue the reader asks to see in
+// a new tab (a middle click, or a click with Ctrl held), with whether it would have opened in the
+// content frame. A click a script makes is not the reader's (isTrusted is false), and a click the
+// page's own handler has taken over is left to it. The document keeps the time the reader last
+// pressed the mouse in it, for the script that finds the document the reader reads.
+QString clickReporterSource(const QString& outsideMessage, const QString& newTabMessage)
 {
     const QJsonArray followed = QJsonArray::fromStringList(kFollowedLinkSchemes);
+    const QJsonArray names{QLatin1String(CatalogueAddress::kScheme) + QLatin1Char(':'), kContentFrame};
     return QStringLiteral("(function () {"
-                          "  var followed = %2;"
+                          "  var followed = %3;"
+                          "  var catalogue = %4[0], contentFrame = %4[1];"
+                          "  function linkOf(event) {"
+                          "    if (!event.isTrusted || event.defaultPrevented || !(event.target instanceof Element)) {"
+                          "      return null;"
+                          "    }"
+                          "    var link = event.target.closest('a[href], area[href]');"
+                          "    return link && typeof link.href === 'string' ? link : null;"
+                          "  }"
+                          "  function targetFrameOf(link) {"
+                          "    var base = document.querySelector('base[target]');"
+                          "    var target = link.target || (base ? base.target : '');"
+                          "    if (target === '' || target === '_self') { return window.name; }"
+                          "    if (target === '_parent') { return window.parent.name; }"
+                          "    return target.charAt(0) === '_' ? '' : target;"
+                          "  }"
+                          "  function openInNewTab(event, link) {"
+                          "    event.preventDefault();"
+                          "    console.log('%2' + JSON.stringify([link.href, targetFrameOf(link) === contentFrame]));"
+                          "  }"
                           "  window.addEventListener('mousedown', function (event) {"
                           "    if (event.isTrusted) { document.morvanePressedAt = Date.now(); }"
                           "  }, true);"
                           "  window.addEventListener('click', function (event) {"
-                          "    if (!event.isTrusted || event.defaultPrevented || !(event.target instanceof Element)) {"
+                          "    var link = linkOf(event);"
+                          "    if (!link) { return; }"
+                          "    if (link.protocol === catalogue && (event.ctrlKey || event.metaKey)) {"
+                          "      openInNewTab(event, link);"
                           "      return;"
                           "    }"
-                          "    var link = event.target.closest('a[href], area[href]');"
-                          "    if (!link || typeof link.href !== 'string' || followed.indexOf(link.protocol) >= 0) {"
-                          "      return;"
-                          "    }"
+                          "    if (followed.indexOf(link.protocol) >= 0) { return; }"
                           "    event.preventDefault();"
                           "    console.log('%1' + link.href);"
                           "  });"
+                          "  window.addEventListener('auxclick', function (event) {"
+                          "    var link = event.button === 1 ? linkOf(event) : null;"
+                          "    if (link && link.protocol === catalogue) { openInNewTab(event, link); }"
+                          "  });"
                           "})();")
-        .arg(message, QString::fromUtf8(QJsonDocument(followed).toJson(QJsonDocument::Compact)));
+        .arg(outsideMessage, newTabMessage, QString::fromUtf8(QJsonDocument(followed).toJson(QJsonDocument::Compact)),
+             QString::fromUtf8(QJsonDocument(names).toJson(QJsonDocument::Compact)));
 }
 
 // A message of the page's own reporters, of the kind named: it carries 128 random bits, drawn from
@@ -258,7 +284,8 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent),
       dialogs_(new PageDialogs(qobject_cast<QWidget*>(parent), this)),
       frameLoadedMessage_(unguessableMessage("frame-loaded")),
-      linkClickedMessage_(unguessableMessage("link-clicked"))
+      linkClickedMessage_(unguessableMessage("link-clicked")),
+      newTabMessage_(unguessableMessage("new-tab"))
 {
     installFrameLoadReporter();
     installClickReporter();
@@ -417,6 +444,10 @@ void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
         openOutside(QUrl(message.mid(linkClickedMessage_.size())));
         return;
     }
+    if (message.startsWith(newTabMessage_)) {
+        handleNewTabAsked(message.mid(newTabMessage_.size()));
+        return;
+    }
     tellConsoleMessage(level, message, lineNumber, sourceId);
 }
 
@@ -566,7 +597,7 @@ void CataloguePage::installClickReporter()
     reporter.setInjectionPoint(QWebEngineScript::DocumentCreation);
     reporter.setRunsOnSubFrames(true);
     reporter.setWorldId(QWebEngineScript::ApplicationWorld);
-    reporter.setSourceCode(clickReporterSource(linkClickedMessage_));
+    reporter.setSourceCode(clickReporterSource(linkClickedMessage_, newTabMessage_));
     scripts().insert(reporter);
 }
 
@@ -577,6 +608,20 @@ void CataloguePage::openOutside(const QUrl& url)
             openOnDesktop(url);
             return;
         }
+    }
+}
+
+// The report is the click reporter's: an array of the link's address and whether it leads into
+// the content frame. Only an address of the catalogue opens a tab.
+void CataloguePage::handleNewTabAsked(const QString& report)
+{
+    const QJsonArray parts = QJsonDocument::fromJson(report.toUtf8()).array();
+    if (parts.size() != 2 || !parts[0].isString() || !parts[1].isBool()) {
+        return;
+    }
+    const QUrl link(parts[0].toString(), QUrl::StrictMode);
+    if (link.isValid() && CatalogueAddress::isCatalogueUrl(link)) {
+        emit newTabAsked(link, parts[1].toBool());
     }
 }
 

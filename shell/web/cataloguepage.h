@@ -108,6 +108,10 @@ signals:
     // A script of a document shown wrote it anew (document.write once it had loaded), and the new
     // content has loaded.
     void documentRewritten();
+    // The reader asked to see `link`, a page of the catalogue, in a new tab: by a middle click on
+    // it, or a click with Ctrl held. `inContentFrame`: the link would have opened in the content
+    // frame.
+    void newTabAsked(const QUrl& link, bool inContentFrame);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -133,6 +137,7 @@ private:
     void installClickReporter();
     static void openOutside(const QUrl& url);
     void handleFrameLoaded(const QString& report);
+    void handleNewTabAsked(const QString& report);
     void recordContentPage(const ShownPage& page);
     void reloadContentFrame();
     void reloadAfterTermination();
@@ -144,6 +149,7 @@ private:
     // Known only to the page and its reporters, so that no page script can pass for them.
     const QString frameLoadedMessage_;
     const QString linkClickedMessage_;
+    const QString newTabMessage_;
     // By history index.
     std::map<int, ContentStep> contentSteps_;
     // Where the program is leading the page, until a document has loaded since.

@@ -29,8 +29,10 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -136,6 +138,21 @@ std::span<const BrowserWindow::Command> BrowserWindow::commands()
         Command{"Zoom in", {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, nullptr, &BrowserWindow::handleZoomIn},
         Command{"Zoom out", {Qt::CTRL | Qt::Key_Minus}, nullptr, &BrowserWindow::handleZoomOut},
         Command{"Normal size", {Qt::CTRL | Qt::Key_0}, nullptr, &BrowserWindow::handleZoomReset},
+        Command{"New tab", {Qt::CTRL | Qt::Key_T}, nullptr, &BrowserWindow::handleNewTab},
+        Command{"Close tab", {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}, nullptr, &BrowserWindow::handleCloseTab},
+        Command{"Next tab", {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, nullptr, &BrowserWindow::handleNextTab},
+        // Qt tells Shift+Tab as Backtab.
+        Command{"Previous tab",
+                {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_PageUp},
+                nullptr,
+                &BrowserWindow::handlePreviousTab},
+        // Each key shows the tab of its number.
+        Command{"Tab 1 to 9",
+                {Qt::CTRL | Qt::Key_1, Qt::CTRL | Qt::Key_2, Qt::CTRL | Qt::Key_3, Qt::CTRL | Qt::Key_4,
+                 Qt::CTRL | Qt::Key_5, Qt::CTRL | Qt::Key_6, Qt::CTRL | Qt::Key_7, Qt::CTRL | Qt::Key_8,
+                 Qt::CTRL | Qt::Key_9},
+                nullptr,
+                &BrowserWindow::handleTabByNumber},
     };
     return table;
 }
@@ -143,6 +160,7 @@ std::span<const BrowserWindow::Command> BrowserWindow::commands()
 BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
                              DarkPages& darkPages, QWidget* parent)
     : QWidget(parent),
+      profile_(profile),
       addresses_(addresses),
       actions_(std::move(actions)),
       darkPages_(darkPages)
@@ -152,14 +170,14 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     setWindowTitle(productName());
     createToolBar();
     createAddressBox();
-    createPageView(profile);
+    createTabBar();
+    addTab(ZoomSteps::kNormal);
     createDarkPages();
     createExitButton();
     createTimers();
-    createHistoryMenus();
+    setUpHistoryButtons();
     createBookmarksMenu();
     createFindBandField();
-    createPagePrinter();
     createShortcuts();
     arrangeTabOrder();
     nameForScreenReaders();
@@ -191,7 +209,7 @@ void BrowserWindow::showResult(const QString& resultPage, const QString& searchT
         name.append(scope);
     }
     name.append(searchText);
-    pagePrinter_->nameResult(result, name.join(QStringLiteral(" - ")));
+    currentTab().printer->nameResult(result, name.join(QStringLiteral(" - ")));
     pageView_->showResult(result, searchText);
     show();
     raise();
@@ -201,7 +219,7 @@ void BrowserWindow::showResult(const QString& resultPage, const QString& searchT
 
 void BrowserWindow::printPage(QPrinter& printer)
 {
-    pagePrinter_->print(printer);
+    currentTab().printer->print(printer);
 }
 
 // Watches the native window only, for its first exposure.
@@ -255,7 +273,9 @@ void BrowserWindow::resizeEvent(QResizeEvent* event)
 void BrowserWindow::closeEvent(QCloseEvent* event)
 {
     // A page's dialog up keeps its page waiting for an answer: it gets none, nor any more dialogs.
-    pageView_->cataloguePage()->dialogs().end();
+    for (const Tab& tab : tabs_) {
+        tab.view->cataloguePage()->dialogs().end();
+    }
     event->accept();
     WindowSettings().saveBrowserWindow(stateToSave());
     actions_.endProgram();
@@ -299,17 +319,83 @@ void BrowserWindow::createAddressBox()
     connect(addressBox_, &AddressBox::addressChosen, this, &BrowserWindow::handleAddressChosen);
 }
 
-void BrowserWindow::createPageView(QWebEngineProfile& profile)
+void BrowserWindow::createTabBar()
 {
-    pageView_ = new PageView(profile, addresses_, darkPages_, this);
-    connect(pageView_, &QWebEngineView::loadFinished, this, &BrowserWindow::handleLoadFinished);
-    connect(pageView_, &PageView::busyChanged, this, &BrowserWindow::handleBusyChanged);
-    connect(pageView_, &PageView::recovering, this, [this] { busyTimer_->start(); });
+    tabBar_ = new QTabBar(this);
+    tabBar_->setObjectName(QStringLiteral("tabPages"));
+    tabBar_->setAccessibleName(tr("Tabs"));
+    tabBar_->setDocumentMode(true);
+    tabBar_->setExpanding(false);
+    tabBar_->setTabsClosable(true);
+    tabBar_->setElideMode(Qt::ElideRight);
+    tabBar_->setUsesScrollButtons(true);
+    tabBar_->setFocusPolicy(Qt::NoFocus);
+    tabBar_->hide();
+    connect(tabBar_, &QTabBar::currentChanged, this, &BrowserWindow::handleTabShown);
+    connect(tabBar_, &QTabBar::tabCloseRequested, this, &BrowserWindow::closeTab);
+}
+
+// A new tab at the end of the tab bar, behind the one in front; the first one is in front.
+PageView* BrowserWindow::addTab(float zoom)
+{
+    auto* view = new PageView(profile_, addresses_, darkPages_, this);
+    view->setZoom(zoom);
+    Tab tab{view, nullptr, nullptr, nullptr, nullptr};
+    createTabParts(tab);
+    tabs_.push_back(tab);
+    if (pageView_ == nullptr) {
+        pageView_ = view;
+    } else {
+        view->hide();
+    }
+    connectPageView(view);
+    tabBar_->addTab(QString());
+    showTabTitle(view);
+    showTabBarAsNeeded();
+    return view;
+}
+
+// What the view tells reaches the window while its tab is in front.
+void BrowserWindow::connectPageView(PageView* view)
+{
+    const auto inFront = [this, view](auto handle) {
+        return [this, view, handle](auto... arguments) {
+            if (view == pageView_) {
+                handle(arguments...);
+            }
+        };
+    };
+    connect(view, &QWebEngineView::loadFinished, this, inFront([this](bool) { handleLoadFinished(); }));
+    connect(view, &PageView::busyChanged, this, inFront([this](bool busy) { handleBusyChanged(busy); }));
+    connect(view, &PageView::recovering, this, inFront([this] { busyTimer_->start(); }));
     // The find bar lies between the toolbar and the address box while it is open.
-    connect(pageView_->findBar(), &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+    connect(view->findBar(), &FindBar::openedOrDismissed, this, inFront([this] { layoutControls(); }));
+    connect(view, &QWebEngineView::printRequested, this, inFront([this] {
+                // A page's own request is one of its dialogs; while a print is under way it would open none.
+                if (!currentTab().printer->isBusy() && pageView_->cataloguePage()->dialogs().mayPrint()) {
+                    handlePrint();
+                }
+            }));
     // The page's context menu offers the window's own steps.
-    pageView_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(pageView_, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
+    connect(view->cataloguePage(), &CataloguePage::newTabAsked, this, &BrowserWindow::handleNewTabAsked);
+    connect(view, &QWebEngineView::titleChanged, this, [this, view] { showTabTitle(view); });
+    connect(view->cataloguePage(), &CataloguePage::frameLoaded, this, [this, view] { showTabTitle(view); });
+}
+
+void BrowserWindow::createTabParts(Tab& tab)
+{
+    const auto historyMenu = [this, &tab](HistoryMenu::Direction direction) {
+        return new HistoryMenu(
+            direction, tab.view->cataloguePage(),
+            [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); }, this);
+    };
+    tab.backMenu = historyMenu(HistoryMenu::Direction::Back);
+    tab.forwardMenu = historyMenu(HistoryMenu::Direction::Forward);
+    tab.printer = new PagePrinter(tab.view->cataloguePage(), this);
+    connect(tab.printer, &PagePrinter::finished, this, &BrowserWindow::printFinished);
+    tab.keysFirst = new WindowKeysFirst(*this, *tab.view);
 }
 
 void BrowserWindow::createDarkPages()
@@ -338,17 +424,14 @@ void BrowserWindow::createTimers()
     connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
 }
 
-void BrowserWindow::createHistoryMenus()
+// The buttons' drop-down lists are those of the tab in front.
+void BrowserWindow::setUpHistoryButtons()
 {
-    const auto attach = [this](Handler handler, HistoryMenu::Direction direction) {
+    for (const Handler handler : {&BrowserWindow::handleBack, &BrowserWindow::handleForward}) {
         QToolButton* button = buttonFor(handler);
-        button->setMenu(new HistoryMenu(
-            direction, pageView_->cataloguePage(),
-            [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); }, this));
+        button->setMenu(handler == &BrowserWindow::handleBack ? currentTab().backMenu : currentTab().forwardMenu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
-    };
-    attach(&BrowserWindow::handleBack, HistoryMenu::Direction::Back);
-    attach(&BrowserWindow::handleForward, HistoryMenu::Direction::Forward);
+    }
 }
 
 void BrowserWindow::createBookmarksMenu()
@@ -366,28 +449,19 @@ void BrowserWindow::createFindBandField()
     connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleContentChosen);
 }
 
-void BrowserWindow::createPagePrinter()
-{
-    pagePrinter_ = new PagePrinter(pageView_->cataloguePage(), this);
-    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
-    connect(pageView_, &QWebEngineView::printRequested, this, [this] {
-        // A page's own request is one of its dialogs; while a print is under way it would open none.
-        if (!pagePrinter_->isBusy() && pageView_->cataloguePage()->dialogs().mayPrint()) {
-            handlePrint();
-        }
-    });
-}
-
-// Each key of a command triggers its action, which does the command.
+// Each key of a command triggers its action, which does the command; the action's data tells
+// which of its keys it was.
 void BrowserWindow::createShortcuts()
 {
     for (qsizetype row = 0; row < commandActions_.size(); ++row) {
         for (const QKeyCombination keys : commands()[static_cast<std::size_t>(row)].keys) {
             auto* shortcut = new QShortcut(QKeySequence(keys), this);
-            connect(shortcut, &QShortcut::activated, commandActions_[row], &QAction::trigger);
+            connect(shortcut, &QShortcut::activated, commandActions_[row], [action = commandActions_[row], keys] {
+                action->setData(QVariant::fromValue(keys));
+                action->trigger();
+            });
         }
     }
-    new WindowKeysFirst(*this, *pageView_);
 }
 
 // As the window reads, row by row from the top left: the toolbar's buttons, the band field and Exit,
@@ -459,6 +533,8 @@ void BrowserWindow::restoreSavedState()
     }
     restoreMaximized_ = saved.maximized;
     pageView_->setZoom(saved.zoom);
+    tabsToRestore_ = saved.tabs;
+    tabToShow_ = saved.currentTab;
 }
 
 void BrowserWindow::watchForExposure()
@@ -506,7 +582,45 @@ BrowserWindowState BrowserWindow::stateToSave() const
     state.height = static_cast<float>(twipsFromPixels(normal.height()));
     state.maximized = windowState().testFlag(Qt::WindowMaximized);
     state.zoom = pageView_->zoom();
+    state.tabs = tabsToSave();
+    state.currentTab = tabBar_->currentIndex();
     return state;
+}
+
+// One tab is the window as it always was, and opens on the start page.
+std::vector<SavedTab> BrowserWindow::tabsToSave() const
+{
+    std::vector<SavedTab> saved;
+    if (tabs_.size() < 2) {
+        return saved;
+    }
+    for (const Tab& tab : tabs_) {
+        const QUrl top = tab.view->url();
+        const QUrl content = tab.view->cataloguePage()->contentAddress().value_or(QUrl());
+        if (CatalogueAddress::isCatalogueUrl(top)) {
+            saved.push_back(SavedTab{top, CatalogueAddress::isCatalogueUrl(content) ? content : QUrl()});
+        }
+    }
+    return saved;
+}
+
+// The settings may hold any address: only the catalogue's come back.
+void BrowserWindow::restoreTabs()
+{
+    bool first = true;
+    for (const SavedTab& saved : tabsToRestore_) {
+        if (!CatalogueAddress::isCatalogueUrl(saved.top)) {
+            continue;
+        }
+        PageView* view = first ? pageView_ : addTab(pageView_->zoom());
+        first = false;
+        if (CatalogueAddress::isCatalogueUrl(saved.content)) {
+            view->openWithContent(saved.top, saved.content);
+        } else {
+            view->open(saved.top.toString(QUrl::FullyEncoded));
+        }
+    }
+    showTab(std::clamp(tabToShow_, 0, static_cast<int>(tabs_.size()) - 1));
 }
 
 void BrowserWindow::handleLoad()
@@ -519,7 +633,9 @@ void BrowserWindow::handleLoad()
         const QUrl startingUrl = addresses_.urlFor(startingAddress_);
         addressBox_->showFirst(startingUrl.isEmpty() ? startingAddress_ : startingUrl.toString());
         busyTimer_->start();
-        if (startingMessage_.isEmpty()) {
+        if (startingMessage_.isEmpty() && tabsToRestore_.size() >= 2) {
+            restoreTabs();
+        } else if (startingMessage_.isEmpty()) {
             pageView_->open(startingAddress_);
         } else {
             pageView_->showMessage(startingMessage_, startingUrl);
@@ -545,7 +661,12 @@ void BrowserWindow::layoutControls()
     placeTwips(exitButton_, width - kExitFromRight, kExitTop, kExitWidth, kExitHeight);
     exitButton_->raise();
     placeFindBandField(width);
-    const int viewTop = topOf(addressBox_) + heightOf(addressBox_);
+    int viewTop = topOf(addressBox_) + heightOf(addressBox_);
+    if (tabBar_->isVisibleTo(this)) {
+        const int tabBarHeight = twipsFromPixels(tabBar_->sizeHint().height());
+        placeTwips(tabBar_, kMargin, viewTop, width - 2 * kMargin, tabBarHeight);
+        viewTop += tabBarHeight;
+    }
     pageView_->move(pixelsFromTwips(kMargin), pixelsFromTwips(viewTop));
     setWidth(pageView_, width - 2 * kMargin);
     setHeight(pageView_, height - viewTop - 2 * kMargin);
@@ -648,7 +769,7 @@ void BrowserWindow::handleBookmarkPage()
 
 void BrowserWindow::handlePrint()
 {
-    pagePrinter_->openPrintDialog();
+    currentTab().printer->openPrintDialog();
 }
 
 void BrowserWindow::handleZoomIn()
@@ -664,6 +785,169 @@ void BrowserWindow::handleZoomOut()
 void BrowserWindow::handleZoomReset()
 {
     pageView_->setZoom(ZoomSteps::kNormal);
+}
+
+void BrowserWindow::handleNewTab()
+{
+    PageView* view = addTab(pageView_->zoom());
+    if (startingMessage_.isEmpty()) {
+        view->open(startingAddress_);
+    } else {
+        view->showMessage(startingMessage_, addresses_.urlFor(startingAddress_));
+    }
+    showTab(static_cast<int>(tabs_.size()) - 1);
+}
+
+void BrowserWindow::handleCloseTab()
+{
+    closeTab(tabBar_->currentIndex());
+}
+
+void BrowserWindow::handleNextTab()
+{
+    const int count = static_cast<int>(tabs_.size());
+    showTab((tabBar_->currentIndex() + 1) % count);
+}
+
+void BrowserWindow::handlePreviousTab()
+{
+    const int count = static_cast<int>(tabs_.size());
+    showTab((tabBar_->currentIndex() + count - 1) % count);
+}
+
+// Ctrl+1 shows the first tab, Ctrl+9 the ninth, where there are so many.
+void BrowserWindow::handleTabByNumber()
+{
+    const QVariant pressed = actionFor(&BrowserWindow::handleTabByNumber)->data();
+    if (!pressed.canConvert<QKeyCombination>()) {
+        return;
+    }
+    const int index = pressed.value<QKeyCombination>().key() - Qt::Key_1;
+    if (index >= 0 && index < static_cast<int>(tabs_.size())) {
+        showTab(index);
+    }
+}
+
+int BrowserWindow::indexOf(const PageView* view) const
+{
+    const auto found = std::ranges::find(tabs_, view, &Tab::view);
+    return found == tabs_.end() ? -1 : static_cast<int>(found - tabs_.begin());
+}
+
+const BrowserWindow::Tab& BrowserWindow::currentTab() const
+{
+    return tabs_[static_cast<std::size_t>(indexOf(pageView_))];
+}
+
+void BrowserWindow::showTab(int index)
+{
+    tabBar_->setCurrentIndex(index);
+}
+
+// The last tab stays: the window is never without a page.
+void BrowserWindow::closeTab(int index)
+{
+    if (tabs_.size() < 2 || index < 0 || index >= static_cast<int>(tabs_.size())) {
+        return;
+    }
+    const Tab closing = tabs_[static_cast<std::size_t>(index)];
+    closing.view->cataloguePage()->dialogs().end();
+    if (closing.view == pageView_) {
+        closing.view->findBar()->hide();
+        closing.view->hide();
+        pageView_ = nullptr;
+    }
+    tabs_.erase(tabs_.begin() + index);
+    tabBar_->removeTab(index);
+    handleTabShown(tabBar_->currentIndex());
+    delete closing.keysFirst;
+    delete closing.backMenu;
+    delete closing.forwardMenu;
+    // The tab may be closing from within a handler of its own view.
+    closing.printer->deleteLater();
+    closing.view->deleteLater();
+    showTabBarAsNeeded();
+}
+
+// The tab in front takes the window's page place, its find bar's place, the Back and Forward
+// buttons' lists and the keyboard; the one behind keeps its find bar for when it comes back.
+void BrowserWindow::handleTabShown(int index)
+{
+    if (index < 0 || index >= static_cast<int>(tabs_.size()) || tabs_[static_cast<std::size_t>(index)].view == pageView_) {
+        return;
+    }
+    if (pageView_ != nullptr) {
+        Tab& behind = tabs_[static_cast<std::size_t>(indexOf(pageView_))];
+        behind.findBarOpen = !behind.view->findBar()->isHidden();
+        behind.view->findBar()->hide();
+        behind.view->hide();
+    }
+    const Tab& shown = tabs_[static_cast<std::size_t>(index)];
+    pageView_ = shown.view;
+    setUpHistoryButtons();
+    pageView_->show();
+    pageView_->findBar()->setVisible(shown.findBarOpen);
+    layoutControls();
+    arrangeTabOrder();
+    showLocation();
+    handleBusyTick();
+    if (pageView_->isBusy()) {
+        busyTimer_->start();
+    }
+    if (isActiveWindow()) {
+        pageView_->setFocus();
+    }
+}
+
+void BrowserWindow::handleNewTabAsked(const QUrl& link, bool inContentFrame)
+{
+    if (auto* page = qobject_cast<CataloguePage*>(sender())) {
+        const auto from = std::ranges::find(tabs_, page, [](const Tab& tab) { return tab.view->cataloguePage(); });
+        if (from != tabs_.end()) {
+            openInNewTab(*from->view, link, inContentFrame);
+        }
+    }
+}
+
+// A link of the content frame opens in the page around it, the frameset, as it would have in
+// the tab it comes from; any other link opens as a page of its own. The tab opens behind the one
+// in front, at its zoom.
+void BrowserWindow::openInNewTab(const PageView& from, const QUrl& link, bool inContentFrame)
+{
+    const QUrl top = from.url();
+    PageView* view = addTab(from.zoom());
+    if (inContentFrame && CatalogueAddress::isCatalogueUrl(top)) {
+        view->openWithContent(top, link);
+    } else {
+        view->open(link.toString(QUrl::FullyEncoded));
+    }
+}
+
+// A tab is named by the document its content frame shows, else by its page.
+void BrowserWindow::showTabTitle(PageView* view)
+{
+    const int index = indexOf(view);
+    if (index < 0) {
+        return;
+    }
+    const std::optional<ShownPage> shown = view->cataloguePage()->shownContentPage();
+    QString title = shown && !shown->title.isEmpty() ? shown->title : view->title();
+    if (title.isEmpty()) {
+        title = view->url().toString();
+    }
+    tabBar_->setTabText(index, plainMenuText(title));
+    tabBar_->setTabToolTip(index, plainToolTip(title));
+}
+
+void BrowserWindow::showTabBarAsNeeded()
+{
+    const bool needed = tabs_.size() >= 2;
+    if (tabBar_->isVisibleTo(this) != needed) {
+        tabBar_->setVisible(needed);
+        if (pageView_ != nullptr) {
+            layoutControls();
+        }
+    }
 }
 
 void BrowserWindow::handleAddressChosen(const QString& address)
@@ -741,7 +1025,22 @@ void BrowserWindow::handlePageMenu(const QPoint& at)
         step(tr("&Forward"), &BrowserWindow::handleForward, history->canGoForward()),
         step(tr("&Reload"), &BrowserWindow::handleReload, true),
     };
-    auto* menu = new PageMenu(pageView_->cataloguePage(), *request, steps, this);
+    std::vector<WindowStep> linkSteps;
+    const QUrl link = request->linkUrl();
+    if (CatalogueAddress::isCatalogueUrl(link)) {
+        // The menu cannot tell the link's frame: a link shown in a frameset is taken for one of its
+        // content frame, as the catalogue's links are, unless it leads to the frameset itself.
+        const QUrl top = pageView_->url();
+        const bool inContentFrame = pageView_->cataloguePage()->contentAddress().has_value()
+                                 && link.adjusted(QUrl::RemoveFragment) != top.adjusted(QUrl::RemoveFragment);
+        linkSteps.push_back(WindowStep{tr("Open Link in New &Tab"), QKeySequence(), true,
+                                       [this, view = QPointer<PageView>(pageView_), link, inContentFrame] {
+                                           if (view) {
+                                               openInNewTab(*view, link, inContentFrame);
+                                           }
+                                       }});
+    }
+    auto* menu = new PageMenu(pageView_->cataloguePage(), *request, steps, linkSteps, this);
     menu->popup(pageView_->mapToGlobal(at));
 }
 

@@ -8,12 +8,14 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 class QAction;
 class QKeySequence;
 class QPoint;
 class QPrinter;
 class QPushButton;
+class QTabBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -27,8 +29,10 @@ class BookmarksMenu;
 class CatalogueAddress;
 class DarkPages;
 class FindBandField;
+class HistoryMenu;
 class PagePrinter;
 class PageView;
+class WindowKeysFirst;
 
 // What the browser window asks of the rest of the program.
 struct BrowserActions {
@@ -48,6 +52,11 @@ struct BrowserActions {
 // page, its history, the find bar, the search's marks and the zoom. Around that: printing,
 // drop-down lists of the pages back and forward, bookmarks, the page's context menu, and dark pages,
 // whose toggle the window's keys reach.
+//
+// Each tab holds a page view of its own, with its own history, find bar and zoom; the toolbar, the
+// address box and the keys work on the tab in front, and a search's result comes into it. The tab
+// bar shows above the page only while two tabs or more are open, so that the window with one tab is
+// the window as it always was; the tabs open then come back at the next start.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
@@ -89,6 +98,15 @@ protected:
 
 private:
     struct Command;
+    // A tab: its page view and what works on that view alone.
+    struct Tab {
+        PageView* view;
+        PagePrinter* printer;
+        HistoryMenu* backMenu;
+        HistoryMenu* forwardMenu;
+        WindowKeysFirst* keysFirst;
+        bool findBarOpen = false; // while the tab is behind another
+    };
     using Handler = void (BrowserWindow::*)();
     static std::span<const Command> commands();
     static qsizetype rowOf(Handler handler);
@@ -98,14 +116,16 @@ private:
     void createToolBar();
     void drawToolBarPictures();
     void createAddressBox();
-    void createPageView(QWebEngineProfile& profile);
+    void createTabBar();
+    PageView* addTab(float zoom);
+    void connectPageView(PageView* view);
+    void createTabParts(Tab& tab);
     void createDarkPages();
     void createExitButton();
     void createTimers();
-    void createHistoryMenus();
+    void setUpHistoryButtons();
     void createBookmarksMenu();
     void createFindBandField();
-    void createPagePrinter();
     void createShortcuts();
     void arrangeTabOrder();
     void nameForScreenReaders();
@@ -117,6 +137,8 @@ private:
     void handleFirstExposure();
     void keepFrameOnScreen();
     BrowserWindowState stateToSave() const;
+    std::vector<SavedTab> tabsToSave() const;
+    void restoreTabs();
 
     void handleLoad();
     void layoutControls();
@@ -137,6 +159,21 @@ private:
     void handleZoomIn();
     void handleZoomOut();
     void handleZoomReset();
+    void handleNewTab();
+    void handleCloseTab();
+    void handleNextTab();
+    void handlePreviousTab();
+    void handleTabByNumber();
+
+    int indexOf(const PageView* view) const;
+    const Tab& currentTab() const;
+    void showTab(int index);
+    void closeTab(int index);
+    void handleTabShown(int index);
+    void handleNewTabAsked(const QUrl& link, bool inContentFrame);
+    void openInNewTab(const PageView& from, const QUrl& link, bool inContentFrame);
+    void showTabTitle(PageView* view);
+    void showTabBarAsNeeded();
 
     void handleAddressChosen(const QString& address);
     void handleBusyChanged(bool busy);
@@ -151,6 +188,7 @@ private:
     void showBookmarkSign(const QString& text);
     void showBusyCaption(bool busy);
 
+    QWebEngineProfile& profile_;
     const CatalogueAddress& addresses_;
     BrowserActions actions_;
     DarkPages& darkPages_;
@@ -166,11 +204,15 @@ private:
     AddressBox* addressBox_ = nullptr;
     PageView* pageView_ = nullptr;
     QPushButton* exitButton_ = nullptr;
+    QTabBar* tabBar_ = nullptr;
+    // In the tab bar's order; the page view of the tab in front is pageView_.
+    std::vector<Tab> tabs_;
+    std::vector<SavedTab> tabsToRestore_;
+    int tabToShow_ = 0;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;
     FindBandField* findBandField_ = nullptr;
     BookmarksMenu* bookmarksMenu_ = nullptr;
-    PagePrinter* pagePrinter_ = nullptr;
 };
 
 } // namespace morvane

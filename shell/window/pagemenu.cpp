@@ -127,7 +127,8 @@ void PageMenu::listInWindowsOf(const QMetaObject& windowClass)
 }
 
 PageMenu::PageMenu(QWebEnginePage* page, const QWebEngineContextMenuRequest& request,
-                   const std::vector<WindowStep>& steps, QWidget* window)
+                   const std::vector<WindowStep>& steps, const std::vector<WindowStep>& linkSteps,
+                   QWidget* window)
     : QMenu(window)
 {
     setObjectName(QStringLiteral("mnuPage"));
@@ -135,9 +136,12 @@ PageMenu::PageMenu(QWebEnginePage* page, const QWebEngineContextMenuRequest& req
     setAttribute(Qt::WA_DeleteOnClose);
     if (pointsAtThePageItself(request)) {
         addWindowSteps(steps);
-    } else {
-        addEngineActions(page, request);
+        return;
     }
+    if (isLink(request)) {
+        addWindowSteps(linkSteps);
+    }
+    addEngineActions(page, request);
 }
 
 void PageMenu::addWindowSteps(const std::vector<WindowStep>& steps)

@@ -23,15 +23,16 @@ struct WindowStep {
 
 // The page's context menu, with only what works in this viewer: where the reader points at the page
 // itself, the window's steps (Back, Forward, Reload); else copying what is pointed at (the
-// selection, a link's address, a picture or its address), or the editing of a form's text field.
-// Saving, the page's source and new windows are not offered: the viewer has none of them.
+// selection, a link's address, a picture or its address), or the editing of a form's text field,
+// and on a link the window's steps for a link (opening it in a new tab) before them. Saving, the
+// page's source and new windows are not offered: the viewer has none of them.
 class PageMenu final : public QMenu {
     Q_OBJECT
 
 public:
     // `page` must outlive the menu, which deletes itself once closed; `window` shows it.
     PageMenu(QWebEnginePage* page, const QWebEngineContextMenuRequest& request, const std::vector<WindowStep>& steps,
-             QWidget* window);
+             const std::vector<WindowStep>& linkSteps, QWidget* window);
 
     // Screen readers walk a program's windows from the window down, and a popup menu is no part
     // of any window unless a control lists it, as a tool button lists its own. Windows of

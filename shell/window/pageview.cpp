@@ -24,6 +24,8 @@
 #include <QWebEngineSettings>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace morvane {
 namespace {
 
@@ -82,6 +84,11 @@ void PageView::createPage(QWebEngineProfile& profile)
         watchForZoomWheel(child);
     }
     connect(page_, &CataloguePage::busyChanged, this, &PageView::busyChanged);
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool loaded) {
+        if (const std::optional<QUrl> content = std::exchange(contentAfterLoad_, std::nullopt); content && loaded) {
+            openInContentFrame(*content);
+        }
+    });
 }
 
 void PageView::createFindBar(QWidget* window)
@@ -154,6 +161,12 @@ void PageView::showResult(const QUrl& result, const QString& searchText)
 {
     marks_->expectResult(result, searchText);
     openInContentFrame(result);
+}
+
+void PageView::openWithContent(const QUrl& top, const QUrl& content)
+{
+    page_->leadTo(top);
+    contentAfterLoad_ = content;
 }
 
 void PageView::showMessage(const QString& html, const QUrl& address)

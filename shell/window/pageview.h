@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <optional>
+
 class QShortcut;
 class QWebEngineHistoryItem;
 class QWebEngineProfile;
@@ -48,6 +50,10 @@ public:
     void openInContentFrame(const QUrl& page);
     // Shows the result page at `result` in the content frame, with `searchText` lit on it.
     void showResult(const QUrl& result, const QString& searchText);
+    // Leads the view to the page `top` of the catalogue and, once it has loaded, shows `content` in
+    // its content frame, as a new tab opens a link of the content frame or a tab saved at the end of
+    // the last run comes back.
+    void openWithContent(const QUrl& top, const QUrl& content);
     // Shows `html`, a page of the program's own, under `address`.
     void showMessage(const QString& html, const QUrl& address);
 
@@ -90,6 +96,8 @@ private:
     QPointer<FindBar> findBar_;
     QShortcut* closeFindBar_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
+    // The content frame's page to show once the page on its way has loaded.
+    std::optional<QUrl> contentAfterLoad_;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 };

@@ -84,7 +84,9 @@ TEST_F(PageMenuTest, offersOnlyWhatWorks_forThePageItselfALinkAndAPicture)
         {"the page itself",
          QPoint(300, 300),
          {QStringLiteral("Back"), QStringLiteral("Forward"), QStringLiteral("Reload")}},
-        {"a link", QPoint(30, 25), {QStringLiteral("Copy link address")}},
+        {"a link",
+         QPoint(30, 25),
+         {QStringLiteral("Open Link in New Tab"), QStringLiteral("-"), QStringLiteral("Copy link address")}},
         {"a picture", QPoint(40, 120), {QStringLiteral("Copy image"), QStringLiteral("Copy image address")}},
     };
     for (const auto& row : cases) {
@@ -121,8 +123,8 @@ TEST_F(PageMenuTest, copyLinkAddress_putsTheLinksAddressOnTheClipboard)
     QGuiApplication::clipboard()->clear();
     QMenu* menu = menuAt(QPoint(30, 25));
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(entriesOf(menu), QStringList{QStringLiteral("Copy link address")});
-    menu->actions().first()->trigger();
+    ASSERT_EQ(entriesOf(menu).last(), QStringLiteral("Copy link address"));
+    menu->actions().last()->trigger();
     menu->close();
     EXPECT_TRUE(testing::waitUntil([] { return QGuiApplication::clipboard()->text() == TestCatalogue::url("b.html"); },
                                    "the link's address"))
