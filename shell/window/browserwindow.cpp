@@ -140,7 +140,8 @@ std::span<const BrowserWindow::Command> BrowserWindow::commands()
         Command{"Normal size", {Qt::CTRL | Qt::Key_0}, nullptr, &BrowserWindow::handleZoomReset},
         Command{"New tab", {Qt::CTRL | Qt::Key_T}, nullptr, &BrowserWindow::handleNewTab},
         Command{"Close tab", {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}, nullptr, &BrowserWindow::handleCloseTab},
-        Command{"Next tab", {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, nullptr, &BrowserWindow::handleNextTab},
+        Command{
+            "Next tab", {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, nullptr, &BrowserWindow::handleNextTab},
         // Qt tells Shift+Tab as Backtab.
         Command{"Previous tab",
                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_PageUp},
@@ -873,7 +874,8 @@ void BrowserWindow::closeTab(int index)
 // buttons' lists and the keyboard; the one behind keeps its find bar for when it comes back.
 void BrowserWindow::handleTabShown(int index)
 {
-    if (index < 0 || index >= static_cast<int>(tabs_.size()) || tabs_[static_cast<std::size_t>(index)].view == pageView_) {
+    if (index < 0 || index >= static_cast<int>(tabs_.size())
+        || tabs_[static_cast<std::size_t>(index)].view == pageView_) {
         return;
     }
     if (pageView_ != nullptr) {

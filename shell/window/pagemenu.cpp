@@ -127,8 +127,7 @@ void PageMenu::listInWindowsOf(const QMetaObject& windowClass)
 }
 
 PageMenu::PageMenu(QWebEnginePage* page, const QWebEngineContextMenuRequest& request,
-                   const std::vector<WindowStep>& steps, const std::vector<WindowStep>& linkSteps,
-                   QWidget* window)
+                   const std::vector<WindowStep>& steps, const std::vector<WindowStep>& linkSteps, QWidget* window)
     : QMenu(window)
 {
     setObjectName(QStringLiteral("mnuPage"));

@@ -29,7 +29,10 @@ inline const QString kMainFrame = QStringLiteral("mainFrame");
 // A browser window on a test catalogue of its own, with the actions it asks of the program counted.
 class BrowserWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { createWindow(); }
+
+    // A window of its own, as the program makes one at its start.
+    void createWindow()
     {
         window = new BrowserWindow(web.profile(), web.addresses,
                                    BrowserActions{[this] { ++searchesOpened; }, [this] { ++programEnds; },

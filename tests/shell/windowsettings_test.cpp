@@ -160,6 +160,62 @@ TEST_F(WindowSettingsTest, browserWindow_storedValueNotUnderstood_givesItsDefaul
     }
 }
 
+TEST_F(WindowSettingsTest, browserWindow_tabsComeBack_andFewerSavedLeaveNoneOfTheOthersBehind)
+{
+    const QUrl frameset(QStringLiteral("morvane://catalogue/morvane.html"));
+    const QUrl page(QStringLiteral("morvane://catalogue/a%20b.html#later"));
+    const QUrl result(QStringLiteral("morvane://catalogue/result.html?search=12"));
+    BrowserWindowState state{std::nullopt, std::nullopt, 12000, 9000, false, 1};
+    state.tabs = {SavedTab{frameset, result}, SavedTab{page}, SavedTab{frameset, page}};
+    state.currentTab = 2;
+    WindowSettings().saveBrowserWindow(state);
+    EXPECT_EQ(settings.stored(QStringLiteral("Tab1")),
+              QStringLiteral("morvane://catalogue/morvane.html morvane://catalogue/result.html?search=12"));
+    EXPECT_EQ(settings.stored(QStringLiteral("Tab2")), QStringLiteral("morvane://catalogue/a%20b.html#later"));
+    EXPECT_EQ(settings.stored(QStringLiteral("CurrentTab")), QStringLiteral("3"));
+    EXPECT_EQ(WindowSettings().loadBrowserWindow(), state);
+
+    state.tabs.clear();
+    state.currentTab = 0;
+    WindowSettings().saveBrowserWindow(state);
+    for (const char* key : {"Tab1", "Tab2", "Tab3", "CurrentTab"}) {
+        EXPECT_EQ(settings.stored(QLatin1String(key)), QString()) << key;
+    }
+    EXPECT_EQ(WindowSettings().loadBrowserWindow(), state);
+}
+
+TEST_F(WindowSettingsTest, browserWindow_savedTabNotUnderstood_isLeftOut_andTheTabInFrontHeldToThoseThere)
+{
+    const QUrl a(QStringLiteral("morvane://catalogue/a.html"));
+    const QUrl b(QStringLiteral("morvane://catalogue/b.html"));
+    const struct {
+        const char* key;
+        const char* text;
+        std::vector<SavedTab> tabs;
+        int currentTab;
+    } cases[] = {
+        {"Tab2", "b.html", {SavedTab{a}}, 0},
+        {"Tab2", "morvane://catalogue/b.html b.html", {SavedTab{a}}, 0},
+        {"Tab2", "morvane://catalogue/b.html morvane://catalogue/a.html x", {SavedTab{a}}, 0},
+        {"Tab2", "morvane://cata logue/b.html", {SavedTab{a}}, 0},
+        {"Tab2", "", {SavedTab{a}}, 0},
+        {"CurrentTab", "3", {SavedTab{a}, SavedTab{b}}, 0},
+        {"CurrentTab", "0", {SavedTab{a}, SavedTab{b}}, 0},
+        {"CurrentTab", "two", {SavedTab{a}, SavedTab{b}}, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.key) + " = " + row.text);
+        BrowserWindowState saved;
+        saved.tabs = {SavedTab{a}, SavedTab{b}};
+        saved.currentTab = 1;
+        WindowSettings().saveBrowserWindow(saved);
+        settings.store(QLatin1String(row.key), QLatin1String(row.text));
+        const BrowserWindowState loaded = WindowSettings().loadBrowserWindow();
+        EXPECT_EQ(loaded.tabs, row.tabs);
+        EXPECT_EQ(loaded.currentTab, row.currentTab);
+    }
+}
+
 // The settings the reader's file holds in each case that reads, and those saved over them.
 const char* const kSavedSettings = "[Settings]\nBrowserHeight=4000\nBrowserWidth=7000\n";
 constexpr BrowserWindowState kSaved{std::nullopt, std::nullopt, 7000, 4000, false, 1};

@@ -95,7 +95,8 @@ QString frameLocation(QWebEnginePage* page, const QString& frameName)
     return arrived;
 }
 
-void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector)
+void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector,
+                  Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
     const QVariantList centre =
         runJs(page, QStringLiteral("(function (name, selector) {"
@@ -108,7 +109,7 @@ void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameNa
                         .arg(quoted(frameName), quoted(selector)))
             .toList();
     ASSERT_EQ(centre.size(), 2) << "nothing to click: " << selector.toStdString();
-    QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(surface, button, modifiers,
                       QPoint(static_cast<int>(centre[0].toDouble()), static_cast<int>(centre[1].toDouble())));
 }
 

@@ -39,7 +39,8 @@ QString frameLocation(QWebEnginePage* page, const QString& frameName);
 
 // Clicks the first element that `selector` finds in the frame named `frameName` with the mouse, as
 // the reader does, after scrolling it into view; `surface` is the web view's widget that takes the
-// mouse (its focus proxy).
-void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector);
+// mouse (its focus proxy). The left button unless `button` is another, with `modifiers` held.
+void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector,
+                  Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 } // namespace morvane::testing
