@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -447,6 +448,40 @@ std::error_code SystemFolder::replaceOwnFile(const std::string& name, std::strin
     }
     // What the link led to is judged again where it is, so that a link found there is refused.
     return replaceInFolder(folder->descriptor_, target->substr(slash + 1), bytes);
+}
+
+Expected<std::vector<std::string>, std::error_code> SystemFolder::plainFileNames() const
+{
+    // The listing reads through a descriptor of its own, which closedir() closes.
+    Descriptor listed(::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listed.get() < 0) {
+        return lastSystemError();
+    }
+    DIR* entries = ::fdopendir(listed.get());
+    if (entries == nullptr) {
+        return lastSystemError();
+    }
+    listed.release();
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat info {};
+        if (::fstatat(descriptor_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(entries);
+    return names;
+}
+
+std::error_code SystemFolder::removeFile(const std::string& name) const
+{
+    if (holdsNul(name)) {
+        return make_error_code(FileRefusal::NulInName);
+    }
+    if (::unlinkat(descriptor_, name.c_str(), 0) != 0) {
+        return lastSystemError();
+    }
+    return {};
 }
 
 std::optional<std::uint64_t> SystemFolder::plainFileSize(const std::string& name) const

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace morvane {
 
@@ -65,6 +66,13 @@ public:
     // nothing, when the name, or the file a link leads to, is anything but a plain file the
     // reader owns.
     std::error_code replaceOwnFile(const std::string& name, std::string_view bytes) const;
+
+    // The names of the plain files in the folder, as they stand now; links and folders are left
+    // out.
+    Expected<std::vector<std::string>, std::error_code> plainFileNames() const;
+
+    // Removes the name `name` from the folder; a link is removed, not what it leads to.
+    std::error_code removeFile(const std::string& name) const;
 
 private:
     friend class SystemFile;
