@@ -4,6 +4,7 @@
 #include "shell/darkpages/darkpages.h"
 #include "shell/darkpages/desktopappearance.h"
 #include "shell/web/cataloguefolder.h"
+#include "shell/web/keptresultpages.h"
 #include "shell/web/profilesetup.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/mainwindow.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace morvane {
 
@@ -72,10 +74,11 @@ void Application::start()
     windows_.add(mainWindow_.get());
     mainWindow_->load();
 
-    browser_ =
-        new BrowserWindow(*profile_, addresses_,
-                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }},
-                          *darkPages_);
+    BrowserActions actions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }};
+    actions.keepResult = [this](const QString& resultPage) {
+        return keepResultPage(addresses_.dataFolder(), resultPage);
+    };
+    browser_ = new BrowserWindow(*profile_, addresses_, std::move(actions), *darkPages_);
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
     windows_.add(browser_);

@@ -93,4 +93,14 @@ QString CatalogueFolder::missingPageMessage(const QString& folder, const QString
                         "start page (Alt+Home).")});
 }
 
+QString CatalogueFolder::resultNoLongerKeptMessage()
+{
+    return programPage(QStringLiteral("These search results are no longer kept"),
+                       {QStringLiteral("%1 keeps the results of the last 50 searches, as long as they take no more "
+                                       "than 200 MB together; these were of an earlier one.")
+                            .arg(productName()),
+                        QStringLiteral("Search again (Ctrl+K), or go back (Alt+Left) or to the start page "
+                                       "(Alt+Home).")});
+}
+
 } // namespace morvane

@@ -28,6 +28,9 @@ public:
     // A page of the program's own, shown in place of the page `name` that the catalogue folder
     // `folder` does not hold: it names both, and how to go on.
     static QString missingPageMessage(const QString& folder, const QString& name);
+    // A page of the program's own, shown in place of an earlier search's result page that is no
+    // longer kept.
+    static QString resultNoLongerKeptMessage();
 
 private:
     QString folder_;

@@ -1,13 +1,16 @@
 #include "shell/web/catalogueschemehandler.h"
 
+#include "engine/keptresults.h"
 #include "engine/resultfolder.h"
 #include "engine/searchrun.h"
 #include "shell/web/cataloguefolder.h"
+#include "shell/web/keptresultpages.h"
 #include "ui/enginestrings.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrlQuery>
 #include <QWebEngineUrlRequestJob>
 
 #include <array>
@@ -38,7 +41,8 @@ constexpr std::array kContentTypes{
 
 constexpr const char* kUnknownContentType = "application/octet-stream";
 
-const QString kPlainTextQuery = QStringLiteral("view=text");
+const QString kViewItem = QStringLiteral("view");
+const QString kPlainTextView = QStringLiteral("text");
 constexpr const char* kPlainTextType = "text/plain; charset=windows-1252";
 
 // A name the reader reads as a page when it is there: an HTML page, or a name without an ending
@@ -64,6 +68,10 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     Expected<SystemFile, std::error_code> file = open(job->requestUrl());
     if (!file) {
         const bool missing = file.failure() == std::errc::no_such_file_or_directory;
+        if (missing && asksForKeptResult(job->requestUrl())) {
+            replyProgramPage(job, CatalogueFolder::resultNoLongerKeptMessage());
+            return;
+        }
         if (missing && isReadAsPage(job->requestUrl())) {
             replyMissingPage(job);
             return;
@@ -78,7 +86,8 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     }
     file->release();
     const QUrl& url = job->requestUrl();
-    job->reply(url.query() == kPlainTextQuery ? QByteArray(kPlainTextType) : contentTypeFor(url.path()), device);
+    const bool asText = QUrlQuery(url).queryItemValue(kViewItem) == kPlainTextView;
+    job->reply(asText ? QByteArray(kPlainTextType) : contentTypeFor(url.path()), device);
 }
 
 // A page of the program's own in place of the web engine's error, which names neither the page nor
@@ -86,8 +95,13 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
 void CatalogueSchemeHandler::replyMissingPage(QWebEngineUrlRequestJob* job) const
 {
     const QString name = job->requestUrl().path(QUrl::FullyDecoded).mid(1);
+    replyProgramPage(job, CatalogueFolder::missingPageMessage(addresses_.dataFolder(), name));
+}
+
+void CatalogueSchemeHandler::replyProgramPage(QWebEngineUrlRequestJob* job, const QString& html)
+{
     auto* page = new QBuffer(job);
-    page->setData(CatalogueFolder::missingPageMessage(addresses_.dataFolder(), name).toUtf8());
+    page->setData(html.toUtf8());
     job->reply(QByteArrayLiteral("text/html; charset=utf-8"), page);
 }
 
@@ -98,6 +112,15 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::open(const QUrl& u
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
     const std::string folder = systemPathOf(addresses_.dataFolder());
+    // An earlier search's page, by the number its address gives; no other file.
+    if (asksForKeptResult(url)) {
+        const std::optional<unsigned> number = keptResultNumber(url);
+        auto kept = KeptResults::forCatalogue(folder, SystemFolder::Missing::Fail);
+        if (!number || !kept) {
+            return std::make_error_code(std::errc::no_such_file_or_directory);
+        }
+        return kept->open(*number);
+    }
     for (std::size_t i = 0;; ++i) {
         Expected<SystemFile, std::error_code> file = openNamed(folder, names[i]);
         if (file || file.failure() != std::errc::no_such_file_or_directory || i + 1 == names.size()) {
@@ -123,10 +146,16 @@ Expected<SystemFile, std::error_code> CatalogueSchemeHandler::openNamed(const st
     return SystemFile::openInside(*folder, name);
 }
 
+// An earlier search's page keeps its number.
 QUrl CatalogueSchemeHandler::plainTextUrl(const QUrl& url)
 {
     QUrl plain = url.adjusted(QUrl::RemoveFragment);
-    plain.setQuery(kPlainTextQuery);
+    QUrlQuery query;
+    if (const std::optional<unsigned> number = keptResultNumber(url)) {
+        query = QUrlQuery(keptResultUrl(*number));
+    }
+    query.addQueryItem(kViewItem, kPlainTextView);
+    plain.setQuery(query);
     return plain;
 }
 

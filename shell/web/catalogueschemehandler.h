@@ -14,8 +14,9 @@ namespace morvane {
 // first, inside the folder, and what was opened is served: nothing outside the folder, however the
 // pages name it or the folder changes meanwhile, and no FIFO, device or oversized file. The result
 // page is served from where the catalogue's searches write it, which for a catalogue the reader
-// cannot write to is a folder of the reader's own, under the same address. A page the folder does
-// not hold is answered by a page of the program's own that names it.
+// cannot write to is a folder of the reader's own, under the same address; an earlier search's,
+// kept among the reader's files, at that address with its number (keptresultpages.h). A page the
+// folder does not hold is answered by a page of the program's own that names it.
 class CatalogueSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ public:
 
 private:
     void replyMissingPage(QWebEngineUrlRequestJob* job) const;
+    static void replyProgramPage(QWebEngineUrlRequestJob* job, const QString& html);
     Expected<SystemFile, std::error_code> openNamed(const std::string& dataFolder, const std::string& name) const;
 
     const CatalogueAddress& addresses_;

@@ -8,6 +8,7 @@
 #include "shell/productname.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/web/cataloguepage.h"
+#include "shell/web/keptresultpages.h"
 #include "shell/web/pagedialogs.h"
 #include "shell/widgets/plaintext.h"
 #include "shell/window/addressbox.h"
@@ -203,14 +204,17 @@ const QWidget& BrowserWindow::webView() const
 void BrowserWindow::showResult(const QString& resultPage, const QString& searchText, const QString& scope)
 {
     busyTimer_->start();
-    const QUrl result = addresses_.urlFor(resultPage);
-    // Every result page has the same title; printed, it is named after its search.
+    // The copy stays while the next search writes over the page, for Back, Forward and bookmarks.
+    const std::optional<QUrl> kept = actions_.keepResult ? actions_.keepResult(resultPage) : std::nullopt;
+    const QUrl result = kept.value_or(addresses_.urlFor(resultPage));
+    // Every result page has the same title; printed or bookmarked, it is named after its search.
     QStringList name{tr("Search results")};
     if (!scope.isEmpty()) {
         name.append(scope);
     }
     name.append(searchText);
-    currentTab().printer->nameResult(result, name.join(QStringLiteral(" - ")));
+    resultNames_.insert(result, name.join(QStringLiteral(" - ")));
+    currentTab().printer->nameResult(result, resultNames_.value(result));
     pageView_->showResult(result, searchText);
     show();
     raise();
@@ -749,8 +753,10 @@ void BrowserWindow::handleBookmarkPage()
     if (!shown || !CatalogueAddress::isCatalogueUrl(shown->address)) {
         return;
     }
-    // The next search writes another page under the same address.
-    if (isResultPage(shown->address)) {
+    // The next search writes another page under the result page's address; an earlier search's
+    // kept page stays under its own.
+    const bool keptResult = keptResultNumber(shown->address).has_value();
+    if (isResultPage(shown->address) && !keptResult) {
         showBookmarkSign(tr("Search results are not bookmarked: the next search writes over them."));
         return;
     }
@@ -760,7 +766,9 @@ void BrowserWindow::handleBookmarkPage()
         return;
     }
     // A band's section goes by the band, a page by its title.
-    const QString title = !shown->section.isEmpty() ? shown->section
+    const QUrl page = shown->address.adjusted(QUrl::RemoveFragment);
+    const QString title = keptResult                 ? resultNames_.value(page, tr("Search results"))
+                        : !shown->section.isEmpty() ? shown->section
                         : !shown->title.isEmpty()   ? shown->title
                                                     : shown->address.toString();
     const BookmarksMenu::Bookmarked bookmarked = bookmarksMenu_->bookmark(shown->address, title);

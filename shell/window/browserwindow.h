@@ -3,10 +3,13 @@
 #include "dialog/resultviewer.h"
 #include "shell/settings/windowsettings.h"
 
+#include <QHash>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +42,9 @@ struct BrowserActions {
     std::function<void()> openSearch; // load the Search dialog and show it, modeless
     std::function<void()> endProgram; // unload the main window, which closes every window
     std::function<void()> endSplash;  // hide and unload the splash window
+    // Keeps a copy of a search's result page (a file path) and gives the address the copy is shown
+    // at, or nothing where it could not be kept; without it, the result page is shown at its own.
+    std::function<std::optional<QUrl>(const QString& resultPage)> keepResult{};
 };
 
 // The window the reader works in: a toolbar (Back, Forward, Search, Home, Bookmarks, the "Find a
@@ -208,6 +214,8 @@ private:
     // In the tab bar's order; the page view of the tab in front is pageView_.
     std::vector<Tab> tabs_;
     std::vector<SavedTab> tabsToRestore_;
+    // The names of the search results shown this run, by their addresses.
+    QHash<QUrl, QString> resultNames_;
     int tabToShow_ = 0;
     QTimer* busyTimer_ = nullptr;
     QTimer* splashTimer_ = nullptr;

@@ -70,12 +70,12 @@ protected:
 
     // Types `text` in the dialog, starts the search with the option `scope`, and waits for the
     // result page in the frame.
-    ::testing::AssertionResult search(const char* scope, const QString& text) const
+    ::testing::AssertionResult search(const char* scope, const QString& text)
     {
         QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
         QTest::keyClicks(dialogControl<QComboBox>("cboSearchText")->lineEdit(), text);
         QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
-        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
+        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
     }
 
     QString frameText() const
@@ -85,6 +85,8 @@ protected:
 
     testing::TempSettings settings;
     testing::BundledCatalogue catalogue;
+    // Each search's page is kept, and shown under its number.
+    int searches = 0;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
@@ -180,7 +182,7 @@ TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
     const QString sorted = frameText();
     EXPECT_TRUE(sorted.contains(QStringLiteral("Results sorted by First Name"))) << sorted.toStdString();
     EXPECT_TRUE(sorted.contains(person)) << sorted.toStdString();
-    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::keptResultUrl(searches));
 }
 
 TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersFolder_withTheCataloguesLook)
@@ -204,7 +206,7 @@ TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersF
                                                           "  && pictures.length > 0"
                                                           "  && pictures.every(p => p.complete && p.naturalWidth > 0);"
                                                           " })()")));
-    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("result.html"));
+    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::keptResultUrl(searches));
     // The page from the reader's folder is lit as the catalogue's own would be.
     const auto* findBar = program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
     const auto* findText = program->browserWindow()->findChild<QLineEdit*>(QStringLiteral("txtFind"));

@@ -84,12 +84,13 @@ protected:
     }
 
     // Searches as the reader does and waits until the find bar has counted the marks.
-    ::testing::AssertionResult search(const char* scope, const QString& text) const
+    ::testing::AssertionResult search(const char* scope, const QString& text)
     {
         QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
         dialogControl<QComboBox>("cboSearchText")->lineEdit()->setText(text);
         QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
-        ::testing::AssertionResult shown = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
+        ::testing::AssertionResult shown =
+            testing::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
         return shown ? counted() : shown;
     }
 
@@ -113,6 +114,8 @@ protected:
 
     testing::TempSettings settings;
     testing::BundledCatalogue catalogue;
+    // Each search's page is kept, and shown under its number.
+    int searches = 0;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 

@@ -46,6 +46,11 @@ QString TestCatalogue::url(const char* name)
     return QStringLiteral("morvane://catalogue/") + QLatin1String(name);
 }
 
+QString TestCatalogue::keptResultUrl(int search)
+{
+    return url("result.html") + QStringLiteral("?search=") + QString::number(search);
+}
+
 void TestCatalogue::write(const char* name, const std::string& bytes) const
 {
     files_.write(name, bytes);

@@ -16,6 +16,9 @@ public:
     // The file's path in the data folder, and the address the web view shows for it.
     QString path(const char* name) const;
     static QString url(const char* name);
+    // The address of the result page of the test's `search`th search, kept among the reader's
+    // files.
+    static QString keptResultUrl(int search);
 
     void write(const char* name, const std::string& bytes) const;
 
