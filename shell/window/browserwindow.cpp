@@ -767,7 +767,7 @@ void BrowserWindow::handleBookmarkPage()
     }
     // A band's section goes by the band, a page by its title.
     const QUrl page = shown->address.adjusted(QUrl::RemoveFragment);
-    const QString title = keptResult                 ? resultNames_.value(page, tr("Search results"))
+    const QString title = keptResult                ? resultNames_.value(page, tr("Search results"))
                         : !shown->section.isEmpty() ? shown->section
                         : !shown->title.isEmpty()   ? shown->title
                                                     : shown->address.toString();

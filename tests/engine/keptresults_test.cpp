@@ -86,10 +86,7 @@ protected:
     void SetUp() override { openToTheReader(catalogue); }
 
     // The result page a search writes, `size` bytes, numbered by `mark`.
-    void writePage(std::size_t size, char mark) const
-    {
-        catalogue.write("result.html", std::string(size, mark));
-    }
+    void writePage(std::size_t size, char mark) const { catalogue.write("result.html", std::string(size, mark)); }
 
     std::string keptFolder() const
     {
@@ -220,8 +217,8 @@ TEST_F(KeptResultsTest, otherFilesInTheFolder_areNeitherCountedNorRemoved)
         ASSERT_TRUE(number);
         EXPECT_EQ(*number, static_cast<unsigned>(search + 1)) << "a folder is no kept page";
     }
-    EXPECT_EQ(keptNames(),
-              (std::vector<std::string>{"007.html", "12.html.part", "2.html", "3.html", "40.html", "9.htm", "notes.txt"}));
+    EXPECT_EQ(keptNames(), (std::vector<std::string>{"007.html", "12.html.part", "2.html", "3.html", "40.html", "9.htm",
+                                                     "notes.txt"}));
 }
 
 TEST_F(KeptResultsTest, theFolders_areTheReadersAlone_andAStrangersInTheWayIsRefused)

@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+
 namespace morvane::testing {
 
 inline const QString kMainFrame = QStringLiteral("mainFrame");
@@ -34,10 +38,9 @@ protected:
     // A window of its own, as the program makes one at its start.
     void createWindow()
     {
-        window = new BrowserWindow(web.profile(), web.addresses,
-                                   BrowserActions{[this] { ++searchesOpened; }, [this] { ++programEnds; },
-                                                  [this] { ++splashEnds; }},
-                                   darkPages);
+        BrowserActions actions{[this] { ++searchesOpened; }, [this] { ++programEnds; }, [this] { ++splashEnds; }};
+        actions.keepResult = keepResult;
+        window = new BrowserWindow(web.profile(), web.addresses, std::move(actions), darkPages);
     }
 
     void TearDown() override
@@ -163,6 +166,8 @@ protected:
     // Light, as on a desktop that prefers light, until a test turns it over.
     DarkPages darkPages{[] { return false; }};
     CatalogueProfile web;
+    // How the window keeps a search's result page: by default it keeps none.
+    std::function<std::optional<QUrl>(const QString&)> keepResult;
     int searchesOpened = 0;
     int programEnds = 0;
     int splashEnds = 0;

@@ -1,6 +1,7 @@
 #include "shell/web/catalogueschemehandler.h"
 
 #include "engine/resultfolder.h"
+#include "shell/web/keptresultpages.h"
 
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/folderswapper.h"
@@ -167,6 +168,25 @@ TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSear
     const testing::ReadOnlyFolder installed(folder);
     const testing::ReaderFileAccess asReader;
     EXPECT_EQ(served(resultUrl), std::nullopt);
+}
+
+TEST_F(CatalogueSchemeHandlerTest, keptResultPages_areServedByTheirNumber_andNoFileByAnyOtherText)
+{
+    const testing::ReaderCache cache;
+    const QByteArray first = "<HTML><BODY><P>Result one</P></BODY></HTML>\r\n";
+    ASSERT_EQ(keepResultPage(catalogue.folder(), catalogue.path("result.html")), keptResultUrl(1));
+    catalogue.write("result.html", "Result two");
+    EXPECT_EQ(served(TestCatalogue::keptResultUrl(1)), std::optional<QByteArray>(first));
+    EXPECT_EQ(served(TestCatalogue::keptResultUrl(1) + QStringLiteral("#later")), std::optional<QByteArray>(first));
+    EXPECT_EQ(served(TestCatalogue::url("result.html")), std::optional<QByteArray>("Result two"));
+    for (const char* query : {"search=2", "search=01", "search=1&search=1", "search=..%2Fresult.html",
+                              "search=", "search=%2Fetc%2Fpasswd"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(served(TestCatalogue::url("result.html") + u'?' + QLatin1String(query)), std::nullopt);
+    }
+    EXPECT_EQ(CatalogueSchemeHandler::plainTextUrl(QUrl(TestCatalogue::keptResultUrl(1) + QStringLiteral("#later"))),
+              QUrl(TestCatalogue::keptResultUrl(1) + QStringLiteral("&view=text")))
+        << "seen as text, it is still the kept page";
 }
 
 TEST_F(CatalogueSchemeHandlerTest, resultPageOfASharedCatalogue_openToAllInAClosedFolder_isServedFromTheCatalogue)
