@@ -2,6 +2,7 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
+#include "shell/web/keptresultpages.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/mainwindow.h"
 #include "tests/support/duringyields.h"
@@ -419,11 +420,12 @@ void DialogStress::searchToTheEndAndReadTheFrame()
     // wait for the frame to hold this one.
     const QString summary = withoutSpaces(
         QStringLiteral("Search Results for \"%1\" in:- %2").arg(model_.view().boxText, scopeCaptionOnThePage(option)));
+    ASSERT_FALSE(driver_.resultNavigations().empty());
     const QString readFrame = QStringLiteral("(function () { try { var f = window.frames['mainFrame'];"
                                              " if (f.location.href !== '%1' || f.document.readyState !== 'complete')"
                                              " { return ''; }"
                                              " return f.document.body.innerText; } catch (e) { return ''; } })()")
-                                  .arg(ProgramDriver::resultPageUrl().toString());
+                                  .arg(driver_.resultNavigations().back().url.toString());
     QString shown;
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -530,8 +532,15 @@ void DialogStress::checkResultsShown()
         navigationsSeen_ = shown;
     }
     ASSERT_EQ(navigations.size(), shown) << "every completed search, and only those, shows its page";
+    // Each search's page is kept, and shown as its copy, under the next number.
+    std::optional<unsigned> previous;
     for (const ResultNavigation& navigation : navigations) {
-        EXPECT_EQ(navigation.url, ProgramDriver::resultPageUrl());
+        const std::optional<unsigned> kept = keptResultNumber(navigation.url);
+        ASSERT_TRUE(kept.has_value()) << navigation.url.toString().toStdString();
+        if (previous) {
+            EXPECT_EQ(*kept, *previous + 1);
+        }
+        previous = kept;
         EXPECT_FALSE(navigation.mainFrame) << "the result page opens in the frame, not over the whole catalogue";
     }
 }

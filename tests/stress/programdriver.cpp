@@ -151,9 +151,4 @@ void ProgramDriver::closeDialog(CloseKind kind) const
     }
 }
 
-QUrl ProgramDriver::resultPageUrl()
-{
-    return QUrl(QStringLiteral("morvane://catalogue/result.html"));
-}
-
 } // namespace morvane::testing

@@ -63,8 +63,6 @@ public:
     const std::vector<ResultNavigation>& resultNavigations() const { return navigations_; }
     int endings() const { return endings_; }
 
-    static QUrl resultPageUrl();
-
 private:
     template <class Control>
     Control* dialogControl(const char* name) const;
