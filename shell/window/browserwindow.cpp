@@ -933,7 +933,8 @@ void BrowserWindow::openInNewTab(const PageView& from, const QUrl& link, bool in
     }
 }
 
-// A tab is named by the document its content frame shows, else by its page.
+// A tab is named by the document its content frame shows, a search's result by its search, else
+// by its page.
 void BrowserWindow::showTabTitle(PageView* view)
 {
     const int index = indexOf(view);
@@ -941,7 +942,11 @@ void BrowserWindow::showTabTitle(PageView* view)
         return;
     }
     const std::optional<ShownPage> shown = view->cataloguePage()->shownContentPage();
-    QString title = shown && !shown->title.isEmpty() ? shown->title : view->title();
+    const QUrl content = shown ? shown->address.adjusted(QUrl::RemoveFragment) : QUrl();
+    QString title = resultNames_.contains(content)   ? resultNames_.value(content)
+                  : isResultPage(content)            ? tr("Search results")
+                  : shown && !shown->title.isEmpty() ? shown->title
+                                                     : view->title();
     if (title.isEmpty()) {
         title = view->url().toString();
     }

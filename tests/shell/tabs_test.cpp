@@ -185,6 +185,10 @@ TEST_F(TabsTest, showResult_goesIntoTheContentFrameOfTheTabInFront)
     EXPECT_TRUE(testing::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("result.html")));
     EXPECT_EQ(testing::frameLocation(first->page(), kMainFrame), TestCatalogue::url("welcome.html"))
         << "the tab behind keeps its page";
+    EXPECT_TRUE(testing::waitUntil(
+        [this] { return tabBar()->tabText(1) == QStringLiteral("Search results - all-text - Result"); },
+        "the tab named after its search"))
+        << tabBar()->tabText(1).toStdString();
 }
 
 TEST_F(TabsTest, middleClickAndCtrlClick_onALinkIntoTheContentFrame_openTheFramesetWithItThere_behind)
