@@ -173,6 +173,15 @@ TEST_F(TabsTest, eachTab_keepsItsOwnHistoryZoomAndFindBar)
 
     press(Qt::CTRL | Qt::Key_2);
     EXPECT_EQ(visibleFindBars(), 1) << "the second tab's find bar comes back with it";
+
+    // With both tabs' find bars open, Esc closes the one in front only.
+    press(Qt::CTRL | Qt::Key_1);
+    press(Qt::CTRL | Qt::Key_F);
+    press(Qt::CTRL | Qt::Key_2);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(visibleFindBars(), 0);
+    press(Qt::CTRL | Qt::Key_1);
+    EXPECT_EQ(visibleFindBars(), 1) << "the first tab's find bar is still open";
 }
 
 TEST_F(TabsTest, showResult_goesIntoTheContentFrameOfTheTabInFront)
