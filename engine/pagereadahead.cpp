@@ -46,10 +46,6 @@ PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFo
       wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 2, 1))),
       lines_(list)
 {
-    // The run finds the facts of the lines it is shown only.
-    if (lineRules_) {
-        runFinder_.emplace(*lineRules_, false);
-    }
     if (limits_.threads > 1) {
         startThreads(limits_.threads);
     }
@@ -93,7 +89,7 @@ ListedPage& PageReadahead::next()
         if (page.buffer.size() > limits_.keptBuffer) {
             page.buffer = std::string();
         }
-        read(lines_.next(), page, runFinder_);
+        read(lines_.next(), page);
         return page;
     }
     letGoOfTaken();
@@ -114,7 +110,7 @@ ListedPage& PageReadahead::next()
         runWaits_.store(false);
     }
     if (slot.leftToRun) {
-        read(slot.listLine, slot.page, runFinder_);
+        read(slot.listLine, slot.page);
     }
     return slot.page;
 }
@@ -203,8 +199,12 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
     slot.page.reportedAhead = nullptr;
     if (reserve(slot, listLine)) {
         try {
-            read(listLine, slot.page, finder);
-            examineAhead(slot, listLine);
+            read(listLine, slot.page);
+            if (finder && newRule_) {
+                examineAhead(slot, listLine, *finder);
+            } else if (finder && !slot.page.failure) {
+                finder->find(slot.page.contents, slot.page.found);
+            }
             slot.leftToRun = false;
         } catch (const std::bad_alloc&) {
             // Left to the run, for which memory may not run out.
@@ -249,10 +249,10 @@ std::optional<std::uint64_t> PageReadahead::plainFileSize(std::string_view listL
 
 // A rule in a new one's state shown the whole page, kept with its reports when it found no fault
 // and reported only what depended on the page.
-void PageReadahead::examineAhead(Slot& slot, std::string_view listLine) const
+void PageReadahead::examineAhead(Slot& slot, std::string_view listLine, LineFinder& finder) const
 {
     ListedPage& page = slot.page;
-    if (!newRule_ || !lineRules_ || page.failure) {
+    if (page.failure) {
         return;
     }
     if (slot.aheadRule) {
@@ -261,28 +261,26 @@ void PageReadahead::examineAhead(Slot& slot, std::string_view listLine) const
         slot.aheadRule = newRule_(slot.aheadReport);
     }
     slot.aheadReport.start(*slot.aheadRule);
-    PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines);
+    PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines, &finder);
     if (!examiner.examine(listLine, page.name, page.contents, page.found) && slot.aheadReport.canBeReportedAgain()) {
         page.examinedAhead = slot.aheadRule.get();
         page.reportedAhead = &slot.aheadReport;
     }
 }
 
-void PageReadahead::read(std::string_view listLine, ListedPage& page, std::optional<LineFinder>& finder) const
+void PageReadahead::read(std::string_view listLine, ListedPage& page) const
 {
     page.name = pageFolder_;
     page.name += listLine;
     page.failure.reset();
     page.contents = {};
+    page.found.clear(false);
     const Expected<std::size_t> size = reading_.read(page.name, page.buffer);
     if (!size) {
         page.failure = size.failure();
         return;
     }
     page.contents = std::string_view(page.buffer.data(), *size);
-    if (finder) {
-        finder->find(page.contents, page.found);
-    }
 }
 
 } // namespace morvane

@@ -37,7 +37,7 @@ struct ListedPage {
     std::string name; // the page folder and the list line, as the page is opened and named
     std::string buffer;
     std::string_view contents;
-    FoundLines found; // for PageExaminer::linesToFind(), when there are any
+    FoundLines found; // for PageExaminer::linesToFind(), when they were found ahead
     Status failure;
     const ScopeRule* examinedAhead = nullptr;
     const PageReport* reportedAhead = nullptr;
@@ -61,8 +61,9 @@ Readahead readaheadWith(int threads);
 // Nothing a reading thread does can be seen from outside: it opens only what a look tells is a
 // plain file (anything else is left to the run, which opens it when it takes the page, as it would
 // without threads), a failure waits for the run to reach its page, and pages read ahead of a stop
-// are thrown away. The reading threads find the facts of the lines too, so that the run has only
-// to use them, and have a new rule examine each page where `newRule` is given. The file list, the
+// are thrown away. The reading threads have a new rule examine each page where `newRule` is given,
+// and where that rule finds the lines of a page with their facts, the run has only to use them if it
+// examines the page itself; without `newRule` they find the lines of every page. The file list, the
 // reading and the rules must outlive the readahead.
 class PageReadahead final {
 public:
@@ -116,8 +117,8 @@ private:
     bool readAheadInto(PageNumber number, std::string_view listLine, std::optional<LineFinder>& finder);
     bool reserve(Slot& slot, std::string_view listLine);
     std::optional<std::uint64_t> plainFileSize(std::string_view listLine) const;
-    void read(std::string_view listLine, ListedPage& page, std::optional<LineFinder>& finder) const;
-    void examineAhead(Slot& slot, std::string_view listLine) const;
+    void read(std::string_view listLine, ListedPage& page) const;
+    void examineAhead(Slot& slot, std::string_view listLine, LineFinder& finder) const;
     void letGoOfTaken();
     bool waitForSlotOf(PageNumber number);
     Slot& slotOf(PageNumber number) { return slots_[number % slots_.size()]; }
@@ -127,7 +128,6 @@ private:
     std::optional<LineFactRules> lineRules_;
     NewRule newRule_;
     Readahead limits_;
-    std::optional<LineFinder> runFinder_; // the run's own, for a page it reads itself
 
     std::vector<Slot> slots_;
     PageNumber taken_ = 0; // pages the run has taken; the last of them is the run's until the next
