@@ -36,11 +36,11 @@ Readahead defaultReadahead()
 }
 
 PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                             std::optional<LineFactRules> lineRules, NewRule newRule, const Readahead& readahead)
+                             std::optional<LineFactRules> lineRules, AheadRules aheadRules, const Readahead& readahead)
     : reading_(reading),
       pageFolder_(pageFolder),
       lineRules_(lineRules),
-      newRule_(std::move(newRule)),
+      aheadRules_(std::move(aheadRules)),
       limits_(readahead),
       slots_(limits_.threads > 1 ? std::max<std::size_t>(limits_.pages, 2) : 1),
       wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 2, 1))),
@@ -200,7 +200,7 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
     if (reserve(slot, listLine)) {
         try {
             read(listLine, slot.page);
-            if (finder && newRule_) {
+            if (finder && aheadRules_.make) {
                 examineAhead(slot, listLine, *finder);
             } else if (finder && !slot.page.failure) {
                 finder->find(slot.page.contents, slot.page.found);
@@ -258,9 +258,9 @@ void PageReadahead::examineAhead(Slot& slot, std::string_view listLine, LineFind
     if (slot.aheadRule) {
         slot.aheadRule->restart();
     } else {
-        slot.aheadRule = newRule_(slot.aheadReport);
+        slot.aheadRule = aheadRules_.make(slot.aheadReport);
     }
-    slot.aheadReport.start(*slot.aheadRule);
+    slot.aheadReport.start(*slot.aheadRule, aheadRules_.reported);
     PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines, &finder);
     if (!examiner.examine(listLine, page.name, page.contents, page.found) && slot.aheadReport.canBeReportedAgain()) {
         page.examinedAhead = slot.aheadRule.get();

@@ -29,6 +29,13 @@ namespace morvane {
 // Makes a new rule of the run's scope and text, reporting to `printer`.
 using NewRule = std::function<std::unique_ptr<ScopeRule>(Printer& printer)>;
 
+// The rules that examine pages ahead of a run, and what their reports keep of each match: the parts
+// the run's printer reads.
+struct AheadRules {
+    NewRule make;
+    MatchParts reported;
+};
+
 // One listed page as a run takes it: its bytes and the lines that hold the rule's markers, or why
 // it cannot be searched; and, when a rule examined the whole page ahead from a new rule's state
 // without a fault, reporting only what depended on the page, that rule and its reports (see
@@ -61,9 +68,9 @@ Readahead readaheadWith(int threads);
 // Nothing a reading thread does can be seen from outside: it opens only what a look tells is a
 // plain file (anything else is left to the run, which opens it when it takes the page, as it would
 // without threads), a failure waits for the run to reach its page, and pages read ahead of a stop
-// are thrown away. The reading threads have a new rule examine each page where `newRule` is given,
+// are thrown away. The reading threads have a new rule examine each page where `aheadRules` make one,
 // and where that rule finds the lines of a page with their facts, the run has only to use them if it
-// examines the page itself; without `newRule` they find the lines of every page. The file list, the
+// examines the page itself; without such rules they find the lines of every page. The file list, the
 // reading and the rules must outlive the readahead.
 class PageReadahead final {
 public:
@@ -72,7 +79,7 @@ public:
     static constexpr int kMostThreads = 12;
 
     PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                  std::optional<LineFactRules> lineRules, NewRule newRule, const Readahead& readahead);
+                  std::optional<LineFactRules> lineRules, AheadRules aheadRules, const Readahead& readahead);
     ~PageReadahead();
     PageReadahead(const PageReadahead&) = delete;
     PageReadahead& operator=(const PageReadahead&) = delete;
@@ -126,7 +133,7 @@ private:
     const PageReading& reading_;
     std::string pageFolder_;
     std::optional<LineFactRules> lineRules_;
-    NewRule newRule_;
+    AheadRules aheadRules_;
     Readahead limits_;
 
     std::vector<Slot> slots_;

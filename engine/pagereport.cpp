@@ -6,35 +6,21 @@
 namespace morvane {
 namespace {
 
-class RowList final : public LineSink {
-public:
-    explicit RowList(std::vector<std::string>& rows)
-        : rows_(rows)
-    {
-    }
-    void writeLine(std::string_view line) override { rows_.emplace_back(line); }
-
-private:
-    std::vector<std::string>& rows_;
-};
-
 } // namespace
 
-void PageReport::start(const ScopeRule& rule)
+void PageReport::start(const ScopeRule& rule, MatchParts keeps)
 {
     rule_ = &rule;
+    keeps_ = keeps;
     ownPage_ = true;
-    count_ = 0;
+    kept_.count = 0;
 }
 
 PageReport::Kept& PageReport::next()
 {
-    if (count_ == kept_.size()) {
-        kept_.emplace_back();
-    }
-    Kept& kept = kept_[count_++];
-    kept.rows.clear();
-    kept.fields.clear();
+    Kept& kept = kept_.next();
+    kept.rows.count = 0;
+    kept.fields.count = 0;
     return kept;
 }
 
@@ -57,42 +43,65 @@ void PageReport::print(const Match& match)
     if (!ownPage_) {
         return;
     }
+    class RowList final : public LineSink {
+    public:
+        explicit RowList(Reused<std::string>& rows)
+            : rows_(rows)
+        {
+        }
+        void writeLine(std::string_view line) override { rows_.next().assign(line); }
+
+    private:
+        Reused<std::string>& rows_;
+    };
     class FieldList final : public FieldSink {
     public:
-        explicit FieldList(std::vector<Field>& fields)
+        explicit FieldList(Reused<Field>& fields)
             : fields_(fields)
         {
         }
         void text(std::string_view name, std::optional<std::string_view> value) override
         {
-            fields_.push_back({.name = name, .text = value ? std::optional<std::string>(*value) : std::nullopt});
+            Field& field = next(name, false);
+            field.hasText = value.has_value();
+            field.text.assign(value.value_or(std::string_view()));
         }
-        void flag(std::string_view name, bool value) override
-        {
-            fields_.push_back({.name = name, .isFlag = true, .flag = value, .text = std::nullopt});
-        }
+        void flag(std::string_view name, bool value) override { next(name, true).flag = value; }
 
     private:
-        std::vector<Field>& fields_;
+        Field& next(std::string_view name, bool isFlag)
+        {
+            Field& field = fields_.next();
+            field.name = name;
+            field.isFlag = isFlag;
+            return field;
+        }
+
+        Reused<Field>& fields_;
     };
 
     Kept& kept = next();
     kept.textSeen = false;
-    RowList rowList(kept.rows);
-    RowWriter rows(rowList);
-    match.writeRows(rows);
-    const ScriptValues values = match.scriptValues();
-    for (std::size_t i = 0; i < kScriptFields; ++i) {
-        kept.scriptValues[i] = values[i];
+    if (keeps_.rows) {
+        RowList rowList(kept.rows);
+        RowWriter rows(rowList);
+        match.writeRows(rows);
     }
-    FieldList fields(kept.fields);
-    match.listFields(fields);
+    if (keeps_.scriptValues) {
+        const ScriptValues values = match.scriptValues();
+        for (std::size_t i = 0; i < kScriptFields; ++i) {
+            kept.scriptValues[i] = values[i];
+        }
+    }
+    if (keeps_.fields) {
+        FieldList fields(kept.fields);
+        match.listFields(fields);
+    }
 }
 
 void PageReport::reportTo(Printer& printer) const
 {
-    for (std::size_t i = 0; i < count_; ++i) {
-        const Kept& kept = kept_[i];
+    for (const Kept& kept : kept_.used()) {
         if (kept.textSeen) {
             printer.textSeen();
         } else {
@@ -103,7 +112,7 @@ void PageReport::reportTo(Printer& printer) const
 
 void PageReport::KeptFields::writeRows(RowWriter& rows) const
 {
-    for (const std::string& row : kept->rows) {
+    for (const std::string& row : kept->rows.used()) {
         rows.write(std::string_view(row));
     }
 }
@@ -119,11 +128,11 @@ ScriptValues PageReport::KeptFields::scriptValues() const
 
 void PageReport::KeptFields::listFields(FieldSink& fields) const
 {
-    for (const Field& field : kept->fields) {
+    for (const Field& field : kept->fields.used()) {
         if (field.isFlag) {
             fields.flag(field.name, field.flag);
         } else {
-            fields.text(field.name, field.text ? std::optional<std::string_view>(*field.text) : std::nullopt);
+            fields.text(field.name, field.hasText ? std::optional<std::string_view>(field.text) : std::nullopt);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,9 @@ class ScopeRule;
 // (ScopeRule::reportsOnItsPage), as the rule is to report it again from another state.
 class PageReport final : public Printer {
 public:
-    // Starts a page examined by `rule`, which reports here.
-    void start(const ScopeRule& rule);
+    // Starts a page examined by `rule`, which reports here, keeping the parts of each match that
+    // `keeps` names: what the printer it is reported to again reads.
+    void start(const ScopeRule& rule, MatchParts keeps);
 
     bool canBeReportedAgain() const { return ownPage_; }
 
@@ -28,20 +30,39 @@ public:
     void reportTo(Printer& printer) const;
 
     void textSeen() override;
+    MatchParts reads() const override { return keeps_; }
 
 private:
     struct Field {
         std::string_view name; // the scope's own, which lives as long as the program
         bool isFlag = false;
         bool flag = false;
-        std::optional<std::string> text;
+        bool hasText = false;
+        std::string text;
+    };
+
+    // A list whose entries keep their room from page to page, as a page may report hundreds of
+    // matches and a search hundreds of thousands: only the first `count` are the page's.
+    template <class Entry>
+    struct Reused {
+        std::vector<Entry> entries;
+        std::size_t count = 0;
+
+        Entry& next()
+        {
+            if (count == entries.size()) {
+                entries.emplace_back();
+            }
+            return entries[count++];
+        }
+        std::span<const Entry> used() const { return {entries.data(), count}; }
     };
 
     struct Kept {
         bool textSeen = false; // else a match
-        std::vector<std::string> rows;
+        Reused<std::string> rows;
         std::array<std::string, kScriptFields> scriptValues;
-        std::vector<Field> fields;
+        Reused<Field> fields;
     };
 
     // A kept match as a printer takes it.
@@ -58,9 +79,9 @@ private:
     void noteWhoseState();
 
     const ScopeRule* rule_ = nullptr;
+    MatchParts keeps_;
     bool ownPage_ = true;
-    std::vector<Kept> kept_; // only the first `count_` are this page's: the rest keep their room
-    std::size_t count_ = 0;
+    Reused<Kept> kept_;
 };
 
 } // namespace morvane

@@ -33,6 +33,12 @@ void ResultPagePrinter::print(const Match& match)
     }
 }
 
+// The rows, and a page with a sort script its values; the fields the page never names.
+MatchParts ResultPagePrinter::reads() const
+{
+    return {.rows = true, .scriptValues = page_.layout().script != nullptr, .fields = false};
+}
+
 void ResultPagePrinter::textSeen()
 {
     tally_.markAnyMatch();

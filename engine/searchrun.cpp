@@ -87,7 +87,8 @@ RunOutcome SearchRun::run()
     PageExaminer examiner(*rule_, lineWalk_, finder_ ? &*finder_ : nullptr);
     const PageReading& reading = reading_.emplace(files_.pageReading());
     const NewRule newRule = [this](Printer& printer) { return scope_.makeRule(text_, printer); };
-    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), linesToFind, newRule, readahead_);
+    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), linesToFind,
+                   AheadRules{.make = newRule, .reported = reportedTo.reads()}, readahead_);
 
     printer.printHead();
     host_.started();
