@@ -3,25 +3,20 @@
 #include "engine/rowwriter.h"
 #include "engine/scoperule.h"
 
-namespace morvane {
-namespace {
+#include <limits>
+#include <optional>
 
-} // namespace
+namespace morvane {
 
 void PageReport::start(const ScopeRule& rule, MatchParts keeps)
 {
     rule_ = &rule;
     keeps_ = keeps;
     ownPage_ = true;
-    kept_.count = 0;
-}
-
-PageReport::Kept& PageReport::next()
-{
-    Kept& kept = kept_.next();
-    kept.rows.count = 0;
-    kept.fields.count = 0;
-    return kept;
+    bytes_.clear();
+    pieces_.clear();
+    fields_.clear();
+    reports_.clear();
 }
 
 // A report that depends on what the rule kept from earlier pages cannot be made again from
@@ -31,10 +26,28 @@ void PageReport::noteWhoseState()
     ownPage_ = ownPage_ && rule_->reportsOnItsPage();
 }
 
+PageReport::Offset PageReport::offsetOf(std::size_t count)
+{
+    return static_cast<Offset>(count);
+}
+
+// A page whose texts outgrow the offsets is no longer kept: the run examines it itself.
+PageReport::Piece PageReport::keep(std::string_view text)
+{
+    constexpr std::size_t kMostKept = std::numeric_limits<Offset>::max();
+    if (text.size() > kMostKept - bytes_.size() || pieces_.size() >= kMostKept || fields_.size() >= kMostKept) {
+        ownPage_ = false;
+        return {};
+    }
+    const Piece piece{offsetOf(bytes_.size()), offsetOf(text.size())};
+    bytes_ += text;
+    return piece;
+}
+
 void PageReport::textSeen()
 {
     noteWhoseState();
-    next().textSeen = true;
+    reports_.push_back(Report{.textSeen = true});
 }
 
 void PageReport::print(const Match& match)
@@ -45,94 +58,98 @@ void PageReport::print(const Match& match)
     }
     class RowList final : public LineSink {
     public:
-        explicit RowList(Reused<std::string>& rows)
-            : rows_(rows)
+        explicit RowList(PageReport& report)
+            : report_(report)
         {
         }
-        void writeLine(std::string_view line) override { rows_.next().assign(line); }
+        void writeLine(std::string_view line) override { report_.pieces_.push_back(report_.keep(line)); }
 
     private:
-        Reused<std::string>& rows_;
+        PageReport& report_;
     };
     class FieldList final : public FieldSink {
     public:
-        explicit FieldList(Reused<Field>& fields)
-            : fields_(fields)
+        explicit FieldList(PageReport& report)
+            : report_(report)
         {
         }
         void text(std::string_view name, std::optional<std::string_view> value) override
         {
-            Field& field = next(name, false);
-            field.hasText = value.has_value();
-            field.text.assign(value.value_or(std::string_view()));
+            report_.fields_.push_back(Field{.name = name,
+                                            .hasText = value.has_value(),
+                                            .text = report_.keep(value.value_or(std::string_view()))});
         }
-        void flag(std::string_view name, bool value) override { next(name, true).flag = value; }
+        void flag(std::string_view name, bool value) override
+        {
+            report_.fields_.push_back(Field{.name = name, .isFlag = true, .flag = value});
+        }
 
     private:
-        Field& next(std::string_view name, bool isFlag)
-        {
-            Field& field = fields_.next();
-            field.name = name;
-            field.isFlag = isFlag;
-            return field;
-        }
-
-        Reused<Field>& fields_;
+        PageReport& report_;
     };
 
-    Kept& kept = next();
-    kept.textSeen = false;
+    Report report;
+    report.rowsFrom = offsetOf(pieces_.size());
     if (keeps_.rows) {
-        RowList rowList(kept.rows);
+        RowList rowList(*this);
         RowWriter rows(rowList);
         match.writeRows(rows);
     }
+    report.rowCount = offsetOf(pieces_.size() - report.rowsFrom);
+    report.valuesFrom = offsetOf(pieces_.size());
     if (keeps_.scriptValues) {
-        const ScriptValues values = match.scriptValues();
-        for (std::size_t i = 0; i < kScriptFields; ++i) {
-            kept.scriptValues[i] = values[i];
+        for (const std::string_view value : match.scriptValues()) {
+            pieces_.push_back(keep(value));
         }
     }
+    report.fieldsFrom = offsetOf(fields_.size());
     if (keeps_.fields) {
-        FieldList fields(kept.fields);
+        FieldList fields(*this);
         match.listFields(fields);
     }
+    report.fieldCount = offsetOf(fields_.size() - report.fieldsFrom);
+    reports_.push_back(report);
 }
 
 void PageReport::reportTo(Printer& printer) const
 {
-    for (const Kept& kept : kept_.used()) {
-        if (kept.textSeen) {
+    for (const Report& report : reports_) {
+        if (report.textSeen) {
             printer.textSeen();
         } else {
-            printer.matchFound(KeptFields{&kept});
+            printer.matchFound(KeptFields{this, &report});
         }
     }
 }
 
 void PageReport::KeptFields::writeRows(RowWriter& rows) const
 {
-    for (const std::string& row : kept->rows.used()) {
-        rows.write(std::string_view(row));
+    for (std::size_t i = 0; i < kept->rowCount; ++i) {
+        rows.write(report->text(report->pieces_[kept->rowsFrom + i]));
     }
 }
 
+// None where they were not kept, as no printer that the report is made again to reads them.
 ScriptValues PageReport::KeptFields::scriptValues() const
 {
     ScriptValues values;
-    for (std::size_t i = 0; i < kScriptFields; ++i) {
-        values[i] = kept->scriptValues[i];
+    if (report->keeps_.scriptValues) {
+        for (std::size_t i = 0; i < kScriptFields; ++i) {
+            values[i] = report->text(report->pieces_[kept->valuesFrom + i]);
+        }
     }
     return values;
 }
 
 void PageReport::KeptFields::listFields(FieldSink& fields) const
 {
-    for (const Field& field : kept->fields.used()) {
+    for (std::size_t i = 0; i < kept->fieldCount; ++i) {
+        const Field& field = report->fields_[kept->fieldsFrom + i];
         if (field.isFlag) {
             fields.flag(field.name, field.flag);
         } else {
-            fields.text(field.name, field.hasText ? std::optional<std::string_view>(field.text) : std::nullopt);
+            fields.text(field.name,
+                        field.hasText ? std::optional<std::string_view>(report->text(field.text)) : std::nullopt);
         }
     }
 }

@@ -2,10 +2,8 @@
 
 #include "engine/printer.h"
 
-#include <array>
 #include <cstddef>
-#include <optional>
-#include <span>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,41 +31,38 @@ public:
     MatchParts reads() const override { return keeps_; }
 
 private:
+    // Where a text kept stands among the page's bytes, and a report's pieces among the page's: a
+    // page that would keep more than these count is not kept (see keep()), so that a report of many
+    // matches takes little more than their texts.
+    using Offset = std::uint32_t;
+    struct Piece {
+        Offset start = 0;
+        Offset size = 0;
+    };
+
     struct Field {
         std::string_view name; // the scope's own, which lives as long as the program
         bool isFlag = false;
         bool flag = false;
         bool hasText = false;
-        std::string text;
+        Piece text{};
     };
 
-    // A list whose entries keep their room from page to page, as a page may report hundreds of
-    // matches and a search hundreds of thousands: only the first `count` are the page's.
-    template <class Entry>
-    struct Reused {
-        std::vector<Entry> entries;
-        std::size_t count = 0;
-
-        Entry& next()
-        {
-            if (count == entries.size()) {
-                entries.emplace_back();
-            }
-            return entries[count++];
-        }
-        std::span<const Entry> used() const { return {entries.data(), count}; }
-    };
-
-    struct Kept {
-        bool textSeen = false; // else a match
-        Reused<std::string> rows;
-        std::array<std::string, kScriptFields> scriptValues;
-        Reused<Field> fields;
+    // One report: the text seen, or a match whose rows, script values and fields are pieces_ and
+    // fields_ from these on.
+    struct Report {
+        bool textSeen = false;
+        Offset rowsFrom = 0;
+        Offset rowCount = 0;
+        Offset valuesFrom = 0; // kScriptFields pieces, when kept
+        Offset fieldsFrom = 0;
+        Offset fieldCount = 0;
     };
 
     // A kept match as a printer takes it.
     struct KeptFields {
-        const Kept* kept;
+        const PageReport* report;
+        const Report* kept;
 
         void writeRows(RowWriter& rows) const;
         ScriptValues scriptValues() const;
@@ -75,13 +70,20 @@ private:
     };
 
     void print(const Match& match) override;
-    Kept& next();
     void noteWhoseState();
+    Piece keep(std::string_view text);
+    static Offset offsetOf(std::size_t count);
+    std::string_view text(const Piece& piece) const { return std::string_view(bytes_).substr(piece.start, piece.size); }
 
     const ScopeRule* rule_ = nullptr;
     MatchParts keeps_;
     bool ownPage_ = true;
-    Reused<Kept> kept_;
+    // All the page's texts in one buffer, so that a page's reports cost one allocation, kept from
+    // page to page, however many matches it lists.
+    std::string bytes_;
+    std::vector<Piece> pieces_;
+    std::vector<Field> fields_;
+    std::vector<Report> reports_;
 };
 
 } // namespace morvane

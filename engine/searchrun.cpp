@@ -163,6 +163,10 @@ Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
         rule_->takeOver(*page.examinedAhead);
         return std::nullopt;
     }
+    pages_->hold(page);
+    if (page.failure) {
+        return page.failure;
+    }
     return examiner.examine(listLine, page.name, page.contents, page.found);
 }
 
