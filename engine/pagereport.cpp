@@ -13,6 +13,7 @@ void PageReport::start(const ScopeRule& rule, MatchParts keeps)
     rule_ = &rule;
     keeps_ = keeps;
     ownPage_ = true;
+    lastKept_ = {};
     bytes_.clear();
     pieces_.clear();
     fields_.clear();
@@ -31,17 +32,22 @@ PageReport::Offset PageReport::offsetOf(std::size_t count)
     return static_cast<Offset>(count);
 }
 
-// A page whose texts outgrow the offsets is no longer kept: the run examines it itself.
+// A text like the last one kept is kept once: the matches of one section, of a title, of one
+// band, show the same texts over and over. A page whose texts outgrow the offsets is no longer
+// kept: the run examines it itself.
 PageReport::Piece PageReport::keep(std::string_view text)
 {
+    if (this->text(lastKept_) == text) {
+        return lastKept_;
+    }
     constexpr std::size_t kMostKept = std::numeric_limits<Offset>::max();
     if (text.size() > kMostKept - bytes_.size() || pieces_.size() >= kMostKept || fields_.size() >= kMostKept) {
         ownPage_ = false;
         return {};
     }
-    const Piece piece{offsetOf(bytes_.size()), offsetOf(text.size())};
+    lastKept_ = {offsetOf(bytes_.size()), offsetOf(text.size())};
     bytes_ += text;
-    return piece;
+    return lastKept_;
 }
 
 void PageReport::textSeen()

@@ -81,6 +81,7 @@ private:
     // All the page's texts in one buffer, so that a page's reports cost one allocation, kept from
     // page to page, however many matches it lists.
     std::string bytes_;
+    Piece lastKept_;
     std::vector<Piece> pieces_;
     std::vector<Field> fields_;
     std::vector<Report> reports_;
