@@ -50,9 +50,7 @@ void ResultPagePrinter::printRest()
         ScriptPage(page_, *script).writeRest(scriptValues_, rowsKept_, tally_.anyMatch());
         return;
     }
-    for (std::size_t row = 0; row < rowsKept_.size(); ++row) {
-        page_.writeLine(rowsKept_[row]);
-    }
+    rowsKept_.forEach([&](std::string_view row) { page_.writeLine(row); });
     page_.writeEnd(tally_.anyMatch());
 }
 
