@@ -152,15 +152,16 @@ WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileN
 WindowSession::Clock::time_point WindowSession::waitForCount() const
 {
     const auto* findBar = program_->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
-    const auto* shownPage = qobject_cast<const CataloguePage*>(page());
+    const CataloguePage* shownPage = page();
     waitUntil([&] { return !shownPage->isBusy() && !findBar->matchesText().isEmpty() && !findBar->isCounting(); },
               "the find bar's count");
     return Clock::now();
 }
 
-QWebEnginePage* WindowSession::page() const
+CataloguePage* WindowSession::page() const
 {
-    return program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+    return qobject_cast<CataloguePage*>(
+        program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page());
 }
 
 QWidget* WindowSession::dialog() const

@@ -39,6 +39,9 @@ public:
             return "it is a symbolic link that leads to no file";
         case FileRefusal::TooLargeReaderFile:
             return "it is larger than " + std::to_string(kLargestReaderFile >> 20) + " MiB";
+        case FileRefusal::SecondName:
+            return "it is a hard link (the same file has another name too, which may lie outside the catalogue "
+                   "folder)";
         }
         return "it cannot be used";
     }

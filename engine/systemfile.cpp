@@ -477,6 +477,12 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
     if (accepted && accepted->size() > kLargestReadFile) {
         return make_error_code(FileRefusal::TooLarge);
     }
+    // A file with a second name may be any file of the reader's, linked in where an archive was
+    // unpacked; a file whose only name is the one inside the folder is the folder's own, as every
+    // file of a plain copy is.
+    if (accepted && accepted->links_ > 1) {
+        return make_error_code(FileRefusal::SecondName);
+    }
     return accepted;
 }
 

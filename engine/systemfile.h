@@ -94,8 +94,9 @@ public:
     // holds or however its folders are swapped for links meanwhile (a path that leads out is
     // cross_device_link). A link inside is followed; anything but a plain file is refused (a
     // folder, a device, a named pipe, a socket), and the open does not wait, not even for a pipe's
-    // writer; only a file of at most kLargestReadFile bytes is taken. Kernel confinement falls
-    // back to the real path where the kernel does not know it.
+    // writer; only a file of at most kLargestReadFile bytes is taken, and only one with no other
+    // name than the one in the folder: a hard link's other name may lie anywhere. Kernel
+    // confinement falls back to the real path where the kernel does not know it.
     static Expected<SystemFile, std::error_code> openInside(const SystemFolder& folder, const std::string& path,
                                                             Confinement confinement = Confinement::Kernel);
 

@@ -3,12 +3,15 @@
 #include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
 #include "shell/cataloguefolder.h"
+#include "shell/darkpages.h"
+#include "shell/desktopappearance.h"
 #include "shell/mainwindow.h"
 #include "shell/profilesetup.h"
 #include "shell/shellpictures.h"
 #include "shell/splashwindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
@@ -23,6 +26,9 @@ Application::Application(const QString& dataFolder)
     : addresses_(dataFolder),
       schemeHandler_(addresses_),
       profile_(std::make_unique<QWebEngineProfile>()),
+      darkPages_(std::make_unique<DarkPages>([] {
+          return desktopPrefersDark(QDBusConnection::sessionBus(), QApplication::palette());
+      })),
       mainWindow_(std::make_unique<MainWindow>(windows_))
 {
     setUpCatalogueProfile(*profile_, schemeHandler_);
@@ -68,7 +74,8 @@ void Application::start()
 
     browser_ =
         new BrowserWindow(*profile_, addresses_,
-                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }});
+                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }},
+                          *darkPages_);
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
     windows_.add(browser_);

@@ -16,12 +16,14 @@ class QWebEngineProfile;
 namespace morvane {
 
 class BrowserWindow;
+class DarkPages;
 class MainWindow;
 class SearchDialog;
 class SplashWindow;
 
 // The program as a whole: the web profile that serves the catalogue, the hidden main window, the
-// browser window, the splash and the Search dialog, with the list of loaded windows they share.
+// browser window, the splash and the Search dialog, with the list of loaded windows they share, and
+// the dark pages setting, the same for every window.
 class Application final : public QObject {
     Q_OBJECT
 
@@ -59,6 +61,7 @@ private:
     CatalogueSchemeHandler schemeHandler_;
     // Every page made from the profile is deleted before it (see the destructor).
     std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<DarkPages> darkPages_;
     WindowRegistry windows_;
     std::unique_ptr<MainWindow> mainWindow_;
     QPointer<BrowserWindow> browser_;

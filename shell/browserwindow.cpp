@@ -6,11 +6,14 @@
 #include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/darkpages.h"
+#include "shell/desktopopener.h"
 #include "shell/enterkey.h"
 #include "shell/findbandfield.h"
 #include "shell/findbar.h"
 #include "shell/framescript.h"
 #include "shell/historymenu.h"
+#include "shell/pagedialogs.h"
 #include "shell/pagemenu.h"
 #include "shell/pageprinter.h"
 #include "shell/plaintext.h"
@@ -21,14 +24,15 @@
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/windowground.h"
+#include "shell/windowkeysfirst.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -219,10 +223,11 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 } // namespace
 
 BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
-                             QWidget* parent)
+                             DarkPages& darkPages, QWidget* parent)
     : QWidget(parent),
       addresses_(addresses),
-      actions_(std::move(actions))
+      actions_(std::move(actions)),
+      darkPages_(darkPages)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -230,6 +235,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createToolBar();
     createAddressStrip();
     createWebView(profile);
+    createDarkPages();
     createExitButton();
     createTimers();
     createHistoryMenus();
@@ -295,6 +301,13 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
         handleAddressChosen();
         return true;
     }
+    // The web view's tool tip is a title the page gave an element: its text is the page's own, shown
+    // as it reads. Qt would draw it as rich text, with the markup a page put there and the files its
+    // pictures name.
+    if (watched == view_ && event->type() == QEvent::ToolTip) {
+        showPlainToolTip(static_cast<QHelpEvent*>(event)->globalPos());
+        return true;
+    }
     // The web view draws into a child widget that it replaces with every new drawing process; each
     // one's Ctrl+wheel zooms through the window's own steps, so the zoom is the one remembered.
     if (watched == view_ && event->type() == QEvent::ChildAdded) {
@@ -324,10 +337,19 @@ bool BrowserWindow::event(QEvent* event)
     // one as it maps it, before the program has drawn a frame there: filled with the pages' ground,
     // the window never opens black.
     if (event->type() == QEvent::WinIdChange) {
-        setWindowGround(*this, CataloguePage::groundColor());
+        setWindowGround(*this, darkPages_.pageGround());
         watchForExposure();
     }
     return QWidget::event(event);
+}
+
+void BrowserWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The pictures drawn for a light palette would not stand out on a dark one.
+    if (event->type() == QEvent::PaletteChange) {
+        drawToolBarPictures();
+    }
 }
 
 void BrowserWindow::watchForExposure()
@@ -372,6 +394,8 @@ void BrowserWindow::resizeEvent(QResizeEvent* event)
 
 void BrowserWindow::closeEvent(QCloseEvent* event)
 {
+    // A page's dialog up keeps its page waiting for an answer: it gets none, nor any more dialogs.
+    page_->dialogs().end();
     event->accept();
     WindowSettings().saveBrowserWindow(stateToSave());
     actions_.endProgram();
@@ -383,7 +407,7 @@ void BrowserWindow::createToolBar()
     toolBar_->setObjectName(QStringLiteral("tbToolBar"));
     toolBar_->setIconSize(QSize(24, 24));
     for (const ToolBarButton& button : kToolBarButtons) {
-        QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
+        QAction* action = toolBar_->addAction(button.key);
         action->setObjectName(button.key);
         // The tool tip is the button's key, as the window's design has it; a screen reader tells the
         // keys that press the button with its name.
@@ -391,6 +415,14 @@ void BrowserWindow::createToolBar()
         toolBar_->widgetForAction(action)->setAccessibleDescription(
             QKeySequence(button.keys).toString(QKeySequence::NativeText));
         connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
+    }
+    drawToolBarPictures();
+}
+
+void BrowserWindow::drawToolBarPictures()
+{
+    for (const ToolBarButton& button : kToolBarButtons) {
+        toolBar_->findChild<QAction*>(button.key)->setIcon(toolBarIcon(button, style()));
     }
 }
 
@@ -446,6 +478,13 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
             handleNavigationComplete();
         }
     });
+}
+
+void BrowserWindow::createDarkPages()
+{
+    darkPages_.showOn(page_);
+    addAction(darkPages_.action());
+    connect(&darkPages_, &DarkPages::toggled, this, [this] { setWindowGround(*this, darkPages_.pageGround()); });
 }
 
 void BrowserWindow::watchForZoomWheel(QObject* viewChild)
@@ -523,7 +562,12 @@ void BrowserWindow::createPagePrinter()
 {
     pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
-    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
+    connect(view_, &QWebEngineView::printRequested, this, [this] {
+        // A page's own request is one of its dialogs; while a print is under way it would open none.
+        if (!pagePrinter_->isBusy() && page_->dialogs().mayPrint()) {
+            handlePrint();
+        }
+    });
 }
 
 void BrowserWindow::createRenderRecovery()
@@ -558,6 +602,7 @@ void BrowserWindow::createShortcuts()
     closeFind->setEnabled(false);
     connect(findBar_, &FindBar::openedOrDismissed, closeFind,
             [this, closeFind] { closeFind->setEnabled(findBar_->isVisibleTo(this)); });
+    new WindowKeysFirst(*this, *view_);
 }
 
 void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<void()>& handler)
@@ -706,10 +751,11 @@ void BrowserWindow::handleButtonClick(const QString& key)
     busyTimer_->start();
     // The history is walked by position: the web view's own Back skips entries made without a
     // reader's gesture, such as a search result opened in the frame.
-    if (key == kBackKey) {
-        view_->history()->back();
-    } else if (key == kForwardKey) {
-        view_->history()->forward();
+    QWebEngineHistory* history = view_->history();
+    if (key == kBackKey && history->canGoBack()) {
+        page_->leadToStep(history->backItem());
+    } else if (key == kForwardKey && history->canGoForward()) {
+        page_->leadToStep(history->forwardItem());
     } else if (key == kHomeKey) {
         navigate(startingAddress_);
     } else if (key == kSearchKey) {
@@ -728,6 +774,10 @@ void BrowserWindow::handleAddressChosen()
 
 void BrowserWindow::handleNavigationComplete()
 {
+    // The page takes the top back from anywhere else (CataloguePage): no other address is shown.
+    if (!CatalogueAddress::isCatalogueUrl(view_->url())) {
+        return;
+    }
     const QString location = view_->url().toString();
     const int known = addressBox_->findText(location, Qt::MatchExactly | Qt::MatchCaseSensitive);
     suppressAddressNavigation_ = true;
@@ -770,7 +820,7 @@ void BrowserWindow::handleSplashTick()
 void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
 {
     busyTimer_->start();
-    view_->history()->goToItem(item);
+    page_->leadToStep(item);
 }
 
 void BrowserWindow::handleRecovering()
@@ -887,6 +937,17 @@ void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)
     }
 }
 
+void BrowserWindow::showPlainToolTip(const QPoint& at)
+{
+    const QString text = view_->toolTip();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // A page's title may run long: it breaks into lines, as a browser's tip does.
+    QToolTip::showText(at, plainToolTip(text, Qt::WhiteSpaceNormal), view_);
+}
+
 void BrowserWindow::setZoom(float zoom)
 {
     zoom_ = ZoomSteps::bounded(zoom);
@@ -902,11 +963,10 @@ void BrowserWindow::navigate(const QString& address)
     // The web view shows the catalogue and nothing else; an address outside it goes where the
     // reader asked, to the desktop's own program for it.
     if (!CatalogueAddress::isCatalogueUrl(url)) {
-        QDesktopServices::openUrl(url);
+        openOnDesktop(url);
         return;
     }
-    page_->expectLoad();
-    view_->load(url);
+    page_->leadTo(url);
 }
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
@@ -920,8 +980,7 @@ void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
                              // A page that goes answers nothing, and is no longer looked at: as it
                              // goes, it is a CataloguePage no more.
                              if (frameFound.typeId() == QMetaType::Bool && !frameFound.toBool() && page) {
-                                 page->expectLoad();
-                                 page->load(url);
+                                 page->leadTo(url);
                              }
                          });
 }

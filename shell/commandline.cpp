@@ -49,6 +49,7 @@ const QString kHelp = QStringLiteral("help");
 const QString kHelpAll = QStringLiteral("help-all");
 const QString kVersion = QStringLiteral("version");
 const QString kData = QStringLiteral("data");
+const QString kVerbose = QStringLiteral("verbose");
 const QString kPlatform = QStringLiteral("platform");
 const QString kDisplay = QStringLiteral("display");
 
@@ -84,6 +85,8 @@ void describeOptions(QCommandLineParser& parser, bool showQtOptions)
         QStringLiteral("Open the catalogue in DIR (default: 'orlentis' beside the program, else the catalogue "
                        "installed with it)."),
         QStringLiteral("DIR")));
+    parser.addOption(
+        QCommandLineOption(kVerbose, QStringLiteral("Say on standard error what the web engine and the pages tell.")));
     for (const QtOption& option : kQtOptions) {
         parser.addOption(qtOption(option, showQtOptions));
     }
@@ -150,7 +153,7 @@ CommandLine readCommandLine(int& argc, char** argv)
     if (parser.isSet(kData) && parser.value(kData).isEmpty()) {
         refuse(QStringLiteral("the option --data names no folder"));
     }
-    return CommandLine{dataFolderFrom(parser), parser.value(kPlatform), parser.value(kDisplay)};
+    return CommandLine{dataFolderFrom(parser), parser.value(kPlatform), parser.value(kDisplay), parser.isSet(kVerbose)};
 }
 
 void requireDisplay(const CommandLine& commandLine, const char* program)

@@ -6,9 +6,10 @@ namespace morvane {
 
 // What the reader asked of the program on its command line.
 struct CommandLine {
-    QString dataFolder; // the catalogue to open
-    QString platform;   // the window system Qt is told to start with -platform, or ""
-    QString display;    // the X display Qt is told to show the windows on with -display, or ""
+    QString dataFolder;   // the catalogue to open
+    QString platform;     // the window system Qt is told to start with -platform, or ""
+    QString display;      // the X display Qt is told to show the windows on with -display, or ""
+    bool verbose = false; // whether the web engine and the pages are to say on standard error what they tell
 };
 
 // Reads the program's arguments before the window system is started, so that nothing here needs a

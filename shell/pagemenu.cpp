@@ -103,8 +103,10 @@ std::vector<QByteArray>& windowClassesListingTheMenu()
 
 QAccessibleInterface* accessibleWindow(const QString& className, QObject* object)
 {
+    // The factory is asked about every object, also those of classes private to Qt's plugins, whose
+    // type the sanitizer cannot check: the class name is looked at before anything of the object.
     const std::vector<QByteArray>& classes = windowClassesListingTheMenu();
-    if (!object->isWidgetType() || std::ranges::find(classes, className.toLatin1()) == classes.end()) {
+    if (std::ranges::find(classes, className.toLatin1()) == classes.end() || !object->isWidgetType()) {
         return nullptr;
     }
     return new WindowWithPageMenu(static_cast<QWidget*>(object));

@@ -42,6 +42,9 @@ public:
     // Prints on `printer`, which must stay until finished() comes.
     void print(QPrinter& printer);
 
+    // Whether a print is under way: its dialog open, or the document being copied or printed.
+    bool isBusy() const { return working_ || dialog_; }
+
     // The document at `page` (a search's result page) is printed under `title`, in place of its own.
     void nameResult(const QUrl& page, const QString& title);
 

@@ -252,6 +252,15 @@ const HostileCase kHostileCases[] = {
          catalogue.write("bandfilelist.txt", "a.html\r\nfifo.html\r\n");
      },
      4, "Cannot read \"fifo.html\": it is a named pipe, not a file.\n"},
+    {"list line naming a page with a second name, which may lie anywhere",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("notes.txt", kOwnNotes);
+         std::filesystem::create_hard_link(catalogue.path("notes.txt"), catalogue.path("notes.html"));
+         catalogue.write("bandfilelist.txt", "a.html\r\nnotes.html\r\n");
+     },
+     4,
+     "Cannot read \"notes.html\": it is a hard link (the same file has another name too, which may lie outside the "
+     "catalogue folder).\n"},
     {"list line reaching /dev/zero through ../",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/zero\r\n"); }, 4,
      "Cannot read \"" + pathToRoot() + "dev/zero\": it lies outside the catalogue folder.\n"},

@@ -1128,6 +1128,18 @@ const FailureCase kFailureCases[] = {
          return catalogue.path("books/orlentis");
      },
      QStringLiteral("Cannot read \"../../outside/private.html\": it lies outside the catalogue folder."), true},
+    {"list line naming a hard link in the catalogue to a page beside it",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("books/orlentis/a.html", catalogue.read("a.html"));
+         catalogue.write("books/orlentis/bandfilelist.txt", "a.html\r\nnotes.html\r\n");
+         catalogue.write("outside/private.html", catalogue.read("a.html"));
+         std::filesystem::create_hard_link(catalogue.path("outside/private.html"),
+                                           catalogue.path("books/orlentis/notes.html"));
+         return catalogue.path("books/orlentis");
+     },
+     QStringLiteral("Cannot read \"notes.html\": it is a hard link (the same file has another name too, which may lie "
+                    "outside the catalogue folder)."),
+     true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);

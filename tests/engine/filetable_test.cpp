@@ -373,14 +373,14 @@ TEST_F(FileTableTest, openForWriting_aNamedPipeWithAReader_isRefusedAndGetsNothi
     EXPECT_LE(got, 0);
 }
 
-TEST_F(FileTableTest, openForWriting_aHardLinkToTheOpenList_isAFileAlreadyOpen)
+// The list is not read at all: with a second name, a file of the catalogue folder may be any file.
+TEST_F(FileTableTest, aListThatIsTheResultPageUnderAnotherName_isNotRead_andStaysAsItWas)
 {
     catalogue.write("list.txt", "result.html\r\n");
     std::filesystem::create_hard_link(catalogue.path("list.txt"), catalogue.path("result.html"));
-    ASSERT_TRUE(files.openForReading("list.txt"));
-    const auto result = files.openForWriting("result.html");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure().kind, FailureKind::FileAlreadyOpen);
+    const auto list = files.openForReading("list.txt");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
     EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
 }
 
@@ -472,23 +472,27 @@ TEST_F(ReadersFolderTest, openForWriting_refusesALinkOrAnythingButAPlainFile_and
 
 TEST_F(ReadersFolderTest, openForWriting_theListUnderThePagesName_isAFileAlreadyOpen)
 {
-    for (const bool hard : {false, true}) {
-        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
-        own->remove("result.html");
-        if (hard) {
-            std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
-        } else {
-            std::filesystem::create_symlink(catalogue.path("list.txt"), page());
-        }
-        const ReaderFileAccess asReader;
-        FileTable table(catalogue.folder());
-        ASSERT_TRUE(table.openForReading("list.txt"));
-        const auto result = table.openForWriting(*folder, "result.html");
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.failure(),
-                  (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
-        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
-    }
+    std::filesystem::create_symlink(catalogue.path("list.txt"), page());
+    const ReaderFileAccess asReader;
+    FileTable table(catalogue.folder());
+    ASSERT_TRUE(table.openForReading("list.txt"));
+    const auto result = table.openForWriting(*folder, "result.html");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.failure(),
+              (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
+    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+}
+
+// Its hard link in the reader's folder gives the list a second name: it is not read at all.
+TEST_F(ReadersFolderTest, aListThatIsThePageThereUnderAnotherName_isNotRead_andStaysAsItWas)
+{
+    std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
+    const ReaderFileAccess asReader;
+    FileTable table(catalogue.folder());
+    const auto list = table.openForReading("list.txt");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
+    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
 }
 
 TEST_F(ReadersFolderTest, openForWriting_aPageAnotherSearchHolds_isAFileAlreadyOpenAndStaysAsItWas)

@@ -9,6 +9,7 @@
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
+#include "tests/support/capturederrors.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAction>
@@ -29,9 +30,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -57,43 +55,6 @@ protected:
         }
         return false;
     }
-};
-
-// What the program writes to its standard error while one of these lives.
-class CapturedErrors final {
-public:
-    CapturedErrors()
-        : saved_(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(file, STDERR_FILENO);
-        ::close(file);
-    }
-    ~CapturedErrors() { restore(); }
-    CapturedErrors(const CapturedErrors&) = delete;
-    CapturedErrors& operator=(const CapturedErrors&) = delete;
-
-    std::string text()
-    {
-        restore();
-        return files_.read("errors");
-    }
-
-private:
-    void restore()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-    }
-
-    testing::TempCatalogue files_;
-    std::string path_ = files_.path("errors");
-    int saved_;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -252,7 +213,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheP
         SCOPED_TRACE(row.name);
         const QString folder = catalogue.folder() + QLatin1String(row.folder);
         program = std::make_unique<Application>(folder);
-        CapturedErrors errors;
+        testing::CapturedErrors errors;
         program->start();
         const std::string written = errors.text();
         const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
@@ -272,7 +233,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsLists_opensItsStartPage_andNam
 {
     TestCatalogue withoutLists;
     program = std::make_unique<Application>(withoutLists.folder());
-    CapturedErrors errors;
+    testing::CapturedErrors errors;
     program->start();
     EXPECT_EQ(errors.text(), "morvane: The catalogue folder " + withoutLists.folder().toStdString()
                                  + " has no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt.\n");

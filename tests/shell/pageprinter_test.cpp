@@ -1,11 +1,13 @@
 #include "shell/catalogueaddress.h"
 #include "shell/catalogueschemehandler.h"
+#include "shell/darkpages.h"
 #include "shell/pageprinter.h"
 #include "shell/profilesetup.h"
 #include "shell/runningheads.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/bundledcatalogue.h"
 #include "tests/shell/qtprinting.h"
+#include "tests/shell/screencolours.h"
 #include "tests/support/process.h"
 #include "tests/support/scopedenvironment.h"
 
@@ -128,7 +130,7 @@ protected:
     void SetUp() override
     {
         setUpCatalogueProfile(*profile, schemeHandler);
-        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}});
+        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}}, darkPages);
         QSignalSpy loaded(window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page(),
                           &QWebEnginePage::loadFinished);
         window->setStartingAddress(catalogue.folder() + QStringLiteral("/morvane.html"));
@@ -197,6 +199,7 @@ protected:
     }
 
     testing::TempSettings settings;
+    DarkPages darkPages{[] { return false; }};
     testing::BundledCatalogue catalogue;
     CatalogueAddress addresses{catalogue.folder()};
     CatalogueSchemeHandler schemeHandler{addresses};
@@ -243,6 +246,33 @@ TEST_F(BundledPrintTest, afterAClickInTheLeftFrame_printsTheLeftFrame_untilTheCo
     pdf = readPdf(pdfPath());
     EXPECT_NE(pdf.text.find("bands \u2013 c"), std::string::npos) << pdf.text.substr(0, 2000);
     EXPECT_EQ(pdf.text.find("bands a\u2013z"), std::string::npos);
+}
+
+// The first sheet of the PDF file at `path` as a picture, or none when it cannot be read as a PDF.
+QImage firstSheet(const QString& path)
+{
+    QPdfDocument document;
+    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() == 0) {
+        return {};
+    }
+    return document.render(0, QSize(850, 1100)).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(BundledPrintTest, whileThePagesAreShownDark_printsThemLight_asWithoutDarkPages)
+{
+    ASSERT_TRUE(openBandsUnderB());
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    const QImage light = firstSheet(pdfPath());
+    ASSERT_FALSE(light.isNull());
+
+    darkPages.action()->trigger();
+    ASSERT_TRUE(darkPages.isOn());
+    ASSERT_TRUE(printToPdf(window, pdfPath()));
+    const QImage printed = firstSheet(pdfPath());
+    const testing::TextColours colours = testing::textColoursIn(printed, printed.rect());
+    EXPECT_FALSE(testing::isDark(colours.ground)) << colours.ground.name().toStdString();
+    EXPECT_GE(colours.contrast(), 4.5);
+    EXPECT_EQ(printed, light);
 }
 
 TEST_F(BundledPrintTest, printDialog_proposesThePagesTitleAsAPdfFileInTheDocumentsFolder)

@@ -192,6 +192,17 @@ TEST(RenderRecoveryMessage, namesTheAddressInPlainText)
         << "the address as text, not markup: " << page.toStdString();
 }
 
+TEST(RenderRecoveryMessage, forAPageThatStoppedAnswering_saysSo_andOffersItsText)
+{
+    const QString page =
+        RenderRecovery::stoppedAnsweringPage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("The page morvane://catalogue/rock&amp;roll.html stopped answering: a "
+                                             "script of it ran on without end, and Morvane ended it.")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("show it as plain text"))) << page.toStdString();
+}
+
 TEST(RenderRecoveryMessage, tellsHowTheDrawingProcessEnded)
 {
     const struct {

@@ -190,7 +190,8 @@ TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andH
     EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_TRUE(busyTimerStopped());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
-    EXPECT_FALSE(findBar->isCounting());
+    // The page answers that the result is not there once it is idle, which may come a moment later.
+    EXPECT_TRUE(testing::waitUntil([findBar] { return !findBar->isCounting(); }, "the count given up"));
 
     // Its bytes, should they come after all, go nowhere.
     web.replies.release();

@@ -55,6 +55,19 @@ TEST_F(WindowSettingsTest, save_writesEachSideAsTextUnderItsKey)
     EXPECT_EQ(file, QByteArray("[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n"));
 }
 
+TEST_F(WindowSettingsTest, darkPages_isNoChoiceAtFirst_thenKeptAsTheReaderChose_besideTheOtherSettings)
+{
+    EXPECT_EQ(WindowSettings().loadDarkPages(), std::nullopt);
+    WindowSettings().saveMainWindow(WindowGeometry{1000, 1000, 6500, 6500});
+    WindowSettings().saveDarkPages(true);
+    EXPECT_EQ(WindowSettings().loadDarkPages(), true);
+    EXPECT_EQ(settings.fileBytes(),
+              QByteArray("[Settings]\nDarkPages=on\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n"));
+    WindowSettings().saveDarkPages(false);
+    EXPECT_EQ(WindowSettings().loadDarkPages(), false);
+    EXPECT_EQ(WindowSettings().loadMainWindow(), (WindowGeometry{1000, 1000, 6500, 6500}));
+}
+
 TEST_F(WindowSettingsTest, storedValueThatIsNoNumber_givesThatSidesDefault)
 {
     const char* const cases[] = {"", "abc", "12px", "1,5", "nan", "inf", "-inf", "1e39"};
