@@ -102,11 +102,17 @@ std::size_t lineEndAt(std::string_view page, std::size_t position)
     return cr == nullptr ? page.size() : static_cast<std::size_t>(static_cast<const char*>(cr) - page.data());
 }
 
-// A marker the quiet walk looks for across the page by itself: one that holds a line end could
-// stand across two lines there.
-bool holdsLineEnd(const Needle& marker)
+// The markers the quiet walk cannot look for across a page by themselves: one that holds a line
+// end could stand across two lines there.
+NeedleSet markersHoldingLineEnds(std::span<const Needle* const> markers)
 {
-    return marker.folded().find_first_of("\r\n") != std::string_view::npos;
+    NeedleSet holding = 0;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (markers[i]->folded().find_first_of("\r\n") != std::string_view::npos) {
+            holding |= NeedleSet{1} << i;
+        }
+    }
+    return holding;
 }
 
 NeedleSet bit(std::size_t marker)
@@ -149,7 +155,8 @@ PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk, LineFinder* finder)
       markers_(rule.markers()),
       factRules_(rule.factRules()),
       walksFoundLines_(finder != nullptr && linesToFind(rule, walk).has_value()),
-      finder_(finder)
+      finder_(finder),
+      holdingLineEnds_(walksFoundLines_ ? markersHoldingLineEnds(markers_) : 0)
 {
 }
 
@@ -230,7 +237,8 @@ bool PageExaminer::findQuietLines(std::string_view page, const QuietPage& quietP
     quiet.settled = page.size();
     if (quietPage.settler) {
         const Needle& settler = *markers_[*quietPage.settler];
-        const std::size_t last = holdsLineEnd(settler) ? kNotFound : settler.findLastIn(page);
+        const bool holdsLineEnd = (holdingLineEnds_ & bit(*quietPage.settler)) != 0;
+        const std::size_t last = holdsLineEnd ? kNotFound : settler.findLastIn(page);
         if (last == kNotFound) {
             return false;
         }
@@ -244,7 +252,7 @@ bool PageExaminer::findQuietLines(std::string_view page, const QuietPage& quietP
     for (std::size_t marker = 0; marker < markers_.size(); ++marker) {
         const bool last = (quietPage.lastLine & bit(marker)) != 0;
         const bool every = (quietPage.everyLine & bit(marker)) != 0;
-        if ((last || every) && holdsLineEnd(*markers_[marker])) {
+        if ((last || every) && (holdingLineEnds_ & bit(marker)) != 0) {
             return false;
         }
         if (every) {

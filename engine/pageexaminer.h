@@ -122,7 +122,8 @@ private:
     LineFactRules factRules_;
     bool walksFoundLines_;
     LineFinder* finder_;
-    QuietLines quiet_; // the room of the last quiet page's lines, kept for the next
+    NeedleSet holdingLineEnds_; // markers the quiet walk cannot look for across a page
+    QuietLines quiet_;          // the room of the last quiet page's lines, kept for the next
 };
 
 } // namespace morvane
