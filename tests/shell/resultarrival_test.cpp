@@ -4,13 +4,13 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/findbar.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/findbar.h"
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/bundledcatalogue.h"
-#include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/bundledcatalogue.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QComboBox>
