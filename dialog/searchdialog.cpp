@@ -454,26 +454,9 @@ void SearchDialog::unloadWhenIdle()
     }
 }
 
-// Every turn sends what was posted to the program's objects: the dialog's own calls, the paints
-// asked for, what another part of the program or another thread queued, each at the page it was
-// posted before. The window system's own events (the reader's clicks and keys, the closing of a
-// window, timers) are taken in a whole turn at a run's first page and then whenever a whole turn is
-// this long past: one with nothing to do costs more than a page of a quick search, and the reader's
-// click still takes effect after the page in hand, a fraction of a millisecond later.
-void SearchDialog::yieldToWindow()
-{
-    constexpr std::chrono::nanoseconds kWholeTurnEvery = std::chrono::microseconds(100);
-    if (!sinceWholeTurn_.isValid() || sinceWholeTurn_.nsecsElapsed() >= kWholeTurnEvery.count()) {
-        QCoreApplication::processEvents();
-        sinceWholeTurn_.start();
-        return;
-    }
-    QCoreApplication::sendPostedEvents();
-}
-
 Turn SearchDialog::takeTurn()
 {
-    yieldToWindow();
+    QCoreApplication::processEvents();
     if (!isVisible()) {
         return Turn::DialogClosed;
     }
@@ -489,7 +472,6 @@ Turn SearchDialog::takeTurn()
 
 void SearchDialog::started()
 {
-    sinceWholeTurn_.invalidate();
     progressBar_->setValue(0);
     progressBar_->show();
     showPercent(kNoPercent);

@@ -7,11 +7,9 @@
 #include "engine/searchrun.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -94,7 +92,6 @@ private:
     void showCountedMatches();
     void closeEveryOpenFile();
     void unloadWhenIdle();
-    void yieldToWindow();
 
     // What a search run tells the dialog, and asks it, while it runs.
     Turn takeTurn() override;
@@ -128,9 +125,6 @@ private:
 
     // The run's match count, until the label shows it once the page is done.
     std::optional<std::int64_t> uncountedMatches_;
-
-    // Since the window system last had a whole turn; invalid when a run begins.
-    QElapsedTimer sinceWholeTurn_;
 
     // A run going on inside the dialog. A press during its turn can start a newer run nested inside
     // it, so they are kept innermost last; the innermost is the one whose turn it is.

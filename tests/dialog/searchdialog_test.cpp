@@ -27,7 +27,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -513,38 +512,6 @@ TEST(SearchDialogRun, percentLabel_isPaintedAtMostOnceADisplayFrame_withItsCurre
     EXPECT_EQ(paintedAfterWait, shownAtWait);
     // From 0 % to 100 % the words change a hundred times; a paint each time would be a hundred.
     EXPECT_LT(paints.count(percent), 20);
-}
-
-TEST(SearchDialogRun, everyTurnSendsWhatWasPosted_andTheWindowSystemsOwnEventsRunFromTheFirstTurnOn)
-{
-    TempCatalogue catalogue("band");
-    std::string list;
-    for (int line = 0; line < 250; ++line) {
-        list += "a.html\r\n";
-    }
-    catalogue.write("bandfilelist.txt", list);
-    DialogDriver driver(catalogue.folder());
-    // Due at every turn the window system has: what it runs there, as it runs the reader's clicks.
-    QTimer due;
-    int ticksDuringTheSearch = 0;
-    QObject::connect(&due, &QTimer::timeout, [&] {
-        if (driver.dialog->isSearchRunning()) {
-            ++ticksDuringTheSearch;
-        }
-    });
-    due.start(0);
-    int ticksAtTheFirstTurn = -1;
-    const DuringYields reader([&](int yieldNumber) {
-        if (yieldNumber == 2) {
-            ticksAtTheFirstTurn = ticksDuringTheSearch;
-        }
-    });
-    driver.search(QStringLiteral("ban"));
-
-    EXPECT_EQ(reader.count(), 250) << "one turn a list line, each sending what was posted before it";
-    EXPECT_GE(ticksAtTheFirstTurn, 1) << "the first turn is the window system's too";
-    EXPECT_EQ(driver.look(), atRest());
-    EXPECT_EQ(driver.viewer.shown.size(), 1u);
 }
 
 // What the window system shows of the dialog against the dialog drawn afresh as it stands.
