@@ -84,6 +84,8 @@ protected:
     }
 
     testing::TempSettings settings;
+    // The searches' kept pages go into a cache of the test's own, gone with it.
+    const testing::ReaderCache cache;
     testing::BundledCatalogue catalogue;
     // Each search's page is kept, and shown under its number.
     int searches = 0;

@@ -8,6 +8,7 @@
 #include "shell/window/findbar.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/testcatalogue.h"
+#include "tests/support/readercache.h"
 #include "tests/support/bundledcatalogue.h"
 #include "tests/support/tempsettings.h"
 #include "tests/support/webwait.h"
@@ -113,6 +114,8 @@ protected:
     }
 
     testing::TempSettings settings;
+    // The searches' kept pages go into a cache of the test's own, gone with it.
+    const testing::ReaderCache cache;
     testing::BundledCatalogue catalogue;
     // Each search's page is kept, and shown under its number.
     int searches = 0;

@@ -4,6 +4,7 @@
 #include "tests/stress/programdriver.h"
 #include "tests/stress/referencesearches.h"
 #include "tests/stress/stresscatalogue.h"
+#include "tests/support/readercache.h"
 #include "tests/support/tempsettings.h"
 
 #include <QPointer>
@@ -90,6 +91,8 @@ private:
     bool verbose_;
     std::mt19937 random_;
     TempSettings settings_;
+    // The searches' kept pages go into a cache of the run's own, gone with it.
+    const ReaderCache cache_;
     StressCatalogue catalogue_;
     ReferenceSearches references_;
     ProgramDriver driver_;
