@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace morvane::bench {
@@ -28,6 +29,8 @@ const QString kResultFrame = QStringLiteral("mainFrame");
 const QString kResultPage = QStringLiteral("result.html");
 const QString kFirstPage = QStringLiteral("welcome.html");
 const QString kStartCaption = QStringLiteral("Start Search");
+// Often enough to see the peak of a page's load, seldom enough to cost the load nothing.
+constexpr std::chrono::milliseconds kMemorySampleInterval(50);
 
 double secondsBetween(WindowSession::Clock::time_point from, WindowSession::Clock::time_point to)
 {
@@ -108,6 +111,32 @@ double WindowSession::sortResultPage()
     return secondsBetween(asked, lit);
 }
 
+std::uint64_t WindowSession::drawingProcessBytes() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(page()->renderProcessPid()));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toULongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+void WindowSession::resetDrawingProcessPeak()
+{
+    peakBytes_ = drawingProcessBytes();
+    sampledAt_ = Clock::now();
+}
+
+void WindowSession::idle(std::chrono::milliseconds pause) const
+{
+    const Clock::time_point until = Clock::now() + pause;
+    waitUntil([until] { return Clock::now() >= until; }, "a pause", pause + limit_);
+}
+
 void WindowSession::showWelcomePage()
 {
     (void)showInMainFrame(kFirstPage, QString());
@@ -132,6 +161,10 @@ void WindowSession::waitUntil(const std::function<bool()>& condition, const std:
 {
     const QDeadlineTimer deadline(limit);
     while (!condition()) {
+        if (Clock::now() - sampledAt_ >= kMemorySampleInterval) {
+            peakBytes_ = std::max(peakBytes_, drawingProcessBytes());
+            sampledAt_ = Clock::now();
+        }
         if (deadline.hasExpired()) {
             throw std::runtime_error("timed out waiting for " + what);
         }

@@ -407,6 +407,7 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
     page_ = new CataloguePage(&profile, view_);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     installResultArrival(page_->scripts());
+    new ResultPageRelease(page_);
     view_->setPage(page_);
     // Until its first page is drawn, the web view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());

@@ -2,10 +2,12 @@
 
 #include "engine/searchrun.h"
 #include "shell/catalogueaddress.h"
+#include "shell/cataloguepage.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -13,6 +15,10 @@
 namespace morvane {
 
 namespace {
+
+// Long enough for the drawing process to hear of the freeze before it hears of the thaw, even
+// while it is busy; short enough that a reader's key or click hardly ever meets the frozen page.
+constexpr int kFrozenMs = 50;
 
 // Where the web view shows the result page, whichever folder the search wrote it to.
 QUrl resultPageUrl()
@@ -42,6 +48,41 @@ void installResultArrival(QWebEngineScriptCollection& scripts)
                               .arg(function,
                                    QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact))));
     scripts.insert(arrival);
+}
+
+ResultPageRelease::ResultPageRelease(CataloguePage* page)
+    : QObject(page),
+      page_(page)
+{
+    connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
+        if (!busy) {
+            handleIdle();
+        }
+    });
+}
+
+void ResultPageRelease::handleIdle()
+{
+    const std::optional<QUrl> content = page_->contentAddress();
+    const bool showsResult = content && content->adjusted(QUrl::RemoveFragment) == resultPageUrl();
+    if (showedResult_ && !showsResult) {
+        freezeForAMoment();
+    }
+    showedResult_ = showsResult;
+}
+
+void ResultPageRelease::freezeForAMoment()
+{
+    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+        return;
+    }
+    const bool visible = page_->isVisible();
+    page_->setVisible(false);
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    QTimer::singleShot(kFrozenMs, this, [this, visible] {
+        page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+        page_->setVisible(visible);
+    });
 }
 
 } // namespace morvane

@@ -29,6 +29,8 @@
         TR: 1, UL: 1
     };
 
+    // The pages are held weakly: a result page runs to millions of nodes, and the drawing process
+    // could not have the memory of one the reader has left back while this state still named it.
     var state = window.__morvaneSearchMarks;
     if (!state) {
         state = window.__morvaneSearchMarks = {
@@ -41,6 +43,16 @@
     var capitals = new RegExp(request.capitals, 'g');
     var fold = function (text) {
         return text.replace(capitals, function (capital) { return request.folds[capital]; });
+    };
+
+    var weakly = function (object) {
+        return object ? new WeakRef(object) : null;
+    };
+    var held = function (reference) {
+        return reference ? reference.deref() : undefined;
+    };
+    var markedPage = function () {
+        return held(state.marked);
     };
 
     var marksOf = function (document) {
@@ -231,7 +243,7 @@
     // Remembers the link the reader follows from the marked page, for the page it leads to.
     var watchFollowing = function (marked) {
         view.addEventListener('click', function (event) {
-            if (state.marked !== marked || !event.isTrusted) {
+            if (markedPage() !== marked || !event.isTrusted) {
                 return;
             }
             var target = event.target;
@@ -251,7 +263,7 @@
     var watchRewrite = function (marked) {
         var root = marked.documentElement;
         new MutationObserver(function (records, observer) {
-            if (state.marked !== marked) {
+            if (markedPage() !== marked) {
                 observer.disconnect();
                 return;
             }
@@ -264,9 +276,9 @@
                     return;
                 }
                 marked.removeEventListener('readystatechange', markNow);
-                if (state.marked === marked) {
+                if (markedPage() === marked) {
                     doc = marked;
-                    state.rewritten = {root: marked.documentElement, answer: markAgain()};
+                    state.rewritten = {root: weakly(marked.documentElement), answer: markAgain()};
                 }
             };
             marked.addEventListener('readystatechange', markNow);
@@ -283,8 +295,8 @@
         if (matches.length > 0) {
             setCurrent(current, -1, !early);
         }
-        state.marked = doc;
-        state.markedRoot = doc.documentElement;
+        state.marked = weakly(doc);
+        state.markedRoot = weakly(doc.documentElement);
         state.followed = null;
         state.rewritten = null;
         watchRewrite(doc);
@@ -301,7 +313,7 @@
     // A script of the page that writes it anew (document.write after it has loaded) keeps the
     // document and replaces all it holds, the marks with it.
     var isRewritten = function () {
-        return state.marked === doc && doc.documentElement !== state.markedRoot && doc.readyState === 'complete';
+        return markedPage() === doc && doc.documentElement !== held(state.markedRoot) && doc.readyState === 'complete';
     };
 
     markAgain = function () {
@@ -313,7 +325,7 @@
     // The answer for a page marked again as its script wrote it, once.
     var rewrittenAnswer = function () {
         var rewritten = state.rewritten;
-        if (!rewritten || state.marked !== doc || rewritten.root !== doc.documentElement) {
+        if (!rewritten || markedPage() !== doc || held(rewritten.root) !== doc.documentElement) {
             return null;
         }
         state.rewritten = null;
@@ -331,22 +343,22 @@
 
     switch (request.operation) {
     case 'expect':
-        state.old = doc;
+        state.old = weakly(doc);
         state.marked = null;
         state.followed = null;
         state.early = null;
         state.markArrived = markArrived;
         return {state: 'wait'};
     case 'result':
-        if (!isNew(state.old)) {
+        if (!isNew(held(state.old))) {
             return {state: 'wait'};
         }
         // Asked again before the answer has come, the page is the one marked.
-        state.old = doc;
+        state.old = weakly(doc);
         state.markArrived = null;
         var early = state.early;
         state.early = null;
-        if (early && early.page === doc && state.marked === doc) {
+        if (early && early.page === doc && markedPage() === doc) {
             var first = marksOfMatch(doc, 0)[0];
             if (first) {
                 bringIntoView(first);
@@ -362,7 +374,7 @@
         if (isRewritten()) {
             return markAgain();
         }
-        if (state.marked && !isNew(state.marked)) {
+        if (markedPage() && !isNew(markedPage())) {
             return {state: 'wait'};
         }
         var followed = state.followed;
@@ -377,20 +389,20 @@
         if (isRewritten()) {
             return markAgain();
         }
-        if (state.marked && doc === state.marked) {
+        if (markedPage() && doc === markedPage()) {
             return {state: 'wait'};
         }
         state.marked = null;
         return {state: 'gone'};
     case 'step':
-        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous, true)) {
+        if (!markedPage() || doc !== markedPage() || !setCurrent(request.index, request.previous, true)) {
             state.marked = null;
             return {state: 'gone'};
         }
         return {state: 'marked', current: request.index};
     case 'clear':
-        if (state.marked) {
-            clear(state.marked);
+        if (markedPage()) {
+            clear(markedPage());
         }
         state.old = null;
         state.marked = null;

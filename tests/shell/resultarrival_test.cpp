@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,65 @@ TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andH
     ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
     EXPECT_FALSE(findBar->isCounting());
+}
+
+// Once the reader has left a result page, its drawing process is given the moment of rest in
+// which it gives the page's memory back; leaving any other page costs no such moment.
+TEST_F(ResultArrivalWindowTest, leavingAResultPage_freezesThePageForAMoment_andShowsItAgainAsItWas)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    clickButton("Home");
+    ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+    ASSERT_TRUE(page()->isVisible());
+
+    QSignalSpy states(page(), &QWebEnginePage::lifecycleStateChanged);
+    clickButton("Home");
+    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testing::waitUntil([&states] { return states.count() >= 2; }, "the page's moment of rest"));
+    using State = QWebEnginePage::LifecycleState;
+    EXPECT_EQ(states.at(0).at(0).value<State>(), State::Frozen);
+    EXPECT_EQ(states.at(1).at(0).value<State>(), State::Active);
+    EXPECT_EQ(page()->lifecycleState(), State::Active);
+    EXPECT_TRUE(page()->isVisible());
+
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+    EXPECT_EQ(states.count(), 2) << "only a result page left costs a moment of rest";
+}
+
+// What the marks keep of the pages they marked names none of them once the reader has left them,
+// so that the drawing process can let them go.
+TEST_F(ResultArrivalWindowTest, theMarksOfAResultPageLeft_holdNoneOfItsNodes)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    auto* findBar = control<FindBar>("fraFind");
+    ASSERT_TRUE(testing::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
+                                   "the result's mark"));
+    // The frameset stays, and with it what the marks keep.
+    window->showResult(web.catalogue.path("welcome.html"), QString());
+    ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
+
+    const QString heldNodes =
+        QStringLiteral("(function () {"
+                       "  var state = window.__morvaneSearchMarks;"
+                       "  var held = [];"
+                       "  Object.keys(state).forEach(function (key) {"
+                       "    var value = state[key];"
+                       "    var inside = value && typeof value === 'object' ? Object.keys(value).map(function (k) {"
+                       "      return value[k]; }) : [];"
+                       "    [value].concat(inside).forEach(function (each) {"
+                       "      if (each && typeof each.nodeType === 'number') { held.push(key); }"
+                       "    });"
+                       "  });"
+                       "  return held.join(' ');"
+                       "})()");
+    EXPECT_EQ(testing::runJs(page(), heldNodes, QWebEngineScript::ApplicationWorld).toString(), QString());
 }
 
 } // namespace
