@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 
 namespace morvane {
 
@@ -19,6 +22,8 @@ namespace {
 // Long enough for the drawing process to hear of the freeze before it hears of the thaw, even
 // while it is busy; short enough that a reader's key or click hardly ever meets the frozen page.
 constexpr int kFrozenMs = 50;
+// A page shown again is drawn anew: until then the view would show its bare ground.
+constexpr int kRedrawMs = 250;
 
 // Where the web view shows the result page, whichever folder the search wrote it to.
 QUrl resultPageUrl()
@@ -30,6 +35,18 @@ QUrl resultPageUrl()
                 + QString::fromUtf8(SearchRun::kResultPage.data(),
                                     static_cast<qsizetype>(SearchRun::kResultPage.size())));
     return url;
+}
+
+// The picture `view` shows now, over it and as large, letting the mouse through to the view.
+QLabel* coverOf(QWebEngineView* view)
+{
+    auto* cover = new QLabel(view);
+    cover->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cover->setPixmap(view->grab());
+    cover->resize(view->size());
+    cover->show();
+    cover->raise();
+    return cover;
 }
 
 } // namespace
@@ -63,8 +80,9 @@ ResultPageRelease::ResultPageRelease(CataloguePage* page)
 
 void ResultPageRelease::handleIdle()
 {
-    const std::optional<QUrl> content = page_->contentAddress();
-    const bool showsResult = content && content->adjusted(QUrl::RemoveFragment) == resultPageUrl();
+    // A result page shown without the frameset is the page itself.
+    const QUrl read = page_->contentAddress().value_or(page_->url());
+    const bool showsResult = read.adjusted(QUrl::RemoveFragment) == resultPageUrl();
     if (showedResult_ && !showsResult) {
         freezeForAMoment();
     }
@@ -77,11 +95,16 @@ void ResultPageRelease::freezeForAMoment()
         return;
     }
     const bool visible = page_->isVisible();
+    QWebEngineView* view = QWebEngineView::forPage(page_);
+    const QPointer<QLabel> cover = visible && view != nullptr ? coverOf(view) : nullptr;
     page_->setVisible(false);
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
-    QTimer::singleShot(kFrozenMs, this, [this, visible] {
+    QTimer::singleShot(kFrozenMs, this, [this, visible, cover] {
         page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
         page_->setVisible(visible);
+        if (cover) {
+            QTimer::singleShot(kRedrawMs, cover, &QObject::deleteLater);
+        }
     });
 }
 

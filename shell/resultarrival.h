@@ -17,7 +17,8 @@ void installResultArrival(QWebEngineScriptCollection& scripts);
 // engine's drawing process keeps what a page it has let go took, for the next page to use, and
 // a result page can take a gigabyte; the process gives it back when its page is frozen. Only a
 // page that is not visible can be frozen, so once the page that showed the result is idle
-// elsewhere, it is hidden and frozen for a moment, and then shown again as it was.
+// elsewhere, it is hidden and frozen for a moment, and then shown again as it was; meanwhile its
+// view shows the picture it showed before.
 class ResultPageRelease final : public QObject {
     Q_OBJECT
 
