@@ -90,6 +90,26 @@
         return null;
     };
 
+    // `needle`, folded, as a pattern that finds it in the text as it stands: each of its letters
+    // stands for itself and for each capital that folds to it (a fold is one letter for one), so
+    // that no text needs folding to be searched.
+    var patternOf = function (needle) {
+        var foldedFrom = {};
+        Object.keys(request.folds).forEach(function (capital) {
+            var small = request.folds[capital];
+            foldedFrom[small] = (foldedFrom[small] || '') + capital;
+        });
+        var escaped = function (text) {
+            return text.replace(/[\\^$.*+?()[\]{}|\-]/g, '\\$&');
+        };
+        var source = '';
+        for (var i = 0; i < needle.length; ++i) {
+            var letter = needle[i];
+            source += foldedFrom[letter] ? '[' + escaped(letter + foldedFrom[letter]) + ']' : escaped(letter);
+        }
+        return new RegExp(source, 'g');
+    };
+
     // The matches of `needle` in the shown text, found run by run: a run is the text the page shows
     // together, with the text nodes it is made of, and only the runs that hold a match are kept. The
     // tree is walked by hand: a result page holds millions of nodes, and a walker that asks a filter
@@ -100,64 +120,77 @@
         if (!root) {
             return matches;
         }
+        var pattern = patternOf(needle);
         // The run being read; its nodes are kept only once it holds a match, since a long page's
         // runs would otherwise take more memory than the engine lets a page have.
-        var run = null;
+        var inRun = false;
         var runBlock = null;
         var runNodes = [];
+        var runStarts = [];
         var runText = '';
         var endRun = function () {
-            if (!run) {
+            if (!inRun) {
                 return;
             }
-            var text = fold(runText);
-            for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) {
-                if (!run.nodes) {
-                    run.nodes = runNodes.slice();
-                }
-                matches.push({run: run, start: at, end: at + needle.length});
+            inRun = false;
+            pattern.lastIndex = 0;
+            var found = pattern.exec(runText);
+            if (!found) {
+                return;
             }
-            run = null;
+            var run = {nodes: runNodes.map(function (node, i) {
+                return {node: node, start: runStarts[i], length: node.data.length};
+            })};
+            for (; found; found = pattern.exec(runText)) {
+                matches.push({run: run, start: found.index, end: found.index + needle.length});
+            }
         };
         var block = BREAKS[root.nodeName] ? root : blockOf(root);
         var outerBlocks = [];
         var node = root.firstChild;
         while (node) {
-            if (node.nodeType === Node.TEXT_NODE) {
-                if (!run || block !== runBlock) {
+            var type = node.nodeType;
+            if (type === Node.TEXT_NODE) {
+                if (!inRun || block !== runBlock) {
                     endRun();
-                    run = {nodes: null};
+                    inRun = true;
                     runBlock = block;
                     runNodes.length = 0;
+                    runStarts.length = 0;
                     runText = '';
                 }
-                runNodes.push({node: node, start: runText.length, length: node.data.length});
+                runNodes.push(node);
+                runStarts.push(runText.length);
                 runText += node.data;
-            } else if (node.nodeType === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
+            } else if (type === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
                 var breaks = BREAKS[node.nodeName] === 1;
                 if (breaks) {
                     endRun();
                 }
-                if (node.firstChild) {
+                var first = node.firstChild;
+                if (first) {
                     outerBlocks.push(block);
                     if (breaks) {
                         block = node;
                     }
-                    node = node.firstChild;
+                    node = first;
                     continue;
                 }
             }
-            while (node !== root && !node.nextSibling) {
+            var next = node.nextSibling;
+            while (!next && node !== root) {
                 node = node.parentNode;
                 if (node !== root) {
                     block = outerBlocks.pop();
+                    next = node.nextSibling;
                 }
             }
-            node = node === root ? null : node.nextSibling;
+            node = next;
         }
         endRun();
         return matches;
     };
+
 
     var wrap = function (document, node, from, to, index) {
         var piece = node;
