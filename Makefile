@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 MORVANE_WERROR ?= OFF
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test package check-package build-clang test-clang bench fuzz fuzz-short test-asan \
+.PHONY: all deps configure build run have-display test package check-package build-clang test-clang bench fuzz fuzz-short test-asan test-tsan \
     format format-check clean
 
 all: build
@@ -22,8 +22,16 @@ configure: $(BUILD_DIR)/build.ninja
 build: deps configure
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-run: build
+run: have-display build
 	$(BUILD_DIR)/morvane
+
+# Without a desktop the window has nowhere to go; said before anything is installed or built.
+have-display:
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
+		echo "make run: there is no display to show the window on (DISPLAY is not set); without a desktop," \
+			"run it in a virtual one: xvfb-run -a make run" >&2; \
+		exit 1; \
+	fi
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure --parallel $(JOBS)
@@ -62,11 +70,13 @@ build-clang: deps
 test-clang: build-clang
 	ctest --test-dir $(CLANG_DIR) --output-on-failure --parallel $(JOBS)
 
-# Search speed against reading the pages once with grep, at catalogue scales 1 and 10, then the
-# same searches in the window (offscreen) against the command line, then the matching helpers'
+# Search speed at catalogue scales 1, 10 and 50: on one thread against reading the pages once with
+# grep, with the search's threads against ripgrep's and against eight threads that only read; then
+# the same searches in the window (offscreen) against the command line, then the matching helpers'
 # throughput, then the time the "Find a band" field takes per keystroke at scale 10; all go to
 # bench/results.md.
 bench: build
+	@scripts/install-deps bench
 	$(BUILD_DIR)/bench/scope_bench --build $(BUILD_DIR) --out bench/results.md
 	$(BUILD_DIR)/bench/window_bench --build $(BUILD_DIR) --out bench/results.md
 	$(BUILD_DIR)/bench/matching_bench --benchmark_out=$(BUILD_DIR)/matching_bench.txt --benchmark_out_format=console
@@ -104,6 +114,17 @@ test-asan: deps
 	ASAN_OPTIONS=$(ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 		ctest --test-dir $(ASAN_DIR) --output-on-failure --parallel $(JOBS)
 
+# The tests of the engine and of morvane-search, which read pages on threads ahead of a search,
+# built with ThreadSanitizer; the window's tests are left to the other builds, which keeps it short.
+TSAN_DIR ?= build-tsan
+TSAN_OPTIONS ?= halt_on_error=1:second_deadlock_stack=1
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=thread \
+		-DMORVANE_WERROR=$(MORVANE_WERROR) -DMORVANE_BUILD_GUI=OFF -DMORVANE_BUILD_BENCHMARKS=OFF
+	cmake --build $(TSAN_DIR) --parallel $(JOBS)
+	TSAN_OPTIONS=$(TSAN_OPTIONS) ctest --test-dir $(TSAN_DIR) --output-on-failure --parallel $(JOBS)
+
 # The layout of every C++ source, as .clang-format gives it; written for clang-format 14, whose
 # output other versions do not quite match.
 CLANG_FORMAT ?= $(shell command -v clang-format-14 || echo clang-format)
@@ -121,4 +142,4 @@ format-check:
 FORCE:
 
 clean:
-	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(PACKAGE_DIR) $(CLANG_DIR) $(FUZZ_DIR) $(ASAN_DIR) $(TSAN_DIR)

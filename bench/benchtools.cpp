@@ -69,6 +69,12 @@ std::string machineDescription()
     return model + ", " + std::to_string(std::thread::hardware_concurrency()) + " cores";
 }
 
+std::string loadAverage()
+{
+    std::string text = readFile("/proc/loadavg");
+    return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
+}
+
 std::string todaysDate()
 {
     const std::time_t now = std::time(nullptr);

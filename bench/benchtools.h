@@ -20,6 +20,9 @@ double median(std::vector<double> values);
 // The processor's model name and the number of cores the benchmark could use.
 std::string machineDescription();
 
+// The system's load averages over 1, 5 and 15 minutes, as it writes them.
+std::string loadAverage();
+
 // Today's date as YYYY-MM-DD.
 std::string todaysDate();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -8,14 +9,15 @@
 #include <optional>
 #include <vector>
 
-class QWebEnginePage;
+namespace morvane {
+class CataloguePage;
+}
 
 namespace morvane::bench {
 
-// Notes every moment a document finishes loading (its load event) in a frame of a web page: a
-// script of the watcher's own, in a script world of its own, reports it on the console, and the
-// watcher catches the report when the program's thread handles it, which is when the window itself
-// can first learn of the load.
+// Notes every moment a document finishes loading (its load event) in a frame of the page, as the
+// page tells it on the program's thread, which is when the window itself can first learn of the
+// load.
 class FrameLoadWatcher final {
 public:
     using Clock = std::chrono::steady_clock;
@@ -26,7 +28,7 @@ public:
         Clock::time_point at;
     };
 
-    explicit FrameLoadWatcher(QWebEnginePage& page);
+    explicit FrameLoadWatcher(CataloguePage& page);
     ~FrameLoadWatcher();
     FrameLoadWatcher(const FrameLoadWatcher&) = delete;
     FrameLoadWatcher& operator=(const FrameLoadWatcher&) = delete;
@@ -38,11 +40,8 @@ public:
     std::optional<Clock::time_point> loadOf(const QString& frameName, const QString& fileName, std::size_t from) const;
 
 private:
-    static void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message);
-
     std::vector<Load> loads_;
-    QtMessageHandler previous_ = nullptr;
-    static FrameLoadWatcher* current_;
+    QMetaObject::Connection watching_;
 };
 
 } // namespace morvane::bench

@@ -1,5 +1,8 @@
-// Times morvane-search on generated catalogues against the cost of reading the same pages once
-// with grep (every byte read once, letter case folded), and measures the search's own peak memory.
+// Times morvane-search on generated catalogues: on one thread (--jobs 1) against reading the same
+// pages once with grep (every byte read once, letter case folded), and with its default threads
+// against ripgrep with its own, which writes what it finds as the search does; against the time
+// eight threads take to read the pages and nothing more, too; and measures the search's own peak
+// memory.
 //
 // scope_bench [--build DIR] [--runs N] [--scales K,...] [--out FILE]
 
@@ -7,14 +10,18 @@
 #include "bench/commandline.h"
 #include "engine/scope.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -28,7 +35,7 @@ using morvane::ScopeKind;
 struct Options {
     std::string buildDir = "build";
     int runs = 5;
-    std::vector<int> scales = {1, 10};
+    std::vector<int> scales = {1, 10, 50};
     std::string out = "bench/results.md";
 };
 
@@ -61,12 +68,46 @@ struct Row {
     std::string text;
     double goal;
     bool streams;
-    double engineSeconds;
+    double engineSeconds; // on one thread
     double floorSeconds;
+    double threadedSeconds; // with the default threads
+    double ripgrepSeconds;
+    double readSeconds; // eight threads reading the pages
     long engineKilobytes;
     long engineMatches;
     long floorLines;
 };
+
+// The threads of the read floor.
+constexpr int kReadThreads = 8;
+
+// The time `threads` threads take to read every page once, each page opened, read whole into a
+// buffer of the thread's own and closed, the pages shared out in turn: the least any reader of them
+// on that many threads pays.
+double readFloorSeconds(const std::vector<std::string>& pages, int threads)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < threads; ++i) {
+        readers.emplace_back([&] {
+            std::vector<char> buffer(1 << 20);
+            for (std::size_t page = next++; page < pages.size(); page = next++) {
+                const int fd = ::open(pages[page].c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0) {
+                    continue;
+                }
+                while (::read(fd, buffer.data(), buffer.size()) > 0) {
+                }
+                ::close(fd);
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // The count morvane-search prints: "N Matches Found".
 long engineMatchCount(const std::string& output)
@@ -100,23 +141,36 @@ Row measure(const Options& options, int scale, const std::string& dataFolder, co
             const ScopeTexts& texts, const std::string& kind, const std::string& text)
 {
     const ScopeInfo& scope = morvane::scopeInfo(texts.scope);
-    const std::vector<std::string> engine = {options.buildDir + "/morvane-search", "--data", dataFolder,
-                                             std::string(scope.command), text};
+    const std::vector<std::string> threaded = {options.buildDir + "/morvane-search", "--data", dataFolder,
+                                               std::string(scope.command), text};
+    std::vector<std::string> engine = threaded;
+    engine.insert(engine.begin() + 1, "--jobs=1");
     std::vector<std::string> floor = {"grep", "-c", "-F", "-i", "--", text};
+    std::vector<std::string> ripgrep = {"rg", "-F", "-i", "--no-heading", "--", text};
     const std::vector<std::string> pages = listedPages(dataFolder, scope);
     floor.insert(floor.end(), pages.begin(), pages.end());
+    ripgrep.insert(ripgrep.end(), pages.begin(), pages.end());
 
     const std::string engineOutput = work + "/engine-output.txt";
     const std::string floorOutput = work + "/floor-output.txt";
-    // One untimed run of each first, so that both find the pages in memory and the result page in
-    // place.
+    const std::string ripgrepOutput = work + "/ripgrep-output.txt";
+    // One untimed run of each first, so that all find the pages in memory and the result page in
+    // place; then each in turn, so that the load of a shared machine falls on all alike.
     (void)runTimed(engine, engineOutput);
+    (void)runTimed(threaded, engineOutput);
     (void)runTimed(floor, floorOutput);
+    (void)runTimed(ripgrep, ripgrepOutput);
     std::vector<double> engineTimes;
     std::vector<double> floorTimes;
+    std::vector<double> threadedTimes;
+    std::vector<double> ripgrepTimes;
+    std::vector<double> readTimes;
     for (int run = 0; run < options.runs; ++run) {
         engineTimes.push_back(runTimed(engine, engineOutput));
         floorTimes.push_back(runTimed(floor, floorOutput));
+        threadedTimes.push_back(runTimed(threaded, engineOutput));
+        ripgrepTimes.push_back(runTimed(ripgrep, ripgrepOutput));
+        readTimes.push_back(readFloorSeconds(pages, kReadThreads));
     }
     return {scale,
             std::string(scope.command),
@@ -126,28 +180,44 @@ Row measure(const Options& options, int scale, const std::string& dataFolder, co
             kind == "rare" ? texts.streamsRare : texts.streamsCommon,
             median(engineTimes),
             median(floorTimes),
-            peakKilobytes(engine, work),
+            median(threadedTimes),
+            median(ripgrepTimes),
+            median(readTimes),
+            peakKilobytes(threaded, work),
             engineMatchCount(readFile(engineOutput)),
             floorLineCount(readFile(floorOutput))};
+}
+
+// "met" or "missed" against `goal`, where the row's scale has one.
+std::string goalMark(const Row& row, double ratio, double goal)
+{
+    if (row.scale < 10) {
+        return "";
+    }
+    return ratio <= goal ? "met" : "missed";
 }
 
 std::string table(const std::vector<Row>& rows)
 {
     std::ostringstream out;
-    out << "| scale | scope | text | matches | floor lines | engine ms | floor ms | engine/floor | goal "
+    out << "| scale | scope | text | matches | floor lines | engine 1 thread ms | grep ms | 1 thread / grep | goal 1.0 "
+           "| engine ms | ripgrep ms | engine / ripgrep | goal 1.0 | 8-thread read ms | engine / read | goal 2.0 "
            "| peak RSS KiB |\n";
-    out << "|---:|---|---|---:|---:|---:|---:|---:|---:|---:|\n";
-    char line[320];
+    out << "|---:|---|---|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|---|---:|\n";
+    char line[480];
     for (const Row& row : rows) {
-        const double ratio = row.engineSeconds / row.floorSeconds;
-        char goal[32] = "";
-        if (row.scale == 10) {
-            std::snprintf(goal, sizeof goal, "%s, %.1f", ratio <= row.goal ? "met" : "missed", row.goal);
-        }
-        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %ld | %ld | %.1f | %.1f | %.2f | %s | %ld |\n",
+        const double againstGrep = row.engineSeconds / row.floorSeconds;
+        const double againstRipgrep = row.threadedSeconds / row.ripgrepSeconds;
+        const double againstRead = row.threadedSeconds / row.readSeconds;
+        const std::string readGoal = row.kind == "rare" && row.scale == 50 ? goalMark(row, againstRead, 2.0) : "";
+        std::snprintf(line, sizeof line,
+                      "| %d | %s | %s \"%s\" | %ld | %ld | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.1f "
+                      "| %.2f | %s | %ld |\n",
                       row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.engineMatches,
-                      row.floorLines, row.engineSeconds * 1000, row.floorSeconds * 1000, ratio, goal,
-                      row.engineKilobytes);
+                      row.floorLines, row.engineSeconds * 1000, row.floorSeconds * 1000, againstGrep,
+                      goalMark(row, againstGrep, 1.0).c_str(), row.threadedSeconds * 1000, row.ripgrepSeconds * 1000,
+                      againstRipgrep, goalMark(row, againstRipgrep, 1.0).c_str(), row.readSeconds * 1000, againstRead,
+                      readGoal.c_str(), row.engineKilobytes);
         out << line;
     }
     return out.str();
@@ -193,7 +263,7 @@ CommandLine commandLineFor(Options& options)
              [&](const std::string& value) { options.buildDir = value; }},
             {"--runs", "N", "timed runs of each search (default 5)",
              [&](const std::string& value) { options.runs = wholeNumber("--runs", value, 1); }},
-            {"--scales", "K,...", "the catalogue scales (default 1,10)",
+            {"--scales", "K,...", "the catalogue scales (default 1,10,50)",
              [&](const std::string& value) { options.scales = wholeNumbers("--scales", value, 1); }},
             {"--out", "FILE", "the results file written (default bench/results.md)",
              [&](const std::string& value) { options.out = value; }},
@@ -211,6 +281,7 @@ int main(int argc, char** argv)
     try {
         setenv("LC_ALL", "C", 1);
         const std::string work = makeWorkFolder("morvane-bench");
+        const std::string loadBefore = loadAverage();
         std::vector<Row> rows;
         for (const int scale : options.scales) {
             const std::string dataFolder = work + "/scale-" + std::to_string(scale);
@@ -230,13 +301,18 @@ int main(int argc, char** argv)
 
         std::ostringstream report;
         report << "# Search speed and memory\n\n"
-               << "Measured " << todaysDate() << " on " << machineDescription() << ".\n"
+               << "Measured " << todaysDate() << " on " << machineDescription() << "; load average " << loadBefore
+               << " before, " << loadAverage() << " after.\n"
                << "Median of " << options.runs << " interleaved runs each, after one untimed run of each. "
-               << "The floor is `LC_ALL=C grep -c -F -i TEXT`"
+               << "On one thread (`morvane-search --jobs=1`) against `LC_ALL=C grep -c -F -i TEXT`"
                << " over the scope's pages in list order: every byte read once, letter case folded. "
+               << "With its default threads against ripgrep with its own, "
+               << "`rg -F -i --no-heading TEXT PAGES > FILE`, which writes the lines it finds as the "
+               << "search writes its page, and against eight threads that only open, read and close "
+               << "each page (the read floor; goal for rare texts at scale 50). "
                << "Matches are the count morvane-search reports; floor lines are the lines grep counts. "
-               << "Peak RSS is morvane-search's own maximum resident set (`/usr/bin/time -f %M`), from one "
-               << "run apart from the timed ones.\n\n"
+               << "Peak RSS is morvane-search's own maximum resident set with its default threads "
+               << "(`/usr/bin/time -f %M`), from one run apart from the timed ones.\n\n"
                << table(rows) << "\n## Peak memory from scale 1 to scale 10\n\n"
                << memoryGrowth(rows);
         std::fputs(report.str().c_str(), stdout);

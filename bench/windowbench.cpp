@@ -41,7 +41,7 @@ using morvane::ScopeInfo;
 using morvane::ScopeKind;
 
 // A search in the window or on the command line may take at most this many times as long.
-constexpr double kGoal = 1.25;
+constexpr double kGoal = 1.1;
 
 struct Options {
     std::string buildDir = "build";
@@ -186,12 +186,6 @@ void printEachWarningOnce(QtMsgType type, const QMessageLogContext& context, con
     }
     printed.insert(message);
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
-std::string loadAverage()
-{
-    std::string text = readFile("/proc/loadavg");
-    return text.substr(0, text.find(' ', text.find(' ', text.find(' ') + 1) + 1));
 }
 
 // One search, as the window and the command line each run it.

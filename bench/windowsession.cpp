@@ -146,7 +146,7 @@ double WindowSession::showInMainFrame(const QString& fileName, const QString& se
 {
     const std::size_t loadsBefore = loads_->loads().size();
     const Clock::time_point asked = Clock::now();
-    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText);
+    program_->browserWindow()->showResult(dataFolder_ + QLatin1Char('/') + fileName, searchText, QString());
     const Clock::time_point loaded = waitForLoad(fileName, loadsBefore, fileName.toStdString());
     return secondsBetween(asked, loaded);
 }
@@ -185,15 +185,16 @@ WindowSession::Clock::time_point WindowSession::waitForLoad(const QString& fileN
 WindowSession::Clock::time_point WindowSession::waitForCount() const
 {
     const auto* findBar = program_->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
-    const auto* shownPage = qobject_cast<const CataloguePage*>(page());
+    const CataloguePage* shownPage = page();
     waitUntil([&] { return !shownPage->isBusy() && !findBar->matchesText().isEmpty() && !findBar->isCounting(); },
               "the find bar's count");
     return Clock::now();
 }
 
-QWebEnginePage* WindowSession::page() const
+CataloguePage* WindowSession::page() const
 {
-    return program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
+    return qobject_cast<CataloguePage*>(
+        program_->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page());
 }
 
 QWidget* WindowSession::dialog() const

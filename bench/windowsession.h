@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-class QWebEnginePage;
 class QWidget;
 
 namespace morvane {
 class Application;
-}
+class CataloguePage;
+} // namespace morvane
 
 namespace morvane::bench {
 
@@ -75,7 +75,7 @@ private:
     Clock::time_point waitForLoad(const QString& fileName, std::size_t from, const std::string& what) const;
     Clock::time_point waitForCount() const;
     double showInMainFrame(const QString& fileName, const QString& searchText);
-    QWebEnginePage* page() const;
+    CataloguePage* page() const;
     QWidget* dialog() const;
     template <class Control>
     Control* dialogControl(const QString& name) const;

@@ -8,6 +8,7 @@
 #include "engine/failure.h"
 #include "engine/jsonlinesprinter.h"
 #include "engine/matchtally.h"
+#include "engine/pagereadahead.h"
 #include "engine/scope.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
@@ -45,7 +46,7 @@ std::string scopeNames()
     return names;
 }
 
-const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"
+const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] [--jobs N] SCOPE TEXT\n"
                                "Searches the catalogue in DIR (default: the folder 'orlentis' beside the program,\n"
                                "else the catalogue installed with it) and writes the result page DIR/result.html.\n"
                                "When DIR cannot be written to, the page goes to\n"
@@ -60,7 +61,11 @@ const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOP
                                "Options:\n"
                                "  --data DIR   search the catalogue in DIR\n"
                                "  --json       print every match and a summary as JSON Lines, not the count\n"
-                               "  --help       show this help and exit\n"
+                               "  --jobs N     read the pages on N threads (default: one per core, at most "
+                             + std::to_string(PageReadahead::kMostThreads)
+                             + ");\n"
+                               "               1 reads them on the search's own thread\n"
+                               "  -h, --help   show this help and exit\n"
                                "  --version    show the version and exit\n"
                                "\n"
                                "With --json, standard output has one JSON object a line, in UTF-8: one for each\n"
@@ -81,19 +86,45 @@ const std::string kUsageText = "Usage: morvane-search [--data DIR] [--json] SCOP
                                "4 other file failure, 5 damaged page line, 6 standard output not written whole\n"
                                "(the result page is written all the same).\n";
 
-// The data folder given in the option itself.
+// The values given in the options themselves.
 constexpr std::string_view kDataPrefix = "--data=";
+constexpr std::string_view kJobsPrefix = "--jobs=";
+
+// More reading threads than this are refused: each holds pages in memory, and none reads faster.
+constexpr int kMostJobs = 64;
 
 struct Arguments {
     std::string dataFolder;
     std::string scope;
     std::string text;
     bool json = false;
+    std::optional<int> jobs;
 };
 
+// A count of reading threads, from 1 to kMostJobs, in decimal digits.
+std::optional<int> jobsOf(std::string_view value)
+{
+    int jobs = 0;
+    if (value.empty() || value.size() > 2) {
+        return std::nullopt;
+    }
+    for (const char digit : value) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        jobs = jobs * 10 + (digit - '0');
+    }
+    if (jobs < 1 || jobs > kMostJobs) {
+        return std::nullopt;
+    }
+    return jobs;
+}
+
+// One line that names what was not understood, and one that tells where to learn what would be.
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "morvane-search: %s\n%s", message.c_str(), kUsageText.c_str());
+    std::fprintf(stderr, "morvane-search: %s\nRun 'morvane-search --help' for the scopes and the options.\n",
+                 message.c_str());
     return kUsage;
 }
 
@@ -109,7 +140,7 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             positional.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "--help") {
+        } else if (arg == "--help" || arg == "-h") {
             std::fputs(kUsageText.c_str(), stdout);
             exitCode = kSuccess;
             return std::nullopt;
@@ -128,6 +159,19 @@ std::optional<Arguments> parseArguments(const std::vector<std::string_view>& arg
             parsed.dataFolder = separate ? args[++i] : arg.substr(kDataPrefix.size());
             if (parsed.dataFolder.empty()) {
                 exitCode = usageError("option '" + std::string(arg) + "' names no folder");
+                return std::nullopt;
+            }
+        } else if (arg == "--jobs" || arg.starts_with(kJobsPrefix)) {
+            const bool separate = arg == "--jobs";
+            if (separate && i + 1 == args.size()) {
+                exitCode = usageError("option '--jobs' needs a number");
+                return std::nullopt;
+            }
+            const std::string_view value = separate ? args[++i] : arg.substr(kJobsPrefix.size());
+            parsed.jobs = jobsOf(value);
+            if (!parsed.jobs) {
+                exitCode = usageError("option '--jobs' takes a number from 1 to " + std::to_string(kMostJobs)
+                                      + ", not '" + std::string(value) + "'");
                 return std::nullopt;
             }
         } else {
@@ -191,7 +235,7 @@ int search(const Arguments& arguments)
 {
     const ScopeInfo* scope = scopeNamed(arguments.scope);
     if (scope == nullptr) {
-        return usageError("unknown scope '" + arguments.scope + "'");
+        return usageError("unknown scope '" + arguments.scope + "' (the scopes are " + scopeNames() + ")");
     }
     std::optional<SearchText> text = encodeSearchText(arguments.text);
     if (!text) {
@@ -209,6 +253,9 @@ int search(const Arguments& arguments)
     SearchRun run(*scope, arguments.dataFolder, std::move(*text), host);
     if (arguments.json) {
         run.alsoPrintTo(json);
+    }
+    if (arguments.jobs) {
+        run.setReadahead(readaheadWith(*arguments.jobs));
     }
     const RunOutcome outcome = run.execute();
     host.endProgressLine();

@@ -1,6 +1,7 @@
 #include "dialog/searchdialog.h"
 
 #include "dialog/besideplacement.h"
+#include "dialog/focusframestyle.h"
 #include "dialog/paintpacer.h"
 #include "dialog/twips.h"
 #include "engine/matchtally.h"
@@ -172,6 +173,7 @@ void SearchDialog::createButton()
 {
     startButton_ = new QPushButton(kStartCaption, this);
     startButton_->setObjectName(QStringLiteral("cmdStartSearch"));
+    startButton_->setStyle(new FocusFrameStyle(startButton_));
     startButton_->setGeometry(rectFromTwips(5880, kButtonTopTwips, 1695, 495));
     connect(startButton_, &QPushButton::clicked, this, &SearchDialog::handleStartSearch);
 }
@@ -183,7 +185,8 @@ void SearchDialog::createScopeFrame()
     scopeFrame_->setGeometry(rectFromTwips(360, 960, 2415, 2175));
     int top = kOptionStepTwips;
     for (const ScopeInfo& scope : kScopes) {
-        auto* option = new QRadioButton(fromEngine(scope.optionCaption), scopeFrame_);
+        // Alt and the caption's first letter choose the option; the five captions begin with five letters.
+        auto* option = new QRadioButton(u'&' + fromEngine(scope.optionCaption), scopeFrame_);
         option->setObjectName(fromEngine(scope.optionName));
         option->setGeometry(rectFromTwips(kOptionStepTwips, top, scope.optionWidth, kOptionHeightTwips));
         scopeOptions_.push_back(option);
@@ -241,7 +244,7 @@ void SearchDialog::createStatusControls()
     percentLabel_ = createStatusLabel(QStringLiteral("lblComplete"), kNoPercent, rectFromTwips(3000, 1800, 615, 255));
     matchCountLabel_ = createStatusLabel(QStringLiteral("lblResult"), QStringLiteral("0 Matches found"),
                                          rectFromTwips(3000, 2280, 2535, 375));
-    statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_}, PaintPacer::kFrame, this);
+    statusPaints_ = new PaintPacer({matchCountLabel_, progressBar_, percentLabel_}, PaintPacer::kFrame, this);
 }
 
 void SearchDialog::arrangeTabOrder()
@@ -376,16 +379,16 @@ void SearchDialog::runSearch(const ScopeInfo& scope)
     runs_.push_back(ActiveRun{&run});
     const RunOutcome outcome = run.execute();
     // Still the innermost run, so that its end closes its own files and no other's.
-    handleRunEnd(outcome);
+    handleRunEnd(outcome, scope);
     runs_.pop_back();
     unloadWhenIdle();
 }
 
-void SearchDialog::handleRunEnd(const RunOutcome& outcome)
+void SearchDialog::handleRunEnd(const RunOutcome& outcome, const ScopeInfo& scope)
 {
     switch (outcome.end) {
     case RunEnd::Completed:
-        runFinishingStep(outcome.resultPage);
+        runFinishingStep(outcome.resultPage, scope);
         break;
     case RunEnd::Cancelled:
         runResetPath();
@@ -406,10 +409,11 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome)
 
 // The page is where the run wrote it: in the catalogue folder, or in the reader's own result folder
 // when the reader may not write into the catalogue folder.
-void SearchDialog::runFinishingStep(const std::string& resultPage)
+void SearchDialog::runFinishingStep(const std::string& resultPage, const ScopeInfo& scope)
 {
     closeEveryOpenFile();
-    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString);
+    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString,
+                       fromEngine(scope.command));
     // A control whose paints are held would leave its last picture on the screen as it is hidden.
     statusPaints_->stop();
     statusLabel_->hide();
@@ -508,15 +512,17 @@ void SearchDialog::matchCounted(std::int64_t count)
     uncountedMatches_ = count;
 }
 
+// Drawn at most once a display frame, like the count and the bar: under X a paint of its own
+// after each page waited on the window system, for longer than the search itself.
 void SearchDialog::showPercent(const QString& text)
 {
-    // The label drawn after each page: the same words where it is already shown are the same pixels.
+    // The same words where the label is already shown are the same pixels.
     if (!percentLabel_->isHidden() && percentLabel_->text() == text) {
         return;
     }
+    statusPaints_->changing(percentLabel_);
     percentLabel_->setText(text);
     percentLabel_->show();
-    percentLabel_->repaint();
 }
 
 void SearchDialog::showCountedMatches()

@@ -84,8 +84,8 @@ private:
     void setButtonCancels(bool cancels);
     const ScopeInfo& chosenScope() const;
     void runSearch(const ScopeInfo& scope);
-    void handleRunEnd(const RunOutcome& outcome);
-    void runFinishingStep(const std::string& resultPage);
+    void handleRunEnd(const RunOutcome& outcome, const ScopeInfo& scope);
+    void runFinishingStep(const std::string& resultPage, const ScopeInfo& scope);
     void reportFailure(const Failure& failure);
     void runResetPath(const std::optional<QString>& failureMessage = std::nullopt);
     void showPercent(const QString& text);

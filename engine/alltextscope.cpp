@@ -25,8 +25,9 @@ void SectionMatch::listFields(FieldSink& fields) const
 AllTextScope::AllTextScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
-      section_(kAnchor, kHeading),
-      markers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_}
+      section_({kAnchor, kHeading, kAnchorCut, kHeadingCut}),
+      markers_{&section_.anchorMarker(), &section_.headingMarker(), &searchText_},
+      cuts_{section_.anchorCut(), section_.headingCut()}
 {
 }
 
@@ -41,6 +42,23 @@ void AllTextScope::startPage(std::string_view listLine)
 {
     section_.startPage(listLine);
     inSection_ = false;
+}
+
+void AllTextScope::restart()
+{
+    section_.restart();
+    inSection_ = false;
+    headingMatched_ = false;
+}
+
+void AllTextScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const AllTextScope&>(ahead);
+    section_.takeOver(other.section_);
+    inSection_ = other.inSection_;
+    if (other.section_.headingOnPage()) {
+        headingMatched_ = other.headingMatched_;
+    }
 }
 
 LineVerdict AllTextScope::examine(const PageLine& line)

@@ -35,9 +35,16 @@ public:
     LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
+    std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // Only the section outlives a page.
+    bool standsNew() const override { return true; }
+    bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker { kAnchor, kHeading, kSearchText, kMarkerCount };
+    enum Cut { kAnchorCut, kHeadingCut, kCutCount };
 
     Printer& printer_;
     Needle searchText_;
@@ -45,6 +52,7 @@ private:
     // of its own goes on using them.
     SectionTracker section_;
     std::array<const Needle*, kMarkerCount> markers_;
+    std::array<MarkerCut, kCutCount> cuts_;
     bool inSection_ = false;
     // Whether the last heading line read held the search text; it stays so for the section's later
     // matches, until the next heading line.

@@ -41,6 +41,9 @@ public:
     LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override { return NeedleSet{1} << kEntry; }
+    // A page leaves nothing to the next.
+    bool standsNew() const override { return true; }
+    bool reportsOnItsPage() const override { return true; }
 
 private:
     // Only entry lines count. The other markers tell whether cleaning can change the entry (where

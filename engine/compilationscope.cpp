@@ -85,7 +85,8 @@ CompilationScope::CompilationScope(const SearchText& text, Printer& printer)
       titleEnd_(kTitleEnd),
       linkItem_(kLinkItem),
       boldItem_(kBoldItem),
-      markers_{&titleMarker_, &searchText_}
+      markers_{&titleMarker_, &searchText_},
+      cuts_{MarkerCut{kTitle, 0, &titleEnd_}}
 {
 }
 
@@ -93,17 +94,37 @@ void CompilationScope::startPage(std::string_view listLine)
 {
     pageLink_ = kPageFolder;
     pageLink_ += listLine;
+    titleOnPage_ = false;
+}
+
+void CompilationScope::restart()
+{
+    pageLink_.clear();
+    title_.clear();
+    titleListed_ = false;
+    titleOnPage_ = false;
+}
+
+void CompilationScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const CompilationScope&>(ahead);
+    pageLink_ = other.pageLink_;
+    if (other.titleOnPage_) {
+        title_ = other.title_;
+        titleListed_ = other.titleListed_;
+    }
 }
 
 LineVerdict CompilationScope::examine(const PageLine& line)
 {
     if (line.holds(kTitle)) {
-        const std::optional<std::string_view> title = cut(line, kTitle, titleMarker_, 0, titleEnd_);
+        const std::optional<std::string_view> title = line.cut(kTitleCut);
         if (!title) {
             return LineFault{kTitleEnd};
         }
         title_ = *title;
         titleListed_ = false;
+        titleOnPage_ = true;
     }
     if (!line.holds(kSearchText)) {
         return std::nullopt;

@@ -45,9 +45,16 @@ public:
     std::span<const Needle* const> markers() const override { return markers_; }
     // A title line or a match: nothing else changes anything.
     NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
+    std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // The last title outlives a page, and is taken over from one that has a title.
+    bool standsNew() const override { return true; }
+    bool reportsOnItsPage() const override { return titleOnPage_; }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker { kTitle, kSearchText, kMarkerCount };
+    enum Cut { kTitleCut, kCutCount };
 
     CompilationMatch matchIn(std::string_view line) const;
 
@@ -58,10 +65,12 @@ private:
     Needle linkItem_;
     Needle boldItem_;
     std::array<const Needle*, kMarkerCount> markers_;
+    std::array<MarkerCut, kCutCount> cuts_;
     std::string pageLink_;
     // Cut from the last title line read, and kept across pages.
     std::string title_;
     bool titleListed_ = false;
+    bool titleOnPage_ = false;
 };
 
 } // namespace morvane

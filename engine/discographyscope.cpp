@@ -45,6 +45,20 @@ void DiscographyMatch::listFields(FieldSink& fields) const
     fields.text("record_type", recordType);
 }
 
+void DiscographyScope::KeptText::keepOwnCopy()
+{
+    if (view_.data() != own_.data()) {
+        own_ = view_;
+        view_ = own_;
+    }
+}
+
+void DiscographyScope::KeptText::copy(const KeptText& other)
+{
+    own_ = other.view_;
+    view_ = own_;
+}
+
 DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
     : printer_(printer),
       searchText_(text.match),
@@ -53,11 +67,12 @@ DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
       cellEnd_("<"),
       rowEnd_("</TR>"),
       tableEnd_("</table"),
+      captionStart_{Needle("<B>")},
       // A bold title cell is a table's caption row, never a record's title.
-      cells_{{{Needle("<TD WIDTH=300>"), kTitleCell, {Needle("<B>")}, true},
-              {Needle("<TD WIDTH=250>"), kLabelCell, {}, true},
-              {Needle("<TD>"), kYearCell, {}, false}}},
-      section_(kAnchor, kHeading),
+      cells_{{{Needle("<TD WIDTH=300>"), kTitleCell, kTitleCut, kCaptionRow, true},
+              {Needle("<TD WIDTH=250>"), kLabelCell, kLabelCut, std::nullopt, true},
+              {Needle("<TD>"), kYearCell, kYearCut, std::nullopt, false}}},
+      section_({kAnchor, kHeading, kAnchorCut, kHeadingCut}),
       markers_{&section_.anchorMarker(),
                &section_.headingMarker(),
                &recordTypeCell_,
@@ -66,7 +81,16 @@ DiscographyScope::DiscographyScope(const SearchText& text, Printer& printer)
                &cells_[kYear].marker,
                &rowEnd_,
                &tableEnd_,
-               &searchText_}
+               &searchText_},
+      // A row's first cell, from its last occurrence up to its closing tag. It is never searched,
+      // and a cell without its closing tag breaks nothing: the value runs to the line's end.
+      cuts_{section_.anchorCut(),
+            section_.headingCut(),
+            MarkerCut{kRecordTypeCell, 0, &cellEnd_, MarkerCut::End::FirstClosingOrLine},
+            MarkerCut{kTitleCell, 0, &cellEnd_},
+            MarkerCut{kLabelCell, 0, &cellEnd_},
+            MarkerCut{kYearCell, 0, &cellEnd_}},
+      followers_{MarkerFollowers{kRecordTypeCell, recordTypeNames_}, MarkerFollowers{kTitleCell, captionStart_}}
 {
 }
 
@@ -98,12 +122,12 @@ LineVerdict DiscographyScope::examine(const PageLine& line)
         return fault;
     }
     // Inside a table, a row's opening cell only names its record type.
-    if (!inDiscography_ && holdsFollowedBy(line, kRecordTypeCell, recordTypeCell_, recordTypeNames_)) {
+    if (!inDiscography_ && line.holds(kRecordTypeCell) && line.followed(kOpensTable)) {
         inDiscography_ = true;
     }
     if (inDiscography_) {
         if (line.holds(kRecordTypeCell)) {
-            takeRecordType(line);
+            recordType_.take(*line.cut(kRecordTypeCut));
         }
         if (LineVerdict fault = examineRecordRow(line)) {
             return fault;
@@ -123,11 +147,11 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
         if (!takesCell(line, cell)) {
             continue;
         }
-        const auto value = cut(line, cell.index, cell.marker, 0, cellEnd_);
+        const auto value = line.cut(cell.cut);
         if (!value) {
             return LineFault{cellEnd_.text()};
         }
-        cell.value = *value;
+        cell.value.take(*value);
         if (cell.searched && line.holds(kSearchText)) {
             rowMatch_ = true;
         }
@@ -138,18 +162,44 @@ LineVerdict DiscographyScope::examineRecordRow(const PageLine& line)
     return std::nullopt;
 }
 
-// The row's first cell, from its last occurrence up to its closing tag. It is never searched, and
-// a cell without its closing tag breaks nothing: the value runs to the line's end.
-void DiscographyScope::takeRecordType(const PageLine& line)
-{
-    const std::string_view rest = line.raw().substr(line.lastAt(kRecordTypeCell) + recordTypeCell_.size());
-    recordType_ = rest.substr(0, rest.find('<'));
-}
-
 bool DiscographyScope::takesCell(const PageLine& line, const Cell& cell) const
 {
-    return line.holds(cell.index)
-        && (cell.unlessFollowedBy.empty() || !holdsFollowedBy(line, cell.index, cell.marker, cell.unlessFollowedBy));
+    return line.holds(cell.index) && !(cell.unlessFollowed && line.followed(*cell.unlessFollowed));
+}
+
+// Outside a table, with no row's mark and no cell kept, only the section outlives a page.
+bool DiscographyScope::standsNew() const
+{
+    return !inDiscography_ && !rowMatch_ && recordType_.empty()
+        && std::all_of(cells_.begin(), cells_.end(), [](const Cell& cell) { return cell.value.empty(); });
+}
+
+void DiscographyScope::restart()
+{
+    section_.restart();
+    inDiscography_ = false;
+    rowMatch_ = false;
+    clearRecord();
+}
+
+void DiscographyScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const DiscographyScope&>(ahead);
+    section_.takeOver(other.section_);
+    inDiscography_ = other.inDiscography_;
+    rowMatch_ = other.rowMatch_;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i].value.copy(other.cells_[i].value);
+    }
+    recordType_.copy(other.recordType_);
+}
+
+void DiscographyScope::endPage()
+{
+    for (Cell& cell : cells_) {
+        cell.value.keepOwnCopy();
+    }
+    recordType_.keepOwnCopy();
 }
 
 bool DiscographyScope::rowComplete() const
@@ -161,10 +211,10 @@ void DiscographyScope::list()
 {
     printer_.matchFound(DiscographyMatch{.link = section_.link(),
                                          .band = section_.heading(),
-                                         .title = cells_[kTitle].value,
-                                         .label = cells_[kLabel].value,
-                                         .year = cells_[kYear].value,
-                                         .recordType = recordType_});
+                                         .title = cells_[kTitle].value.view(),
+                                         .label = cells_[kLabel].value.view(),
+                                         .year = cells_[kYear].value.view(),
+                                         .recordType = recordType_.view()});
     clearRecord();
     rowMatch_ = false;
 }

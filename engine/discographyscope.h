@@ -6,6 +6,7 @@
 #include "engine/sectiontracker.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
+    std::span<const MarkerCut> cuts() const override { return cuts_; }
+    std::span<const MarkerFollowers> followers() const override { return followers_; }
+    void endPage() override;
+    bool standsNew() const override;
+    bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker {
@@ -54,18 +62,36 @@ private:
         kSearchText,
         kMarkerCount
     };
+    enum Cut { kAnchorCut, kHeadingCut, kRecordTypeCut, kTitleCut, kLabelCut, kYearCut, kCutCount };
+    enum FollowerTest { kOpensTable, kCaptionRow, kFollowerTestCount };
+
+    // A text kept from the lines of a page: the page's own bytes while the page is examined, and a
+    // copy of its own once the page's bytes go (most are replaced before that).
+    class KeptText {
+    public:
+        std::string_view view() const { return view_; }
+        bool empty() const { return view_.empty(); }
+        void take(std::string_view text) { view_ = text; }
+        void clear() { view_ = {}; }
+        void keepOwnCopy();
+        void copy(const KeptText& other);
+
+    private:
+        std::string_view view_;
+        std::string own_;
+    };
 
     // A cell line of a record row, and what was last cut from one.
     struct Cell {
         Needle marker;
         Marker index;
-        std::vector<Needle> unlessFollowedBy; // a line holding the marker followed by one of these is not taken
-        bool searched;                        // whether the search text counts in this cell's line
-        std::string value{};
+        Cut cut;
+        std::optional<FollowerTest> unlessFollowed; // a line holding the marker that passes this test is not taken
+        bool searched;                              // whether the search text counts in this cell's line
+        KeptText value{};
     };
 
     LineVerdict examineRecordRow(const PageLine& line);
-    void takeRecordType(const PageLine& line);
     bool takesCell(const PageLine& line, const Cell& cell) const;
     bool rowComplete() const;
     void list();
@@ -78,12 +104,15 @@ private:
     Needle cellEnd_;
     Needle rowEnd_;
     Needle tableEnd_;
-    std::array<Cell, 3> cells_; // title, label, year
+    std::vector<Needle> captionStart_; // a bold title cell is a table's caption row
+    std::array<Cell, 3> cells_;        // title, label, year
     SectionTracker section_;
     std::array<const Needle*, kMarkerCount> markers_;
+    std::array<MarkerCut, kCutCount> cuts_;
+    std::array<MarkerFollowers, kFollowerTestCount> followers_;
     bool inDiscography_ = false;
     bool rowMatch_ = false;
-    std::string recordType_; // of the row being read, kept with its cells' values
+    KeptText recordType_; // of the row being read, kept with its cells' values
 };
 
 } // namespace morvane

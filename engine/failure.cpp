@@ -39,6 +39,9 @@ public:
             return "it is a symbolic link that leads to no file";
         case FileRefusal::TooLargeReaderFile:
             return "it is larger than " + std::to_string(kLargestReaderFile >> 20) + " MiB";
+        case FileRefusal::SecondName:
+            return "it is a hard link (the same file has another name too, which may lie outside the catalogue "
+                   "folder)";
         }
         return "it cannot be used";
     }
@@ -141,12 +144,19 @@ std::string describeWriteRefused(const Failure& failure, std::string_view dataFo
     return words;
 }
 
-std::string describeFileFailure(const Failure& failure)
+std::string describeFileFailure(const Failure& failure, std::string_view dataFolder)
 {
     const char* verb = failure.access == FileAccess::Write ? "Cannot write " : "Cannot read ";
     const std::string name = failure.file.empty()
                                ? std::string("the catalogue folder itself (an empty line in the file list)")
                                : quoted(failure.file);
+    // A file named as the catalogue names it, in the catalogue folder itself: the folder that is not
+    // there is the catalogue's, which the reader gave or the program chose, and is named. A folder
+    // in the catalogue is in the file's name already.
+    const bool inTheCatalogueFolder = failure.file.find('/') == std::string::npos;
+    if (failure.cause == std::errc::no_such_file_or_directory && inTheCatalogueFolder && !dataFolder.empty()) {
+        return verb + name + ": its folder " + quoted(inCodePage(dataFolder)) + " does not exist.";
+    }
     return verb + name + ": " + describeCause(failure.cause) + ".";
 }
 
@@ -193,6 +203,10 @@ std::string describeCause(const std::error_code& cause)
         return "the disk is full";
     case EROFS:
         return "the file system is read-only";
+    case EXDEV:
+        // Files are opened only inside the catalogue folder, and this is the system's answer for
+        // a name that leads out of it.
+        return "it lies outside the catalogue folder";
     case ENOMEM:
         return "there is not enough memory";
     default:
@@ -212,11 +226,12 @@ std::string describeFailure(const Failure& failure, std::string_view dataFolder)
     case FailureKind::ReadPastEnd:
         return "There is a problem with a file. Please reinstall program";
     case FailureKind::OtherFileFailure:
-        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder) : describeFileFailure(failure);
+        return isWriteRefused(failure) ? describeWriteRefused(failure, dataFolder)
+                                       : describeFileFailure(failure, dataFolder);
     case FailureKind::MalformedLine:
         return describeMalformedLine(failure);
     }
-    return describeFileFailure(failure);
+    return describeFileFailure(failure, dataFolder);
 }
 
 } // namespace morvane

@@ -36,6 +36,7 @@ enum class FileRefusal {
     OthersFile,         // a file of the reader's own, as its name says, that another user owns
     LinkToNothing,      // a link to a file of the reader's own that leads to no file
     TooLargeReaderFile, // a file of the reader's own larger than kLargestReaderFile
+    SecondName,         // a catalogue file that has another name too, which may lie outside the catalogue
 };
 
 // A page or a file list larger than this is refused before any of it is read.

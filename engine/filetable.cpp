@@ -20,6 +20,11 @@ bool folderExists(const std::string& path)
     return std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ignored);
 }
 
+std::string pathIn(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + name;
+}
+
 Failure openFailure(const std::string& name, const std::string& path, FileAccess access, std::error_code cause)
 {
     if (cause == std::errc::no_such_file_or_directory && folderExists(path)) {
@@ -33,7 +38,56 @@ Failure alreadyOpen(const std::string& name, FileAccess access)
     return Failure{.kind = FailureKind::FileAlreadyOpen, .file = name, .access = access};
 }
 
+// The file `name` of the data folder for reading, confined to the folder. An empty name, which
+// an empty list line makes, names the folder itself.
+Expected<SystemFile, std::error_code> openInFolder(const SystemFolder& folder, const std::string& name)
+{
+    return SystemFile::openInside(folder, name.empty() ? std::string(".") : name);
+}
+
+struct WholeFile {
+    FileIdentity identity;
+    std::size_t size;
+};
+
+// The file `name` of the data folder, read whole into `buffer` unless `isOpen` tells it is open
+// already.
+template <class IsOpen>
+Expected<WholeFile> readWhole(const SystemFolder& folder, const std::string& dataFolder, const std::string& name,
+                              const IsOpen& isOpen, std::string& buffer)
+{
+    auto opened = openInFolder(folder, name);
+    if (!opened) {
+        return openFailure(name, pathIn(dataFolder, name), FileAccess::Read, opened.failure());
+    }
+    if (isOpen(opened->identity())) {
+        return alreadyOpen(name, FileAccess::Read);
+    }
+    const auto size = opened->readAll(buffer, kLargestReadFile);
+    if (!size) {
+        return fileFailure(name, FileAccess::Read, size.failure());
+    }
+    return WholeFile{opened->identity(), *size};
+}
+
 } // namespace
+
+Expected<std::size_t> PageReading::read(const std::string& name, std::string& buffer) const
+{
+    const auto isOpen = [&](const FileIdentity& identity) {
+        return std::find(open_.begin(), open_.end(), identity) != open_.end();
+    };
+    auto read = readWhole(folder_, dataFolder_, name, isOpen, buffer);
+    if (!read) {
+        return read.failure();
+    }
+    return read->size;
+}
+
+std::optional<std::uint64_t> PageReading::plainFileSize(const std::string& name) const
+{
+    return folder_.plainFileSize(name.empty() ? std::string(".") : name);
+}
 
 FileTable::FileTable(std::string dataFolder)
     : dataFolder_(std::move(dataFolder))
@@ -45,11 +99,6 @@ FileTable::~FileTable()
     (void)closeAll();
 }
 
-std::string FileTable::pathOf(const std::string& name) const
-{
-    return dataFolder_ + "/" + name;
-}
-
 bool FileTable::isOpen(const FileIdentity& identity) const
 {
     return std::any_of(entries_.begin(), entries_.end(),
@@ -58,25 +107,33 @@ bool FileTable::isOpen(const FileIdentity& identity) const
 
 Expected<InputFile*> FileTable::openForReading(const std::string& name)
 {
-    const std::string path = pathOf(name);
-    auto opened = SystemFile::openForReading(path);
-    if (!opened) {
-        return openFailure(name, path, FileAccess::Read, opened.failure());
-    }
-    SystemFile& file = *opened;
-    if (isOpen(file.identity())) {
-        return alreadyOpen(name, FileAccess::Read);
+    if (!folder_) {
+        auto folder = SystemFolder::open(dataFolder_);
+        if (!folder) {
+            return openFailure(name, pathIn(dataFolder_, name), FileAccess::Read, folder.failure());
+        }
+        folder_.emplace(std::move(*folder));
     }
     std::string buffer = std::move(spareBuffer_);
-    const auto size = file.readAll(buffer, kLargestReadFile);
-    if (!size) {
+    const auto read = readWhole(
+        *folder_, dataFolder_, name, [&](const FileIdentity& identity) { return isOpen(identity); }, buffer);
+    if (!read) {
         spareBuffer_ = std::move(buffer);
-        return fileFailure(name, FileAccess::Read, size.failure());
+        return read.failure();
     }
-    auto input = std::make_unique<InputFile>(name, std::move(buffer), *size);
+    auto input = std::make_unique<InputFile>(name, std::move(buffer), read->size);
     InputFile* handle = input.get();
-    entries_.push_back(Entry{file.identity(), name, std::move(input)});
+    entries_.push_back(Entry{read->identity, name, std::move(input)});
     return handle;
+}
+
+PageReading FileTable::pageReading() const
+{
+    std::vector<FileIdentity> open;
+    for (const Entry& entry : entries_) {
+        open.push_back(entry.identity);
+    }
+    return PageReading(*folder_, dataFolder_, std::move(open));
 }
 
 Expected<OutputFile*> FileTable::openForWriting(const ResultFolder& folder, const std::string& name)
@@ -109,7 +166,7 @@ Expected<OutputFile*> FileTable::openForWriting(const std::string& name)
 {
     const auto folder = ResultFolder::catalogue(dataFolder_);
     if (!folder) {
-        return openFailure(name, pathOf(name), FileAccess::Write, folder.failure());
+        return openFailure(name, pathIn(dataFolder_, name), FileAccess::Write, folder.failure());
     }
     return openForWriting(*folder, name);
 }

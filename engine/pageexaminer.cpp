@@ -2,39 +2,124 @@
 
 #include "engine/linesplitter.h"
 
+#include <bit>
+
 namespace morvane {
 
-PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk)
-    : rule_(rule),
-      markers_(rule.markers())
+void FoundLines::clear(bool withFacts)
 {
-    if (walk == LineWalk::TriggerLines && !markers_.empty() && HitLines::canWalk(markers_)) {
-        hitLines_.emplace(markers_);
+    lines_.clear();
+    lastAt_.clear();
+    cuts_.clear();
+    withFacts_ = withFacts;
+}
+
+void FoundLines::add(const HitLines::Line& line, std::string_view page, const LineFactRules& rules)
+{
+    Line& added = lines_.emplace_back(Line{line.start, line.end, line.held, 0, lastAt_.size(), cuts_.size()});
+    // The facts are all a rule takes from the last occurrences.
+    if (!withFacts_) {
+        for (NeedleSet held = line.held; held != 0; held &= held - 1) {
+            lastAt_.push_back(line.lastAt[std::countr_zero(held)]);
+        }
+        return;
+    }
+    const LineFacts facts =
+        morvane::factsOf(page.substr(line.start, line.end - line.start), line.held, line.lastAt, rules);
+    added.followed = facts.followed;
+    for (std::size_t i = 0; i < rules.cuts.size(); ++i) {
+        if (((line.held >> rules.cuts[i].marker) & 1u) != 0) {
+            cuts_.push_back(facts.cuts[i]);
+        }
     }
 }
 
-Status PageExaminer::examine(std::string_view listLine, const std::string& name, std::string_view contents)
+void FoundLines::lastAtOf(const Line& line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const
 {
-    rule_.startPage(listLine);
-    return hitLines_ ? examineTriggerLines(name, contents) : examineEveryLine(name, contents);
+    std::size_t from = line.lastAtFrom;
+    for (NeedleSet held = line.held; held != 0; held &= held - 1) {
+        lastAt[static_cast<std::size_t>(std::countr_zero(held))] = lastAt_[from++];
+    }
 }
 
-Status PageExaminer::examineTriggerLines(const std::string& name, std::string_view page)
+LineFacts FoundLines::factsOf(const Line& line, const LineFactRules& rules) const
 {
-    hitLines_->reset(page);
+    LineFacts facts;
+    facts.followed = line.followed;
+    std::size_t from = line.cutsFrom;
+    for (std::size_t i = 0; i < rules.cuts.size(); ++i) {
+        if (((line.held >> rules.cuts[i].marker) & 1u) != 0) {
+            facts.cuts[i] = cuts_[from++];
+        }
+    }
+    return facts;
+}
+
+LineFinder::LineFinder(const LineFactRules& rules, bool withFacts)
+    : rules_(rules),
+      withFacts_(withFacts),
+      hitLines_(rules.markers)
+{
+}
+
+void LineFinder::find(std::string_view page, FoundLines& found)
+{
+    found.clear(withFacts_);
+    hitLines_.reset(page);
+    for (std::span<const HitLines::Line> lines = hitLines_.nextLines(); !lines.empty(); lines = hitLines_.nextLines()) {
+        for (const HitLines::Line& line : lines) {
+            found.add(line, page, rules_);
+        }
+    }
+}
+
+PageExaminer::PageExaminer(ScopeRule& rule, LineWalk walk)
+    : rule_(rule),
+      markers_(rule.markers()),
+      factRules_(rule.factRules()),
+      walksFoundLines_(walk == LineWalk::TriggerLines && !markers_.empty() && HitLines::canWalk(markers_))
+{
+}
+
+std::optional<LineFactRules> PageExaminer::linesToFind() const
+{
+    if (!walksFoundLines_) {
+        return std::nullopt;
+    }
+    return factRules_;
+}
+
+Status PageExaminer::examine(std::string_view listLine, const std::string& name, std::string_view contents,
+                             const FoundLines& found)
+{
+    rule_.startPage(listLine);
+    Status status = walksFoundLines_ ? examineFoundLines(name, contents, found) : examineEveryLine(name, contents);
+    rule_.endPage();
+    return status;
+}
+
+// The facts of a line are found for the lines the rule is shown only, unless they were found with
+// the lines, on another thread.
+Status PageExaminer::examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found)
+{
     // The triggers change only when the rule has examined a line.
     NeedleSet triggers = rule_.triggers();
-    for (std::span<const HitLines::Line> lines = hitLines_->nextLines(); !lines.empty();
-         lines = hitLines_->nextLines()) {
-        for (const HitLines::Line& line : lines) {
-            if ((line.held & triggers) == 0) {
-                continue;
-            }
-            if (Status status = examineLine(name, page, line.start, line.end, line.held, line.lastAt)) {
-                return status;
-            }
-            triggers = rule_.triggers();
+    std::array<std::size_t, kMaxNeedleSet> lastAt{};
+    for (const FoundLines::Line& line : found.lines()) {
+        if ((line.held & triggers) == 0) {
+            continue;
         }
+        LineFacts facts;
+        if (found.haveFacts()) {
+            facts = found.factsOf(line, factRules_);
+        } else {
+            found.lastAtOf(line, lastAt);
+            facts = factsOf(page.substr(line.start, line.end - line.start), line.held, lastAt.data(), factRules_);
+        }
+        if (Status status = examineLine(name, page, line.start, line.end, line.held, facts)) {
+            return status;
+        }
+        triggers = rule_.triggers();
     }
     return std::nullopt;
 }
@@ -47,7 +132,8 @@ Status PageExaminer::examineEveryLine(const std::string& name, std::string_view 
         const std::string_view line = lines.next();
         std::array<std::size_t, kMaxNeedleSet> lastAt{};
         const NeedleSet held = markersIn(line, lastAt);
-        if (Status status = examineLine(name, page, start, start + line.size(), held, lastAt.data())) {
+        const LineFacts facts = factsOf(line, held, lastAt.data(), factRules_);
+        if (Status status = examineLine(name, page, start, start + line.size(), held, facts)) {
             return status;
         }
     }
@@ -55,9 +141,9 @@ Status PageExaminer::examineEveryLine(const std::string& name, std::string_view 
 }
 
 Status PageExaminer::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
-                                 NeedleSet held, const std::size_t* lastAt)
+                                 NeedleSet held, const LineFacts& facts)
 {
-    const PageLine line(page.substr(start, end - start), held, lastAt);
+    const PageLine line(page.substr(start, end - start), held, facts);
     if (const LineVerdict fault = rule_.examine(line)) {
         return malformedLine(name, page, start, *fault);
     }

@@ -5,10 +5,12 @@
 #include "engine/scoperule.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -18,28 +20,82 @@ enum class LineWalk {
     EveryLine,    // every line, its markers looked for in it alone: the same ending, the slow way
 };
 
+// The lines of one page that hold at least one of a rule's markers, in page order, each with the
+// markers it holds, where their last occurrences start and, when they were found with it, its
+// facts: what a walk across the page finds, kept so that the rule can be shown them later, on
+// another thread.
+class FoundLines final {
+public:
+    struct Line {
+        std::size_t start;
+        std::size_t end; // one past the line's last byte
+        NeedleSet held;
+        std::uint32_t followed; // the facts' follower tests
+        std::size_t lastAtFrom; // where the line's last occurrences start in lastAt_, by marker held, without facts
+        std::size_t cutsFrom;   // where its cuts start in cuts_, by cut of a marker held
+    };
+
+    void clear(bool withFacts);
+    void add(const HitLines::Line& line, std::string_view page, const LineFactRules& rules);
+
+    std::span<const Line> lines() const { return lines_; }
+    bool haveFacts() const { return withFacts_; }
+    // Where the last occurrences of the markers `line` holds start, by marker, into `lastAt`, unless
+    // haveFacts().
+    void lastAtOf(const Line& line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;
+    // The facts found with `line`, by `rules`, when haveFacts().
+    LineFacts factsOf(const Line& line, const LineFactRules& rules) const;
+
+private:
+    std::vector<Line> lines_;
+    std::vector<std::size_t> lastAt_;  // for each line, one entry per marker it holds, in marker order
+    std::vector<LineFacts::Cut> cuts_; // for each line, one entry per cut of a marker it holds
+    bool withFacts_ = false;
+};
+
+// Finds the lines of pages that hold a rule's markers, on any thread, with their facts when asked:
+// each thread has a finder of its own, and the rule's markers, cuts and follower tests must
+// outlive it.
+class LineFinder final {
+public:
+    LineFinder(const LineFactRules& rules, bool withFacts);
+
+    void find(std::string_view page, FoundLines& found);
+
+private:
+    LineFactRules rules_;
+    bool withFacts_;
+    HitLines hitLines_;
+};
+
 // Shows a scope's rule the lines of one page after another, each line with the rule's markers it
 // holds. A rule without markers is shown every line, whatever the walk.
 class PageExaminer final {
 public:
     PageExaminer(ScopeRule& rule, LineWalk walk);
 
+    // The rules of the lines to be found across each page before it is examined; none when the
+    // examiner looks for the markers in every line itself.
+    std::optional<LineFactRules> linesToFind() const;
+
     // The page `contents`, listed as `listLine` and opened as `name`, which a malformed line's
-    // failure names.
-    Status examine(std::string_view listLine, const std::string& name, std::string_view contents);
+    // failure names; `found` holds its lines found for linesToFind(), when there are any.
+    Status examine(std::string_view listLine, const std::string& name, std::string_view contents,
+                   const FoundLines& found);
 
 private:
-    Status examineTriggerLines(const std::string& name, std::string_view page);
+    Status examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found);
     Status examineEveryLine(const std::string& name, std::string_view page);
     Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
-                       NeedleSet held, const std::size_t* lastAt);
+                       NeedleSet held, const LineFacts& facts);
     static Failure malformedLine(const std::string& name, std::string_view page, std::size_t start,
                                  const LineFault& fault);
     NeedleSet markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;
 
     ScopeRule& rule_;
     std::span<const Needle* const> markers_;
-    std::optional<HitLines> hitLines_; // for the trigger lines, when the rule has markers a walk can find
+    LineFactRules factRules_;
+    bool walksFoundLines_;
 };
 
 } // namespace morvane

@@ -68,14 +68,16 @@ PersonnelScope::PersonnelScope(const SearchText& text, Printer& printer)
       instrumentCell_("<TD WIDTH=150>"),
       cellEnd_("<"),
       tableEnd_("</table"),
-      section_(kAnchor, kHeading),
+      section_({kAnchor, kHeading, kAnchorCut, kHeadingCut}),
       markers_{&section_.anchorMarker(),
                &section_.headingMarker(),
                &nameCell_,
                &instrumentCell_,
                &tableEnd_,
                &searchText_,
-               &header_}
+               &header_},
+      cuts_{section_.anchorCut(), section_.headingCut(), MarkerCut{kNameCell, 0, &cellEnd_},
+            MarkerCut{kInstrumentCell, 0, &cellEnd_}}
 {
 }
 
@@ -98,6 +100,24 @@ NeedleSet PersonnelScope::triggers() const
 void PersonnelScope::startPage(std::string_view listLine)
 {
     section_.startPage(listLine);
+}
+
+void PersonnelScope::restart()
+{
+    section_.restart();
+    inPersonnel_ = false;
+    namePending_ = false;
+    pendingName_.clear();
+    heading_.clear();
+}
+
+void PersonnelScope::takeOver(const ScopeRule& ahead)
+{
+    const auto& other = static_cast<const PersonnelScope&>(ahead);
+    section_.takeOver(other.section_);
+    inPersonnel_ = other.inPersonnel_;
+    namePending_ = other.namePending_;
+    pendingName_ = other.pendingName_;
 }
 
 LineVerdict PersonnelScope::examine(const PageLine& line)
@@ -127,7 +147,7 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
         // Seen inside a personnel table is enough to spare the page its apology, match or not.
         printer_.textSeen();
         if (line.holds(kNameCell)) {
-            const auto name = cut(line, kNameCell, nameCell_, 0, cellEnd_);
+            const auto name = line.cut(kNameCut);
             if (!name) {
                 return LineFault{cellEnd_.text()};
             }
@@ -136,7 +156,7 @@ LineVerdict PersonnelScope::examinePersonnelRow(const PageLine& line)
         }
     }
     if (namePending_ && line.holds(kInstrumentCell)) {
-        const auto instrument = cut(line, kInstrumentCell, instrumentCell_, 0, cellEnd_);
+        const auto instrument = line.cut(kInstrumentCut);
         if (!instrument) {
             return LineFault{cellEnd_.text()};
         }

@@ -40,9 +40,16 @@ public:
     LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
+    std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // Outside a personnel table and with no name waiting, only the section outlives a page.
+    bool standsNew() const override { return !inPersonnel_ && !namePending_; }
+    bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
+    void takeOver(const ScopeRule& ahead) override;
+    void restart() override;
 
 private:
     enum Marker { kAnchor, kHeading, kNameCell, kInstrumentCell, kTableEnd, kSearchText, kHeader, kMarkerCount };
+    enum Cut { kAnchorCut, kHeadingCut, kNameCut, kInstrumentCut, kCutCount };
 
     LineVerdict examinePersonnelRow(const PageLine& line);
     void record(std::string_view instrument);
@@ -56,6 +63,7 @@ private:
     Needle tableEnd_;
     SectionTracker section_;
     std::array<const Needle*, kMarkerCount> markers_;
+    std::array<MarkerCut, kCutCount> cuts_;
     bool inPersonnel_ = false;
     bool namePending_ = false;
     std::string pendingName_;

@@ -1,5 +1,6 @@
 #include "engine/scoperule.h"
 
+#include "engine/failure.h"
 #include "engine/textcase.h"
 
 #include <algorithm>
@@ -11,11 +12,13 @@ bool contains(const PageLine& line, const Needle& needle)
     return contains(line.raw(), needle);
 }
 
-// The marker, which the line holds, with a follower right after it somewhere.
-bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
+namespace {
+
+// Whether the marker, which the line holds and whose last occurrence starts at `last`, stands
+// right before one of `followers` somewhere.
+bool followedSomewhere(std::string_view text, std::size_t last, const Needle& markerText,
                        std::span<const Needle> followers)
 {
-    const std::string_view text = line.raw();
     const auto followed = [&](std::size_t at) {
         const std::size_t after = at + markerText.size();
         return after < text.size() && std::any_of(followers.begin(), followers.end(), [&](const Needle& follower) {
@@ -25,7 +28,6 @@ bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& m
                        && follower.standsAt(text, after);
                });
     };
-    const std::size_t last = line.lastAt(marker);
     if (followed(last)) {
         return true;
     }
@@ -39,10 +41,46 @@ bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& m
     return false;
 }
 
-std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
-                                    std::size_t skip, const Needle& closing)
+static_assert(kLargestReadFile < LineFacts::Cut::kMissing);
+
+LineFacts::Cut cutOf(std::size_t start, std::size_t size)
 {
-    return cutAt(line.raw(), line.lastAt(marker) + markerText.size() + skip, closing);
+    return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(size)};
+}
+
+LineFacts::Cut cutFrom(std::string_view text, std::size_t start, const MarkerCut& cut)
+{
+    if (cut.end == MarkerCut::End::FirstClosingOrLine) {
+        const std::size_t from = std::min(start, text.size());
+        const std::size_t closing = cut.closing->findIn(text, from);
+        return cutOf(from, (closing == kNotFound ? text.size() : closing) - from);
+    }
+    const std::optional<std::string_view> value = cutAt(text, start, *cut.closing);
+    if (!value) {
+        return {};
+    }
+    return cutOf(static_cast<std::size_t>(value->data() - text.data()), value->size());
+}
+
+} // namespace
+
+LineFacts factsOf(std::string_view line, NeedleSet held, const std::size_t* lastAt, const LineFactRules& rules)
+{
+    LineFacts facts;
+    for (std::size_t i = 0; i < rules.cuts.size(); ++i) {
+        const MarkerCut& cut = rules.cuts[i];
+        if (((held >> cut.marker) & 1u) != 0) {
+            facts.cuts[i] = cutFrom(line, lastAt[cut.marker] + rules.markers[cut.marker]->size() + cut.skip, cut);
+        }
+    }
+    for (std::size_t i = 0; i < rules.followers.size(); ++i) {
+        const MarkerFollowers& test = rules.followers[i];
+        if (((held >> test.marker) & 1u) != 0
+            && followedSomewhere(line, lastAt[test.marker], *rules.markers[test.marker], test.followers)) {
+            facts.followed |= std::uint32_t{1} << i;
+        }
+    }
+    return facts;
 }
 
 } // namespace morvane

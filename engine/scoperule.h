@@ -3,23 +3,72 @@
 #include "engine/hitlines.h"
 #include "engine/matcher.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
 namespace morvane {
 
+// A text a rule cuts from every line that holds one of its markers, from the marker's last
+// occurrence: found with the line, before the rule sees it and perhaps on another thread, so that
+// the rule need not read the line again (PageLine::cut).
+struct MarkerCut {
+    enum class End {
+        LastClosing,        // up to the last occurrence of `closing` after it; none when it is missing
+        FirstClosingOrLine, // up to the first occurrence of `closing` after it, else the line's end
+    };
+
+    std::size_t marker;
+    std::size_t skip; // characters after the marker's end where the cut starts
+    const Needle* closing;
+    End end = End::LastClosing;
+};
+
+// Whether one of a rule's markers stands, somewhere in a line, right before one of `followers`
+// (none empty): found with the line, as its cuts are (PageLine::followed).
+struct MarkerFollowers {
+    std::size_t marker;
+    std::span<const Needle> followers;
+};
+
+inline constexpr std::size_t kMaxLineCuts = 8;
+inline constexpr std::size_t kMaxLineFollowers = 8;
+
+// What is found of a line for its rule besides its markers, by the number of each cut and of each
+// follower test among the rule's; only those of the markers the line holds count.
+struct LineFacts {
+    // Offsets in a line: a page, and so a line, is smaller than the largest of them.
+    struct Cut {
+        static constexpr std::uint32_t kMissing = UINT32_MAX;
+        std::uint32_t start = 0;
+        std::uint32_t size = kMissing; // kMissing: the closing text is missing
+    };
+    std::array<Cut, kMaxLineCuts> cuts{};
+    std::uint32_t followed = 0; // bit k: the follower test k holds
+};
+
+// The rule's cuts and follower tests, with its markers: what finding a line's facts needs.
+struct LineFactRules {
+    std::span<const Needle* const> markers;
+    std::span<const MarkerCut> cuts;
+    std::span<const MarkerFollowers> followers;
+};
+
+// The facts of the line `line`, which holds the markers `held`, whose last occurrences start at
+// `lastAt` (by marker), by `rules`.
+LineFacts factsOf(std::string_view line, NeedleSet held, const std::size_t* lastAt, const LineFactRules& rules);
+
 // One line of a catalogue page as a rule sees it: its bytes, which of the rule's markers it holds
-// (most lines are settled by their markers alone), and where their last occurrences start.
+// (most lines are settled by their markers alone), and what was cut from it and found in it.
 class PageLine final {
 public:
-    // `lastAt`, by marker: where the marker's last occurrence starts, from the line's start; only
-    // the entries of the markers held count.
-    PageLine(std::string_view raw, NeedleSet held, const std::size_t* lastAt)
+    PageLine(std::string_view raw, NeedleSet held, const LineFacts& facts)
         : raw_(raw),
           held_(held),
-          lastAt_(lastAt)
+          facts_(facts)
     {
     }
 
@@ -28,35 +77,29 @@ public:
     // Whether the line holds the rule's marker number `marker`, ignoring letter case.
     bool holds(std::size_t marker) const { return ((held_ >> marker) & 1u) != 0; }
 
-    // Where the last occurrence of the marker number `marker`, which the line holds, starts.
-    std::size_t lastAt(std::size_t marker) const { return lastAt_[marker]; }
+    // The rule's cut number `cut`, from a line that holds its marker; none when the closing text
+    // it ends at is missing.
+    std::optional<std::string_view> cut(std::size_t cut) const
+    {
+        const LineFacts::Cut& found = facts_.cuts[cut];
+        if (found.size == LineFacts::Cut::kMissing) {
+            return std::nullopt;
+        }
+        return raw_.substr(found.start, found.size);
+    }
+
+    // Whether the rule's follower test number `test` holds in the line.
+    bool followed(std::size_t test) const { return ((facts_.followed >> test) & 1u) != 0; }
 
 private:
     std::string_view raw_;
     NeedleSet held_;
-    const std::size_t* lastAt_;
+    const LineFacts& facts_;
 };
 
 // Does the line hold `needle` anywhere, ignoring letter case? For texts that are not among the
 // rule's markers.
 bool contains(const PageLine& line, const Needle& needle);
-
-// Whether the line holds the rule's marker number `marker`, `markerText`, with one of `followers`
-// (none empty) right after it somewhere: a marker text followed by another text, as a cell followed by its
-// first words. The marker's last occurrence, which the line knows, settles most lines.
-bool followedSomewhere(const PageLine& line, std::size_t marker, const Needle& markerText,
-                       std::span<const Needle> followers);
-inline bool holdsFollowedBy(const PageLine& line, std::size_t marker, const Needle& markerText,
-                            std::span<const Needle> followers)
-{
-    // Inline, as most lines a rule is shown do not hold the marker.
-    return line.holds(marker) && followedSomewhere(line, marker, markerText, followers);
-}
-
-// The cut of the page-line rules (matcher.h) from the rule's marker number `marker`, `markerText`,
-// which the line holds: its last occurrence is known, so only the closing text is looked for.
-std::optional<std::string_view> cut(const PageLine& line, std::size_t marker, const Needle& markerText,
-                                    std::size_t skip, const Needle& closing);
 
 // A page line that breaks the markup: a marker without the closing text that must follow it.
 struct LineFault {
@@ -87,6 +130,32 @@ public:
     // least one: the rule is shown only such lines. Asked again before every line, as what matters
     // changes with the rule's state (inside a table or outside it).
     virtual NeedleSet triggers() const { return 0; }
+
+    // What the rule cuts from and tests in the lines it is shown, at most kMaxLineCuts and
+    // kMaxLineFollowers, each of a marker of its own.
+    virtual std::span<const MarkerCut> cuts() const { return {}; }
+    virtual std::span<const MarkerFollowers> followers() const { return {}; }
+
+    // The page's lines are all shown: what the rule keeps of them must be its own from now on, as
+    // the page's bytes go.
+    virtual void endPage() {}
+
+    // The markers, cuts and follower tests, for finding lines' facts.
+    LineFactRules factRules() const { return {markers(), cuts(), followers()}; }
+
+    // A page may be examined ahead of the run by another rule of the same scope and text, started
+    // in a new rule's state, which reports to a printer of its own. When that rule finds no fault
+    // and everything it reported depended on the page alone (reportsOnItsPage, asked at each
+    // report), and the run's rule stands as a new one does (standsNew) when it reaches the page,
+    // the run's rule has the same reports made again and takes the state the page left the other
+    // in (takeOver), in place of examining the page. All a rule's state is then either the same as
+    // in a new rule, or taken over where the page sets it (the last band section, the last title),
+    // or kept as it was where the page does not, which only a report can have read.
+    virtual bool standsNew() const { return false; }
+    virtual bool reportsOnItsPage() const { return false; }
+    virtual void takeOver(const ScopeRule& ahead) { (void)ahead; }
+    // Puts the rule back in the state of a new one, for the next page examined ahead.
+    virtual void restart() {}
 };
 
 } // namespace morvane

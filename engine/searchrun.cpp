@@ -76,10 +76,13 @@ RunOutcome SearchRun::run()
     resultPage_ = folder->pathOf(page);
     resultPageIsReadersOwn_ = folder->isReadersOwn();
     ResultPagePrinter& printer = printer_.emplace(scope_, text_, *result_, host_);
-    std::optional<PrinterPair> bothPrinters;
-    Printer& reportedTo = alsoPrinter_ ? bothPrinters.emplace(printer, *alsoPrinter_) : static_cast<Printer&>(printer);
-    const std::unique_ptr<ScopeRule> rule = scope_.makeRule(text_, reportedTo);
-    PageExaminer examiner(*rule, lineWalk_);
+    Printer& reportedTo = alsoPrinter_ ? bothPrinters_.emplace(printer, *alsoPrinter_) : static_cast<Printer&>(printer);
+    reportedTo_ = &reportedTo;
+    rule_ = scope_.makeRule(text_, reportedTo);
+    PageExaminer examiner(*rule_, lineWalk_);
+    const PageReading& reading = reading_.emplace(files_.pageReading());
+    const NewRule newRule = [this](Printer& printer) { return scope_.makeRule(text_, printer); };
+    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), examiner.linesToFind(), newRule, readahead_);
 
     printer.printHead();
     host_.started();
@@ -96,6 +99,7 @@ RunOutcome SearchRun::run()
 
 void SearchRun::closeAllFiles()
 {
+    stopReading();
     result_ = nullptr;
     (void)files_.closeAll();
 }
@@ -142,14 +146,26 @@ Expected<RunEnd> SearchRun::searchListedPages(InputFile& list, PageExaminer& exa
 
 Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
 {
-    const std::string name = std::string(scope_.pageFolder) + std::string(listLine);
-    auto page = files_.openForReading(name);
-    if (!page) {
-        return page.failure();
+    const ListedPage& page = pages_->next();
+    if (page.failure) {
+        return page.failure;
     }
-    Status status = examiner.examine(listLine, name, (*page)->contents());
-    files_.close(*page);
-    return status;
+    // A page examined ahead by a rule that stood as this one does now: its reports are made
+    // again, in order, and its rule's state taken over.
+    if (page.examinedAhead && rule_->standsNew()) {
+        page.reportedAhead->reportTo(*reportedTo_);
+        rule_->takeOver(*page.examinedAhead);
+        return std::nullopt;
+    }
+    return examiner.examine(listLine, page.name, page.contents, page.found);
+}
+
+// The reading threads end before the files they read from are closed; what they read ahead is
+// thrown away.
+void SearchRun::stopReading()
+{
+    pages_.reset();
+    reading_.reset();
 }
 
 // Every end closes the run's files and lets go of the rows its printer kept, which matters most
@@ -157,7 +173,10 @@ Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
 // fail. The rule, which reports to the printer, is not shown another line.
 RunOutcome SearchRun::ended(RunEnd end, Status failure)
 {
+    stopReading();
     const std::int64_t matches = printer_ ? printer_->matches() : 0;
+    reportedTo_ = nullptr;
+    bothPrinters_.reset();
     printer_.reset();
     result_ = nullptr;
     Status closing = files_.closeAll();

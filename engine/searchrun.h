@@ -1,14 +1,18 @@
 #pragma once
 
 #include "engine/failure.h"
+#include "engine/printerpair.h"
 #include "engine/filetable.h"
 #include "engine/pageexaminer.h"
+#include "engine/pagereadahead.h"
 #include "engine/resultpageprinter.h"
 #include "engine/scope.h"
+#include "engine/scoperule.h"
 #include "engine/searchhost.h"
 #include "engine/searchtext.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +41,9 @@ struct RunOutcome {
 // One search over the pages of a file list: opens the list and the result page, has the scope's
 // printer write the page's head, shows every listed page to the scope's rule, which reports its
 // matches to the printer, has the printer write the rest, and tells the host what it does as it goes.
+// The pages are read, and their marked lines found, by threads ahead of the run; the run itself
+// goes through the list on the thread that executes it, in list order, and ends exactly as it
+// would if it read every page itself when it reached it.
 class SearchRun final {
 public:
     SearchRun(const ScopeInfo& scope, std::string dataFolder, SearchText text, SearchHost& host);
@@ -44,6 +51,8 @@ public:
 
     // TriggerLines unless set otherwise before execute().
     void setLineWalk(LineWalk walk) { lineWalk_ = walk; }
+    // defaultReadahead() unless set otherwise before execute().
+    void setReadahead(const Readahead& readahead) { readahead_ = readahead; }
     // Every match goes to `printer` as well, after the result page's printer has it; set before
     // execute(). What `printer` does with it leaves the page as it is.
     void alsoPrintTo(Printer& printer) { alsoPrinter_ = &printer; }
@@ -61,18 +70,27 @@ private:
     RunOutcome run();
     Expected<RunEnd> searchListedPages(InputFile& list, PageExaminer& examiner);
     Status searchPage(std::string_view listLine, PageExaminer& examiner);
+    void stopReading();
     RunOutcome ended(RunEnd end, Status failure);
 
     const ScopeInfo& scope_;
     SearchText text_;
     SearchHost& host_;
     LineWalk lineWalk_ = LineWalk::TriggerLines;
+    Readahead readahead_ = defaultReadahead();
     Printer* alsoPrinter_ = nullptr;
     FileTable files_;
     OutputFile* result_ = nullptr;
     std::string resultPage_;
     bool resultPageIsReadersOwn_ = false;
     std::optional<ResultPagePrinter> printer_; // from the opening of the result page to the run's end
+    std::optional<PrinterPair> bothPrinters_;
+    Printer* reportedTo_ = nullptr; // the rule's printer: the page's, or both
+
+    // The rule's markers are read by the reading threads, which end before the rule does.
+    std::unique_ptr<ScopeRule> rule_;
+    std::optional<PageReading> reading_;
+    std::optional<PageReadahead> pages_; // from the first page to the run's end
 };
 
 } // namespace morvane

@@ -19,8 +19,9 @@ namespace morvane {
 namespace {
 
 // Opened without waiting, so that a pipe, a device or a file system that would block cannot hold
-// the search before it has even seen what the file is; reads and writes of the plain file that is
-// accepted wait as usual.
+// the search before it has even seen what the file is. The flag stays on the plain file that is
+// accepted: the system ignores it for plain files, and a file system that would answer "try again"
+// instead has it taken off at that first answer (see waitFromNowOn), which saves two calls a page.
 constexpr int kOpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 // A folder is held only to be named in the calls made inside it; nothing is read from it.
@@ -243,11 +244,26 @@ std::error_code whyNotReplaced(const struct stat& info)
     return {};
 }
 
+// A plain file, once taken, is read and written waiting as usual: a file system that does not
+// ignore the flag the file was opened with for plain files has it taken off when it first asks to
+// be tried again. False when the flag cannot be taken off.
+bool waitFromNowOn(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// Whether a call that failed with the system's last error may be made again.
+bool mayTryAgain(int fd)
+{
+    return errno == EINTR || (errno == EAGAIN && waitFromNowOn(fd));
+}
+
 std::error_code writeWhole(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno != EINTR) {
+        if (n < 0 && !mayTryAgain(fd)) {
             return lastSystemError();
         }
         if (n > 0) {
@@ -433,6 +449,15 @@ std::error_code SystemFolder::replaceOwnFile(const std::string& name, std::strin
     return replaceInFolder(folder->descriptor_, target->substr(slash + 1), bytes);
 }
 
+std::optional<std::uint64_t> SystemFolder::plainFileSize(const std::string& name) const
+{
+    struct stat info {};
+    if (holdsNul(name) || ::fstatat(descriptor_, name.c_str(), &info, AT_NO_AUTOMOUNT) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 Expected<SystemFile, std::error_code> SystemFile::openForReading(const std::string& path)
 {
     return open(AT_FDCWD, path, O_RDONLY, Links::Follow);
@@ -446,11 +471,17 @@ Expected<SystemFile, std::error_code> SystemFile::openInside(const SystemFolder&
     }
     const Opened fd = openBeneath(folder.descriptor_, path, confinement);
     if (!fd) {
-        return fd.failure();
+        return whyNotOpened(folder.descriptor_, path, fd.failure(), true);
     }
     auto accepted = opened(SystemFile(*fd));
     if (accepted && accepted->size() > kLargestReadFile) {
         return make_error_code(FileRefusal::TooLarge);
+    }
+    // A file with a second name may be any file of the reader's, linked in where an archive was
+    // unpacked; a file whose only name is the one inside the folder is the folder's own, as every
+    // file of a plain copy is.
+    if (accepted && accepted->links_ > 1) {
+        return make_error_code(FileRefusal::SecondName);
     }
     return accepted;
 }
@@ -479,15 +510,11 @@ Expected<SystemFile, std::error_code> SystemFile::open(int folder, const std::st
     return opened(std::move(file));
 }
 
-// A file just opened, judged by what it is; once taken, it is read and written waiting as usual.
+// A file just opened, judged by what it is.
 Expected<SystemFile, std::error_code> SystemFile::opened(SystemFile file)
 {
     if (const std::error_code refused = file.examine()) {
         return refused;
-    }
-    const int flags = ::fcntl(file.descriptor_, F_GETFL);
-    if (flags < 0 || ::fcntl(file.descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return lastSystemError();
     }
     return file;
 }
@@ -559,7 +586,7 @@ Expected<std::size_t, std::error_code> SystemFile::read(char* into, std::size_t 
         if (n >= 0) {
             return static_cast<std::size_t>(n);
         }
-        if (errno != EINTR) {
+        if (!mayTryAgain(descriptor_)) {
             return lastSystemError();
         }
     }

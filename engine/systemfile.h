@@ -53,6 +53,11 @@ public:
     // to none.
     std::optional<FileIdentity> identityOf(const std::string& name) const;
 
+    // The size of the plain file `name` in the folder leads to, links followed, as a look that
+    // opens nothing tells; none when it leads to anything else or nowhere: before a file is opened
+    // where opening anything else would be noticed.
+    std::optional<std::uint64_t> plainFileSize(const std::string& name) const;
+
     // Makes `bytes` the whole of the file `name` of the reader's own in the folder: they are
     // written into a new file beside it, which then takes its name, so that an end midway leaves
     // the old file as it was; the new file keeps the old one's permissions. A symbolic link is
@@ -79,16 +84,19 @@ public:
     // or, where the kernel cannot (before Linux 5.6), by the real path of what it led to.
     enum class Confinement { Kernel, RealPath };
 
-    // A page or a file list. A link is followed; anything but a plain file is refused (a folder,
-    // a device, a named pipe, a socket), and the open does not wait, not even for a pipe's writer.
+    // A file for reading by its path, such as a file of the reader's own. A link is followed;
+    // anything but a plain file is refused (a folder, a device, a named pipe, a socket), and the
+    // open does not wait, not even for a pipe's writer.
     static Expected<SystemFile, std::error_code> openForReading(const std::string& path);
 
     // A file of `folder` for reading, by a path inside it, as the pages are served to the web
-    // view: nothing outside the folder is ever reached, whatever links the folder holds or however
-    // its folders are swapped for links meanwhile (a path that leads out is cross_device_link).
-    // As with openForReading(), only a plain file is taken, and only one of at most
-    // kLargestReadFile bytes. Kernel confinement falls back to the real path where the kernel
-    // does not know it.
+    // view and searched: nothing outside the folder is ever reached, whatever links the folder
+    // holds or however its folders are swapped for links meanwhile (a path that leads out is
+    // cross_device_link). A link inside is followed; anything but a plain file is refused (a
+    // folder, a device, a named pipe, a socket), and the open does not wait, not even for a pipe's
+    // writer; only a file of at most kLargestReadFile bytes is taken, and only one with no other
+    // name than the one in the folder: a hard link's other name may lie anywhere. Kernel
+    // confinement falls back to the real path where the kernel does not know it.
     static Expected<SystemFile, std::error_code> openInside(const SystemFolder& folder, const std::string& path,
                                                             Confinement confinement = Confinement::Kernel);
 

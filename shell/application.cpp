@@ -3,17 +3,21 @@
 #include "dialog/searchdialog.h"
 #include "shell/browserwindow.h"
 #include "shell/cataloguefolder.h"
+#include "shell/darkpages.h"
+#include "shell/desktopappearance.h"
 #include "shell/mainwindow.h"
 #include "shell/profilesetup.h"
 #include "shell/shellpictures.h"
 #include "shell/splashwindow.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 #include <QWebEngineProfile>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace morvane {
@@ -22,6 +26,9 @@ Application::Application(const QString& dataFolder)
     : addresses_(dataFolder),
       schemeHandler_(addresses_),
       profile_(std::make_unique<QWebEngineProfile>()),
+      darkPages_(std::make_unique<DarkPages>([] {
+          return desktopPrefersDark(QDBusConnection::sessionBus(), QApplication::palette());
+      })),
       mainWindow_(std::make_unique<MainWindow>(windows_))
 {
     setUpCatalogueProfile(*profile_, schemeHandler_);
@@ -67,7 +74,8 @@ void Application::start()
 
     browser_ =
         new BrowserWindow(*profile_, addresses_,
-                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }});
+                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }},
+                          *darkPages_);
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
     windows_.add(browser_);
@@ -102,10 +110,50 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
             splash_->raise();
         }
     }
-    if (event->type() == QEvent::KeyPress && splash_) {
-        endSplash();
+    if (endSplashByKey(watched, event)) {
+        return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A key first comes as a shortcut's question, then as its press, unless the question was a
+// shortcut's. One pressed in the browser window, or on the splash, sends the splash away and is
+// kept from both, doing nothing more; with a modifier held, that is the modifier's own press, and
+// the shortcut it goes with works. One the reader types into another window (the Search dialog
+// opened meanwhile) sends the splash away too, and is typed there.
+bool Application::endSplashByKey(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (splash_ && splash_->isVisible()) {
+        const bool underTheSplash = isUnderTheSplash(watched);
+        if (underTheSplash && type == QEvent::ShortcutOverride) {
+            keyThatEndedTheSplash_ = key;
+            event->accept();
+        }
+        endSplash();
+        return underTheSplash;
+    }
+    if (type == QEvent::KeyPress && keyThatEndedTheSplash_) {
+        const bool same = *keyThatEndedTheSplash_ == key;
+        keyThatEndedTheSplash_.reset();
+        stopFollowingTheSplash();
+        return same;
+    }
+    return false;
+}
+
+bool Application::isUnderTheSplash(const QObject* receiver) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    const QObject* window = widget != nullptr ? widget->window() : receiver;
+    const auto isWindowOf = [window](const QWidget* shown) {
+        return shown != nullptr && (window == shown || window == shown->windowHandle());
+    };
+    return isWindowOf(browser_) || isWindowOf(splash_);
 }
 
 void Application::placeSplash()
@@ -113,11 +161,16 @@ void Application::placeSplash()
     // Centred on the inside of the browser window as the desktop placed it; before the desktop has
     // mapped it, on the place it will take, or the middle of the screen when the desktop is to choose.
     QRect over = browser_->geometry();
+    const QRect screen = browser_->screen()->availableGeometry();
     const bool mapped = browser_->windowHandle() != nullptr && browser_->windowHandle()->isExposed();
     if (!mapped && !browser_->testAttribute(Qt::WA_Moved)) {
-        over = browser_->screen()->availableGeometry();
+        over = screen;
     }
-    splash_->move(over.center() - splash_->rect().center());
+    // A window narrower than the splash at the screen's edge would leave part of it off the screen.
+    const QPoint centred = over.center() - splash_->rect().center();
+    splash_->move(
+        std::clamp(centred.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - splash_->width())),
+        std::clamp(centred.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - splash_->height())));
 }
 
 void Application::reportWhatTheCatalogueLacks()
@@ -147,7 +200,10 @@ void Application::openSearch()
 
 void Application::endSplash()
 {
-    stopFollowingTheSplash();
+    // The filter still has to keep the press of the key that sent the splash away.
+    if (!keyThatEndedTheSplash_) {
+        stopFollowingTheSplash();
+    }
     if (splash_) {
         splash_->hide();
         windows_.unload(splash_);

@@ -9,18 +9,21 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QWebEngineProfile;
 
 namespace morvane {
 
 class BrowserWindow;
+class DarkPages;
 class MainWindow;
 class SearchDialog;
 class SplashWindow;
 
 // The program as a whole: the web profile that serves the catalogue, the hidden main window, the
-// browser window, the splash and the Search dialog, with the list of loaded windows they share.
+// browser window, the splash and the Search dialog, with the list of loaded windows they share, and
+// the dark pages setting, the same for every window.
 class Application final : public QObject {
     Q_OBJECT
 
@@ -48,6 +51,8 @@ private:
     void reportWhatTheCatalogueLacks();
     void openSearch();
     void placeSplash();
+    bool endSplashByKey(QObject* watched, QEvent* event);
+    bool isUnderTheSplash(const QObject* receiver) const;
     void endSplash();
     void stopFollowingTheSplash();
     void endProgram();
@@ -56,11 +61,14 @@ private:
     CatalogueSchemeHandler schemeHandler_;
     // Every page made from the profile is deleted before it (see the destructor).
     std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<DarkPages> darkPages_;
     WindowRegistry windows_;
     std::unique_ptr<MainWindow> mainWindow_;
     QPointer<BrowserWindow> browser_;
     QPointer<SplashWindow> splash_;
     QPointer<SearchDialog> searchDialog_;
+    // The key that sent the splash away, while its press is still to come: it is typed nowhere.
+    std::optional<int> keyThatEndedTheSplash_;
 };
 
 } // namespace morvane

@@ -37,6 +37,8 @@ public:
     Bookmarked bookmark(const QUrl& page, const QString& title);
     // Tells the reader of an unreadable bookmarks file, once.
     void tellLoadProblem();
+    // Whether the catalogue holds the page at `address`.
+    bool pageExists(const QUrl& address) const;
 
 signals:
     void bookmarkChosen(const QUrl& page);
@@ -54,7 +56,6 @@ private:
     QAction* addPageTurn(const QString& text, const char* name, qsizetype step);
     bool isPageTurn(const QAction* action) const;
     void turnPage(qsizetype step);
-    bool pageExists(const QUrl& address) const;
     void handleRemove();
     void removeShownEntry(QAction* entry);
     void report(const std::optional<BookmarkProblem>& problem);

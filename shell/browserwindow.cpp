@@ -6,11 +6,15 @@
 #include "shell/bookmarkstore.h"
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
+#include "shell/darkpages.h"
+#include "shell/desktopopener.h"
 #include "shell/enterkey.h"
 #include "shell/findbandfield.h"
 #include "shell/findbar.h"
 #include "shell/framescript.h"
 #include "shell/historymenu.h"
+#include "shell/pagedialogs.h"
+#include "shell/pagemenu.h"
 #include "shell/pageprinter.h"
 #include "shell/plaintext.h"
 #include "shell/productname.h"
@@ -20,14 +24,15 @@
 #include "shell/searchmarks.h"
 #include "shell/shellpictures.h"
 #include "shell/windowground.h"
+#include "shell/windowkeysfirst.h"
 #include "shell/zoomsteps.h"
 
 #include <QAction>
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +48,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -86,6 +92,9 @@ const std::array kToolBarButtons{
                   [](const QStyle*) { return bookmarkPicture(); }},
 };
 
+// The key that loads the content frame's page again.
+constexpr Qt::Key kReloadKey = Qt::Key_F5;
+
 // The keys that bookmark the page the content frame shows.
 constexpr QKeyCombination kBookmarkPageKeys = Qt::CTRL | Qt::Key_D;
 
@@ -114,6 +123,8 @@ constexpr int kFindBandLeast = 1200;
 // The least size a window is restored at: room for the toolbar, the address box and some of a page.
 constexpr int kLeastWidth = 6000;
 constexpr int kLeastHeight = 4500;
+// What a window the desktop places leaves of the screen for the frame it puts round it, in pixels.
+constexpr QMargins kRoomForTheFrame(20, 20, 20, 20);
 
 int widthOf(const QWidget* widget)
 {
@@ -212,10 +223,11 @@ QString frameNavigationScript(const QUrl& url, const QString& frameName)
 } // namespace
 
 BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
-                             QWidget* parent)
+                             DarkPages& darkPages, QWidget* parent)
     : QWidget(parent),
       addresses_(addresses),
-      actions_(std::move(actions))
+      actions_(std::move(actions)),
+      darkPages_(darkPages)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -223,6 +235,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createToolBar();
     createAddressStrip();
     createWebView(profile);
+    createDarkPages();
     createExitButton();
     createTimers();
     createHistoryMenus();
@@ -232,6 +245,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createPagePrinter();
     createRenderRecovery();
     createShortcuts();
+    arrangeTabOrder();
     nameForScreenReaders();
     restoreSavedState();
 }
@@ -251,11 +265,18 @@ const QWidget& BrowserWindow::webView() const
     return *view_;
 }
 
-void BrowserWindow::showResult(const QString& resultPage, const QString& searchText)
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText, const QString& scope)
 {
     busyTimer_->start();
     const QUrl result = addresses_.urlFor(resultPage);
     searchMarks_->expectResult(result, searchText);
+    // Every result page has the same title; printed, it is named after its search.
+    QStringList name{tr("Search results")};
+    if (!scope.isEmpty()) {
+        name.append(scope);
+    }
+    name.append(searchText);
+    pagePrinter_->nameResult(result, name.join(QStringLiteral(" - ")));
     navigateIntoFrame(result, CataloguePage::contentFrameName());
     show();
     raise();
@@ -278,6 +299,13 @@ bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
     if ((watched == addressBox_ || watched == addressBox_->lineEdit()) && event->type() == QEvent::KeyPress
         && isEnter(static_cast<QKeyEvent*>(event))) {
         handleAddressChosen();
+        return true;
+    }
+    // The web view's tool tip is a title the page gave an element: its text is the page's own, shown
+    // as it reads. Qt would draw it as rich text, with the markup a page put there and the files its
+    // pictures name.
+    if (watched == view_ && event->type() == QEvent::ToolTip) {
+        showPlainToolTip(static_cast<QHelpEvent*>(event)->globalPos());
         return true;
     }
     // The web view draws into a child widget that it replaces with every new drawing process; each
@@ -309,10 +337,19 @@ bool BrowserWindow::event(QEvent* event)
     // one as it maps it, before the program has drawn a frame there: filled with the pages' ground,
     // the window never opens black.
     if (event->type() == QEvent::WinIdChange) {
-        setWindowGround(*this, CataloguePage::groundColor());
+        setWindowGround(*this, darkPages_.pageGround());
         watchForExposure();
     }
     return QWidget::event(event);
+}
+
+void BrowserWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The pictures drawn for a light palette would not stand out on a dark one.
+    if (event->type() == QEvent::PaletteChange) {
+        drawToolBarPictures();
+    }
 }
 
 void BrowserWindow::watchForExposure()
@@ -357,6 +394,8 @@ void BrowserWindow::resizeEvent(QResizeEvent* event)
 
 void BrowserWindow::closeEvent(QCloseEvent* event)
 {
+    // A page's dialog up keeps its page waiting for an answer: it gets none, nor any more dialogs.
+    page_->dialogs().end();
     event->accept();
     WindowSettings().saveBrowserWindow(stateToSave());
     actions_.endProgram();
@@ -368,7 +407,7 @@ void BrowserWindow::createToolBar()
     toolBar_->setObjectName(QStringLiteral("tbToolBar"));
     toolBar_->setIconSize(QSize(24, 24));
     for (const ToolBarButton& button : kToolBarButtons) {
-        QAction* action = toolBar_->addAction(toolBarIcon(button, style()), button.key);
+        QAction* action = toolBar_->addAction(button.key);
         action->setObjectName(button.key);
         // The tool tip is the button's key, as the window's design has it; a screen reader tells the
         // keys that press the button with its name.
@@ -376,6 +415,14 @@ void BrowserWindow::createToolBar()
         toolBar_->widgetForAction(action)->setAccessibleDescription(
             QKeySequence(button.keys).toString(QKeySequence::NativeText));
         connect(action, &QAction::triggered, this, [this, &key = button.key] { handleButtonClick(key); });
+    }
+    drawToolBarPictures();
+}
+
+void BrowserWindow::drawToolBarPictures()
+{
+    for (const ToolBarButton& button : kToolBarButtons) {
+        toolBar_->findChild<QAction*>(button.key)->setIcon(toolBarIcon(button, style()));
     }
 }
 
@@ -419,14 +466,26 @@ void BrowserWindow::createWebView(QWebEngineProfile& profile)
         handleNavigationComplete();
         handleDownloadComplete();
     });
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
     // A load that the page starts after the handler that asked for it has stopped the timer (a
     // result page, which arrives in its frame only once the script that sends it there has run)
-    // shows "Working..." too.
+    // shows "Working..." too. The engine tells of the top-level page's loads only; the page knows
+    // when a frame's is over too, which completes a navigation as well.
     connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
         if (busy) {
             busyTimer_->start();
+        } else {
+            handleNavigationComplete();
         }
     });
+}
+
+void BrowserWindow::createDarkPages()
+{
+    darkPages_.showOn(page_);
+    addAction(darkPages_.action());
+    connect(&darkPages_, &DarkPages::toggled, this, [this] { setWindowGround(*this, darkPages_.pageGround()); });
 }
 
 void BrowserWindow::watchForZoomWheel(QObject* viewChild)
@@ -486,6 +545,12 @@ void BrowserWindow::createFindBar()
     searchMarks_ = new SearchMarks(page_, CataloguePage::contentFrameName(), this);
     findBar_ = new FindBar(page_, searchMarks_, this);
     connect(findBar_, &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+    connect(findBar_, &FindBar::givingUpTheKeyboard, view_, [this] { view_->setFocus(); });
+    connect(page_, &CataloguePage::busyChanged, findBar_, [this](bool busy) {
+        if (busy) {
+            findBar_->leavePage();
+        }
+    });
 }
 
 void BrowserWindow::createFindBandField()
@@ -498,7 +563,12 @@ void BrowserWindow::createPagePrinter()
 {
     pagePrinter_ = new PagePrinter(page_, this);
     connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
-    connect(view_, &QWebEngineView::printRequested, this, &BrowserWindow::handlePrint);
+    connect(view_, &QWebEngineView::printRequested, this, [this] {
+        // A page's own request is one of its dialogs; while a print is under way it would open none.
+        if (!pagePrinter_->isBusy() && page_->dialogs().mayPrint()) {
+            handlePrint();
+        }
+    });
 }
 
 void BrowserWindow::createRenderRecovery()
@@ -514,7 +584,7 @@ void BrowserWindow::createShortcuts()
     }
     const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_L), [this] { handleFocusAddress(); }},
-        {QKeySequence(Qt::Key_F5), [this] { handleReload(); }},
+        {QKeySequence(kReloadKey), [this] { handleReload(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_F), [this] { handleFind(); }},
         {QKeySequence(kFindBandKeys), [this] { handleFindBand(); }},
         {QKeySequence(kBookmarkPageKeys), [this] { handleBookmarkPage(); }},
@@ -533,6 +603,7 @@ void BrowserWindow::createShortcuts()
     closeFind->setEnabled(false);
     connect(findBar_, &FindBar::openedOrDismissed, closeFind,
             [this, closeFind] { closeFind->setEnabled(findBar_->isVisibleTo(this)); });
+    new WindowKeysFirst(*this, *view_);
 }
 
 void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<void()>& handler)
@@ -541,8 +612,26 @@ void BrowserWindow::addShortcut(const QKeySequence& keys, const std::function<vo
     connect(shortcut, &QShortcut::activated, this, handler);
 }
 
+// As the window reads, row by row from the top left: the toolbar's buttons, the band field and Exit,
+// the find bar while it is open, the address box, the page.
+void BrowserWindow::arrangeTabOrder()
+{
+    QList<QWidget*> order;
+    for (QAction* action : toolBar_->actions()) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        // A toolbar keeps its buttons from the keyboard.
+        button->setFocusPolicy(Qt::TabFocus);
+        order.append(button);
+    }
+    order << findBandField_ << exitButton_ << findBar_->keyboardStops() << addressBox_ << view_;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
 void BrowserWindow::nameForScreenReaders()
 {
+    PageMenu::listInWindowsOf(staticMetaObject);
     // Buttons, labels and the window are named by their captions; these controls have none.
     toolBar_->setAccessibleName(tr("Toolbar"));
     addressStrip_->setAccessibleName(tr("Address"));
@@ -566,10 +655,12 @@ void BrowserWindow::restoreSavedState()
         setGeometry(fitOnScreens(QRect(place, size), availableScreens(), leastSize()));
         frameToKeepOnScreen_ = true;
     } else {
-        const QSize fitted = fitOnScreen(size, availableScreens().constFirst(), leastSize());
-        resize(fitted);
+        // The desktop puts its frame round the window it places: a size near the screen's leaves
+        // room for it.
+        const QRect screen = availableScreens().constFirst();
+        resize(fitOnScreen(size, screen.marginsRemoved(kRoomForTheFrame), leastSize()));
         // The desktop places a window of a size it has room for as it sees fit.
-        frameToKeepOnScreen_ = fitted != size;
+        frameToKeepOnScreen_ = fitOnScreen(size, screen, leastSize()) != size;
     }
     restoreMaximized_ = saved.maximized;
     setZoom(saved.zoom);
@@ -661,10 +752,11 @@ void BrowserWindow::handleButtonClick(const QString& key)
     busyTimer_->start();
     // The history is walked by position: the web view's own Back skips entries made without a
     // reader's gesture, such as a search result opened in the frame.
-    if (key == kBackKey) {
-        view_->history()->back();
-    } else if (key == kForwardKey) {
-        view_->history()->forward();
+    QWebEngineHistory* history = view_->history();
+    if (key == kBackKey && history->canGoBack()) {
+        page_->leadToStep(history->backItem());
+    } else if (key == kForwardKey && history->canGoForward()) {
+        page_->leadToStep(history->forwardItem());
     } else if (key == kHomeKey) {
         navigate(startingAddress_);
     } else if (key == kSearchKey) {
@@ -683,6 +775,10 @@ void BrowserWindow::handleAddressChosen()
 
 void BrowserWindow::handleNavigationComplete()
 {
+    // The page takes the top back from anywhere else (CataloguePage): no other address is shown.
+    if (!CatalogueAddress::isCatalogueUrl(view_->url())) {
+        return;
+    }
     const QString location = view_->url().toString();
     const int known = addressBox_->findText(location, Qt::MatchExactly | Qt::MatchCaseSensitive);
     suppressAddressNavigation_ = true;
@@ -691,6 +787,8 @@ void BrowserWindow::handleNavigationComplete()
     }
     addressBox_->insertItem(0, location);
     addressBox_->setCurrentIndex(0);
+    // Text the reader typed and left there goes too.
+    addressBox_->setEditText(location);
     suppressAddressNavigation_ = false;
 }
 
@@ -723,7 +821,7 @@ void BrowserWindow::handleSplashTick()
 void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
 {
     busyTimer_->start();
-    view_->history()->goToItem(item);
+    page_->leadToStep(item);
 }
 
 void BrowserWindow::handleRecovering()
@@ -768,6 +866,28 @@ void BrowserWindow::handleContentChosen(const QUrl& page)
     view_->setFocus();
 }
 
+// The menu belongs to the window, whose screen reader's view lists it while it is open.
+void BrowserWindow::handlePageMenu(const QPoint& at)
+{
+    const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
+    if (request == nullptr) {
+        return;
+    }
+    const auto keysOf = [](const QString& key) {
+        const auto button =
+            std::ranges::find_if(kToolBarButtons, [&](const ToolBarButton& listed) { return listed.key == key; });
+        return QKeySequence(button->keys);
+    };
+    const std::vector<WindowStep> steps{
+        {tr("&Back"), keysOf(kBackKey), view_->history()->canGoBack(), [this] { handleButtonClick(kBackKey); }},
+        {tr("&Forward"), keysOf(kForwardKey), view_->history()->canGoForward(),
+         [this] { handleButtonClick(kForwardKey); }},
+        {tr("&Reload"), QKeySequence(kReloadKey), true, [this] { handleReload(); }},
+    };
+    auto* menu = new PageMenu(page_, *request, steps, this);
+    menu->popup(view_->mapToGlobal(at));
+}
+
 void BrowserWindow::handleBookmarkPage()
 {
     // Only a page of the catalogue comes back under its address; the engine's error page for a page
@@ -779,6 +899,11 @@ void BrowserWindow::handleBookmarkPage()
     // The next search writes another page under the same address.
     if (isResultPage(shown->address)) {
         showBookmarkSign(tr("Search results are not bookmarked: the next search writes over them."));
+        return;
+    }
+    // Shown in the place of a page the catalogue does not hold, the page is the program's own.
+    if (!bookmarksMenu_->pageExists(shown->address)) {
+        showBookmarkSign(tr("The catalogue has no such page to bookmark."));
         return;
     }
     // A band's section goes by the band, a page by its title.
@@ -813,6 +938,17 @@ void BrowserWindow::handleWheelZoom(const QWheelEvent* wheel)
     }
 }
 
+void BrowserWindow::showPlainToolTip(const QPoint& at)
+{
+    const QString text = view_->toolTip();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // A page's title may run long: it breaks into lines, as a browser's tip does.
+    QToolTip::showText(at, plainToolTip(text, Qt::WhiteSpaceNormal), view_);
+}
+
 void BrowserWindow::setZoom(float zoom)
 {
     zoom_ = ZoomSteps::bounded(zoom);
@@ -828,11 +964,10 @@ void BrowserWindow::navigate(const QString& address)
     // The web view shows the catalogue and nothing else; an address outside it goes where the
     // reader asked, to the desktop's own program for it.
     if (!CatalogueAddress::isCatalogueUrl(url)) {
-        QDesktopServices::openUrl(url);
+        openOnDesktop(url);
         return;
     }
-    page_->expectLoad();
-    view_->load(url);
+    page_->leadTo(url);
 }
 
 void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
@@ -846,8 +981,7 @@ void BrowserWindow::navigateIntoFrame(const QUrl& url, const QString& frameName)
                              // A page that goes answers nothing, and is no longer looked at: as it
                              // goes, it is a CataloguePage no more.
                              if (frameFound.typeId() == QMetaType::Bool && !frameFound.toBool() && page) {
-                                 page->expectLoad();
-                                 page->load(url);
+                                 page->leadTo(url);
                              }
                          });
 }

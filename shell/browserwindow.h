@@ -11,6 +11,7 @@
 class QComboBox;
 class QKeySequence;
 class QLabel;
+class QPoint;
 class QPrinter;
 class QPushButton;
 class QTimer;
@@ -26,6 +27,7 @@ namespace morvane {
 class BookmarksMenu;
 class CatalogueAddress;
 class CataloguePage;
+class DarkPages;
 class FindBandField;
 class FindBar;
 class PagePrinter;
@@ -45,8 +47,8 @@ struct BrowserActions {
 //
 // Around that it offers what readers expect of a viewer: keys for the toolbar and the address box,
 // a find bar, zoom, printing, drop-down lists of the pages back and forward, bookmarks, its own
-// place, size and zoom kept from one run to the next, and a page brought back when the web
-// engine's drawing process ends abnormally.
+// place, size and zoom kept from one run to the next, a page brought back when the web engine's
+// drawing process ends abnormally, and dark pages, whose toggle the window's keys reach.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
@@ -55,9 +57,9 @@ public:
     static constexpr int kBusyPollMs = 5;
     static constexpr int kSplashPollMs = 5000;
 
-    // `profile` and `addresses` must outlive the window.
+    // `profile`, `addresses` and `darkPages` must outlive the window.
     BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
-                  QWidget* parent = nullptr);
+                  DarkPages& darkPages, QWidget* parent = nullptr);
 
     // Set before the window is first shown; the window opens there.
     void setStartingAddress(const QString& address);
@@ -66,7 +68,7 @@ public:
     // opens, as when the catalogue is not there to show.
     void setStartingMessage(const QString& html);
 
-    void showResult(const QString& resultPage, const QString& searchText) override;
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override;
 
     // Where the reader reads the pages, which the Search dialog is placed to leave in sight.
     const QWidget& webView() const;
@@ -81,14 +83,17 @@ signals:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void createToolBar();
+    void drawToolBarPictures();
     void createAddressStrip();
     void createWebView(QWebEngineProfile& profile);
+    void createDarkPages();
     void watchForZoomWheel(QObject* viewChild);
     void createExitButton();
     void createTimers();
@@ -101,6 +106,7 @@ private:
     void createRenderRecovery();
     void createShortcuts();
     void addShortcut(const QKeySequence& keys, const std::function<void()>& handler);
+    void arrangeTabOrder();
     void nameForScreenReaders();
     void restoreSavedState();
     void watchForExposure();
@@ -125,10 +131,12 @@ private:
     void handleCloseFind();
     void handleFindBand();
     void handleContentChosen(const QUrl& page);
+    void handlePageMenu(const QPoint& at);
     void handleBookmarkPage();
     void showBookmarkSign(const QString& text);
     void handlePrint();
     void handleWheelZoom(const QWheelEvent* wheel);
+    void showPlainToolTip(const QPoint& at);
     void setZoom(float zoom);
 
     void navigate(const QString& address);
@@ -137,6 +145,7 @@ private:
 
     const CatalogueAddress& addresses_;
     BrowserActions actions_;
+    DarkPages& darkPages_;
     QString startingAddress_;
     QString startingMessage_;
     bool suppressAddressNavigation_ = false;

@@ -51,6 +51,22 @@ std::optional<QString> readersResultPageFor(const QString& dataFolder)
     return cleanAbsolutePath(QFile::decodeName(QByteArray::fromStdString(*folder)) + u'/' + resultPageName());
 }
 
+QUrl catalogueUrl(const QString& name, const QString& fragment)
+{
+    QUrl url;
+    url.setScheme(QLatin1String(CatalogueAddress::kScheme));
+    url.setHost(QLatin1String(CatalogueAddress::kHost));
+    url.setPath(QLatin1Char('/') + name, QUrl::DecodedMode);
+    url.setFragment(fragment, QUrl::DecodedMode);
+    return url;
+}
+
+bool isPageName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 CatalogueAddress::CatalogueAddress(const QString& dataFolder)
@@ -60,20 +76,18 @@ CatalogueAddress::CatalogueAddress(const QString& dataFolder)
 
 QUrl CatalogueAddress::urlFor(const QString& address) const
 {
+    const QUrl relative(address.trimmed());
+    if (const std::optional<QString> name = catalogueNameIn(relative)) {
+        return catalogueUrl(*name, relative.fragment(QUrl::FullyDecoded));
+    }
     const QUrl typed = QUrl::fromUserInput(address);
     if (!typed.isLocalFile()) {
         return typed;
     }
-    const std::optional<QString> relative = relativePathInside(cleanAbsolutePath(typed.toLocalFile()));
-    if (!relative) {
-        return typed;
+    if (const std::optional<QString> inside = relativePathInside(cleanAbsolutePath(typed.toLocalFile()))) {
+        return catalogueUrl(*inside, typed.fragment(QUrl::FullyDecoded));
     }
-    QUrl url;
-    url.setScheme(QLatin1String(kScheme));
-    url.setHost(QLatin1String(kHost));
-    url.setPath(QLatin1Char('/') + *relative, QUrl::DecodedMode);
-    url.setFragment(typed.fragment(QUrl::FullyDecoded), QUrl::DecodedMode);
-    return url;
+    return typed;
 }
 
 bool CatalogueAddress::isCatalogueUrl(const QUrl& url)
@@ -97,6 +111,24 @@ std::vector<std::string> CatalogueAddress::fileNamesFor(const QUrl& url)
         names.push_back(*other);
     }
     return names;
+}
+
+std::optional<QString> CatalogueAddress::catalogueNameIn(const QUrl& typed) const
+{
+    if (!typed.isValid() || !typed.scheme().isEmpty() || !typed.host().isEmpty() || typed.path().isEmpty()
+        || typed.path().startsWith(QLatin1Char('/')) || typed.path().startsWith(QLatin1Char('~'))) {
+        return std::nullopt;
+    }
+    const QString name = QDir::cleanPath(typed.path());
+    if (name == QLatin1String("..") || name.startsWith(QLatin1String("../"))) {
+        return std::nullopt;
+    }
+    const QString first = name.section(QLatin1Char('/'), 0, 0);
+    const bool pageName = first == name && isPageName(name);
+    if (!pageName && !QFileInfo::exists(dataFolder_ + QLatin1Char('/') + first)) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 std::optional<QString> CatalogueAddress::relativePathInside(const QString& absolutePath) const

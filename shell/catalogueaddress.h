@@ -25,8 +25,10 @@ public:
 
     // The URL for an address the program builds or the reader types: a path or file URL naming
     // something inside the data folder becomes a catalogue URL, and so does the result page in the
-    // reader's own result folder for the catalogue, which stands for the catalogue's result page;
-    // any other address is given back as typed.
+    // reader's own result folder for the catalogue, which stands for the catalogue's result page.
+    // So does a name relative to the data folder, as the pages' links are ("index_c.html",
+    // "comps/comp001.html#tracks"), where its first part names something the folder holds or it is
+    // the name of a page (no web address ends in ".html"); any other address is given back as typed.
     QUrl urlFor(const QString& address) const;
 
     static bool isCatalogueUrl(const QUrl& url);
@@ -41,6 +43,7 @@ public:
 
 private:
     std::optional<QString> relativePathInside(const QString& absolutePath) const;
+    std::optional<QString> catalogueNameIn(const QUrl& typed) const;
 
     QString dataFolder_;
 };

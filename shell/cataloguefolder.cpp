@@ -21,6 +21,19 @@ QStringList listNames()
     return names;
 }
 
+// A page of the program's own, with the product's name for its title, a heading and its
+// paragraphs (HTML, escaped where they hold names).
+QString programPage(const QString& heading, const QStringList& paragraphs)
+{
+    QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                                  "<body style=\"font-family: sans-serif; margin: 2em\"><h1>%2</h1>")
+                       .arg(productName(), heading);
+    for (const QString& paragraph : paragraphs) {
+        page += QStringLiteral("<p>%1</p>").arg(paragraph);
+    }
+    return page + QStringLiteral("</body></html>");
+}
+
 } // namespace
 
 QString CatalogueFolder::startPageName()
@@ -64,14 +77,20 @@ QString CatalogueFolder::problem() const
 
 QString CatalogueFolder::messagePage() const
 {
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                          "<body style=\"font-family: sans-serif; margin: 2em\">"
-                          "<h1>The catalogue cannot be opened</h1>"
-                          "<p>%2</p>"
-                          "<p>Start %1 with <code>--data</code> and the folder that holds the catalogue, "
-                          "or install %1 again to have its own catalogue back.</p>"
-                          "</body></html>")
-        .arg(productName(), problem().toHtmlEscaped());
+    return programPage(QStringLiteral("The catalogue cannot be opened"),
+                       {problem().toHtmlEscaped(),
+                        QStringLiteral("Start %1 with <code>--data</code> and the folder that holds the catalogue, "
+                                       "or install %1 again to have its own catalogue back.")
+                            .arg(productName())});
+}
+
+QString CatalogueFolder::missingPageMessage(const QString& folder, const QString& name)
+{
+    return programPage(
+        QStringLiteral("The catalogue has no page %1").arg(name.toHtmlEscaped()),
+        {QStringLiteral("The catalogue folder %1 holds no file %2.").arg(folder.toHtmlEscaped(), name.toHtmlEscaped()),
+         QStringLiteral("Check the name in the address box, or go back (Alt+Left) or to the "
+                        "start page (Alt+Home).")});
 }
 
 } // namespace morvane

@@ -25,6 +25,10 @@ public:
     // A page of the program's own that tells the reader the same, and how to go on.
     QString messagePage() const;
 
+    // A page of the program's own, shown in place of the page `name` that the catalogue folder
+    // `folder` does not hold: it names both, and how to go on.
+    static QString missingPageMessage(const QString& folder, const QString& name);
+
 private:
     QString folder_;
     bool exists_ = false;

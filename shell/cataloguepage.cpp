@@ -1,19 +1,23 @@
 #include "shell/cataloguepage.h"
 
 #include "shell/catalogueaddress.h"
+#include "shell/desktopopener.h"
 #include "shell/framescript.h"
+#include "shell/pagedialogs.h"
 
-#include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QWebEngineHistory>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWidget>
 
 #include <array>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -213,15 +217,46 @@ QString unguessableMessage(const char* kind)
     return QStringLiteral("morvane:%1:%2:").arg(QLatin1String(kind), token);
 }
 
-bool isCatalogue(const QUrl& url)
+Q_LOGGING_CATEGORY(pageConsole, "morvane.page")
+
+// What the pages' console messages may fill on standard error, asked for: so many lines of so many
+// characters, for as long as the page lives.
+constexpr int kConsoleLinesTold = 200;
+constexpr qsizetype kLongestToldText = 500;
+
+const char* consoleLevelName(QWebEnginePage::JavaScriptConsoleMessageLevel level)
 {
-    return url.scheme() == QLatin1String(CatalogueAddress::kScheme);
+    switch (level) {
+    case QWebEnginePage::InfoMessageLevel:
+        return "info";
+    case QWebEnginePage::WarningMessageLevel:
+        return "warning";
+    case QWebEnginePage::ErrorMessageLevel:
+        return "error";
+    }
+    return "message";
+}
+
+// A page's text as a terminal shows it without acting on it: control characters written as \xNN.
+QString printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 } // namespace
 
 CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent),
+      dialogs_(new PageDialogs(qobject_cast<QWidget*>(parent), this)),
       frameLoadedMessage_(unguessableMessage("frame-loaded")),
       linkClickedMessage_(unguessableMessage("link-clicked"))
 {
@@ -232,8 +267,12 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
         renderProcessGone_ = false;
         contentOnItsWay_.reset();
         setFrameLoadPending(false);
+        dialogs_->startPage();
     });
-    connect(this, &QWebEnginePage::loadFinished, this, [this] {
+    connect(this, &QWebEnginePage::loadFinished, this, [this](bool loaded) {
+        if (loaded) {
+            lead_ = nullptr;
+        }
         loadExpected_ = false;
         restoreContentFrame();
         announceBusy();
@@ -242,7 +281,9 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
         renderProcessGone_ = true;
         loadExpected_ = false;
         setFrameLoadPending(false);
+        dialogs_->startPage();
     });
+    connect(this, &QWebEnginePage::urlChanged, this, &CataloguePage::keepTheTopInTheCatalogue);
 }
 
 QString CataloguePage::contentFrameName()
@@ -258,6 +299,32 @@ QColor CataloguePage::groundColor()
 bool CataloguePage::isBusy() const
 {
     return isLoading() || frameLoadPending_ || loadExpected_;
+}
+
+void CataloguePage::leadTo(const QUrl& address)
+{
+    lead_ = [this, address] {
+        expectLoad();
+        load(address);
+    };
+    lead_();
+}
+
+void CataloguePage::leadToStep(const QWebEngineHistoryItem& item)
+{
+    lead_ = [this, item] { history()->goToItem(item); };
+    lead_();
+}
+
+bool CataloguePage::leadAgain()
+{
+    const std::function<void()> lead = std::exchange(lead_, nullptr);
+    if (!lead) {
+        return false;
+    }
+    lead_ = lead;
+    lead_();
+    return true;
 }
 
 void CataloguePage::expectLoad()
@@ -285,6 +352,9 @@ std::optional<ShownPage> CataloguePage::shownContentPage() const
 void CataloguePage::expectContent(const QUrl& url)
 {
     contentOnItsWay_ = url;
+    // Again, with no script of the program's to lead the frame: the page is loaded anew, its content
+    // frame brought to the document on its way.
+    lead_ = [this] { reloadShownPage(); };
 }
 
 std::optional<QUrl> CataloguePage::contentAddress() const
@@ -321,9 +391,12 @@ void CataloguePage::reloadShownPage()
 
 bool CataloguePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    // Only the program loads typed addresses; a page, its scripts and its forms stay in the
-    // catalogue. A frame's empty document (about:blank) holds only what its parent writes into it.
-    const bool allowed = type == NavigationTypeTyped || isCatalogue(url) || url.scheme() == QLatin1String("about");
+    // Only the program loads typed addresses; a page, its scripts and its forms stay among the
+    // catalogue's own pages, under its own host. A frame's empty document (about:blank) holds only
+    // what its parent writes into it; the top view shows none, so that no address a page made up
+    // stands in the address box over it.
+    const bool allowed = type == NavigationTypeTyped || CatalogueAddress::isCatalogueUrl(url)
+                      || (!isMainFrame && url.scheme() == QLatin1String("about"));
     if (!allowed) {
         return false;
     }
@@ -344,7 +417,66 @@ void CataloguePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level
         openOutside(QUrl(message.mid(linkClickedMessage_.size())));
         return;
     }
-    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceId);
+    tellConsoleMessage(level, message, lineNumber, sourceId);
+}
+
+void CataloguePage::javaScriptAlert(const QUrl&, const QString& message)
+{
+    dialogs_->alert(message);
+}
+
+bool CataloguePage::javaScriptConfirm(const QUrl&, const QString& message)
+{
+    return dialogs_->confirm(message);
+}
+
+bool CataloguePage::javaScriptPrompt(const QUrl&, const QString& message, const QString& proposed, QString* answer)
+{
+    const std::optional<QString> given = dialogs_->prompt(message, proposed);
+    if (given && answer != nullptr) {
+        *answer = *given;
+    }
+    return given.has_value();
+}
+
+void CataloguePage::tellConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                                       const QString& sourceId)
+{
+    if (!pageConsole().isInfoEnabled() || consoleLinesTold_ > kConsoleLinesTold) {
+        return;
+    }
+    if (++consoleLinesTold_ > kConsoleLinesTold) {
+        qCInfo(pageConsole, "the pages' further console messages are left out");
+        return;
+    }
+    qCInfo(pageConsole, "%s %s:%d: %s", consoleLevelName(level), qPrintable(printable(sourceId.left(kLongestToldText))),
+           lineNumber, qPrintable(printable(message.left(kLongestToldText))));
+}
+
+void CataloguePage::keepTheTopInTheCatalogue(const QUrl& address)
+{
+    if (address.isEmpty() || CatalogueAddress::isCatalogueUrl(address)) {
+        lastCatalogueTop_ = address;
+        return;
+    }
+    // Only an empty document (about:blank) comes to the top past acceptNavigationRequest(): the
+    // engine never asks before a page leads the top there. The page is taken back, after the engine
+    // has done with the navigation, to the catalogue page the top showed before.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (CatalogueAddress::isCatalogueUrl(url()) || lastCatalogueTop_.isEmpty()) {
+                return;
+            }
+            expectLoad();
+            const int current = history()->currentItemIndex();
+            if (current > 0 && history()->itemAt(current - 1).url() == lastCatalogueTop_) {
+                history()->back();
+            } else {
+                load(lastCatalogueTop_);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void CataloguePage::handleFrameLoaded(const QString& report)
@@ -352,6 +484,7 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     // One report settles every frame navigation: a navigation that another one replaces never
     // reports, and frames hardly ever load side by side once the page itself has loaded.
     setFrameLoadPending(false);
+    lead_ = nullptr;
     const QJsonArray frame = QJsonDocument::fromJson(report.toUtf8()).array();
     if (frame.size() != 5) {
         return;
@@ -362,6 +495,8 @@ void CataloguePage::handleFrameLoaded(const QString& report)
     }
     if (frame[4].toBool()) {
         emit documentRewritten();
+    } else {
+        emit frameLoaded(frame[0].toString(), QUrl(frame[1].toString()));
     }
 }
 
@@ -439,7 +574,7 @@ void CataloguePage::openOutside(const QUrl& url)
 {
     for (const char* scheme : kDesktopSchemes) {
         if (url.isValid() && url.scheme() == QLatin1String(scheme)) {
-            QDesktopServices::openUrl(url);
+            openOnDesktop(url);
             return;
         }
     }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QUrl>
+#include <QWebEngineHistoryItem>
 #include <QWebEnginePage>
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace morvane {
+
+class PageDialogs;
 
 // A document of the catalogue as a frame of the page shows it: its address, its title ("" when it
 // has none) and the heading of the section its address leads to ("" when it leads to none).
@@ -60,8 +63,9 @@ public:
     // The same for the step shown now.
     std::optional<ShownPage> shownContentPage() const;
 
-    // The content frame is asked to show `url`: until it has, or another page replaces the whole
-    // page, that is the document it shows as far as the program is concerned.
+    // The content frame is asked to show `url`, by a script of the program's: until it has, or
+    // another page replaces the whole page, that is the document it shows as far as the program is
+    // concerned, and where the page is led again if it stops answering meanwhile (leadAgain()).
     void expectContent(const QUrl& url);
     // The document the content frame shows, or the one on its way there; nothing when the page
     // shown has no content frame.
@@ -82,8 +86,25 @@ public:
     // with loadFinished.
     void expectLoad();
 
+    // Takes the page where the program leads it: the top to `address`, or the page to step `item`
+    // of its history. Each is kept until a document has loaded since, so that where the page is
+    // found to have stopped answering meanwhile, it can be led there again once it is drawn anew
+    // (leadAgain()).
+    void leadTo(const QUrl& address);
+    void leadToStep(const QWebEngineHistoryItem& item);
+    // Leads the page, whose drawing process has ended, where the program was leading it when that
+    // process stopped answering; false when it was leading it nowhere.
+    bool leadAgain();
+
+    // The dialogs the page's scripts ask for, over the page's view; a new top-level document, or
+    // the end of the process that drew the page, answers the page's dialogs before it.
+    PageDialogs& dialogs() const { return *dialogs_; }
+
 signals:
     void busyChanged(bool busy);
+    // A document has loaded in the frame named `frameName` (its load event), as the page learns of
+    // it; the page's own frames (a frameset's) and the frames its documents make alike.
+    void frameLoaded(const QString& frameName, const QUrl& address);
     // A script of a document shown wrote it anew (document.write once it had loaded), and the new
     // content has loaded.
     void documentRewritten();
@@ -92,6 +113,10 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
                                   const QString& sourceId) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& message, const QString& proposed,
+                          QString* answer) override;
 
 private:
     struct ContentStep {
@@ -99,6 +124,11 @@ private:
         ShownPage page;
     };
 
+    // A page's console messages are the page's, not the program's: they reach standard error only
+    // when the reader asks (`morvane --verbose`), and then only so many.
+    void tellConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int lineNumber,
+                            const QString& sourceId);
+    void keepTheTopInTheCatalogue(const QUrl& address);
     void installFrameLoadReporter();
     void installClickReporter();
     static void openOutside(const QUrl& url);
@@ -110,11 +140,16 @@ private:
     void setFrameLoadPending(bool pending);
     void announceBusy();
 
+    PageDialogs* dialogs_;
     // Known only to the page and its reporters, so that no page script can pass for them.
     const QString frameLoadedMessage_;
     const QString linkClickedMessage_;
     // By history index.
     std::map<int, ContentStep> contentSteps_;
+    // Where the program is leading the page, until a document has loaded since.
+    std::function<void()> lead_;
+    // The catalogue page the top shows, or showed last.
+    QUrl lastCatalogueTop_;
     // The document to bring the content frame back to once the page has loaded again.
     std::optional<QUrl> contentToRestore_;
     std::optional<QUrl> contentOnItsWay_;
@@ -122,6 +157,7 @@ private:
     bool frameLoadPending_ = false;
     bool loadExpected_ = false;
     bool announcedBusy_ = false;
+    int consoleLinesTold_ = 0;
 };
 
 } // namespace morvane

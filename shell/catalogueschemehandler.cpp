@@ -2,7 +2,9 @@
 
 #include "engine/resultfolder.h"
 #include "engine/searchrun.h"
+#include "shell/cataloguefolder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QWebEngineUrlRequestJob>
@@ -38,6 +40,16 @@ constexpr const char* kUnknownContentType = "application/octet-stream";
 const QString kPlainTextQuery = QStringLiteral("view=text");
 constexpr const char* kPlainTextType = "text/plain; charset=windows-1252";
 
+// A name the reader reads as a page when it is there: an HTML page, or a name without an ending
+// (a word typed in the address box); a missing picture or style sheet is only missing.
+bool isReadAsPage(const QUrl& url)
+{
+    const QString name = url.path(QUrl::FullyDecoded).mid(1);
+    return !name.isEmpty()
+        && (QFileInfo(name).suffix().isEmpty()
+            || CatalogueSchemeHandler::contentTypeFor(name).startsWith(QByteArrayLiteral("text/html")));
+}
+
 } // namespace
 
 CatalogueSchemeHandler::CatalogueSchemeHandler(const CatalogueAddress& addresses, QObject* parent)
@@ -51,6 +63,10 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     Expected<SystemFile, std::error_code> file = open(job->requestUrl());
     if (!file) {
         const bool missing = file.failure() == std::errc::no_such_file_or_directory;
+        if (missing && isReadAsPage(job->requestUrl())) {
+            replyMissingPage(job);
+            return;
+        }
         job->fail(missing ? QWebEngineUrlRequestJob::UrlNotFound : QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
@@ -62,6 +78,16 @@ void CatalogueSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job)
     file->release();
     const QUrl& url = job->requestUrl();
     job->reply(url.query() == kPlainTextQuery ? QByteArray(kPlainTextType) : contentTypeFor(url.path()), device);
+}
+
+// A page of the program's own in place of the web engine's error, which names neither the page nor
+// the folder.
+void CatalogueSchemeHandler::replyMissingPage(QWebEngineUrlRequestJob* job) const
+{
+    const QString name = job->requestUrl().path(QUrl::FullyDecoded).mid(1);
+    auto* page = new QBuffer(job);
+    page->setData(CatalogueFolder::missingPageMessage(addresses_.dataFolder(), name).toUtf8());
+    job->reply(QByteArrayLiteral("text/html; charset=utf-8"), page);
 }
 
 Expected<SystemFile, std::error_code> CatalogueSchemeHandler::open(const QUrl& url) const

@@ -14,7 +14,8 @@ namespace morvane {
 // first, inside the folder, and what was opened is served: nothing outside the folder, however the
 // pages name it or the folder changes meanwhile, and no FIFO, device or oversized file. The result
 // page is served from where the catalogue's searches write it, which for a catalogue the reader
-// cannot write to is a folder of the reader's own, under the same address.
+// cannot write to is a folder of the reader's own, under the same address. A page the folder does
+// not hold is answered by a page of the program's own that names it.
 class CatalogueSchemeHandler final : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 
@@ -34,6 +35,7 @@ public:
     static QUrl plainTextUrl(const QUrl& url);
 
 private:
+    void replyMissingPage(QWebEngineUrlRequestJob* job) const;
     Expected<SystemFile, std::error_code> openNamed(const std::string& dataFolder, const std::string& name) const;
 
     const CatalogueAddress& addresses_;

@@ -3,6 +3,7 @@
 #include "shell/enterkey.h"
 #include "shell/searchmarks.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -15,6 +16,13 @@
 #include <QWebEnginePage>
 
 namespace morvane {
+namespace {
+
+// The width of the text to find, in characters.
+constexpr int kFindTextCharacters = 30;
+
+} // namespace
+
 FindBar::FindBar(QWebEnginePage* page, SearchMarks* marks, QWidget* parent)
     : QWidget(parent),
       page_(page),
@@ -65,10 +73,13 @@ void FindBar::createControls()
     closeButton_->setAutoRaise(true);
     connect(closeButton_, &QToolButton::clicked, this, &FindBar::dismiss);
 
+    // The text keeps its width, so that the buttons after it stay where they are whatever the count.
+    findText_->setFixedWidth(findText_->fontMetrics().averageCharWidth() * kFindTextCharacters);
+
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(3, 2, 3, 2);
     row->addWidget(findLabel_);
-    row->addWidget(findText_, 1);
+    row->addWidget(findText_);
     row->addWidget(previousButton_);
     row->addWidget(nextButton_);
     row->addWidget(matchesLabel_);
@@ -79,8 +90,7 @@ void FindBar::createControls()
 void FindBar::open()
 {
     show();
-    findText_->setFocus(Qt::ShortcutFocusReason);
-    findText_->selectAll();
+    takeKeyboard();
     emit openedOrDismissed();
     // The page may have changed since the last search; marks are kept up to date on their own.
     if (!onMarks_ && !findText_->text().isEmpty()) {
@@ -90,10 +100,15 @@ void FindBar::open()
 
 void FindBar::dismiss()
 {
-    hide();
     leaveMarks();
-    page_->findText(QString());
-    emit openedOrDismissed();
+    closeBar();
+}
+
+void FindBar::leavePage()
+{
+    if (!onMarks_ && !isHidden()) {
+        closeBar();
+    }
 }
 
 void FindBar::findNext()
@@ -109,6 +124,11 @@ void FindBar::findPrevious()
 QString FindBar::matchesText() const
 {
     return matchesLabel_->isHidden() ? QString() : matchesLabel_->text();
+}
+
+QList<QWidget*> FindBar::keyboardStops() const
+{
+    return {findText_, previousButton_, nextButton_, closeButton_};
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
@@ -164,15 +184,17 @@ void FindBar::handleTextEdited()
 }
 
 // A long result page takes a while to arrive and be lit: the bar tells the reader the count is
-// coming. It opens without taking the keyboard from where the reader has it.
+// coming, and takes the keyboard, so that Enter goes from mark to mark once they are there.
 void FindBar::handleCounting(const QString& text)
 {
     showMarksText(text);
     counting_ = true;
     matchesLabel_->setText(tr("Counting..."));
     matchesLabel_->show();
+    takeKeyboard();
 }
 
+// On a section reached from the result page, the keyboard stays where the reader has it.
 void FindBar::handleMarked(const QString& text, int current, int total)
 {
     showMarksText(text);
@@ -190,13 +212,30 @@ void FindBar::showMarksText(const QString& text)
     }
 }
 
-// The marked page is gone: the bar stays, its count with the page.
+// The marked page is gone, or the result page awaited never came: the bar goes with it.
 void FindBar::handleUnmarked()
 {
     onMarks_ = false;
     counting_ = false;
-    matchesLabel_->hide();
+    closeBar();
     emit matchesCounted();
+}
+
+void FindBar::closeBar()
+{
+    if (isAncestorOf(QApplication::focusWidget())) {
+        emit givingUpTheKeyboard();
+    }
+    hide();
+    page_->findText(QString());
+    matchesLabel_->hide();
+    emit openedOrDismissed();
+}
+
+void FindBar::takeKeyboard()
+{
+    findText_->setFocus(Qt::OtherFocusReason);
+    findText_->selectAll();
 }
 
 void FindBar::leaveMarks()

@@ -19,6 +19,11 @@ class SearchMarks;
 //
 // It also opens on its own where a search's text is marked on the page, with that text in it, and
 // walks those marks until the reader types another text or closes the bar, which takes them off.
+// Opened on a result page's marks, it takes the keyboard, so that Enter goes to the next one.
+//
+// A new document coming into the page closes the bar, as its count is of the one it found in;
+// the search's marks follow the reader to a section reached from the result page, or go with
+// their page and close the bar then.
 class FindBar final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +35,8 @@ public:
     void open();
     // Hides the bar and takes the marks of the last search off the page.
     void dismiss();
+    // A new document is coming into the page.
+    void leavePage();
 
     void findNext();
     void findPrevious();
@@ -39,8 +46,13 @@ public:
     QString matchesText() const;
     bool isCounting() const { return counting_; }
 
+    // The controls the Tab key stops at, in their order.
+    QList<QWidget*> keyboardStops() const;
+
 signals:
     void openedOrDismissed();
+    // The bar is closing with the keyboard in it, which should go back to the page.
+    void givingUpTheKeyboard();
     // A search has answered; matchesText() tells its result.
     void matchesCounted();
 
@@ -58,6 +70,8 @@ private:
     void showMarksText(const QString& text);
     void handleUnmarked();
     void leaveMarks();
+    void closeBar();
+    void takeKeyboard();
 
     QWebEnginePage* page_;
     SearchMarks* marks_;

@@ -2,15 +2,23 @@
 
 #include "shell/cataloguepage.h"
 #include "shell/productname.h"
+#include "shell/runningheads.h"
 
+#include <QBuffer>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPageRanges>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <utility>
 
 namespace morvane {
@@ -24,6 +32,28 @@ bool writesPdfFile(const QPrinter& printer)
 {
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
+
+// The margins hold the running heads: at least this much above and below the page's text, in points.
+constexpr double kLeastHeadRoom = 28;
+
+QPageLayout withRoomForTheHeads(QPageLayout layout)
+{
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF margins = layout.margins();
+    layout.setMargins(QMarginsF(margins.left(), std::max(margins.top(), kLeastHeadRoom), margins.right(),
+                                std::max(margins.bottom(), kLeastHeadRoom)));
+    return layout;
+}
+
+// Written as any file the reader makes is, under the reader's umask; a file there keeps its mode.
+bool writePdfFile(const QByteArray& pdf, const QString& path)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size() && file.commit();
+}
+
+// The finest a page is drawn for a printer, in dots per inch: finer only takes more memory.
+constexpr int kFinestDrawing = 300;
 
 bool fitsAsText(const QString& html)
 {
@@ -52,8 +82,6 @@ PagePrinter::PagePrinter(CataloguePage* page, QWidget* window)
     copy_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     copyView_->setPage(copy_);
     connect(copy_, &QWebEnginePage::loadFinished, this, &PagePrinter::handleCopyLoaded);
-    connect(copyView_, &QWebEngineView::printFinished, this, &PagePrinter::end);
-    connect(copy_, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool success) { end(success); });
 }
 
 void PagePrinter::openPrintDialog()
@@ -68,6 +96,37 @@ void PagePrinter::openPrintDialog()
     }
     working_ = true;
     copyReadDocument([this] { openDialog(); });
+}
+
+bool PagePrinter::drawPages(const QByteArray& pdf, QPagedPaintDevice& device)
+{
+    QBuffer bytes;
+    bytes.setData(pdf);
+    bytes.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&bytes);
+    QPainter painter;
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0 || !painter.begin(&device)) {
+        return false;
+    }
+    // The painter starts inside the device's margins; the web engine laid the page out on the whole sheet.
+    const int resolution = device.logicalDpiX();
+    const QPageLayout layout = device.pageLayout();
+    const QRect sheet = layout.fullRectPixels(resolution).translated(-layout.paintRectPixels(resolution).topLeft());
+    const double fineness = std::min(1.0, static_cast<double>(kFinestDrawing) / resolution);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0 && !device.newPage()) {
+            return false;
+        }
+        painter.drawImage(sheet, document.render(page, (QSizeF(sheet.size()) * fineness).toSize()));
+    }
+    return painter.end();
+}
+
+void PagePrinter::nameResult(const QUrl& page, const QString& title)
+{
+    resultPage_ = page;
+    resultTitle_ = title;
 }
 
 void PagePrinter::print(QPrinter& printer)
@@ -112,8 +171,12 @@ void PagePrinter::copyReadDocument(const std::function<void()>& then)
 
 void PagePrinter::loadCopy(const DocumentCopy& document)
 {
-    title_ = document.page.title.isEmpty() ? QFileInfo(document.page.address.path()).completeBaseName()
-                                           : document.page.title;
+    const QUrl address = document.page.address;
+    title_ = document.page.title.isEmpty() ? QFileInfo(address.path()).completeBaseName() : document.page.title;
+    if (!resultTitle_.isEmpty() && address.adjusted(QUrl::RemoveFragment) == resultPage_) {
+        title_ = resultTitle_;
+    }
+    address_ = address.toString();
     if (fitsAsText(document.html)) {
         copy_->setHtml(document.html, document.page.address);
     } else {
@@ -152,18 +215,39 @@ void PagePrinter::openDialog()
 
 QString PagePrinter::proposedPdfPath() const
 {
+    // A home made afresh has no documents folder yet, and the dialog takes no file in a folder that
+    // is not there.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = documents.isEmpty() ? QDir::homePath() : documents;
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
     return QDir(folder).filePath(pdfFileNameFor(title_));
 }
 
 void PagePrinter::printCopy(QPrinter& printer)
 {
-    if (writesPdfFile(printer)) {
-        copy_->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-    } else {
-        copyView_->print(&printer);
+    // The whole document, so that the pages chosen keep their numbers among all of them.
+    const QPageLayout layout = withRoomForTheHeads(printer.pageLayout());
+    copy_->printToPdf(
+        [printer = QPointer<PagePrinter>(this), &target = printer, layout](const QByteArray& pdf) {
+            if (printer) {
+                printer->handleCopyPrinted(pdf, target, layout);
+            }
+        },
+        layout);
+}
+
+void PagePrinter::handleCopyPrinted(const QByteArray& pdf, QPrinter& printer, const QPageLayout& layout)
+{
+    if (pdf.isEmpty()) {
+        end(false);
+        return;
     }
+    const QPageRanges chosen = printer.pageRanges();
+    const RunningHeads heads{title_, address_, QDate::currentDate().toString(Qt::ISODate)};
+    // A document the heads cannot be added to is printed whole without them, rather than not at all.
+    const QByteArray pages = withRunningHeads(pdf, heads, layout.margins(QPageLayout::Point), [&chosen](int page) {
+                                 return chosen.isEmpty() || chosen.contains(page);
+                             }).value_or(pdf);
+    end(writesPdfFile(printer) ? writePdfFile(pages, printer.outputFileName()) : drawPages(pages, printer));
 }
 
 void PagePrinter::end(bool success)

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPageLayout>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
 class QWebEngineView;
+class QPagedPaintDevice;
 class QWidget;
 
 namespace morvane {
@@ -21,7 +24,9 @@ struct DocumentCopy;
 // document is copied as it stands, a result list the reader sorted included, into a page of the
 // printer's own that no one sees, and printed from there: printing the frameset would give the part
 // of each frame the window shows. A printer that writes a PDF file gets the page as the web engine
-// lays it out for paper, its text kept as text; any other printer gets the same pages drawn.
+// lays it out for paper, its text kept as text; any other printer gets the same pages drawn. Every
+// page carries running heads, as a browser prints them: the title and the date at its top, the
+// address and its number among the pages at its foot.
 class PagePrinter final : public QObject {
     Q_OBJECT
 
@@ -31,13 +36,24 @@ public:
 
     // Opens the system print dialog, modal to the window, once the document is copied; accepting it
     // prints there. A PDF file is proposed under the document's title in the reader's documents
-    // folder. While a dialog is open or a page is being printed, nothing more is started.
+    // folder, or the home folder where there is none. While a dialog is open or a page is being printed, nothing more
+    // is started.
     void openPrintDialog();
     // Prints on `printer`, which must stay until finished() comes.
     void print(QPrinter& printer);
 
+    // Whether a print is under way: its dialog open, or the document being copied or printed.
+    bool isBusy() const { return working_ || dialog_; }
+
+    // The document at `page` (a search's result page) is printed under `title`, in place of its own.
+    void nameResult(const QUrl& page, const QString& title);
+
     // `title` made a file name that any system takes, with the ending ".pdf".
     static QString pdfFileNameFor(const QString& title);
+
+    // Draws the pages of the PDF document `pdf`, laid out on whole sheets of the device's size, one
+    // a sheet, as a printer that takes no PDF is given them; false where they could not be drawn.
+    static bool drawPages(const QByteArray& pdf, QPagedPaintDevice& device);
 
 signals:
     void finished(bool success);
@@ -49,6 +65,7 @@ private:
     void openDialog();
     QString proposedPdfPath() const;
     void printCopy(QPrinter& printer);
+    void handleCopyPrinted(const QByteArray& pdf, QPrinter& printer, const QPageLayout& layout);
     void end(bool success);
 
     CataloguePage* page_;
@@ -59,6 +76,9 @@ private:
     QPrinter printer_;
     QPointer<QPrintDialog> dialog_;
     QString title_;
+    QString address_;
+    QUrl resultPage_;
+    QString resultTitle_;
     std::function<void()> afterCopy_;
     bool working_ = false;
 };

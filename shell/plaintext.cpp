@@ -1,15 +1,12 @@
 #include "shell/plaintext.h"
 
-#include <QTextDocument>
-
 namespace morvane {
 
-QString plainToolTip(const QString& text)
+QString plainToolTip(const QString& text, Qt::WhiteSpaceMode spaces)
 {
     // Markup of the program's own around the text, every sign of it escaped: always rich text,
-    // which shows the text and nothing else, its spaces kept from breaking the line as a plain tool
-    // tip keeps them.
-    return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
+    // which shows the text and nothing else.
+    return Qt::convertFromPlainText(text, spaces);
 }
 
 QString plainMenuText(const QString& text)

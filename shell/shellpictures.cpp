@@ -1,5 +1,8 @@
 #include "shell/shellpictures.h"
 
+#include "shell/darkcolours.h"
+
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,22 +33,32 @@ QIcon programIcon()
 
 namespace {
 
+// A picture's outline: darker than its shape on a light ground, lighter on a dark one, so that the
+// shape stands out from the toolbar either way.
+struct Outline {
+    QColor onLight;
+    QColor onDark;
+};
+
+using Drawing = void (*)(QPainter& painter, const QColor& outline);
+
 // A square of `size` pixels, clear but for what `draw` paints on it with a grid of 24 units.
-QPixmap drawnOnTheGrid(int size, void (*draw)(QPainter& painter))
+QPixmap drawnOnTheGrid(int size, Drawing draw, const QColor& outline)
 {
     QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 24.0, size / 24.0);
-    draw(painter);
+    draw(painter, outline);
     return picture;
 }
 
+constexpr Outline kHouseOutline{QColor(0x5a, 0x2e, 0x12), QColor(0xf3, 0xdf, 0xbd)};
+
 // The house: a roof over the walls, a door and a window, with a chimney.
-void drawHouse(QPainter& painter)
+void drawHouse(QPainter& painter, const QColor& outline)
 {
-    const QColor outline(0x5a, 0x2e, 0x12);
     painter.setPen(QPen(outline, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     QLinearGradient walls(0, 11, 0, 22);
@@ -73,10 +86,12 @@ void drawHouse(QPainter& painter)
     painter.drawRect(QRectF(13.5, 14.5, 3.5, 3.5));
 }
 
+constexpr Outline kBookmarkOutline{QColor(0x7a, 0x1c, 0x1c), QColor(0xf6, 0xb0, 0xa4)};
+
 // A ribbon marking a page: a band with a notch cut into its lower end.
-void drawBookmark(QPainter& painter)
+void drawBookmark(QPainter& painter, const QColor& outline)
 {
-    painter.setPen(QPen(QColor(0x7a, 0x1c, 0x1c), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(outline, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath ribbon;
     ribbon.moveTo(6, 2.5);
     ribbon.lineTo(18, 2.5);
@@ -91,11 +106,13 @@ void drawBookmark(QPainter& painter)
     painter.drawPath(ribbon);
 }
 
-QIcon iconOfSizes(void (*draw)(QPainter& painter))
+// Drawn for the application's palette as it is now.
+QIcon iconOfSizes(Drawing draw, const Outline& outline)
 {
+    const QColor& drawn = isDarkPalette(QGuiApplication::palette()) ? outline.onDark : outline.onLight;
     QIcon icon;
     for (const int size : std::array{16, 22, 24, 32, 48}) {
-        icon.addPixmap(drawnOnTheGrid(size, draw));
+        icon.addPixmap(drawnOnTheGrid(size, draw, drawn));
     }
     return icon;
 }
@@ -104,12 +121,12 @@ QIcon iconOfSizes(void (*draw)(QPainter& painter))
 
 QIcon housePicture()
 {
-    return iconOfSizes(drawHouse);
+    return iconOfSizes(drawHouse, kHouseOutline);
 }
 
 QIcon bookmarkPicture()
 {
-    return iconOfSizes(drawBookmark);
+    return iconOfSizes(drawBookmark, kBookmarkOutline);
 }
 
 } // namespace morvane

@@ -29,8 +29,10 @@ QLabel* addLabel(QWidget* parent, QLayout* layout, const char* name, const QStri
 
 } // namespace
 
+// It never takes the keyboard, not even at a click: the desktop would leave the reader's window
+// without it once the splash is gone.
 SplashWindow::SplashWindow(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_DeleteOnClose);

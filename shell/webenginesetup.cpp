@@ -3,6 +3,8 @@
 #include "shell/catalogueaddress.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QLoggingCategory>
 #include <QWebEngineUrlScheme>
 #include <QtGlobal>
 
@@ -11,9 +13,24 @@
 namespace morvane {
 namespace {
 
-// WebRTC would otherwise send UDP to any host a page names, past every other guard of the profile;
-// without a proxy it now has no way out at all.
-const QByteArray kNoDirectUdp = QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+// What each switch covers is said at prepareWebEngineEnvironment(). The engine reads its switches
+// from this variable with double quotes around a value that holds spaces.
+const QByteArrayList kOffTheNetwork{
+    QByteArrayLiteral("--host-resolver-rules=\"MAP * ~NOTFOUND\""),
+    QByteArrayLiteral("--disable-blink-features=WebTransport"),
+    QByteArrayLiteral("--force-webrtc-ip-handling-policy=disable_non_proxied_udp"),
+};
+
+// Chromium's log lines below a fatal error (LOG_FATAL is 3).
+const QByteArray kOnlyFatalLogLines = QByteArrayLiteral("--log-level=3");
+
+// Qt's own switch, rather than its environment variable, which would have Qt WebEngine say so on
+// standard error.
+const QByteArray kNoSandbox = QByteArrayLiteral("--no-sandbox");
+
+// The notes Qt WebEngine writes as it starts (its graphics, its switches), and the pages' console
+// messages (CataloguePage).
+const char* const kQuietCategories = "qt.webenginecontext.info=false\nmorvane.page.info=false";
 
 void registerCatalogueScheme()
 {
@@ -25,23 +42,32 @@ void registerCatalogueScheme()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-void turnOffDirectWebRtcUdp()
+// After the reader's own switches, if any, so that where both give one switch the program's holds.
+void addEngineSwitches(const QByteArrayList& switches)
 {
-    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains(kNoDirectUdp)) {
-        flags += (flags.isEmpty() ? QByteArray() : QByteArrayLiteral(" ")) + kNoDirectUdp;
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    QByteArrayList flags{qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")};
+    for (const QByteArray& flag : switches) {
+        if (!flags.first().contains(flag)) {
+            flags.append(flag);
+        }
     }
+    flags.removeAll(QByteArray());
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(' '));
 }
 
 } // namespace
 
-void prepareWebEngineEnvironment()
+void prepareWebEngineEnvironment(EngineLogs logs)
 {
+    QByteArrayList switches = kOffTheNetwork;
     if (::geteuid() == 0) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
+        switches.append(kNoSandbox);
     }
-    turnOffDirectWebRtcUdp();
+    if (logs == EngineLogs::Quiet) {
+        switches.append(kOnlyFatalLogLines);
+        QLoggingCategory::setFilterRules(QLatin1String(kQuietCategories));
+    }
+    addEngineSwitches(switches);
     registerCatalogueScheme();
 }
 

@@ -154,6 +154,21 @@ void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
     writeFile();
 }
 
+std::optional<bool> WindowSettings::loadDarkPages() const
+{
+    const QString saved = text(kDarkPagesKey);
+    if (saved == QLatin1String(kOn) || saved == QLatin1String(kOff)) {
+        return saved == QLatin1String(kOn);
+    }
+    return std::nullopt;
+}
+
+void WindowSettings::saveDarkPages(bool on)
+{
+    setText(kDarkPagesKey, QLatin1String(on ? kOn : kOff));
+    writeFile();
+}
+
 int WindowSettings::pixelsOf(float twips)
 {
     constexpr double kLargest = std::numeric_limits<int>::max() / 2;

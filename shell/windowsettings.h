@@ -25,8 +25,10 @@ struct WindowGeometry {
 struct BrowserWindowState {
     std::optional<float> left; // without both left and top, the desktop places the window
     std::optional<float> top;
-    float width = 12000;
-    float height = 9000;
+    // The first size shows the catalogue's frames whole: the column of letters and compilations
+    // at the left without a scroll bar, beside the text of a page.
+    float width = 15600;
+    float height = 15000;
     bool maximized = false;
     float zoom = 1;
 
@@ -35,8 +37,8 @@ struct BrowserWindowState {
 
 // The saved settings: the per-user settings of application (and owner) productName(), section
 // kSection, one text value per key, in the reader's settings file. The hidden main window keeps its
-// geometry under its four keys; the browser window keeps its own state under keys of its own.
-// Every name they are kept under is here.
+// geometry under its four keys; the browser window keeps its own state under keys of its own, and
+// the reader's choice of dark pages is kept beside them. Every name they are kept under is here.
 //
 // The file is the reader's, yet another program or a broken disk may leave anything in its place.
 // It is opened as the catalogue's pages are, and written anew whole as a plain file of the
@@ -62,6 +64,11 @@ public:
     static constexpr const char* kNormalState = "normal";
     static constexpr const char* kMaximizedState = "maximized";
 
+    // Whether the pages are shown dark, once the reader has chosen: "on" or "off".
+    static constexpr const char* kDarkPagesKey = "DarkPages";
+    static constexpr const char* kOn = "on";
+    static constexpr const char* kOff = "off";
+
     static constexpr WindowGeometry kDefaultGeometry{1000, 1000, 6500, 6500};
 
     // Morvane/Morvane.conf in the reader's settings folder, $XDG_CONFIG_HOME (else ~/.config).
@@ -81,6 +88,11 @@ public:
     // The browser window's state. A value that is missing or not understood gives its default.
     BrowserWindowState loadBrowserWindow() const;
     void saveBrowserWindow(const BrowserWindowState& state);
+
+    // The reader's choice of dark pages; nothing before the reader has chosen, or when the saved
+    // text is neither "on" nor "off".
+    std::optional<bool> loadDarkPages() const;
+    void saveDarkPages(bool on);
 
     // A saved length in twips as logical pixels. A saved side may hold any number; on screen it is
     // held to what a window can take.

@@ -18,11 +18,11 @@
 #include <string>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORVANE_ADDRESS_SANITIZER
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MORVANE_SHADOW_SANITIZER
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORVANE_ADDRESS_SANITIZER
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MORVANE_SHADOW_SANITIZER
 #endif
 #endif
 
@@ -72,6 +72,40 @@ TEST(MorvaneSearch, writesTheResultPageAndPrintsTheFinalCount)
     }
 }
 
+TEST(MorvaneSearch, anyNumberOfReadingThreads_writesTheSamePageAndCount)
+{
+    for (const ScopeCase& c : kScopeCases) {
+        for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=64"}) {
+            SCOPED_TRACE(std::string(c.scope) + " " + jobs);
+            TempCatalogue catalogue(c.fixture);
+            const ProcessResult result =
+                runProgram("morvane-search", {jobs, "--data", catalogue.folder(), c.scope, c.text});
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.out, c.printed);
+            EXPECT_EQ(result.err, "");
+            EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden(c.goldenPage)));
+        }
+    }
+}
+
+TEST(MorvaneSearch, jobsOtherThanANumberFromOneTo64_isABadArgument)
+{
+    TempCatalogue catalogue("band");
+    for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{
+             {"--jobs=0"}, {"--jobs=65"}, {"--jobs=two"}, {"--jobs="}, {"--jobs=-1"}, {"--jobs"}}) {
+        SCOPED_TRACE(jobs.front());
+        std::vector<std::string> args = jobs;
+        if (args.front() != "--jobs") {
+            args.insert(args.end(), {"--data", catalogue.folder(), "band-names", "ban"});
+        }
+        const ProcessResult result = runProgram("morvane-search", args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.starts_with("morvane-search: option '--jobs' ")) << result.err;
+        EXPECT_FALSE(catalogue.exists("result.html"));
+    }
+}
+
 TEST(MorvaneSearch, printsTheCountLabelForNoneAndForOne)
 {
     TempCatalogue catalogue("band");
@@ -97,7 +131,7 @@ struct ExitCase {
     const char* name;
     std::vector<std::string> args; // "DATA" stands for the catalogue folder
     int exitCode;
-    const char* errorText; // a part of what stderr says; "" for nothing at all
+    const char* errorText; // a part of what stderr says, "DATA" standing for the catalogue folder; "" for nothing
 };
 
 const ExitCase kExitCases[] = {
@@ -120,14 +154,40 @@ const ExitCase kExitCases[] = {
     {"missing data folder",
      {"--data", "DATA/nowhere", "band-names", "text"},
      4,
-     "Cannot read \"bandfilelist.txt\": its folder does not exist.\n"},
+     "Cannot read \"bandfilelist.txt\": its folder \"DATA/nowhere\" does not exist.\n"},
+    {"a list line in a folder that is not there",
+     {"--data", "DATA/lost", "band-names", "text"},
+     4,
+     "Cannot read \"gone/a.html\": its folder does not exist.\n"},
 };
+
+TEST(MorvaneSearch, aWrongCommandLine_isNamedInALine_withOneMoreThatPointsAtTheHelp)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"bands", "text"},
+         "morvane-search: unknown scope 'bands' (the scopes are band-names, personnel, discographies, "
+         "compilations, all-text)\n"},
+        {{"--colour", "band-names", "text"}, "morvane-search: unknown option '--colour'\n"},
+        {{"band-names"}, "morvane-search: expected SCOPE and TEXT\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.error);
+        const ProcessResult result = runProgram("morvane-search", row.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, std::string(row.error) + "Run 'morvane-search --help' for the scopes and the options.\n");
+    }
+}
 
 TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
 {
     TempCatalogue catalogue("band");
     catalogue.makeFolder("comps");
     catalogue.write("loop/bandfilelist.txt", "result.html\r\n");
+    catalogue.write("lost/bandfilelist.txt", "gone/a.html\r\n");
     for (const ExitCase& c : kExitCases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
@@ -141,7 +201,11 @@ TEST(MorvaneSearch, exitCodeAndMessageNameTheFailure)
         if (*c.errorText == '\0') {
             EXPECT_EQ(result.err, "");
         } else {
-            EXPECT_NE(result.err.find(c.errorText), std::string::npos) << result.err;
+            std::string errorText = c.errorText;
+            if (const std::size_t data = errorText.find("DATA"); data != std::string::npos) {
+                errorText.replace(data, 4, catalogue.folder());
+            }
+            EXPECT_NE(result.err.find(errorText), std::string::npos) << result.err;
         }
     }
 }
@@ -188,12 +252,21 @@ const HostileCase kHostileCases[] = {
          catalogue.write("bandfilelist.txt", "a.html\r\nfifo.html\r\n");
      },
      4, "Cannot read \"fifo.html\": it is a named pipe, not a file.\n"},
+    {"list line naming a page with a second name, which may lie anywhere",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("notes.txt", kOwnNotes);
+         std::filesystem::create_hard_link(catalogue.path("notes.txt"), catalogue.path("notes.html"));
+         catalogue.write("bandfilelist.txt", "a.html\r\nnotes.html\r\n");
+     },
+     4,
+     "Cannot read \"notes.html\": it is a hard link (the same file has another name too, which may lie outside the "
+     "catalogue folder).\n"},
     {"list line reaching /dev/zero through ../",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/zero\r\n"); }, 4,
-     "Cannot read \"" + pathToRoot() + "dev/zero\": it is a device, not a file.\n"},
+     "Cannot read \"" + pathToRoot() + "dev/zero\": it lies outside the catalogue folder.\n"},
     {"list line reaching /dev/urandom through ../",
      [](const TempCatalogue& catalogue) { catalogue.write("bandfilelist.txt", pathToRoot() + "dev/urandom\r\n"); }, 4,
-     "Cannot read \"" + pathToRoot() + "dev/urandom\": it is a device, not a file.\n"},
+     "Cannot read \"" + pathToRoot() + "dev/urandom\": it lies outside the catalogue folder.\n"},
     {"page that claims 100 GB",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSparse("huge.html", std::uint64_t{100} << 30);
@@ -224,6 +297,58 @@ TEST(MorvaneSearch, hostileCatalogue_isRefusedWithItsReason_andNoOtherFileChange
             EXPECT_EQ(catalogue.read("notes.txt"), kOwnNotes);
         }
         EXPECT_FALSE(catalogue.exists("nowhere.txt"));
+    }
+}
+
+// A reader's private page beside the catalogue, in a band section that every scope but the
+// compilations' would list for "town".
+const std::string kPrivatePage = TempCatalogue::crlf(
+    {"<a name=\"private\"></a>",
+     "<h3 align=\"left\"><font face=\"Verdana, Arial, Helvetica, sans-serif\"><b>Private Town Notes</b></font></h3>",
+     "<P>town secrets</P>"});
+
+struct OutsideCase {
+    const char* name;
+    const char* scope;
+    const char* text;
+    const char* listFile;
+    std::function<std::string(const TempCatalogue& shelf)> line; // the list line, making what it names
+};
+
+// The catalogue lies in shelf/books/orlentis, the private page in shelf/outside.
+const OutsideCase kOutsideCases[] = {
+    {"a page beside the catalogue, through ../", "all-text", "town", "mainfilelist.txt",
+     [](const TempCatalogue&) { return std::string("../../outside/private.html"); }},
+    {"the system's password file, through ../", "compilations", "root", "compfilelist.txt",
+     [](const TempCatalogue&) { return pathToRoot() + "etc/passwd"; }},
+    {"a link in the catalogue to the page beside it", "all-text", "town", "mainfilelist.txt",
+     [](const TempCatalogue& shelf) {
+         std::filesystem::create_symlink(shelf.path("outside/private.html"), shelf.path("books/orlentis/notes.html"));
+         return std::string("notes.html");
+     }},
+};
+
+TEST(MorvaneSearch, listLineNamingAFileOutsideTheCatalogue_isAnOtherFileFailure_andNothingOfItIsWritten)
+{
+    for (const OutsideCase& c : kOutsideCases) {
+        SCOPED_TRACE(c.name);
+        TempCatalogue shelf;
+        const TempCatalogue fixture("all-text");
+        shelf.write("books/orlentis/b.html", fixture.read("b.html"));
+        shelf.write("books/orlentis/comps/b.html", fixture.read("b.html"));
+        shelf.write("outside/private.html", kPrivatePage);
+        const std::string line = c.line(shelf);
+        shelf.write(std::string("books/orlentis/") + c.listFile, TempCatalogue::crlf({"b.html", line}));
+        const ProcessResult result =
+            runProgram("morvane-search", {"--data", shelf.path("books/orlentis"), c.scope, c.text});
+        EXPECT_EQ(result.exitCode, 4);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "Cannot read \""
+                                  + std::string(c.listFile == std::string("compfilelist.txt") ? "comps/" : "") + line
+                                  + "\": it lies outside the catalogue folder.\n");
+        const std::string page = shelf.read("books/orlentis/result.html");
+        EXPECT_EQ(page.find("Private"), std::string::npos);
+        EXPECT_EQ(page.find("root:"), std::string::npos);
     }
 }
 
@@ -541,8 +666,8 @@ TEST(MorvaneSearch, failureWords_areUtf8_andALongNameIsShortenedWithAnEllipsis)
 
 TEST(MorvaneSearch, memoryRunningOutForAPage_isAFailureThatNamesIt_notAnAbort)
 {
-#ifdef MORVANE_ADDRESS_SANITIZER
-    GTEST_SKIP() << "AddressSanitizer takes more address space than the limit leaves";
+#ifdef MORVANE_SHADOW_SANITIZER
+    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than the limit leaves";
 #endif
     TempCatalogue catalogue("band");
     // Within the largest page allowed, beyond the memory the program may take.
@@ -559,12 +684,17 @@ TEST(MorvaneSearch, memoryRunningOutForAPage_isAFailureThatNamesIt_notAnAbort)
 
 TEST(MorvaneSearch, helpAndVersionPrintAndSucceed)
 {
-    const ProcessResult help = runProgram("morvane-search", {"--help"});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n"));
-    EXPECT_NE(help.out.find("\nSCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"),
-              std::string::npos)
-        << help.out;
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ProcessResult help = runProgram("morvane-search", {option});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] [--jobs N] SCOPE TEXT\n"));
+        EXPECT_NE(help.out.find("\n  --jobs N     read the pages on N threads"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("\nSCOPE is one of: band-names, personnel, discographies, compilations, all-text\n"),
+                  std::string::npos)
+            << help.out;
+    }
     const ProcessResult version = runProgram("morvane-search", {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "morvane-search 1.0.0\n");

@@ -427,7 +427,8 @@ TEST(MorvaneSearchJson, helpShowsTheOptionAndAnExample)
 {
     const ProcessResult help = runProgram("morvane-search", {"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] SCOPE TEXT\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("Usage: morvane-search [--data DIR] [--json] [--jobs N] SCOPE TEXT\n"))
+        << help.out;
     EXPECT_NE(help.out.find("\n  --json "), std::string::npos);
     EXPECT_NE(help.out.find("\n  morvane-search --json personnel john | jq "), std::string::npos);
     EXPECT_NE(help.out.find(" 6 standard output not written whole"), std::string::npos);

@@ -34,7 +34,7 @@ using testing::writeBandPages;
 class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
-    void showResult(const QString& resultPage, const QString&) override { shown.push_back(resultPage); }
+    void showResult(const QString& resultPage, const QString&, const QString&) override { shown.push_back(resultPage); }
 };
 
 // The Motif hints a program sets to tell the window manager what to offer: functions, decorations.

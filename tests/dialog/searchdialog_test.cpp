@@ -72,12 +72,14 @@ class RecordingViewer final : public ResultViewer {
 public:
     std::vector<QString> shown;
     std::vector<QString> searchTexts; // the text each shown page was searched for
+    std::vector<QString> scopes;      // and the scope it was searched in
     std::function<void()> onShow;
 
-    void showResult(const QString& resultPage, const QString& searchText) override
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override
     {
         shown.push_back(resultPage);
         searchTexts.push_back(searchText);
+        scopes.push_back(scope);
         if (onShow) {
             onShow();
         }
@@ -178,8 +180,9 @@ QString captionOf(const QWidget* control)
     if (const auto* label = qobject_cast<const QLabel*>(control)) {
         return label->text();
     }
+    // A button's caption as the reader sees it: the sign of its mnemonic is none of it.
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return button->text();
+        return QString(button->text()).remove(u'&');
     }
     if (const auto* frame = qobject_cast<const QGroupBox*>(control)) {
         return frame->title();
@@ -377,6 +380,56 @@ TEST(SearchDialogControls, tabOrder_runsFromTheTextBoxThroughTheButtonAndTheOpti
                            QStringLiteral("lblComplete"), QStringLiteral("lblResult")}));
 }
 
+TEST(SearchDialogControls, altAndTheFirstLetterOfAnOptionsCaption_chooseIt_fromTheTextBox)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const struct {
+        Qt::Key letter;
+        const char* option;
+    } cases[] = {
+        {Qt::Key_P, "optPersonnelListings"}, {Qt::Key_D, "optDiscographies"}, {Qt::Key_C, "optCompilations"},
+        {Qt::Key_A, "optAllText"},           {Qt::Key_B, "optBandNames"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.option);
+        driver.type(QStringLiteral("ban"));
+        QTest::keyClick(driver.box()->lineEdit(), row.letter, Qt::AltModifier);
+        // The option is pressed as a click would, once its press has been shown.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.option(row.option)->isChecked(); }));
+        EXPECT_EQ(driver.box()->currentText(), QStringLiteral("ban")) << "nothing typed";
+    }
+}
+
+// The pixels of the button drawn in the colour the style marks the keyboard's place with.
+int highlightPixels(QPushButton* button)
+{
+    const QImage drawn = button->grab().toImage();
+    const QRgb highlight = button->palette().color(QPalette::Highlight).rgb();
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            count += (drawn.pixel(x, y) & 0xFFFFFF) == (highlight & 0xFFFFFF) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST(SearchDialogControls, startSearch_showsPlainlyThatItHasTheKeyboard)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    QPushButton* button = driver.button();
+    driver.box()->setFocus();
+    const int without = highlightPixels(button);
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    // A frame round the caption: at least its four sides' length, in the highlight's own colour.
+    const int frame = 2 * (button->width() + button->height()) - 40;
+    EXPECT_GE(highlightPixels(button) - without, frame)
+        << "with " << highlightPixels(button) << ", without " << without;
+}
+
 TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests)
 {
     TempCatalogue catalogue("band");
@@ -390,6 +443,7 @@ TEST(SearchDialogRun, validPress_searchesWithTheBusyLookThenShowsThePageAndRests
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{driver.resultPage()}));
     EXPECT_EQ(driver.viewer.searchTexts, (std::vector<QString>{QStringLiteral("ban")})) << "for the page to light it";
+    EXPECT_EQ(driver.viewer.scopes, (std::vector<QString>{QStringLiteral("band-names")})) << "for its printed name";
     EXPECT_TRUE(sameBytes(catalogue.read("result.html"), golden("band-ban.html")));
     EXPECT_EQ(driver.dialog->searchString(), QStringLiteral("ban"));
     EXPECT_EQ(driver.text("lblComplete"), QStringLiteral("0%"));
@@ -431,7 +485,7 @@ TEST(SearchDialogRun, progressFollowsThePagesAndIsHiddenAtTheEnd)
     EXPECT_NE(catalogue.read("result.html").find("p5.html#bandit"), std::string::npos);
 }
 
-TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
+TEST(SearchDialogRun, percentLabel_isPaintedAtMostOnceADisplayFrame_withItsCurrentWordsOnceOnePasses)
 {
     TempCatalogue catalogue("band");
     std::string list;
@@ -442,30 +496,27 @@ TEST(SearchDialogRun, percentLabel_isRepaintedAfterAPageOnlyWhenItsWordsChange)
     DialogDriver driver(catalogue.folder());
     auto* percent = driver.control<QLabel>("lblComplete");
     const PaintLog paints({percent});
-    std::vector<int> paintsByYield;
-    std::vector<QString> shownByYield;
-    std::vector<QString> paintedByYield;
-    const DuringYields reader([&](int) {
-        paintsByYield.push_back(paints.count(percent));
-        shownByYield.push_back(percent->text());
-        paintedByYield.push_back(paints.lastShown(percent));
+    int firstPaints = 0;
+    QString shownAtWait;
+    std::optional<QString> paintedAfterWait;
+    const DuringYields reader([&](int yieldNumber) {
+        if (yieldNumber == 2) {
+            firstPaints = paints.count(percent);
+        }
+        if (yieldNumber == 120) {
+            // The reader looks at the dialog for a few frames.
+            shownAtWait = percent->text();
+            QTest::qWait(4 * 16);
+            paintedAfterWait = paints.lastShown(percent);
+        }
     });
     driver.search(QStringLiteral("ban"));
 
-    ASSERT_EQ(paintsByYield.size(), 250u);
-    EXPECT_GE(paintsByYield.front(), 1) << "0 % drawn as the search starts";
-    // The dialog's look for the search is drawn with the first pages, the label among it, as the
-    // window system sees fit; from then on the label is drawn only by its own repaints.
-    int changes = 0;
-    for (std::size_t page = 2; page < paintsByYield.size(); ++page) {
-        SCOPED_TRACE("after page " + std::to_string(page) + ", showing " + printed(shownByYield[page]));
-        const bool changed = shownByYield[page] != shownByYield[page - 1];
-        EXPECT_EQ(paintsByYield[page] - paintsByYield[page - 1], changed ? 1 : 0);
-        changes += changed ? 1 : 0;
-        EXPECT_EQ(paintedByYield[page].toStdString(), shownByYield[page].toStdString());
-    }
-    // From 0 % to 100 % at 250 of 250: a hundred changes, not 248 paints.
-    EXPECT_EQ(changes, 100);
+    EXPECT_GE(firstPaints, 1) << "0 % drawn as the search starts, at its first turn";
+    EXPECT_EQ(shownAtWait, QStringLiteral("48%"));
+    EXPECT_EQ(paintedAfterWait, shownAtWait);
+    // From 0 % to 100 % the words change a hundred times; a paint each time would be a hundred.
+    EXPECT_LT(paints.count(percent), 20);
 }
 
 // What the window system shows of the dialog against the dialog drawn afresh as it stands.
@@ -532,7 +583,8 @@ TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftTh
     DialogDriver driver(catalogue.folder());
     auto* label = driver.control<QLabel>("lblResult");
     auto* bar = driver.control<QProgressBar>("ProgressBar1");
-    const PaintLog paints({label, bar});
+    auto* percent = driver.control<QLabel>("lblComplete");
+    const PaintLog paints({label, bar, percent});
     driver.option("optAllText")->click();
     driver.search(QStringLiteral("town"));
     ASSERT_TRUE(driver.look().status.has_value());
@@ -544,6 +596,7 @@ TEST(SearchDialogFailure, failure_leavesTheCountAndProgressPaintedAsTheRunLeftTh
     EXPECT_EQ(label->text(), QStringLiteral("4 Matches Found"));
     EXPECT_EQ(paints.lastShown(label), label->text());
     EXPECT_EQ(paints.lastShown(bar), QString::number(bar->value()));
+    EXPECT_EQ(paints.lastShown(percent), percent->text());
 }
 
 TEST(SearchDialogRun, typedCharactersOutsideTheCodePage_areSearchedAndShownAsReferences)
@@ -973,8 +1026,8 @@ TEST(SearchDialogKeyboard, searchEnded_leavesTheKeyboardInTheTextBoxWithTheTextS
 struct FailureCase {
     const char* name;
     std::function<std::string(const TempCatalogue&)> breakCatalogue; // returns the data folder to search
-    QString message;
-    bool progressShown; // the run had shown its progress when it failed
+    QString message;                                                 // "CATALOGUE" stands for the catalogue's folder
+    bool progressShown;                                              // the run had shown its progress when it failed
 };
 
 std::function<std::string(const TempCatalogue&)> withList(std::string list)
@@ -1016,7 +1069,7 @@ const FailureCase kFailureCases[] = {
      },
      QStringLiteral("Cannot write \"result.html\": it is a folder, not a file."), false},
     {"missing data folder", [](const TempCatalogue& catalogue) { return catalogue.path("gone"); },
-     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder does not exist."), false},
+     QStringLiteral("Cannot read \"bandfilelist.txt\": its folder \"CATALOGUE/gone\" does not exist."), false},
     {"list line naming a named pipe, which would never end its open",
      [](const TempCatalogue& catalogue) {
          catalogue.makePipe("fifo.html");
@@ -1026,7 +1079,33 @@ const FailureCase kFailureCases[] = {
      QStringLiteral("Cannot read \"fifo.html\": it is a named pipe, not a file."), true},
     {"list line reaching a device through ../", withList("a.html\r\n" + pathToRoot() + "dev/zero\r\n"),
      QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
-         + QStringLiteral("dev/zero\": it is a device, not a file."),
+         + QStringLiteral("dev/zero\": it lies outside the catalogue folder."),
+     true},
+    {"list line reaching the system's password file through ../",
+     withList("a.html\r\n" + pathToRoot() + "etc/passwd\r\n"),
+     QStringLiteral("Cannot read \"") + QString::fromStdString(pathToRoot())
+         + QStringLiteral("etc/passwd\": it lies outside the catalogue folder."),
+     true},
+    {"list line naming a page beside the catalogue folder",
+     [](const TempCatalogue& catalogue) {
+         // The catalogue's copy lies two folders down, the page in a folder beside them.
+         catalogue.write("books/orlentis/a.html", catalogue.read("a.html"));
+         catalogue.write("books/orlentis/bandfilelist.txt", "a.html\r\n../../outside/private.html\r\n");
+         catalogue.write("outside/private.html", catalogue.read("a.html"));
+         return catalogue.path("books/orlentis");
+     },
+     QStringLiteral("Cannot read \"../../outside/private.html\": it lies outside the catalogue folder."), true},
+    {"list line naming a hard link in the catalogue to a page beside it",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("books/orlentis/a.html", catalogue.read("a.html"));
+         catalogue.write("books/orlentis/bandfilelist.txt", "a.html\r\nnotes.html\r\n");
+         catalogue.write("outside/private.html", catalogue.read("a.html"));
+         std::filesystem::create_hard_link(catalogue.path("outside/private.html"),
+                                           catalogue.path("books/orlentis/notes.html"));
+         return catalogue.path("books/orlentis");
+     },
+     QStringLiteral("Cannot read \"notes.html\": it is a hard link (the same file has another name too, which may lie "
+                    "outside the catalogue folder)."),
      true},
     {"page of 100 GB",
      [](const TempCatalogue& catalogue) {
@@ -1094,7 +1173,9 @@ TEST(SearchDialogFailure, failure_isReportedThenTheNextPressResetsAndTheOneAfter
         SCOPED_TRACE(c.name);
         TempCatalogue catalogue("band");
         DialogDriver driver(c.breakCatalogue(catalogue));
-        const DialogLook failed = failedReported(c.message, c.progressShown);
+        const QString message =
+            QString(c.message).replace(QStringLiteral("CATALOGUE"), QString::fromStdString(catalogue.folder()));
+        const DialogLook failed = failedReported(message, c.progressShown);
 
         driver.search(QStringLiteral("ban"));
         EXPECT_EQ(driver.look(), failed);

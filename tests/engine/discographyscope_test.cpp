@@ -378,7 +378,12 @@ TEST(DiscographyScope, listedRecordCarriesItsRowsRecordType)
             RecordPrinter printer;
             DiscographyScope rule(*encodeSearchText("moth"), printer);
             PageExaminer examiner(rule, walk);
-            EXPECT_EQ(examiner.examine("p1.html", "p1.html", pageText(c.page)), std::nullopt);
+            const std::string page = pageText(c.page);
+            FoundLines found;
+            if (const auto rules = examiner.linesToFind()) {
+                LineFinder(*rules, true).find(page, found);
+            }
+            EXPECT_EQ(examiner.examine("p1.html", "p1.html", page, found), std::nullopt);
             EXPECT_EQ(printer.records, c.records);
         }
     }

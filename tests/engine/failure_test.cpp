@@ -199,6 +199,25 @@ TEST(Failure, dataFolder_isNamedInTheWordsCodePage)
     }
 }
 
+TEST(Failure, aCatalogueFolderThatIsNotThere_isNamed_aFolderInItIsInTheFilesNameAlready)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* words;
+    } cases[] = {
+        {"the catalogue folder", "bandfilelist.txt",
+         "Cannot read \"bandfilelist.txt\": its folder \"/media/cd/orlentis\" does not exist."},
+        {"a folder a list line names", "comps/gone/comp1.html",
+         "Cannot read \"comps/gone/comp1.html\": its folder does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Failure missing{.kind = FailureKind::OtherFileFailure, .file = c.file, .cause = errorCode(ENOENT)};
+        EXPECT_EQ(describeFailure(missing, "/media/cd/orlentis"), c.words);
+    }
+}
+
 TEST(Failure, describeFailure_givesTheReadersWords)
 {
     for (const DescribeCase& c : kDescribeCases) {

@@ -95,7 +95,7 @@ TEST_F(FileTableTest, openForReading_tellsMissingFilesFromOtherFailures)
 TEST_F(FileTableTest, openForReading_refusesAFileThatIsOpenUnderAnyName)
 {
     catalogue.write("list.txt", "x\r\n");
-    std::filesystem::create_symlink(catalogue.path("list.txt"), catalogue.path("alias.txt"));
+    std::filesystem::create_symlink("list.txt", catalogue.path("alias.txt"));
     auto list = files.openForReading("list.txt");
     ASSERT_TRUE(list);
     for (const char* name : {"list.txt", "alias.txt", "./list.txt"}) {
@@ -196,13 +196,6 @@ const RefusedReadCase kRefusedReadCases[] = {
          return "to-fifo.html";
      },
      FileRefusal::Pipe},
-    {"device reached through ../", [](const TempCatalogue&) { return pathToRoot() + "dev/zero"; }, FileRefusal::Device},
-    {"link to a device",
-     [](const TempCatalogue& catalogue) {
-         std::filesystem::create_symlink("/dev/urandom", catalogue.path("random.html"));
-         return "random.html";
-     },
-     FileRefusal::Device},
     {"socket",
      [](const TempCatalogue& catalogue) {
          catalogue.makeSocket("socket.html");
@@ -239,6 +232,62 @@ TEST_F(FileTableTest, openForReading_refusesAnythingButAPlainFile_withoutWaiting
         EXPECT_EQ(opened.failure(), fileFailure(name, FileAccess::Read, c.cause));
     }
     EXPECT_TRUE(files.openNames().empty());
+}
+
+// Names that lead out of the data folder, each with a plain file or a device at its end.
+const RefusedReadCase kOutsideCases[] = {
+    {"device reached through ../", [](const TempCatalogue&) { return pathToRoot() + "dev/zero"; },
+     std::make_error_code(std::errc::cross_device_link)},
+    {"plain file reached through ../", [](const TempCatalogue&) { return pathToRoot() + "etc/passwd"; },
+     std::make_error_code(std::errc::cross_device_link)},
+    {"absolute name", [](const TempCatalogue&) { return "/etc/passwd"; },
+     std::make_error_code(std::errc::cross_device_link)},
+    {"link to a device",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink("/dev/urandom", catalogue.path("random.html"));
+         return "random.html";
+     },
+     std::make_error_code(std::errc::cross_device_link)},
+    {"link that climbs out to a plain file",
+     [](const TempCatalogue& catalogue) {
+         std::filesystem::create_symlink(pathToRoot() + "etc/passwd", catalogue.path("passwd.html"));
+         return "passwd.html";
+     },
+     std::make_error_code(std::errc::cross_device_link)},
+    {"a folder's way up past the data folder",
+     [](const TempCatalogue& catalogue) {
+         catalogue.write("comps/c.html", "x");
+         return "comps/../../" + std::filesystem::path(catalogue.folder()).filename().string() + "/comps/c.html";
+     },
+     std::make_error_code(std::errc::cross_device_link)},
+};
+
+TEST_F(FileTableTest, openForReading_refusesANameThatLeadsOutOfTheDataFolder_asAnOtherFileFailure)
+{
+    for (const RefusedReadCase& c : kOutsideCases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.make(catalogue);
+        const auto opened = files.openForReading(name);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.failure(), fileFailure(name, FileAccess::Read, c.cause));
+        EXPECT_EQ(describeFailure(opened.failure()),
+                  "Cannot read \"" + name + "\": it lies outside the catalogue folder.");
+    }
+    EXPECT_TRUE(files.openNames().empty());
+}
+
+TEST_F(FileTableTest, openForReading_followsNamesAndLinksThatStayInsideTheDataFolder)
+{
+    catalogue.write("comps/c.html", "compilation\r\n");
+    catalogue.makeFolder("pages");
+    std::filesystem::create_symlink("../comps/c.html", catalogue.path("pages/c.html"));
+    for (const char* name : {"comps/../comps/c.html", "./comps/c.html", "pages/c.html"}) {
+        SCOPED_TRACE(name);
+        auto opened = files.openForReading(name);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ((*opened)->contents(), "compilation\r\n");
+        files.close(*opened);
+    }
 }
 
 TEST_F(FileTableTest, openForReading_refusesALargePageByItsSizeBeforeReadingAnyOfIt)
@@ -324,14 +373,14 @@ TEST_F(FileTableTest, openForWriting_aNamedPipeWithAReader_isRefusedAndGetsNothi
     EXPECT_LE(got, 0);
 }
 
-TEST_F(FileTableTest, openForWriting_aHardLinkToTheOpenList_isAFileAlreadyOpen)
+// The list is not read at all: with a second name, a file of the catalogue folder may be any file.
+TEST_F(FileTableTest, aListThatIsTheResultPageUnderAnotherName_isNotRead_andStaysAsItWas)
 {
     catalogue.write("list.txt", "result.html\r\n");
     std::filesystem::create_hard_link(catalogue.path("list.txt"), catalogue.path("result.html"));
-    ASSERT_TRUE(files.openForReading("list.txt"));
-    const auto result = files.openForWriting("result.html");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure().kind, FailureKind::FileAlreadyOpen);
+    const auto list = files.openForReading("list.txt");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
     EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
 }
 
@@ -423,23 +472,27 @@ TEST_F(ReadersFolderTest, openForWriting_refusesALinkOrAnythingButAPlainFile_and
 
 TEST_F(ReadersFolderTest, openForWriting_theListUnderThePagesName_isAFileAlreadyOpen)
 {
-    for (const bool hard : {false, true}) {
-        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
-        own->remove("result.html");
-        if (hard) {
-            std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
-        } else {
-            std::filesystem::create_symlink(catalogue.path("list.txt"), page());
-        }
-        const ReaderFileAccess asReader;
-        FileTable table(catalogue.folder());
-        ASSERT_TRUE(table.openForReading("list.txt"));
-        const auto result = table.openForWriting(*folder, "result.html");
-        ASSERT_FALSE(result);
-        EXPECT_EQ(result.failure(),
-                  (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
-        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
-    }
+    std::filesystem::create_symlink(catalogue.path("list.txt"), page());
+    const ReaderFileAccess asReader;
+    FileTable table(catalogue.folder());
+    ASSERT_TRUE(table.openForReading("list.txt"));
+    const auto result = table.openForWriting(*folder, "result.html");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.failure(),
+              (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
+    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+}
+
+// Its hard link in the reader's folder gives the list a second name: it is not read at all.
+TEST_F(ReadersFolderTest, aListThatIsThePageThereUnderAnotherName_isNotRead_andStaysAsItWas)
+{
+    std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
+    const ReaderFileAccess asReader;
+    FileTable table(catalogue.folder());
+    const auto list = table.openForReading("list.txt");
+    ASSERT_FALSE(list);
+    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
+    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
 }
 
 TEST_F(ReadersFolderTest, openForWriting_aPageAnotherSearchHolds_isAFileAlreadyOpenAndStaysAsItWas)

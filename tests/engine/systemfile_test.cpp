@@ -166,6 +166,22 @@ TEST_P(OpenInsideTest, fileLargerThanAPageMayBe_isRefused)
     expectRefused("too-large.html", FileRefusal::TooLarge);
 }
 
+// Unpacked where the reader's files are, an archive may give a page of the catalogue the inode of
+// any of them: the link count alone tells that another name may lie anywhere.
+TEST_P(OpenInsideTest, aFileWithASecondName_isRefused_whereverTheOtherNameLies)
+{
+    fs::create_hard_link(outside.path("secret.html"), catalogue.path("outside-twin.html"));
+    fs::create_hard_link(catalogue.path("a.html"), catalogue.path("inside-twin.html"));
+    for (const char* path : {"outside-twin.html", "inside-twin.html", "a.html"}) {
+        expectRefused(path, FileRefusal::SecondName);
+    }
+    // With its twin gone, the file stands alone again, as every file of a plain copy does.
+    fs::remove(catalogue.path("inside-twin.html"));
+    Expected<SystemFile, std::error_code> alone = open("a.html");
+    ASSERT_TRUE(alone) << alone.failure().message();
+    EXPECT_EQ(readAll(*alone), kInsideText);
+}
+
 TEST_P(OpenInsideTest, nameHoldingANul_isRefusedRatherThanCutShort)
 {
     expectRefused(std::string("a.html\0.txt", 11), FileRefusal::NulInName);

@@ -438,12 +438,16 @@ struct Ending {
     std::string page;
 };
 
-// The rule shown every line, its markers looked for in each line alone.
+// The threads that read ahead of a run that is not the plain one.
+constexpr int kReadingThreads = 3;
+
+// The rule shown every line, its markers looked for in each line alone, on one thread.
 Ending runEveryLine(const ScopeInfo& scope, const SearchText& text)
 {
     CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
     run.setLineWalk(LineWalk::EveryLine);
+    run.setReadahead(readaheadWith(1));
     Ending ending{run.execute(), {}};
     ending.page = resultPage();
     return ending;
@@ -474,6 +478,7 @@ void fuzzInterrupted(const ScopeInfo& scope, const SearchText& text, Interrupt i
 {
     CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
+    run.setReadahead(readaheadWith(kReadingThreads));
     host.interrupt(run, interrupt.what, interrupt.atTurn);
     const RunOutcome outcome = run.execute();
     const std::string page = resultPage();
@@ -513,13 +518,14 @@ void fuzzScope(const ScopeInfo& scope, const SearchText& text, std::optional<Int
 
     CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
+    run.setReadahead(readaheadWith(kReadingThreads));
     LineList jsonLines;
     JsonLinesPrinter json(scope, jsonLines);
     run.alsoPrintTo(json);
     const RunOutcome outcome = run.execute();
     require(outcome.end == everyLine.outcome.end && outcome.matches == everyLine.outcome.matches
                 && outcome.failure == everyLine.outcome.failure,
-            "the triggers' lines end the run as every line does");
+            "the triggers' lines, read ahead, end the run as every line does on one thread");
     require(resultPage() == everyLine.page,
             "the triggers' lines write the page every line writes, a second printer or none");
     checkJsonLines(scope, jsonLines.lines, outcome.matches);

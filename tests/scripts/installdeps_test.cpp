@@ -124,7 +124,7 @@ TEST_F(InstallDepsTest, unknownGroup_isRefusedBeforeAnythingIsAsked)
 {
     const ProcessResult result = run({.root = true, .sudo = false, .missing = {"cmake"}}, {"fuzzz"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "install-deps: unknown group 'fuzzz' (known: clang, fuzz, package, format)\n");
+    EXPECT_EQ(result.err, "install-deps: unknown group 'fuzzz' (known: clang, fuzz, package, format, bench)\n");
     EXPECT_EQ(calledTools(), "");
 }
 

@@ -9,11 +9,15 @@
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
+#include "tests/support/capturederrors.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -26,9 +30,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace morvane {
 namespace {
@@ -54,43 +55,6 @@ protected:
         }
         return false;
     }
-};
-
-// What the program writes to its standard error while one of these lives.
-class CapturedErrors final {
-public:
-    CapturedErrors()
-        : saved_(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(file, STDERR_FILENO);
-        ::close(file);
-    }
-    ~CapturedErrors() { restore(); }
-    CapturedErrors(const CapturedErrors&) = delete;
-    CapturedErrors& operator=(const CapturedErrors&) = delete;
-
-    std::string text()
-    {
-        restore();
-        return files_.read("errors");
-    }
-
-private:
-    void restore()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            saved_ = -1;
-        }
-    }
-
-    testing::TempCatalogue files_;
-    std::string path_ = files_.path("errors");
-    int saved_;
 };
 
 class ApplicationTest : public ::testing::Test {
@@ -196,6 +160,43 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
     }
 }
 
+TEST_F(ApplicationTest, theKeyThatSendsTheSplashAway_isTypedNowhere_andTheNextKeyIsTheReaders)
+{
+    const struct {
+        const char* name;
+        QKeyCombination keys;
+        bool opensTheSearchDialog; // as the modifier's own press sent the splash away
+    } cases[] = {
+        {"a letter", Qt::Key_X, false},
+        {"a space", Qt::Key_Space, false},
+        {"the Search dialog's shortcut", Qt::CTRL | Qt::Key_K, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        program = std::make_unique<Application>(catalogue.folder());
+        program->start();
+        ASSERT_TRUE(startPageShown());
+        browser()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(browser()));
+        auto* address = browser()->findChild<QComboBox*>(QStringLiteral("cboAddress"));
+        address->setFocus();
+        address->lineEdit()->end(false);
+        const QString typed = address->currentText();
+        QPointer<SplashWindow> splash = program->splashWindow();
+        ASSERT_TRUE(splash && splash->isVisible());
+
+        QTest::keyClick(address, row.keys.key(), row.keys.keyboardModifiers());
+        EXPECT_FALSE(splash && splash->isVisible());
+        EXPECT_EQ(address->currentText(), typed);
+        EXPECT_EQ(program->searchDialog() != nullptr, row.opensTheSearchDialog);
+
+        QTest::keyClick(address, Qt::Key_Y);
+        EXPECT_EQ(address->currentText(), typed + u'y');
+        program.reset();
+        unloadClosedWindows();
+    }
+}
+
 TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheProgramsOwn_andOnStandardError)
 {
     catalogue.write("elsewhere/a.html", "<HTML><BODY>A page</BODY></HTML>\r\n");
@@ -212,7 +213,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheP
         SCOPED_TRACE(row.name);
         const QString folder = catalogue.folder() + QLatin1String(row.folder);
         program = std::make_unique<Application>(folder);
-        CapturedErrors errors;
+        testing::CapturedErrors errors;
         program->start();
         const std::string written = errors.text();
         const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
@@ -232,7 +233,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsLists_opensItsStartPage_andNam
 {
     TestCatalogue withoutLists;
     program = std::make_unique<Application>(withoutLists.folder());
-    CapturedErrors errors;
+    testing::CapturedErrors errors;
     program->start();
     EXPECT_EQ(errors.text(), "morvane: The catalogue folder " + withoutLists.folder().toStdString()
                                  + " has no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt.\n");
@@ -310,11 +311,18 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
         QTest::keyClick(browser(), Qt::Key_Equal, Qt::ControlModifier);
     };
 
-    // First run: the window's design size, placed by the desktop, unzoomed.
+    // First run: the size that shows the catalogue's frames, within the screen, placed by the
+    // desktop, unzoomed.
     program->start();
     ASSERT_TRUE(startPageShown());
     ASSERT_TRUE(browser()->isVisible());
-    EXPECT_EQ(browser()->size(), QSize(800, 600));
+    const QSize firstSize(1040, 1000);
+    const QRect screen = browser()->screen()->availableGeometry();
+    if (screen.width() > firstSize.width() && screen.height() > firstSize.height()) {
+        EXPECT_EQ(browser()->size(), firstSize);
+    } else {
+        EXPECT_TRUE(screen.contains(browser()->frameGeometry())) << "as much of it as the screen holds";
+    }
     EXPECT_DOUBLE_EQ(view()->zoomFactor(), 1.0);
     // On the screen, where it is restored as it was.
     browser()->setGeometry(60, 45, 700, 500);

@@ -84,6 +84,39 @@ TEST_F(BrowserWindowTest, f5_loadsTheDocumentInTheContentFrameAgain_andKeepsItTh
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
 }
 
+TEST_F(BrowserWindowTest, tab_goesThroughTheToolbarsButtons_thenTheBandFieldExitAndTheAddressBox_andBackAgain)
+{
+    ASSERT_TRUE(shownInTheWindow());
+    auto* toolBar = control<QToolBar>("tbToolBar");
+    QStringList buttons;
+    for (const char* key : {"Back", "Forward", "Search", "Home", "Bookmarks"}) {
+        buttons.append(QLatin1String(key));
+    }
+    const QStringList expected =
+        buttons + QStringList{QStringLiteral("txtFindBand"), QStringLiteral("cmdExit"), QStringLiteral("cboAddress")};
+    const auto nameOf = [toolBar](const QWidget* widget) {
+        for (QAction* action : toolBar->actions()) {
+            if (toolBar->widgetForAction(action) == widget) {
+                return action->objectName();
+            }
+        }
+        return widget != nullptr ? widget->objectName() : QString();
+    };
+    toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Back")))->setFocus(Qt::TabFocusReason);
+    QStringList reached{nameOf(QApplication::focusWidget())};
+    while (reached.size() < expected.size()) {
+        press(Qt::Key_Tab);
+        reached.append(nameOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(reached, expected);
+    QStringList back{reached.last()};
+    while (back.size() < expected.size()) {
+        press(Qt::SHIFT | Qt::Key_Backtab);
+        back.prepend(nameOf(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(back, expected);
+}
+
 TEST_F(BrowserWindowTest, addressKey_putsTheKeyboardInTheAddressBox_withItsTextSelected)
 {
     ASSERT_TRUE(showOnStartPage());

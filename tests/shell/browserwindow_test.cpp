@@ -4,7 +4,9 @@
 #include "tests/shell/qtprinting.h"
 #include "tests/support/tempcatalogue.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 
 namespace morvane {
@@ -220,6 +223,61 @@ TEST_F(BrowserWindowTest, enter_navigatesToTheTypedText)
     }
 }
 
+TEST_F(BrowserWindowTest, enterOnAPageNameOfTheCatalogue_opensIt_andAMissingOneShowsAPageNamingWhatIsMissing)
+{
+    const testing::DesktopUrls desktop;
+    ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
+    ASSERT_TRUE(enterAddress(QStringLiteral("b.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("b.html"));
+    EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("b.html"));
+
+    for (const char* typo : {"nosuch.html", "index_cc.htm", "morvane://catalogue/nosuch.html"}) {
+        SCOPED_TRACE(typo);
+        ASSERT_TRUE(enterAddress(QLatin1String(typo)));
+        const QString text = testing::runJs(page(), QStringLiteral("document.body.innerText")).toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("The catalogue has no page "))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("The catalogue folder %1 holds no file ").arg(web.catalogue.folder())))
+            << text.toStdString();
+        EXPECT_EQ(location().left(20), QStringLiteral("morvane://catalogue/"));
+    }
+    EXPECT_TRUE(desktop.opened().isEmpty()) << "nothing went to the desktop's programs";
+}
+
+TEST_F(BrowserWindowTest, textTypedAndLeftInTheAddressBox_givesWayToTheLocationAtTheNextNavigation)
+{
+    const struct {
+        const char* name;
+        std::function<::testing::AssertionResult()> navigate;
+    } cases[] = {
+        {"a page of the frameset's frame",
+         [this] {
+             testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'a.html'; true"));
+             return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html"));
+         }},
+        {"a search's result", [this] { return showResultPage(); }},
+        {"Home",
+         [this] {
+             QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+             clickButton("Home");
+             return testing::received(finished);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(showOnStartPage());
+        addressBox()->setFocus();
+        QTest::keyClicks(addressBox(), QStringLiteral("zzq"));
+        ASSERT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html") + QStringLiteral("zzq"));
+        view()->setFocus();
+        ASSERT_TRUE(row.navigate());
+        EXPECT_TRUE(testing::waitUntil(
+            [this] { return addressBox()->currentText() == TestCatalogue::url("morvane.html"); }, "the location"))
+            << addressBox()->currentText().toStdString();
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BrowserWindowTest, enterOnAnAddressOutsideTheCatalogue_opensItInTheDesktopsProgram_andTheViewStays)
 {
     const testing::DesktopUrls desktop;
@@ -291,7 +349,7 @@ TEST_F(BrowserWindowTest, showResultAgain_showsTheNewResultPage)
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
     web.catalogue.write("result.html", "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n");
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     EXPECT_TRUE(testing::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
 }
@@ -323,7 +381,7 @@ TEST_F(BrowserWindowTest, showResult_onAPageWithoutTheFrame_showsTheResultInTheW
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     ASSERT_TRUE(testing::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("result.html"));
     EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),

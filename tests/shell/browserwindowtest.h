@@ -2,6 +2,7 @@
 
 #include "shell/browserwindow.h"
 #include "shell/cataloguepage.h"
+#include "shell/darkpages.h"
 #include "tests/shell/catalogueprofile.h"
 #include "tests/shell/tempsettings.h"
 #include "tests/shell/webwait.h"
@@ -32,7 +33,8 @@ protected:
     {
         window = new BrowserWindow(web.profile(), web.addresses,
                                    BrowserActions{[this] { ++searchesOpened; }, [this] { ++programEnds; },
-                                                  [this] { ++splashEnds; }});
+                                                  [this] { ++splashEnds; }},
+                                   darkPages);
     }
 
     void TearDown() override
@@ -150,11 +152,13 @@ protected:
 
     ::testing::AssertionResult showResultPage()
     {
-        window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+        window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
         return waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
     }
 
     TempSettings settings;
+    // Light, as on a desktop that prefers light, until a test turns it over.
+    DarkPages darkPages{[] { return false; }};
     CatalogueProfile web;
     int searchesOpened = 0;
     int programEnds = 0;

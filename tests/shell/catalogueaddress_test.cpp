@@ -45,6 +45,31 @@ TEST_F(CatalogueAddressTest, addressesInsideTheDataFolder_becomeCatalogueUrls)
     }
 }
 
+TEST_F(CatalogueAddressTest, namesRelativeToTheDataFolder_asThePagesLinksAre_becomeCatalogueUrls)
+{
+    catalogue.write("comps/comp001.html", "a compilation");
+    const struct {
+        QString address;
+        QString url;
+    } cases[] = {
+        {QStringLiteral("a.html"), QStringLiteral("morvane://catalogue/a.html")},
+        {QStringLiteral(" welcome.html#later "), QStringLiteral("morvane://catalogue/welcome.html#later")},
+        {QStringLiteral("comps/comp001.html"), QStringLiteral("morvane://catalogue/comps/comp001.html")},
+        {QStringLiteral("comps/../b.html"), QStringLiteral("morvane://catalogue/b.html")},
+        // Not there, yet named as the catalogue names its pages: its own page says so.
+        {QStringLiteral("index_cc.html"), QStringLiteral("morvane://catalogue/index_cc.html")},
+        {QStringLiteral("comps/comp999.html"), QStringLiteral("morvane://catalogue/comps/comp999.html")},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.address.toStdString());
+        EXPECT_EQ(addresses.urlFor(row.address).toString(QUrl::FullyEncoded), row.url);
+    }
+    for (const char* outside : {"../outside.html", "love", "www.example.org/index.html"}) {
+        SCOPED_TRACE(outside);
+        EXPECT_FALSE(CatalogueAddress::isCatalogueUrl(addresses.urlFor(QLatin1String(outside))));
+    }
+}
+
 TEST_F(CatalogueAddressTest, otherAddresses_areGivenBackAsTyped)
 {
     const QString folder = catalogue.folder();

@@ -87,7 +87,9 @@ TEST_F(CataloguePageTest, expectedLoad_isBusyAtOnce_andUntilItEnds_howeverItEnds
         bool loads;
     } cases[] = {
         {"a page of the catalogue", TestCatalogue::url("a.html"), true},
-        {"a page that is not there", TestCatalogue::url("missing.html"), false},
+        {"a page that is not there, in whose place the program's own is shown", TestCatalogue::url("missing.html"),
+         true},
+        {"a picture that is not there", TestCatalogue::url("missing.gif"), false},
         {"an address of no known kind", QStringLiteral("nosuchscheme:page"), false},
     };
     for (const auto& row : cases) {

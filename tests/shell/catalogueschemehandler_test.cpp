@@ -78,6 +78,9 @@ TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_open
     ASSERT_TRUE(QFile::link(QString::fromStdString(outside.path("secret.html")), catalogue.path("linked.html")));
     ASSERT_TRUE(QFile::link(QString::fromStdString(outside.folder()), catalogue.path("door")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(catalogue.path("pipe.html")).constData(), 0600), 0);
+    // A hard link's other name may lie anywhere, here outside.
+    std::filesystem::create_hard_link(outside.path("secret.html"),
+                                      QFile::encodeName(catalogue.path("hard-linked.html")).toStdString());
     catalogue.write("comps/list.html", "");
     const QString cases[] = {
         QStringLiteral("morvane://catalogue/missing.html"),
@@ -89,6 +92,7 @@ TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_open
         QStringLiteral("morvane://catalogue/") + QString::fromStdString(outside.path("secret.html")),
         QStringLiteral("morvane://catalogue/linked.html"),
         QStringLiteral("morvane://catalogue/door/secret.html"),
+        QStringLiteral("morvane://catalogue/hard-linked.html"),
         QStringLiteral("morvane://catalogue/pipe.html"),
         QStringLiteral("morvane://catalogue/a.html%00.txt"),
         QStringLiteral("morvane://elsewhere/a.html"),

@@ -9,6 +9,7 @@
 #include "tests/shell/testcatalogue.h"
 #include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
+#include "tests/support/process.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -216,6 +218,79 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
     EXPECT_FALSE(splash && splash->isVisible()) << "a click sends it away";
 }
 
+TEST_F(DesktopTest, firstRun_theWindowShowsTheCataloguesFramesWhole_withinTheScreen)
+{
+    const testing::BundledCatalogue bundled;
+    program = std::make_unique<Application>(bundled.folder());
+    program->start();
+    ASSERT_TRUE(browserPlaced());
+    auto* view = browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"));
+    ASSERT_TRUE(testing::waitForFrame(view->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testing::waitForFrame(view->page(), QStringLiteral("navFrame"), TestCatalogue::url("nav.html")));
+    // The letters and the compilations at the left, whole and without a scroll bar; the page beside
+    // them as wide as its text.
+    const QVariantList fits =
+        testing::runJs(
+            view->page(),
+            QStringLiteral("(function () {"
+                           "  var fits = function (name) {"
+                           "    var e = window.frames[name].document.documentElement;"
+                           "    return [e.scrollWidth <= e.clientWidth, e.scrollHeight <= e.clientHeight];"
+                           "  };"
+                           "  var nav = window.frames['navFrame'].document;"
+                           "  var all = nav.querySelector('a[href=\\'complist.html\\']');"
+                           "  return fits('navFrame').concat([fits('mainFrame')[0], all.getClientRects().length]);"
+                           "})()"))
+            .toList();
+    ASSERT_EQ(fits.size(), 4);
+    EXPECT_TRUE(fits[0].toBool()) << "the left frame as wide as its column";
+    EXPECT_TRUE(fits[1].toBool()) << "the left frame whole, without a scroll bar";
+    EXPECT_TRUE(fits[2].toBool()) << "the page's text as wide as the frame";
+    EXPECT_EQ(fits[3].toInt(), 1) << "\"All 375 compilations\" on one line";
+    EXPECT_TRUE(browser()->screen()->availableGeometry().contains(browser()->frameGeometry()));
+}
+
+// What the reader does with the mouse and the keyboard, sent through the X server as a device of
+// its own would (xdotool's words: "mousemove 10 20 click 1", "key ctrl+k"), so that the window
+// manager sees it as well; the answer says why not where it could not be sent.
+::testing::AssertionResult readerInput(const std::vector<std::string>& words)
+{
+    const testing::ProcessResult sent = testing::runExecutable("xdotool", words);
+    if (sent.exitCode != 0) {
+        return ::testing::AssertionFailure() << "xdotool did not send it: " << sent.err;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DesktopTest, aClickOnTheSplash_leavesTheKeyboardInTheBrowserWindow_whoseShortcutsStillWork)
+{
+    if (testing::runExecutable("xdotool", {"version"}).exitCode != 0) {
+        GTEST_SKIP() << "no xdotool on this machine (the test sends the reader's input through the X server)";
+    }
+    // The reader comes to the splash with the mouse from elsewhere.
+    ASSERT_TRUE(readerInput({"mousemove", "--sync", "1", "1"}));
+    start();
+    ASSERT_TRUE(browserPlaced());
+    QPointer<SplashWindow> splash = program->splashWindow();
+    ASSERT_TRUE(splash);
+    ASSERT_TRUE(testing::waitUntil([&] { return splash && shownOnTop(splash); }, "the splash on the screen"));
+    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == browser(); },
+                                   "the browser window with the keyboard"));
+
+    // The desktop gives the keyboard to a window clicked in before the click reaches the program;
+    // where it went to the splash, it came back (if at all) only after the splash was gone.
+    QSignalSpy keyboardMoved(qApp, &QGuiApplication::focusWindowChanged);
+    const QPoint onSplash = splash->frameGeometry().center();
+    ASSERT_TRUE(readerInput({"mousemove", "--sync", std::to_string(onSplash.x()), std::to_string(onSplash.y()), "click",
+                             "1"}));
+    ASSERT_TRUE(testing::waitUntil([&] { return !splash; }, "the splash gone"));
+    EXPECT_EQ(keyboardMoved.count(), 0) << "the keyboard left the browser window";
+    EXPECT_EQ(QApplication::activeWindow(), browser());
+    ASSERT_TRUE(readerInput({"key", "ctrl+k"}));
+    EXPECT_TRUE(testing::waitUntil([&] { return program->searchDialog() && program->searchDialog()->isVisible(); },
+                                   "the Search dialog opened by its shortcut"));
+}
+
 // Calls `retarget` each time one of the program's windows is given a native window, as it is made,
 // or is shown or resized.
 class WindowWatch final : public QObject {
@@ -358,10 +433,14 @@ TEST_F(DesktopTest, theSearchDialogOpensBesideTheBrowserWindow_rightWhereTheScre
     }
 }
 
-TEST_F(DesktopTest, firstRun_noRoomBesideTheBrowserWindow_theSearchDialogLeavesItsTitleAndToolBarsInSight)
+TEST_F(DesktopTest, noRoomBesideTheBrowserWindow_theSearchDialogLeavesItsTitleAndToolBarsInSight)
 {
-    // The window the desktop centres on a first run leaves less room on either side than the
-    // dialog takes.
+    // A window of 800 x 600 in the screen's middle leaves less room on either side than the dialog
+    // takes, and room below it.
+    settings.store(QStringLiteral("BrowserLeft"), QStringLiteral("5985"));
+    settings.store(QStringLiteral("BrowserTop"), QStringLiteral("2820"));
+    settings.store(QStringLiteral("BrowserWidth"), QStringLiteral("12000"));
+    settings.store(QStringLiteral("BrowserHeight"), QStringLiteral("9000"));
     start();
     ASSERT_TRUE(browserPlaced());
     const SearchDialog* dialog = openSearchDialog();

@@ -6,8 +6,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -30,7 +35,9 @@ protected:
                                          }));
         web.catalogue.write("findnav.html", "<HTML><BODY><P>Apple one</P><P>apple two</P></BODY></HTML>\r\n");
         web.catalogue.write("findmain.html", "<HTML><BODY><P>apple three, apple four and apple five</P><P>Banana</P>"
-                                             "<P>Caf\xE9 Noir</P></BODY></HTML>\r\n");
+                                             "<P>Caf\xE9 Noir</P><P>"
+                                                 + std::string(1234, 'q')
+                                                 + "</P><A id=\"away\" href=\"a.html\">Away</A></BODY></HTML>\r\n");
     }
 
     ::testing::AssertionResult showFindPage()
@@ -160,6 +167,79 @@ TEST_F(FindBarTest, opensUnderTheToolbar_andEscClosesIt_givingThePageItsPlaceAnd
     press(Qt::Key_Escape);
     EXPECT_FALSE(findBar()->isVisible());
     EXPECT_EQ(QApplication::focusWidget()->parentWidget(), view());
+}
+
+TEST_F(FindBarTest, itsButtonsStayWhereTheyAre_whateverTheCountReads)
+{
+    ASSERT_TRUE(showFindPage());
+    findByKeys(QStringLiteral("banana"));
+    ASSERT_TRUE(matchesRead(QStringLiteral("1 of 1")));
+    const auto places = [this] {
+        return std::vector<QRect>{control<QLineEdit>("txtFind")->geometry(),
+                                  control<QPushButton>("cmdFindPrevious")->geometry(),
+                                  control<QPushButton>("cmdFindNext")->geometry(),
+                                  control<QToolButton>("cmdFindClose")->geometry()};
+    };
+    const std::vector<QRect> first = places();
+    const struct {
+        QString text;
+        QString count;
+    } cases[] = {
+        {QStringLiteral("q"), QStringLiteral("1 of 1234")},
+        {QStringLiteral("kiwi"), QStringLiteral("No matches")},
+        {QString(), QString()},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.count.toStdString());
+        findByKeys(row.text.isEmpty() ? QStringLiteral("\b") : row.text);
+        ASSERT_TRUE(matchesRead(row.count));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(places(), first);
+    }
+}
+
+TEST_F(FindBarTest, closes_whenAnotherPageComesIn_andGivesTheKeyboardToThePage)
+{
+    const struct {
+        const char* name;
+        std::function<::testing::AssertionResult()> leave;
+    } cases[] = {
+        {"a link of the page",
+         [this] {
+             testing::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#away"));
+             return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html"));
+         }},
+        {"Home, the page loaded again",
+         [this] {
+             QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+             press(Qt::ALT | Qt::Key_Home);
+             return testing::received(finished);
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(showFindPage());
+        findByKeys(QStringLiteral("apple"));
+        ASSERT_TRUE(matchesRead(QStringLiteral("1 of 5")));
+        ASSERT_TRUE(row.leave());
+        EXPECT_FALSE(findBar()->isVisible());
+        EXPECT_EQ(findBar()->matchesText(), QString());
+        EXPECT_EQ(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->parentWidget() : nullptr,
+                  view());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(FindBarTest, openedWhileThePageLoads_staysOpenOnceItHasLoaded)
+{
+    ASSERT_TRUE(showFindPage());
+    QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
+    press(Qt::ALT | Qt::Key_Home);
+    press(Qt::CTRL | Qt::Key_F);
+    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the page at rest"));
+    EXPECT_TRUE(findBar()->isVisible());
 }
 
 TEST_F(FindBarTest, reopening_searchesTheLastTextAgain_andAnEmptyTextCountsNothing)

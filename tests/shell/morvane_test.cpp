@@ -5,6 +5,9 @@
 namespace morvane {
 namespace {
 
+// No display to connect to: the windowed application would end the program as it starts.
+const testing::EnvironmentChanges kNoDesktop{"QT_QPA_PLATFORM=xcb", "DISPLAY", "WAYLAND_DISPLAY"};
+
 TEST(MorvaneProgram, version_namesTheProgramAndItsVersion)
 {
     const testing::ProcessResult result = testing::runProgram("morvane", {"--version"});
@@ -21,8 +24,6 @@ TEST(MorvaneProgram, help_namesTheDataOption)
 
 TEST(MorvaneProgram, helpAndVersion_answerWithoutADesktop_inTheirShortFormsToo)
 {
-    // No display to connect to: the windowed application would end the program at its start.
-    const testing::EnvironmentChanges noDesktop{"QT_QPA_PLATFORM=xcb", "DISPLAY", "WAYLAND_DISPLAY"};
     const struct {
         const char* option;
         const char* printedStart;
@@ -34,13 +35,66 @@ TEST(MorvaneProgram, helpAndVersion_answerWithoutADesktop_inTheirShortFormsToo)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.option);
-        const testing::ProcessResult result = testing::runProgram("morvane", {row.option}, noDesktop);
+        const testing::ProcessResult result = testing::runProgram("morvane", {row.option}, kNoDesktop);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_TRUE(result.out.starts_with(row.printedStart)) << result.out;
     }
-    const testing::ProcessResult help = testing::runProgram("morvane", {"--help"}, noDesktop);
+    const testing::ProcessResult help = testing::runProgram("morvane", {"--help"}, kNoDesktop);
     for (const char* line : {"morvane [options]\n", "  -h, --help ", "  -v, --version ", "  --data <DIR> "}) {
         EXPECT_NE(help.out.find(line), std::string::npos) << line << " in " << help.out;
+    }
+}
+
+TEST(MorvaneProgram, withoutADesktop_aWrongCommandLineIsNamed_inALineAndOneThatPointsAtTheHelp)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "morvane: Unknown option 'bogus'.\n"},
+        {{"extra-arg"}, "morvane: unknown argument 'extra-arg'\n"},
+        {{"--data"}, "morvane: Missing value after '--data'.\n"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.error);
+        const testing::ProcessResult result = testing::runProgram("morvane", row.args, kNoDesktop);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, std::string(row.error) + "Run 'morvane --help' for the options it takes.\n");
+    }
+}
+
+TEST(MorvaneProgram, helpAll_answersWithoutADesktop_namingTheToolkitsOptionsToo)
+{
+    const testing::ProcessResult help = testing::runProgram("morvane", {"--help-all"}, kNoDesktop);
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    for (const char* line : {"  --data <DIR> ", "  --platform <name> ", "  --style <style> ", "  --reverse "}) {
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << " in " << help.out;
+    }
+    const testing::ProcessResult shortHelp = testing::runProgram("morvane", {"--help"}, kNoDesktop);
+    EXPECT_EQ(shortHelp.out.find("--platform"), std::string::npos) << "only with --help-all";
+    EXPECT_NE(shortHelp.out.find("  --help-all "), std::string::npos) << shortHelp.out;
+}
+
+TEST(MorvaneProgram, withoutADisplay_saysSoInOneLine_withTheWayToRunItInAVirtualOne)
+{
+    const std::string program = std::string(MORVANE_BUILD_DIR) + "/morvane";
+    const struct {
+        std::vector<std::string> args;
+        const char* why;
+    } cases[] = {
+        {{}, "no arguments"},
+        {{"--data", "/nonexistent"}, "a catalogue"},
+        {{"-platform", "xcb"}, "the X11 window system asked for with the toolkit's own option"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.why);
+        const testing::ProcessResult result = testing::runExecutable(program, row.args, kNoDesktop);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "morvane: there is no display to show the window on (DISPLAY is not set); without a "
+                              "desktop, run it in a virtual one: xvfb-run -a "
+                                  + program + "\n");
     }
 }
 

@@ -139,7 +139,7 @@ TEST_F(RenderRecoveryTest, endedWhileAResultArrives_bringsTheResultBack_andTheMe
     ASSERT_TRUE(showOnStartPage());
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     ASSERT_TRUE(testing::received(held));
 
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
@@ -190,6 +190,17 @@ TEST(RenderRecoveryMessage, namesTheAddressInPlainText)
     EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
     EXPECT_TRUE(page.contains(QStringLiteral(" morvane://catalogue/rock&amp;roll.html:")))
         << "the address as text, not markup: " << page.toStdString();
+}
+
+TEST(RenderRecoveryMessage, forAPageThatStoppedAnswering_saysSo_andOffersItsText)
+{
+    const QString page =
+        RenderRecovery::stoppedAnsweringPage(QUrl(QStringLiteral("morvane://catalogue/rock&roll.html")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>") + kMessageHeading + QStringLiteral("</h1>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("The page morvane://catalogue/rock&amp;roll.html stopped answering: a "
+                                             "script of it ran on without end, and Morvane ended it.")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("show it as plain text"))) << page.toStdString();
 }
 
 TEST(RenderRecoveryMessage, tellsHowTheDrawingProcessEnded)

@@ -179,7 +179,7 @@ TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andH
     ASSERT_TRUE(busyTimerStopped());
     QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
     ASSERT_TRUE(testing::received(held));
     auto* findBar = control<FindBar>("fraFind");
     EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
@@ -238,7 +238,7 @@ TEST_F(ResultArrivalWindowTest, theMarksOfAResultPageLeft_holdNoneOfItsNodes)
     ASSERT_TRUE(testing::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
                                    "the result's mark"));
     // The frameset stays, and with it what the marks keep.
-    window->showResult(web.catalogue.path("welcome.html"), QString());
+    window->showResult(web.catalogue.path("welcome.html"), QString(), QString());
     ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
     ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
 

@@ -78,7 +78,7 @@ protected:
     // Shows the result of a search for `text` as the dialog does, on the catalogue's frameset.
     ::testing::AssertionResult showResultFor(const QString& text, const char* page = "result.html")
     {
-        window->showResult(web.catalogue.path(page), text);
+        window->showResult(web.catalogue.path(page), text, QStringLiteral("band-names"));
         return testing::waitForFrame(this->page(), kMainFrame, TestCatalogue::url(page));
     }
 
@@ -150,7 +150,6 @@ TEST_F(SearchMarksTest, resultPage_marksEveryOccurrence_andTheFindBarOpensOnTheF
 {
     ASSERT_TRUE(shownInTheWindow());
     const std::string onDisk = readFile("result.html");
-    QWidget* const keyboard = QApplication::focusWidget();
 
     ASSERT_TRUE(showResultFor(QStringLiteral("apple")));
     EXPECT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
@@ -160,8 +159,35 @@ TEST_F(SearchMarksTest, resultPage_marksEveryOccurrence_andTheFindBarOpensOnTheF
     const QVariantMap current = currentMark();
     EXPECT_EQ(current.value(QStringLiteral("index")).toInt(), 0);
     EXPECT_TRUE(current.value(QStringLiteral("inView")).toBool());
-    EXPECT_EQ(QApplication::focusWidget(), keyboard) << "the keyboard stays where the reader had it";
     EXPECT_EQ(readFile("result.html"), onDisk) << "the page on disk is not marked";
+}
+
+TEST_F(SearchMarksTest, theResultsMarks_takeTheKeyboardFromTheAddressBox_soThatEnterGoesToTheNextMatch)
+{
+    // As on a fresh start, where the keyboard is in the address box.
+    ASSERT_TRUE(shownInTheWindow());
+    addressBox()->setFocus();
+    ASSERT_TRUE(showResultFor(QStringLiteral("apple")));
+    ASSERT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("txtFind"));
+
+    press(Qt::Key_Return);
+    EXPECT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("2 of 4")));
+    press(Qt::SHIFT | Qt::Key_Return);
+    EXPECT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
+    EXPECT_TRUE(settledOn("result.html")) << "the result page is still shown";
+    EXPECT_EQ(marksInFrame().size(), 4U);
+}
+
+TEST_F(SearchMarksTest, aSectionReachedFromTheResult_isMarked_leavingTheKeyboardInThePage)
+{
+    ASSERT_TRUE(shownInTheWindow());
+    ASSERT_TRUE(showResultFor(QStringLiteral("apple")));
+    ASSERT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
+    clickIn("mainFrame", "orchard");
+    ASSERT_TRUE(settledOn("bands.html#orchard"));
+    ASSERT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("3 of 6")));
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget(), view());
 }
 
 TEST_F(SearchMarksTest, foldsLetterCaseAsTheSearchFolds_noMoreAndNoLess)
@@ -292,9 +318,8 @@ TEST_F(SearchMarksTest, aPageReachedAnyOtherWay_isNotMarked)
         c.reach();
         ASSERT_TRUE(settledOn(c.page));
         EXPECT_EQ(marksInFrame(), std::vector<std::string>());
-        if (findBar()->isVisible()) {
-            EXPECT_EQ(findBar()->matchesText(), QString()) << "the count went with the marked page";
-        }
+        EXPECT_FALSE(findBar()->isVisible()) << "the bar went with the marked page";
+        EXPECT_EQ(findBar()->matchesText(), QString()) << "the count went with the marked page";
         TearDown();
         SetUp();
     }
@@ -382,7 +407,7 @@ TEST_F(SearchMarksTest, aResultShownWithoutTheFrame_isMarkedInTheWholePage)
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-    window->showResult(web.catalogue.path("result.html"), QStringLiteral("apple"));
+    window->showResult(web.catalogue.path("result.html"), QStringLiteral("apple"), QStringLiteral("band-names"));
     ASSERT_TRUE(testing::received(finished));
     EXPECT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
     EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.querySelectorAll('morvane-mark').length")).toInt(), 5)

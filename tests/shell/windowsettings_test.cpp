@@ -55,6 +55,19 @@ TEST_F(WindowSettingsTest, save_writesEachSideAsTextUnderItsKey)
     EXPECT_EQ(file, QByteArray("[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n"));
 }
 
+TEST_F(WindowSettingsTest, darkPages_isNoChoiceAtFirst_thenKeptAsTheReaderChose_besideTheOtherSettings)
+{
+    EXPECT_EQ(WindowSettings().loadDarkPages(), std::nullopt);
+    WindowSettings().saveMainWindow(WindowGeometry{1000, 1000, 6500, 6500});
+    WindowSettings().saveDarkPages(true);
+    EXPECT_EQ(WindowSettings().loadDarkPages(), true);
+    EXPECT_EQ(settings.fileBytes(),
+              QByteArray("[Settings]\nDarkPages=on\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n"));
+    WindowSettings().saveDarkPages(false);
+    EXPECT_EQ(WindowSettings().loadDarkPages(), false);
+    EXPECT_EQ(WindowSettings().loadMainWindow(), (WindowGeometry{1000, 1000, 6500, 6500}));
+}
+
 TEST_F(WindowSettingsTest, storedValueThatIsNoNumber_givesThatSidesDefault)
 {
     const char* const cases[] = {"", "abc", "12px", "1,5", "nan", "inf", "-inf", "1e39"};
@@ -83,10 +96,10 @@ TEST_F(WindowSettingsTest, storedNumbers_readInTheirUsualForms)
     }
 }
 
-TEST_F(WindowSettingsTest, browserWindow_firstRun_givesItsDesignSizeUnplacedUnzoomed)
+TEST_F(WindowSettingsTest, browserWindow_firstRun_givesTheSizeThatShowsTheCataloguesFrames_unplacedUnzoomed)
 {
     EXPECT_EQ(WindowSettings().loadBrowserWindow(),
-              (BrowserWindowState{std::nullopt, std::nullopt, 12000, 9000, false, 1}));
+              (BrowserWindowState{std::nullopt, std::nullopt, 15600, 15000, false, 1}));
     EXPECT_FALSE(settings.hasAny()) << "loading writes nothing";
 }
 
@@ -132,8 +145,8 @@ TEST_F(WindowSettingsTest, browserWindow_storedValueNotUnderstood_givesItsDefaul
     } cases[] = {
         {"BrowserLeft", "abc", {std::nullopt, 200, 6000, 4000, true, 2}},
         {"BrowserTop", "12px", {100, std::nullopt, 6000, 4000, true, 2}},
-        {"BrowserWidth", "nan", {100, 200, 12000, 4000, true, 2}},
-        {"BrowserHeight", "", {100, 200, 6000, 9000, true, 2}},
+        {"BrowserWidth", "nan", {100, 200, 15600, 4000, true, 2}},
+        {"BrowserHeight", "", {100, 200, 6000, 15000, true, 2}},
         {"BrowserState", "Maximized", {100, 200, 6000, 4000, false, 2}},
         {"BrowserState", "minimized", {100, 200, 6000, 4000, false, 2}},
         {"BrowserZoom", "inf", {100, 200, 6000, 4000, true, 1}},

@@ -30,6 +30,9 @@ public:
 
     ProcessResult wait();
 
+    // The program's process id, until it has been waited for.
+    pid_t pid() const { return pid_; }
+
 private:
     TempCatalogue outputs_;
     pid_t pid_ = -1;

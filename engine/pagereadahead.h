@@ -1,0 +1,155 @@
+#pragma once
+
+#include "engine/failure.h"
+#include "engine/filetable.h"
+#include "engine/linesplitter.h"
+#include "engine/pageexaminer.h"
+#include "engine/pagereport.h"
+#include "engine/printer.h"
+#include "engine/scoperule.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace morvane {
+
+// Makes a new rule of the run's scope and text, reporting to `printer`.
+using NewRule = std::function<std::unique_ptr<ScopeRule>(Printer& printer)>;
+
+// One listed page as a run takes it: its bytes and the lines that hold the rule's markers, or why
+// it cannot be searched; and, when a rule examined the whole page ahead from a new rule's state
+// without a fault, reporting only what depended on the page, that rule and its reports (see
+// ScopeRule::standsNew).
+struct ListedPage {
+    std::string name; // the page folder and the list line, as the page is opened and named
+    std::string buffer;
+    std::string_view contents;
+    FoundLines found; // for PageExaminer::linesToFind(), when there are any
+    Status failure;
+    const ScopeRule* examinedAhead = nullptr;
+    const PageReport* reportedAhead = nullptr;
+};
+
+// How far ahead of a run its pages may be read.
+struct Readahead {
+    int threads;            // reading threads; 1 reads each page on the run's own thread when it is taken
+    std::size_t pages;      // listed pages read and not yet let go of by the run, at most
+    std::size_t bytes;      // their bytes, at most; a page that finds no room is read by the run
+    std::size_t keptBuffer; // a page's buffer larger than this is let go once the run is done with it
+};
+
+// The readahead a run has when it is given none: one thread per core, at most kMostThreads.
+Readahead defaultReadahead();
+// The same with `threads` reading threads.
+Readahead readaheadWith(int threads);
+
+// Reads the pages of a file list in list order and finds their marked lines, on threads of its own
+// ahead of the run, which takes them one by one; taking a page lets go of the one taken before.
+// Nothing a reading thread does can be seen from outside: it opens only what a look tells is a
+// plain file (anything else is left to the run, which opens it when it takes the page, as it would
+// without threads), a failure waits for the run to reach its page, and pages read ahead of a stop
+// are thrown away. The reading threads find the facts of the lines too, so that the run has only
+// to use them, and have a new rule examine each page where `newRule` is given. The file list, the
+// reading and the rules must outlive the readahead.
+class PageReadahead final {
+public:
+    // More threads than this read no faster from the page cache on the machine measured (15 cores),
+    // and only take cores from the rest of the desktop.
+    static constexpr int kMostThreads = 12;
+
+    PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
+                  std::optional<LineFactRules> lineRules, NewRule newRule, const Readahead& readahead);
+    ~PageReadahead();
+    PageReadahead(const PageReadahead&) = delete;
+    PageReadahead& operator=(const PageReadahead&) = delete;
+
+    // The page of the next line of the list, read; call only while the list has lines left.
+    ListedPage& next();
+
+    // Ends the reading threads, throwing away what they read ahead; next() must not follow.
+    void stop();
+
+private:
+    // Page numbers, counted from 0, as the slots publish them. A line takes at least its line
+    // end, so a list holds fewer lines than its bytes, and numbers a round of slots past them fit.
+    using PageNumber = std::uint32_t;
+    static_assert(kLargestReadFile * 2 < std::numeric_limits<PageNumber>::max());
+
+    // Page n is read into slot n % slots, which is free for it once the run has let go of page
+    // n - slots, and holds it once `readUpTo` is n + 1.
+    struct Slot {
+        std::atomic<PageNumber> readUpTo{0};
+        bool leftToRun = false;
+        std::size_t reserved = 0; // bytes of the page counted against the readahead's bytes
+        std::string_view listLine;
+        ListedPage page;
+        PageReport aheadReport;
+        std::unique_ptr<ScopeRule> aheadRule; // made for the slot's first page, restarted for the next
+    };
+
+    // Lines of the list a thread takes at once: few, so that the threads take turns page by page
+    // but seldom meet over the list.
+    static constexpr std::size_t kLinesPerClaim = 4;
+
+    struct Claim {
+        PageNumber first = 0;
+        std::size_t count = 0;
+        std::array<std::string_view, kLinesPerClaim> lines{};
+    };
+
+    void startThreads(int threads);
+    void readAhead();
+    Claim claim();
+    bool readAheadInto(PageNumber number, std::string_view listLine, std::optional<LineFinder>& finder);
+    bool reserve(Slot& slot, std::string_view listLine);
+    std::optional<std::uint64_t> plainFileSize(std::string_view listLine) const;
+    void read(std::string_view listLine, ListedPage& page, std::optional<LineFinder>& finder) const;
+    void examineAhead(Slot& slot, std::string_view listLine) const;
+    void letGoOfTaken();
+    bool waitForSlotOf(PageNumber number);
+    Slot& slotOf(PageNumber number) { return slots_[number % slots_.size()]; }
+
+    const PageReading& reading_;
+    std::string pageFolder_;
+    std::optional<LineFactRules> lineRules_;
+    NewRule newRule_;
+    Readahead limits_;
+    std::optional<LineFinder> runFinder_; // the run's own, for a page it reads itself
+
+    std::vector<Slot> slots_;
+    PageNumber taken_ = 0; // pages the run has taken; the last of them is the run's until the next
+    // Pages the run has let go of, told to the threads that wait for a slot a few at a time.
+    std::atomic<PageNumber> letGo_{0};
+    PageNumber wakeEvery_;
+    std::atomic<std::size_t> bytesAhead_{0};
+    std::atomic<bool> stopping_{false};
+
+    // Who waits, for a page or a slot, waits under this lock, and is woken under it; whether
+    // anyone waits is told without it, in the one order of all such calls (see next()).
+    std::mutex waiting_;
+    std::condition_variable pageRead_;  // for the run
+    std::condition_variable slotFreed_; // for the reading threads
+    std::atomic<bool> runWaits_{false};
+    std::atomic<int> slotWaiters_{0};
+
+    std::mutex claiming_;
+    LineSplitter lines_;     // the list's lines not yet claimed, under claiming_
+    PageNumber claimed_ = 0; // under claiming_
+
+    std::vector<std::thread> threads_;
+};
+
+} // namespace morvane
