@@ -198,25 +198,34 @@ struct SearchCase {
     bool sorts = false; // the page has a sort form to time
 };
 
+// How long the reader stays on the page they went to from a result page before its drawing
+// process is weighed.
+constexpr std::chrono::seconds kAfterLeaving(2);
+// How long the reader looks at the start page before the next step: long enough for the program to
+// give a result page's memory back, which the drawing process does in a moment of its own.
+constexpr std::chrono::milliseconds kOnTheStartPage(500);
+
+void showStartPage(WindowSession& session)
+{
+    session.showWelcomePage();
+    session.idle(kOnTheStartPage);
+}
+
 // One untimed run of each first, so that both find the pages in memory; the window must write the
 // very page the command line does. Answers the number of matches.
 long warmUp(WindowSession& session, const SearchCase& search)
 {
-    session.showWelcomePage();
+    showStartPage(session);
     (void)session.search(search.option, search.text);
     const std::string windowPage = readFile(search.resultPage);
     (void)runTimed(search.command, search.output);
     if (readFile(search.resultPage) != windowPage) {
         throw std::runtime_error("the window's result page differs from morvane-search's");
     }
-    session.showWelcomePage();
+    showStartPage(session);
     (void)session.showResultPage(search.text);
     return std::stol(readFile(search.output));
 }
-
-// How long the reader stays on the page they went to from a result page before its drawing
-// process is weighed.
-constexpr std::chrono::seconds kAfterLeaving(2);
 
 // The runs of the window and of the command line take turns, so that a change in the machine's
 // load meets both; every result page load starts from the frameset's first document.
@@ -229,7 +238,7 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
     std::vector<double> load;
     std::vector<double> sorted;
     for (int run = 0; run < runs; ++run) {
-        session.showWelcomePage();
+        showStartPage(session);
         session.resetDrawingProcessPeak();
         const WindowSession::SearchTimes window = session.search(search.option, search.text);
         row.peakBytes = std::max(row.peakBytes, session.drawingProcessPeakBytes());
@@ -240,7 +249,7 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
             sorted.push_back(session.sortResultPage());
         }
         onCommandLine.push_back(runTimed(search.command, search.output));
-        session.showWelcomePage();
+        showStartPage(session);
         load.push_back(session.showResultPage(search.text));
     }
     session.showWelcomePage();
@@ -349,7 +358,8 @@ std::string section(const Options& options, const std::string& loadBefore, const
         << "form's button (by its second order) until the sorted page is lit and counted; the *drawing process* is "
         << "the web view's renderer, its resident memory at most from the press until the page is lit (the largest "
         << "of the runs), and " << kAfterLeaving.count() << " s after the last run's page was left for the "
-        << "frameset's first document. morvane-search is the same "
+        << "frameset's first document; every run starts from that document, shown " << kOnTheStartPage.count()
+        << " ms before. morvane-search is the same "
            "search on the "
         << "same folder, from its start to its exit; *result load* is the time the same view takes to show that "
         << "result.html in \"mainFrame\" when asked to directly. The window's own time per page is *window to "

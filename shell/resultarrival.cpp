@@ -71,9 +71,18 @@ ResultPageRelease::ResultPageRelease(CataloguePage* page)
     : QObject(page),
       page_(page)
 {
+    thawTimer_.setSingleShot(true);
+    thawTimer_.setInterval(kFrozenMs);
+    connect(&thawTimer_, &QTimer::timeout, this, [this] {
+        owed_ = false;
+        thaw();
+    });
     connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
         if (!busy) {
             handleIdle();
+        } else if (thawTimer_.isActive()) {
+            thawTimer_.stop();
+            thaw();
         }
     });
 }
@@ -83,29 +92,37 @@ void ResultPageRelease::handleIdle()
     // A result page shown without the frameset is the page itself.
     const QUrl read = page_->contentAddress().value_or(page_->url());
     const bool showsResult = read.adjusted(QUrl::RemoveFragment) == resultPageUrl();
-    if (showedResult_ && !showsResult) {
+    // Once a result page is shown again, the next one left gives back what the last one took.
+    owed_ = !showsResult && (owed_ || showedResult_);
+    showedResult_ = showsResult;
+    if (owed_) {
         freezeForAMoment();
     }
-    showedResult_ = showsResult;
 }
 
 void ResultPageRelease::freezeForAMoment()
 {
-    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+    if (thawTimer_.isActive() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         return;
     }
-    const bool visible = page_->isVisible();
+    visibleBeforeFreezing_ = page_->isVisible();
     QWebEngineView* view = QWebEngineView::forPage(page_);
-    const QPointer<QLabel> cover = visible && view != nullptr ? coverOf(view) : nullptr;
+    delete cover_;
+    if (visibleBeforeFreezing_ && view != nullptr) {
+        cover_ = coverOf(view);
+    }
+    thawTimer_.start();
     page_->setVisible(false);
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
-    QTimer::singleShot(kFrozenMs, this, [this, visible, cover] {
-        page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
-        page_->setVisible(visible);
-        if (cover) {
-            QTimer::singleShot(kRedrawMs, cover, &QObject::deleteLater);
-        }
-    });
+}
+
+void ResultPageRelease::thaw()
+{
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    page_->setVisible(visibleBeforeFreezing_);
+    if (cover_) {
+        QTimer::singleShot(kRedrawMs, cover_, &QObject::deleteLater);
+    }
 }
 
 } // namespace morvane

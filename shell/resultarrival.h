@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
+class QLabel;
 class QWebEngineScriptCollection;
 
 namespace morvane {
@@ -18,7 +21,8 @@ void installResultArrival(QWebEngineScriptCollection& scripts);
 // a result page can take a gigabyte; the process gives it back when its page is frozen. Only a
 // page that is not visible can be frozen, so once the page that showed the result is idle
 // elsewhere, it is hidden and frozen for a moment, and then shown again as it was; meanwhile its
-// view shows the picture it showed before.
+// view shows the picture it showed before. A load that begins meanwhile thaws the page at once,
+// and the memory is given back at the page's next rest.
 class ResultPageRelease final : public QObject {
     Q_OBJECT
 
@@ -29,9 +33,15 @@ public:
 private:
     void handleIdle();
     void freezeForAMoment();
+    void thaw();
 
     CataloguePage* page_;
+    QTimer thawTimer_;
+    QPointer<QLabel> cover_;
+    bool visibleBeforeFreezing_ = false;
     bool showedResult_ = false;
+    // A result page left whose memory has not been given back yet.
+    bool owed_ = false;
 };
 
 } // namespace morvane

@@ -25,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -226,6 +228,39 @@ TEST_F(ResultArrivalWindowTest, leavingAResultPage_freezesThePageForAMoment_andS
     ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
     EXPECT_EQ(states.count(), 2) << "only a result page left costs a moment of rest";
+}
+
+// A load the reader starts while the page rests finds it thawed; the memory is given back once the
+// new page is idle.
+TEST_F(ResultArrivalWindowTest, aLoadDuringTheMomentOfRest_thawsThePageAtOnce_andTheRestComesAfter)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+
+    using State = QWebEnginePage::LifecycleState;
+    std::vector<State> states;
+    std::vector<State> atLoads;
+    QObject::connect(page(), &QWebEnginePage::lifecycleStateChanged, window, [&](State state) {
+        states.push_back(state);
+        if (state == State::Frozen && states.size() == 1) {
+            QTimer::singleShot(0, window, [this] { typeAddress(web.catalogue.path("a.html")); });
+        }
+    });
+    QObject::connect(page(), &CataloguePage::busyChanged, window, [&](bool busy) {
+        if (busy) {
+            atLoads.push_back(page()->lifecycleState());
+        }
+    });
+    clickButton("Home");
+    ASSERT_TRUE(testing::waitUntil([this] { return location() == TestCatalogue::url("a.html") && !page()->isBusy(); },
+                                   "a.html at rest"));
+    ASSERT_TRUE(testing::waitUntil([&states] { return states.size() >= 4; }, "the rest after the new page"));
+    EXPECT_EQ(states, (std::vector<State>{State::Frozen, State::Active, State::Frozen, State::Active}));
+    EXPECT_FALSE(atLoads.empty());
+    EXPECT_TRUE(std::find(atLoads.begin(), atLoads.end(), State::Frozen) == atLoads.end())
+        << "a load found the page frozen";
+    EXPECT_TRUE(page()->isVisible());
 }
 
 // What the marks keep of the pages they marked names none of them once the reader has left them,
