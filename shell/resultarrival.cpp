@@ -4,6 +4,7 @@
 #include "shell/catalogueaddress.h"
 #include "shell/cataloguepage.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,9 @@ namespace {
 constexpr int kFrozenMs = 50;
 // A page shown again is drawn anew: until then the view would show its bare ground.
 constexpr int kRedrawMs = 250;
+// The window settles on the page left to first (a find bar closes, the view grows) before the
+// page rests; a rest cut short is tried again as long after.
+constexpr int kSettleMs = 300;
 
 // Where the web view shows the result page, whichever folder the search wrote it to.
 QUrl resultPageUrl()
@@ -71,6 +75,9 @@ ResultPageRelease::ResultPageRelease(CataloguePage* page)
     : QObject(page),
       page_(page)
 {
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(kSettleMs);
+    connect(&restTimer_, &QTimer::timeout, this, &ResultPageRelease::freezeForAMoment);
     thawTimer_.setSingleShot(true);
     thawTimer_.setInterval(kFrozenMs);
     connect(&thawTimer_, &QTimer::timeout, this, [this] {
@@ -80,11 +87,24 @@ ResultPageRelease::ResultPageRelease(CataloguePage* page)
     connect(page_, &CataloguePage::busyChanged, this, [this](bool busy) {
         if (!busy) {
             handleIdle();
-        } else if (thawTimer_.isActive()) {
-            thawTimer_.stop();
-            thaw();
+            return;
+        }
+        restTimer_.stop();
+        if (thawTimer_.isActive()) {
+            cutRestShort();
         }
     });
+}
+
+bool ResultPageRelease::eventFilter(QObject* watched, QEvent* event)
+{
+    // A frozen page draws nothing at its new size, and the picture over it is of the old one.
+    if (event->type() == QEvent::Resize && thawTimer_.isActive()) {
+        delete cover_;
+        cutRestShort();
+        restTimer_.start();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ResultPageRelease::handleIdle()
@@ -95,29 +115,39 @@ void ResultPageRelease::handleIdle()
     // Once a result page is shown again, the next one left gives back what the last one took.
     owed_ = !showsResult && (owed_ || showedResult_);
     showedResult_ = showsResult;
-    if (owed_) {
-        freezeForAMoment();
+    if (owed_ && !thawTimer_.isActive()) {
+        restTimer_.start();
     }
 }
 
 void ResultPageRelease::freezeForAMoment()
 {
-    if (thawTimer_.isActive() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+    if (!owed_ || page_->isBusy() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         return;
     }
     visibleBeforeFreezing_ = page_->isVisible();
-    QWebEngineView* view = QWebEngineView::forPage(page_);
+    view_ = QWebEngineView::forPage(page_);
     delete cover_;
-    if (visibleBeforeFreezing_ && view != nullptr) {
-        cover_ = coverOf(view);
+    if (view_ && visibleBeforeFreezing_) {
+        cover_ = coverOf(view_);
+        view_->installEventFilter(this);
     }
     thawTimer_.start();
     page_->setVisible(false);
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
 }
 
+void ResultPageRelease::cutRestShort()
+{
+    thawTimer_.stop();
+    thaw();
+}
+
 void ResultPageRelease::thaw()
 {
+    if (view_) {
+        view_->removeEventFilter(this);
+    }
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     page_->setVisible(visibleBeforeFreezing_);
     if (cover_) {

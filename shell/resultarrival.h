@@ -6,6 +6,7 @@
 
 class QLabel;
 class QWebEngineScriptCollection;
+class QWebEngineView;
 
 namespace morvane {
 
@@ -21,8 +22,8 @@ void installResultArrival(QWebEngineScriptCollection& scripts);
 // a result page can take a gigabyte; the process gives it back when its page is frozen. Only a
 // page that is not visible can be frozen, so once the page that showed the result is idle
 // elsewhere, it is hidden and frozen for a moment, and then shown again as it was; meanwhile its
-// view shows the picture it showed before. A load that begins meanwhile thaws the page at once,
-// and the memory is given back at the page's next rest.
+// view shows the picture it showed before. A load that begins meanwhile, or the view's change of
+// size, thaws the page at once, and the memory is given back at the page's next rest.
 class ResultPageRelease final : public QObject {
     Q_OBJECT
 
@@ -30,13 +31,19 @@ public:
     // Lives as long as `page`.
     explicit ResultPageRelease(CataloguePage* page);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void handleIdle();
     void freezeForAMoment();
+    void cutRestShort();
     void thaw();
 
     CataloguePage* page_;
+    QTimer restTimer_;
     QTimer thawTimer_;
+    QPointer<QWebEngineView> view_;
     QPointer<QLabel> cover_;
     bool visibleBeforeFreezing_ = false;
     bool showedResult_ = false;

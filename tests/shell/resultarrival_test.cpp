@@ -263,6 +263,33 @@ TEST_F(ResultArrivalWindowTest, aLoadDuringTheMomentOfRest_thawsThePageAtOnce_an
     EXPECT_TRUE(page()->isVisible());
 }
 
+// The view's change of size meets a page that can draw at its new size; the rest comes once the
+// window has settled.
+TEST_F(ResultArrivalWindowTest, theViewResizedDuringTheMomentOfRest_thawsThePage_andTheRestComesAgain)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+
+    using State = QWebEnginePage::LifecycleState;
+    std::vector<State> states;
+    std::vector<State> atResize;
+    QObject::connect(page(), &QWebEnginePage::lifecycleStateChanged, window, [&](State state) {
+        states.push_back(state);
+        if (state == State::Frozen && states.size() == 1) {
+            QTimer::singleShot(0, window, [this, &atResize] {
+                window->resize(window->width() - 40, window->height() - 40);
+                atResize.push_back(page()->lifecycleState());
+            });
+        }
+    });
+    clickButton("Home");
+    ASSERT_TRUE(testing::waitUntil([&states] { return states.size() >= 4; }, "the rest once settled"));
+    EXPECT_EQ(states, (std::vector<State>{State::Frozen, State::Active, State::Frozen, State::Active}));
+    EXPECT_EQ(atResize, std::vector<State>{State::Active}) << "the resized view met a frozen page";
+    EXPECT_TRUE(page()->isVisible());
+}
+
 // What the marks keep of the pages they marked names none of them once the reader has left them,
 // so that the drawing process can let them go.
 TEST_F(ResultArrivalWindowTest, theMarksOfAResultPageLeft_holdNoneOfItsNodes)
