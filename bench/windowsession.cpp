@@ -103,8 +103,9 @@ double WindowSession::sortResultPage()
     const QMetaObject::Connection counting =
         QObject::connect(findBar, &FindBar::matchesCounted, [&counts] { ++counts; });
     const Clock::time_point asked = Clock::now();
-    page()->runJavaScript(QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
-                                         " form.sortby[1].checked = true; form.sortresults.click();"));
+    // In a function of its own, so that the frameset's window keeps no hold on the page it sorts.
+    page()->runJavaScript(QStringLiteral("(function () { var form = window.frames['mainFrame'].document.forms[0];"
+                                         " form.sortby[1].checked = true; form.sortresults.click(); })();"));
     waitUntil([&counts] { return counts > 0; }, "the sorted page's count");
     const Clock::time_point lit = waitForCount();
     QObject::disconnect(counting);

@@ -120,11 +120,29 @@ void ResultPageRelease::handleIdle()
     }
 }
 
+// The drawing process keeps its memory when it hears of the thaw in the same breath as of the
+// freeze, as it does when it is busy as they come: the page is frozen once the process has
+// answered a question, so that it is idle then.
 void ResultPageRelease::freezeForAMoment()
 {
-    if (!owed_ || page_->isBusy() || page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
-        return;
+    if (canRest()) {
+        page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                             [release = QPointer<ResultPageRelease>(this)](const QVariant&) {
+                                 if (release && release->canRest()) {
+                                     release->freezeNow();
+                                 }
+                             });
     }
+}
+
+bool ResultPageRelease::canRest() const
+{
+    return owed_ && !page_->isBusy() && !thawTimer_.isActive()
+        && page_->lifecycleState() == QWebEnginePage::LifecycleState::Active;
+}
+
+void ResultPageRelease::freezeNow()
+{
     visibleBeforeFreezing_ = page_->isVisible();
     view_ = QWebEngineView::forPage(page_);
     delete cover_;
@@ -149,7 +167,7 @@ void ResultPageRelease::thaw()
         view_->removeEventFilter(this);
     }
     page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
-    page_->setVisible(visibleBeforeFreezing_);
+    page_->setVisible(view_ ? view_->isVisible() : visibleBeforeFreezing_);
     if (cover_) {
         QTimer::singleShot(kRedrawMs, cover_, &QObject::deleteLater);
     }

@@ -37,6 +37,8 @@ protected:
 private:
     void handleIdle();
     void freezeForAMoment();
+    bool canRest() const;
+    void freezeNow();
     void cutRestShort();
     void thaw();
 
