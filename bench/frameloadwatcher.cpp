@@ -1,6 +1,6 @@
 #include "bench/frameloadwatcher.h"
 
-#include "shell/cataloguepage.h"
+#include "shell/web/cataloguepage.h"
 
 #include <QObject>
 #include <QUrl>

@@ -13,7 +13,7 @@
 #include "bench/watchdog.h"
 #include "bench/windowsession.h"
 #include "engine/scope.h"
-#include "shell/webenginesetup.h"
+#include "shell/web/webenginesetup.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -2,16 +2,16 @@
 
 #include "bench/watchdog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/cataloguepage.h"
-#include "shell/findbar.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/findbar.h"
+#include "ui/enginestrings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -43,7 +43,7 @@ WindowSession::WindowSession(const QString& dataFolder, std::chrono::millisecond
     : dataFolder_(dataFolder),
       limit_(limit),
       watchdog_(watchdog),
-      closes_(QFile::encodeName(dataFolder).toStdString(), kResultPage.toStdString()),
+      closes_(systemPathOf(dataFolder), kResultPage.toStdString()),
       program_(std::make_unique<Application>(dataFolder))
 {
 }

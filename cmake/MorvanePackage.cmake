@@ -48,5 +48,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${MORVANE_HOMEPAGE})
 # program, libqt6webenginecore6-bin, along. The catalogue comes in the version built with them.
 set(CPACK_DEBIAN_MORVANE_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_MORVANE_PACKAGE_DEPENDS "morvane-data (= ${PROJECT_VERSION})")
+# A web or mail link the reader clicks opens through xdg-open, in the desktop's own program.
+set(CPACK_DEBIAN_MORVANE_PACKAGE_RECOMMENDS "xdg-utils")
 
 include(CPack)

@@ -3,14 +3,13 @@
 #include "dialog/besideplacement.h"
 #include "dialog/focusframestyle.h"
 #include "dialog/paintpacer.h"
-#include "dialog/twips.h"
 #include "engine/matchtally.h"
 #include "engine/searchtext.h"
-#include "engine/windows1252.h"
+#include "ui/enginestrings.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -56,12 +55,6 @@ const QString kCancelCaption = QStringLiteral("Cancel");
 const QString kSearchingCaption = QStringLiteral("Searching...");
 const QString kNoPercent = QStringLiteral("0%");
 
-// The engine's words are Windows-1252 bytes, since file names in them come from file lists.
-QString fromEngine(std::string_view text)
-{
-    return QString::fromStdString(decodeWindows1252(text));
-}
-
 // The words the engine makes for a label are plain ASCII.
 QString labelOf(const MatchCountText& text)
 {
@@ -71,12 +64,6 @@ QString labelOf(const MatchCountText& text)
 std::string utf8Of(const QString& text)
 {
     return text.toUtf8().toStdString();
-}
-
-// A path as the engine opens it: in the file system's own encoding.
-std::string engineFolderOf(const QString& folder)
-{
-    return QFile::encodeName(folder).toStdString();
 }
 
 SearchText searchTextOf(const QString& typed)
@@ -375,7 +362,7 @@ const ScopeInfo& SearchDialog::chosenScope() const
 
 void SearchDialog::runSearch(const ScopeInfo& scope)
 {
-    SearchRun run(scope, engineFolderOf(dataFolder_), searchTextOf(SearchString), *this);
+    SearchRun run(scope, systemPathOf(dataFolder_), searchTextOf(SearchString), *this);
     runs_.push_back(ActiveRun{&run});
     const RunOutcome outcome = run.execute();
     // Still the innermost run, so that its end closes its own files and no other's.
@@ -412,8 +399,7 @@ void SearchDialog::handleRunEnd(const RunOutcome& outcome, const ScopeInfo& scop
 void SearchDialog::runFinishingStep(const std::string& resultPage, const ScopeInfo& scope)
 {
     closeEveryOpenFile();
-    viewer_.showResult(QFile::decodeName(QByteArray::fromStdString(resultPage)), SearchString,
-                       fromEngine(scope.command));
+    viewer_.showResult(pathFromSystem(resultPage), SearchString, fromEngine(scope.command));
     // A control whose paints are held would leave its last picture on the screen as it is hidden.
     statusPaints_->stop();
     statusLabel_->hide();
@@ -429,7 +415,7 @@ void SearchDialog::runFinishingStep(const std::string& resultPage, const ScopeIn
 
 void SearchDialog::reportFailure(const Failure& failure)
 {
-    runResetPath(fromEngine(describeFailure(failure, engineFolderOf(dataFolder_))));
+    runResetPath(fromEngine(describeFailure(failure, systemPathOf(dataFolder_))));
 }
 
 void SearchDialog::runResetPath(const std::optional<QString>& failureMessage)

@@ -1,14 +1,14 @@
 #include "shell/application.h"
 
 #include "dialog/searchdialog.h"
-#include "shell/browserwindow.h"
-#include "shell/cataloguefolder.h"
-#include "shell/darkpages.h"
-#include "shell/desktopappearance.h"
-#include "shell/mainwindow.h"
-#include "shell/profilesetup.h"
-#include "shell/shellpictures.h"
-#include "shell/splashwindow.h"
+#include "shell/darkpages/darkpages.h"
+#include "shell/darkpages/desktopappearance.h"
+#include "shell/web/cataloguefolder.h"
+#include "shell/web/profilesetup.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/mainwindow.h"
+#include "shell/window/shellpictures.h"
+#include "shell/window/splashwindow.h"
 
 #include <QApplication>
 #include <QDBusConnection>

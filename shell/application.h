@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/catalogueaddress.h"
-#include "shell/catalogueschemehandler.h"
-#include "shell/windowregistry.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/web/catalogueschemehandler.h"
+#include "shell/window/windowregistry.h"
 
 #include <QObject>
 #include <QPointer>

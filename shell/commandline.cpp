@@ -2,6 +2,7 @@
 
 #include "engine/datafolder.h"
 #include "engine/version.h"
+#include "ui/enginestrings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -128,7 +129,7 @@ QString dataFolderFrom(const QCommandLineParser& parser)
     if (parser.isSet(kData)) {
         return parser.value(kData);
     }
-    return QFile::decodeName(QByteArray::fromStdString(defaultDataFolder()));
+    return pathFromSystem(defaultDataFolder());
 }
 
 } // namespace

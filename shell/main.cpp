@@ -3,9 +3,9 @@
 
 #include "shell/application.h"
 #include "shell/commandline.h"
-#include "shell/desktopopener.h"
-#include "shell/networkisolation.h"
-#include "shell/webenginesetup.h"
+#include "shell/web/desktopopener.h"
+#include "shell/web/networkisolation.h"
+#include "shell/web/webenginesetup.h"
 
 #include <QApplication>
 

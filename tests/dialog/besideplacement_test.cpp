@@ -1,13 +1,8 @@
 #include "dialog/besideplacement.h"
 
+#include "tests/support/qtprinting.h"
+
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-static void PrintTo(const QPoint& point, std::ostream* out)
-{
-    *out << "(" << point.x() << ", " << point.y() << ")";
-}
 
 namespace morvane {
 namespace {

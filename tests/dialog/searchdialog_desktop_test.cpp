@@ -4,9 +4,9 @@
 #include "dialog/searchdialog.h"
 
 #include "tests/dialog/bandpages.h"
-#include "tests/dialog/duringyields.h"
 #include "tests/support/desktopsession.h"
 #include "tests/support/desktopwindow.h"
+#include "tests/support/duringyields.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAccessible>

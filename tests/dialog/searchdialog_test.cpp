@@ -2,12 +2,13 @@
 
 #include "engine/resultfolder.h"
 #include "tests/dialog/bandpages.h"
-#include "tests/dialog/dialoglook.h"
-#include "tests/dialog/duringyields.h"
 #include "tests/dialog/paintlog.h"
 #include "tests/support/accessiblenames.h"
+#include "tests/support/dialoglook.h"
+#include "tests/support/duringyields.h"
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
 #include "tests/support/readonlyfolder.h"
@@ -35,12 +36,6 @@
 #include <optional>
 #include <ostream>
 #include <vector>
-
-// Found by argument lookup, so failed checks on texts print them readably.
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace morvane {
 namespace {

@@ -1,16 +1,16 @@
 #include "shell/application.h"
 
 #include "dialog/searchdialog.h"
-#include "shell/browserwindow.h"
-#include "shell/cataloguepage.h"
-#include "shell/mainwindow.h"
-#include "shell/splashwindow.h"
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/tempsettings.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/mainwindow.h"
+#include "shell/window/splashwindow.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
 #include "tests/support/capturederrors.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/tempcatalogue.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/bookmarkstore.h"
+#include "shell/bookmarks/bookmarkstore.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "shell/bookmarksmenu.h"
-#include "shell/bookmarkstore.h"
-#include "shell/shellpictures.h"
+#include "shell/bookmarks/bookmarksmenu.h"
+#include "shell/bookmarks/bookmarkstore.h"
+#include "shell/window/shellpictures.h"
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/shell/browserwindowtest.h"

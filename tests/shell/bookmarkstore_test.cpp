@@ -1,4 +1,4 @@
-#include "shell/bookmarkstore.h"
+#include "shell/bookmarks/bookmarkstore.h"
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/support/scopedenvironment.h"

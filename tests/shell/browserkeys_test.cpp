@@ -1,5 +1,5 @@
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 
 #include <QMenu>
 #include <QToolButton>

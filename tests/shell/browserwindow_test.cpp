@@ -1,7 +1,7 @@
-#include "shell/shellpictures.h"
+#include "shell/window/shellpictures.h"
 #include "tests/shell/browserwindowtest.h"
 #include "tests/shell/desktopurls.h"
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAccessible>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "shell/browserwindow.h"
-#include "shell/cataloguepage.h"
-#include "shell/darkpages.h"
+#include "shell/darkpages/darkpages.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/window/browserwindow.h"
 #include "tests/shell/catalogueprofile.h"
-#include "tests/shell/tempsettings.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 
 #include "engine/resultfolder.h"
-#include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/scopedenvironment.h"
 
 #include <QFile>

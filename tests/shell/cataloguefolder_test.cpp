@@ -1,6 +1,6 @@
-#include "shell/cataloguefolder.h"
+#include "shell/web/cataloguefolder.h"
 
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "shell/cataloguepage.h"
+#include "shell/web/cataloguepage.h"
 
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 #include "tests/shell/catalogueprofile.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/webwait.h"
 
 #include <QSignalSpy>
 #include <QWebEngineHistory>

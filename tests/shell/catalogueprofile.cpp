@@ -1,6 +1,6 @@
 #include "tests/shell/catalogueprofile.h"
 
-#include "shell/profilesetup.h"
+#include "shell/web/profilesetup.h"
 
 namespace morvane::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/catalogueaddress.h"
+#include "shell/web/catalogueaddress.h"
 #include "tests/shell/heldreplyhandler.h"
 #include "tests/shell/testcatalogue.h"
 

@@ -1,4 +1,4 @@
-#include "shell/cataloguerequestinterceptor.h"
+#include "shell/web/cataloguerequestinterceptor.h"
 
 #include <QUrl>
 

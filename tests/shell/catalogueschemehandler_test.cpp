@@ -1,10 +1,10 @@
-#include "shell/catalogueschemehandler.h"
+#include "shell/web/catalogueschemehandler.h"
 
 #include "engine/resultfolder.h"
 
-#include "tests/shell/qtprinting.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/folderswapper.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
 #include "tests/support/readonlyfolder.h"

@@ -2,14 +2,14 @@
 // with a portal of the test's own on the desktop harness's bus.
 
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/darkcolours.h"
-#include "shell/desktopappearance.h"
+#include "shell/darkpages/darkcolours.h"
+#include "shell/darkpages/desktopappearance.h"
+#include "shell/window/browserwindow.h"
 #include "tests/shell/fakesettingsportal.h"
-#include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
 #include "tests/support/desktopsession.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "shell/desktopopener.h"
+#include "shell/web/desktopopener.h"
 
-#include "shell/networkisolation.h"
+#include "shell/web/networkisolation.h"
 #include "tests/support/forkedchild.h"
 #include "tests/support/tempcatalogue.h"
 

@@ -4,16 +4,16 @@
 #include "dialog/searchdialog.h"
 #include "engine/resultfolder.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/findbar.h"
-#include "tests/shell/bundledcatalogue.h"
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/tempsettings.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/findbar.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/bundledcatalogue.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
 #include "tests/support/readonlyfolder.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "shell/findbandfield.h"
+#include "shell/window/findbandfield.h"
 
 #include "tests/shell/browserwindowtest.h"
 #include "tests/support/accessiblenames.h"

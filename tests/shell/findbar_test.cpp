@@ -1,7 +1,7 @@
-#include "shell/findbar.h"
+#include "shell/window/findbar.h"
 
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 
 #include <QKeyEvent>
 #include <QLabel>

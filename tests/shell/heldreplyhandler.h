@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/catalogueschemehandler.h"
+#include "shell/web/catalogueschemehandler.h"
 
 #include <QList>
 #include <QPointer>

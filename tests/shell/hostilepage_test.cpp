@@ -8,13 +8,13 @@
 // theirs: they see the web engine as the program configures it, without the network namespace the
 // program itself runs in, so that its switches alone are seen to hold.
 
-#include "shell/cataloguepage.h"
+#include "shell/web/cataloguepage.h"
 
 #include "tests/shell/catalogueprofile.h"
 #include "tests/shell/desktopurls.h"
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/testnetwork.h"
+#include "tests/support/webwait.h"
 
 #include <QFile>
 #include <QHostAddress>

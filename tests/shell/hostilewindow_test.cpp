@@ -5,8 +5,8 @@
 
 #include "tests/shell/browserwindowtest.h"
 
-#include "shell/catalogueaddress.h"
-#include "shell/pagedialogs.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/web/pagedialogs.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/capturederrors.h"
 #include "tests/support/tempcatalogue.h"

@@ -1,7 +1,7 @@
 #include "engine/resultfolder.h"
 #include "engine/version.h"
-#include "tests/shell/qtprinting.h"
 #include "tests/support/process.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/readercache.h"
 #include "tests/support/readonlyfolder.h"
 #include "tests/support/tempcatalogue.h"

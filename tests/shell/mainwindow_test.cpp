@@ -1,8 +1,8 @@
-#include "shell/mainwindow.h"
+#include "shell/window/mainwindow.h"
 
-#include "shell/windowregistry.h"
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/tempsettings.h"
+#include "shell/window/windowregistry.h"
+#include "tests/support/qtprinting.h"
+#include "tests/support/tempsettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/networkisolation.h"
+#include "shell/web/networkisolation.h"
 
 #include "tests/support/forkedchild.h"
 #include "tests/support/tempcatalogue.h"

@@ -1,5 +1,5 @@
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAccessible>
@@ -129,8 +129,9 @@ TEST_F(PageMenuTest, copyLinkAddress_putsTheLinksAddressOnTheClipboard)
         << QGuiApplication::clipboard()->text().toStdString();
 }
 
-// What a screen reader finds walking down from the program's root, each as "role name".
-QStringList reachable(QAccessibleInterface* node)
+// What a screen reader finds walking down from the program's root, each as "role name". The
+// interfaces of Qt's own widgets are of classes private to Qt, whose type the sanitizer cannot see.
+__attribute__((no_sanitize("vptr"))) QStringList reachable(QAccessibleInterface* node)
 {
     QStringList found;
     for (int i = 0; node != nullptr && i < node->childCount(); ++i) {

@@ -1,7 +1,7 @@
-#include "shell/renderrecovery.h"
+#include "shell/web/renderrecovery.h"
 
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 
 #include <QWebEngineHistory>
 

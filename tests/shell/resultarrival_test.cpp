@@ -4,13 +4,13 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/findbar.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/findbar.h"
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/bundledcatalogue.h"
-#include "tests/shell/tempsettings.h"
 #include "tests/shell/testcatalogue.h"
-#include "tests/shell/webwait.h"
+#include "tests/support/bundledcatalogue.h"
+#include "tests/support/tempsettings.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -193,7 +193,8 @@ TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andH
     EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_TRUE(busyTimerStopped());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
-    EXPECT_FALSE(findBar->isCounting());
+    // The page answers that the result is not there once it is idle, which may come a moment later.
+    EXPECT_TRUE(testing::waitUntil([findBar] { return !findBar->isCounting(); }, "the count given up"));
 
     // Its bytes, should they come after all, go nowhere.
     web.replies.release();

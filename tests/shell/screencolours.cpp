@@ -1,6 +1,6 @@
 #include "tests/shell/screencolours.h"
 
-#include "tests/shell/webwait.h"
+#include "tests/support/webwait.h"
 
 #include <QHash>
 #include <QRectF>

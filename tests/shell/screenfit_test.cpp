@@ -1,6 +1,6 @@
-#include "shell/screenfit.h"
+#include "shell/window/screenfit.h"
 
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "shell/findbar.h"
-#include "shell/splashwindow.h"
+#include "shell/window/findbar.h"
+#include "shell/window/splashwindow.h"
 
 #include "tests/shell/browserwindowtest.h"
-#include "tests/shell/qtprinting.h"
 #include "tests/support/accessiblenames.h"
+#include "tests/support/qtprinting.h"
 
 #include <QToolButton>
 

@@ -1,5 +1,5 @@
-#include "shell/findbar.h"
-#include "shell/searchmarks.h"
+#include "shell/web/searchmarks.h"
+#include "shell/window/findbar.h"
 
 #include "tests/shell/browserwindowtest.h"
 

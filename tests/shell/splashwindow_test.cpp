@@ -1,6 +1,6 @@
-#include "shell/splashwindow.h"
+#include "shell/window/splashwindow.h"
 
-#include "tests/shell/qtprinting.h"
+#include "tests/support/qtprinting.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "shell/windowsettings.h"
+#include "shell/settings/windowsettings.h"
 
-#include "tests/shell/qtprinting.h"
-#include "tests/shell/tempsettings.h"
+#include "tests/support/qtprinting.h"
 #include "tests/support/strangefiles.h"
 #include "tests/support/tempcatalogue.h"
+#include "tests/support/tempsettings.h"
 
 #include <QDir>
 #include <QFile>

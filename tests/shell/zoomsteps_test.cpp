@@ -1,4 +1,4 @@
-#include "shell/zoomsteps.h"
+#include "shell/window/zoomsteps.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "shell/mainwindow.h"
-#include "tests/dialog/duringyields.h"
-#include "tests/shell/webwait.h"
+#include "shell/window/browserwindow.h"
+#include "shell/window/mainwindow.h"
+#include "tests/support/duringyields.h"
 #include "tests/support/golden.h"
+#include "tests/support/webwait.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tests/shell/tempsettings.h"
 #include "tests/stress/dialogmodel.h"
 #include "tests/stress/programdriver.h"
 #include "tests/stress/referencesearches.h"
 #include "tests/stress/stresscatalogue.h"
+#include "tests/support/tempsettings.h"
 
 #include <QPointer>
 #include <QString>

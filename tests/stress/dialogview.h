@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/dialog/dialoglook.h"
+#include "tests/support/dialoglook.h"
 
 #include <QString>
 #include <QStringList>

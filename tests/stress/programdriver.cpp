@@ -2,9 +2,9 @@
 
 #include "dialog/searchdialog.h"
 #include "shell/application.h"
-#include "shell/browserwindow.h"
-#include "tests/shell/webwait.h"
+#include "shell/window/browserwindow.h"
 #include "tests/stress/dialogview.h"
+#include "tests/support/webwait.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/shell/bundledcatalogue.h"
+#include "tests/support/bundledcatalogue.h"
 
 #include <QString>
 

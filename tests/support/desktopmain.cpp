@@ -7,7 +7,7 @@
 // user (the window manager's log, the buses' sockets) in a home of the desktop's own, removed
 // with it.
 
-#include "shell/webenginesetup.h"
+#include "shell/web/webenginesetup.h"
 #include "tests/support/desktopsession.h"
 #include "tests/support/process.h"
 

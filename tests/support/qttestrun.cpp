@@ -1,6 +1,6 @@
 #include "tests/support/qttestrun.h"
 
-#include "shell/webenginesetup.h"
+#include "shell/web/webenginesetup.h"
 
 #include <QApplication>
 #include <QDir>

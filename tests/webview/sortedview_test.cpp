@@ -4,14 +4,14 @@
 // the program shows it, under its catalogue address in a page kept to the catalogue.
 
 #include "engine/searchrun.h"
-#include "shell/catalogueaddress.h"
-#include "shell/cataloguepage.h"
-#include "shell/catalogueschemehandler.h"
-#include "shell/profilesetup.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/web/catalogueschemehandler.h"
+#include "shell/web/profilesetup.h"
 
-#include "tests/shell/webwait.h"
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
+#include "tests/support/webwait.h"
 
 #include <QSignalSpy>
 #include <QString>

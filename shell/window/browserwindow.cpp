@@ -1,0 +1,768 @@
+#include "shell/window/browserwindow.h"
+
+#include "engine/searchrun.h"
+#include "shell/bookmarks/bookmarksmenu.h"
+#include "shell/bookmarks/bookmarkstore.h"
+#include "shell/darkpages/darkpages.h"
+#include "shell/printing/pageprinter.h"
+#include "shell/productname.h"
+#include "shell/web/catalogueaddress.h"
+#include "shell/web/cataloguepage.h"
+#include "shell/web/pagedialogs.h"
+#include "shell/widgets/plaintext.h"
+#include "shell/window/addressbox.h"
+#include "shell/window/findbandfield.h"
+#include "shell/window/findbar.h"
+#include "shell/window/historymenu.h"
+#include "shell/window/pagemenu.h"
+#include "shell/window/pageview.h"
+#include "shell/window/screenfit.h"
+#include "shell/window/shellpictures.h"
+#include "shell/window/windowdesign.h"
+#include "shell/window/windowground.h"
+#include "shell/window/windowkeysfirst.h"
+#include "shell/window/zoomsteps.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
+#include <QWindow>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace morvane {
+
+using namespace design;
+
+namespace {
+
+// The pictures of the toolbar's buttons: the desktop's icon theme's, else the style's or our own.
+
+QIcon backPicture(const QStyle* style)
+{
+    return QIcon::fromTheme(QStringLiteral("go-previous"), style->standardIcon(QStyle::SP_ArrowBack));
+}
+
+QIcon forwardPicture(const QStyle* style)
+{
+    return QIcon::fromTheme(QStringLiteral("go-next"), style->standardIcon(QStyle::SP_ArrowForward));
+}
+
+QIcon searchPicture(const QStyle* style)
+{
+    return QIcon::fromTheme(QStringLiteral("edit-find"), style->standardIcon(QStyle::SP_FileDialogContentsView));
+}
+
+// The style's home picture is a folder, the one of the reader's home folder.
+QIcon homePicture(const QStyle*)
+{
+    return QIcon::fromTheme(QStringLiteral("go-home"), housePicture());
+}
+
+// The style has no picture of one.
+QIcon bookmarksPicture(const QStyle*)
+{
+    return QIcon::fromTheme(QStringLiteral("user-bookmarks"), bookmarkPicture());
+}
+
+const QString kWorkingCaption = QStringLiteral("Working...");
+
+// What a window the desktop places leaves of the screen for the frame it puts round it, in pixels.
+constexpr QMargins kRoomForTheFrame(20, 20, 20, 20);
+
+bool isResultPage(const QUrl& url)
+{
+    const std::vector<std::string> names = CatalogueAddress::fileNamesFor(url);
+    return !names.empty() && names.front() == SearchRun::kResultPage;
+}
+
+// The parts of the screens windows may take, the primary screen's first.
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        screens.append(screen->availableGeometry());
+    }
+    return screens;
+}
+
+QSize leastSize()
+{
+    return QSize(pixelsFromTwips(kLeastWidth), pixelsFromTwips(kLeastHeight));
+}
+
+} // namespace
+
+// One thing the reader asks of the window: by its keys, and by its button where it has one.
+struct BrowserWindow::Command {
+    const char* name;                      // its action's name; on the toolbar, its caption and tool tip
+    QList<QKeyCombination> keys;           // the keys that do it, the first the one told
+    QIcon (*picture)(const QStyle* style); // its button's; nullptr: it has no button
+    Handler handle;
+};
+
+// Everything the reader can ask of the window by a button or a key: the toolbar's buttons first, in
+// their order, then the window's other keys. The buttons, what the tool tips and screen readers tell
+// of them, the shortcuts and the steps the page's menu offers are all made from this one table.
+std::span<const BrowserWindow::Command> BrowserWindow::commands()
+{
+    static const std::array table{
+        Command{"Back", {Qt::ALT | Qt::Key_Left}, &backPicture, &BrowserWindow::handleBack},
+        Command{"Forward", {Qt::ALT | Qt::Key_Right}, &forwardPicture, &BrowserWindow::handleForward},
+        Command{"Search", {Qt::CTRL | Qt::Key_K}, &searchPicture, &BrowserWindow::handleSearch},
+        Command{"Home", {Qt::ALT | Qt::Key_Home}, &homePicture, &BrowserWindow::handleHome},
+        // Its key opens the menu, so the keyboard reaches the bookmarks too.
+        Command{"Bookmarks", {Qt::CTRL | Qt::SHIFT | Qt::Key_O}, &bookmarksPicture, &BrowserWindow::handleBookmarks},
+        Command{"Address", {Qt::CTRL | Qt::Key_L}, nullptr, &BrowserWindow::handleFocusAddress},
+        Command{"Reload", {Qt::Key_F5}, nullptr, &BrowserWindow::handleReload},
+        Command{"Find", {Qt::CTRL | Qt::Key_F}, nullptr, &BrowserWindow::handleFind},
+        Command{"Find a band", {Qt::CTRL | Qt::Key_B}, nullptr, &BrowserWindow::handleFindBand},
+        Command{"Bookmark page", {Qt::CTRL | Qt::Key_D}, nullptr, &BrowserWindow::handleBookmarkPage},
+        Command{"Print", {Qt::CTRL | Qt::Key_P}, nullptr, &BrowserWindow::handlePrint},
+        // Ctrl+= is Ctrl++ without Shift on most keyboards.
+        Command{"Zoom in", {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, nullptr, &BrowserWindow::handleZoomIn},
+        Command{"Zoom out", {Qt::CTRL | Qt::Key_Minus}, nullptr, &BrowserWindow::handleZoomOut},
+        Command{"Normal size", {Qt::CTRL | Qt::Key_0}, nullptr, &BrowserWindow::handleZoomReset},
+    };
+    return table;
+}
+
+BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
+                             DarkPages& darkPages, QWidget* parent)
+    : QWidget(parent),
+      addresses_(addresses),
+      actions_(std::move(actions)),
+      darkPages_(darkPages)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(productName());
+    createToolBar();
+    createAddressBox();
+    createPageView(profile);
+    createDarkPages();
+    createExitButton();
+    createTimers();
+    createHistoryMenus();
+    createBookmarksMenu();
+    createFindBandField();
+    createPagePrinter();
+    createShortcuts();
+    arrangeTabOrder();
+    nameForScreenReaders();
+    restoreSavedState();
+}
+
+void BrowserWindow::setStartingAddress(const QString& address)
+{
+    startingAddress_ = address;
+}
+
+void BrowserWindow::setStartingMessage(const QString& html)
+{
+    startingMessage_ = html;
+}
+
+const QWidget& BrowserWindow::webView() const
+{
+    return *pageView_;
+}
+
+void BrowserWindow::showResult(const QString& resultPage, const QString& searchText, const QString& scope)
+{
+    busyTimer_->start();
+    const QUrl result = addresses_.urlFor(resultPage);
+    // Every result page has the same title; printed, it is named after its search.
+    QStringList name{tr("Search results")};
+    if (!scope.isEmpty()) {
+        name.append(scope);
+    }
+    name.append(searchText);
+    pagePrinter_->nameResult(result, name.join(QStringLiteral(" - ")));
+    pageView_->showResult(result, searchText);
+    show();
+    raise();
+    activateWindow();
+    busyTimer_->stop();
+}
+
+void BrowserWindow::printPage(QPrinter& printer)
+{
+    pagePrinter_->print(printer);
+}
+
+// Watches the native window only, for its first exposure.
+bool BrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        handleFirstExposure();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BrowserWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchForExposure();
+    if (!loaded_) {
+        loaded_ = true;
+        handleLoad();
+        // Posted, so that the message comes over the window rather than before it.
+        QTimer::singleShot(0, bookmarksMenu_, &BookmarksMenu::tellLoadProblem);
+    }
+}
+
+bool BrowserWindow::event(QEvent* event)
+{
+    // The web view has the window's native window made anew for its drawing. The desktop shows each
+    // one as it maps it, before the program has drawn a frame there: filled with the pages' ground,
+    // the window never opens black.
+    if (event->type() == QEvent::WinIdChange) {
+        setWindowGround(*this, darkPages_.pageGround());
+        watchForExposure();
+    }
+    return QWidget::event(event);
+}
+
+void BrowserWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The pictures drawn for a light palette would not stand out on a dark one.
+    if (event->type() == QEvent::PaletteChange) {
+        drawToolBarPictures();
+    }
+}
+
+void BrowserWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void BrowserWindow::closeEvent(QCloseEvent* event)
+{
+    // A page's dialog up keeps its page waiting for an answer: it gets none, nor any more dialogs.
+    pageView_->cataloguePage()->dialogs().end();
+    event->accept();
+    WindowSettings().saveBrowserWindow(stateToSave());
+    actions_.endProgram();
+}
+
+void BrowserWindow::createToolBar()
+{
+    toolBar_ = new QToolBar(this);
+    toolBar_->setObjectName(QStringLiteral("tbToolBar"));
+    toolBar_->setIconSize(QSize(24, 24));
+    for (const Command& command : commands()) {
+        const QString name = QLatin1String(command.name);
+        QAction* action = command.picture != nullptr ? toolBar_->addAction(name) : new QAction(name, this);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, command.handle);
+        commandActions_.append(action);
+        if (command.picture != nullptr) {
+            // The tool tip is the button's name, as the window's design has it; a screen reader tells
+            // the keys that press the button with its name.
+            action->setToolTip(name);
+            toolBar_->widgetForAction(action)->setAccessibleDescription(
+                QKeySequence(command.keys.first()).toString(QKeySequence::NativeText));
+        }
+    }
+    drawToolBarPictures();
+}
+
+void BrowserWindow::drawToolBarPictures()
+{
+    for (qsizetype row = 0; row < commandActions_.size(); ++row) {
+        const Command& command = commands()[static_cast<std::size_t>(row)];
+        if (command.picture != nullptr) {
+            commandActions_[row]->setIcon(command.picture(style()));
+        }
+    }
+}
+
+void BrowserWindow::createAddressBox()
+{
+    addressBox_ = new AddressBox(this);
+    connect(addressBox_, &AddressBox::addressChosen, this, &BrowserWindow::handleAddressChosen);
+}
+
+void BrowserWindow::createPageView(QWebEngineProfile& profile)
+{
+    pageView_ = new PageView(profile, addresses_, darkPages_, this);
+    connect(pageView_, &QWebEngineView::loadFinished, this, &BrowserWindow::handleLoadFinished);
+    connect(pageView_, &PageView::busyChanged, this, &BrowserWindow::handleBusyChanged);
+    connect(pageView_, &PageView::recovering, this, [this] { busyTimer_->start(); });
+    // The find bar lies between the toolbar and the address box while it is open.
+    connect(pageView_->findBar(), &FindBar::openedOrDismissed, this, &BrowserWindow::layoutControls);
+    // The page's context menu offers the window's own steps.
+    pageView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pageView_, &QWidget::customContextMenuRequested, this, &BrowserWindow::handlePageMenu);
+}
+
+void BrowserWindow::createDarkPages()
+{
+    addAction(darkPages_.action());
+    connect(&darkPages_, &DarkPages::toggled, this, [this] { setWindowGround(*this, darkPages_.pageGround()); });
+}
+
+void BrowserWindow::createExitButton()
+{
+    exitButton_ = new QPushButton(tr("&Exit"), this);
+    exitButton_->setObjectName(QStringLiteral("cmdExit"));
+    exitButton_->resize(pixelsFromTwips(kExitWidth), pixelsFromTwips(kExitHeight));
+    connect(exitButton_, &QPushButton::clicked, this, [this] { actions_.endProgram(); });
+}
+
+void BrowserWindow::createTimers()
+{
+    busyTimer_ = new QTimer(this);
+    busyTimer_->setObjectName(QStringLiteral("timTimer"));
+    busyTimer_->setInterval(kBusyPollMs);
+    connect(busyTimer_, &QTimer::timeout, this, &BrowserWindow::handleBusyTick);
+    splashTimer_ = new QTimer(this);
+    splashTimer_->setObjectName(QStringLiteral("timTimer1"));
+    splashTimer_->setInterval(kSplashPollMs);
+    connect(splashTimer_, &QTimer::timeout, this, &BrowserWindow::handleSplashTick);
+}
+
+void BrowserWindow::createHistoryMenus()
+{
+    const auto attach = [this](Handler handler, HistoryMenu::Direction direction) {
+        QToolButton* button = buttonFor(handler);
+        button->setMenu(new HistoryMenu(
+            direction, pageView_->cataloguePage(),
+            [this](const QWebEngineHistoryItem& item) { handleHistoryChosen(item); }, this));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    };
+    attach(&BrowserWindow::handleBack, HistoryMenu::Direction::Back);
+    attach(&BrowserWindow::handleForward, HistoryMenu::Direction::Forward);
+}
+
+void BrowserWindow::createBookmarksMenu()
+{
+    bookmarksMenu_ = new BookmarksMenu(addresses_, BookmarkStore::defaultFile(), this);
+    QToolButton* button = buttonFor(&BrowserWindow::handleBookmarks);
+    button->setMenu(bookmarksMenu_);
+    button->setPopupMode(QToolButton::InstantPopup);
+    connect(bookmarksMenu_, &BookmarksMenu::bookmarkChosen, this, &BrowserWindow::handleContentChosen);
+}
+
+void BrowserWindow::createFindBandField()
+{
+    findBandField_ = new FindBandField(addresses_.dataFolder(), this);
+    connect(findBandField_, &FindBandField::bandChosen, this, &BrowserWindow::handleContentChosen);
+}
+
+void BrowserWindow::createPagePrinter()
+{
+    pagePrinter_ = new PagePrinter(pageView_->cataloguePage(), this);
+    connect(pagePrinter_, &PagePrinter::finished, this, &BrowserWindow::printFinished);
+    connect(pageView_, &QWebEngineView::printRequested, this, [this] {
+        // A page's own request is one of its dialogs; while a print is under way it would open none.
+        if (!pagePrinter_->isBusy() && pageView_->cataloguePage()->dialogs().mayPrint()) {
+            handlePrint();
+        }
+    });
+}
+
+// Each key of a command triggers its action, which does the command.
+void BrowserWindow::createShortcuts()
+{
+    for (qsizetype row = 0; row < commandActions_.size(); ++row) {
+        for (const QKeyCombination keys : commands()[static_cast<std::size_t>(row)].keys) {
+            auto* shortcut = new QShortcut(QKeySequence(keys), this);
+            connect(shortcut, &QShortcut::activated, commandActions_[row], &QAction::trigger);
+        }
+    }
+    new WindowKeysFirst(*this, *pageView_);
+}
+
+// As the window reads, row by row from the top left: the toolbar's buttons, the band field and Exit,
+// the find bar while it is open, the address box, the page.
+void BrowserWindow::arrangeTabOrder()
+{
+    QList<QWidget*> order;
+    for (QAction* action : toolBar_->actions()) {
+        QWidget* button = toolBar_->widgetForAction(action);
+        // A toolbar keeps its buttons from the keyboard.
+        button->setFocusPolicy(Qt::TabFocus);
+        order.append(button);
+    }
+    order << findBandField_ << exitButton_ << pageView_->findBar()->keyboardStops() << addressBox_->keyboardStops()
+          << pageView_;
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void BrowserWindow::nameForScreenReaders()
+{
+    PageMenu::listInWindowsOf(staticMetaObject);
+    // Buttons, labels and the window are named by their captions; the toolbar has none.
+    toolBar_->setAccessibleName(tr("Toolbar"));
+    // As the toolbar's buttons do, the field tells the keys that reach it.
+    findBandField_->setAccessibleDescription(keysOf(&BrowserWindow::handleFindBand).toString(QKeySequence::NativeText));
+    if (auto* more = toolBar_->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
+        more->setAccessibleName(tr("More buttons"));
+    }
+}
+
+qsizetype BrowserWindow::rowOf(Handler handler)
+{
+    return std::ranges::find(commands(), handler, &Command::handle) - commands().begin();
+}
+
+QKeySequence BrowserWindow::keysOf(Handler handler)
+{
+    return QKeySequence(commands()[static_cast<std::size_t>(rowOf(handler))].keys.first());
+}
+
+QAction* BrowserWindow::actionFor(Handler handler) const
+{
+    return commandActions_[rowOf(handler)];
+}
+
+QToolButton* BrowserWindow::buttonFor(Handler handler) const
+{
+    return qobject_cast<QToolButton*>(toolBar_->widgetForAction(actionFor(handler)));
+}
+
+void BrowserWindow::restoreSavedState()
+{
+    const BrowserWindowState saved = WindowSettings().loadBrowserWindow();
+    const QSize size(WindowSettings::pixelsOf(saved.width), WindowSettings::pixelsOf(saved.height));
+    // The settings may hold any numbers; the window comes where the reader can see and reach it.
+    if (saved.left && saved.top) {
+        const QPoint place(WindowSettings::pixelsOf(*saved.left), WindowSettings::pixelsOf(*saved.top));
+        setGeometry(fitOnScreens(QRect(place, size), availableScreens(), leastSize()));
+        frameToKeepOnScreen_ = true;
+    } else {
+        // The desktop puts its frame round the window it places: a size near the screen's leaves
+        // room for it.
+        const QRect screen = availableScreens().constFirst();
+        resize(fitOnScreen(size, screen.marginsRemoved(kRoomForTheFrame), leastSize()));
+        // The desktop places a window of a size it has room for as it sees fit.
+        frameToKeepOnScreen_ = fitOnScreen(size, screen, leastSize()) != size;
+    }
+    restoreMaximized_ = saved.maximized;
+    pageView_->setZoom(saved.zoom);
+}
+
+void BrowserWindow::watchForExposure()
+{
+    if ((restoreMaximized_ || frameToKeepOnScreen_) && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
+}
+
+void BrowserWindow::handleFirstExposure()
+{
+    windowHandle()->removeEventFilter(this);
+    if (std::exchange(frameToKeepOnScreen_, false)) {
+        keepFrameOnScreen();
+    }
+    // A window manager maximizes a window it has mapped; asked before, it may leave it at its size.
+    if (std::exchange(restoreMaximized_, false)) {
+        showMaximized();
+    }
+}
+
+// The window was restored at its saved place, or at a size cut to the screen's; the desktop's frame
+// around it, known only now that the desktop shows it, must be on the screen too, its title bar
+// above all, by which the reader moves it.
+void BrowserWindow::keepFrameOnScreen()
+{
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+                           frame.bottom() - inside.bottom());
+    const QRect fitted = fitOnScreens(frame, availableScreens(), leastSize().grownBy(margins));
+    if (fitted != frame) {
+        setGeometry(fitted.marginsRemoved(margins));
+    }
+}
+
+BrowserWindowState BrowserWindow::stateToSave() const
+{
+    // The place and size the window has when it is not maximized, so it comes back to them.
+    const QRect normal = normalGeometry();
+    BrowserWindowState state;
+    state.left = static_cast<float>(twipsFromPixels(normal.x()));
+    state.top = static_cast<float>(twipsFromPixels(normal.y()));
+    state.width = static_cast<float>(twipsFromPixels(normal.width()));
+    state.height = static_cast<float>(twipsFromPixels(normal.height()));
+    state.maximized = windowState().testFlag(Qt::WindowMaximized);
+    state.zoom = pageView_->zoom();
+    return state;
+}
+
+void BrowserWindow::handleLoad()
+{
+    toolBar_->repaint();
+    layoutControls();
+    splashTimer_->start();
+    if (!startingAddress_.isEmpty()) {
+        // The box names every location by its address in the catalogue, the first one too.
+        const QUrl startingUrl = addresses_.urlFor(startingAddress_);
+        addressBox_->showFirst(startingUrl.isEmpty() ? startingAddress_ : startingUrl.toString());
+        busyTimer_->start();
+        if (startingMessage_.isEmpty()) {
+            pageView_->open(startingAddress_);
+        } else {
+            pageView_->showMessage(startingMessage_, startingUrl);
+        }
+    }
+}
+
+void BrowserWindow::layoutControls()
+{
+    const int width = widthOf(this);
+    const int height = heightOf(this);
+    // The toolbar and the address strip run along the top edge, as wide as the window; the find
+    // bar, while it is open, lies between them.
+    placeTwips(toolBar_, 0, 0, width, kToolBarHeight);
+    int stripTop = kToolBarHeight;
+    FindBar* findBar = pageView_->findBar();
+    if (findBar->isVisibleTo(this)) {
+        const int findBarHeight = twipsFromPixels(findBar->sizeHint().height());
+        placeTwips(findBar, 0, kToolBarHeight, width, findBarHeight);
+        stripTop += findBarHeight;
+    }
+    addressBox_->placeAt(stripTop, width);
+    placeTwips(exitButton_, width - kExitFromRight, kExitTop, kExitWidth, kExitHeight);
+    exitButton_->raise();
+    placeFindBandField(width);
+    const int viewTop = topOf(addressBox_) + heightOf(addressBox_);
+    pageView_->move(pixelsFromTwips(kMargin), pixelsFromTwips(viewTop));
+    setWidth(pageView_, width - 2 * kMargin);
+    setHeight(pageView_, height - viewTop - 2 * kMargin);
+}
+
+// As wide as it may be between the toolbar's last button and the Exit button, up to its own width;
+// hidden where the window leaves too little room.
+void BrowserWindow::placeFindBandField(int width)
+{
+    const QList<QAction*> buttons = toolBar_->actions();
+    const QWidget* lastButton = buttons.isEmpty() ? nullptr : toolBar_->widgetForAction(buttons.last());
+    const int buttonsEnd = lastButton != nullptr ? twipsFromPixels(lastButton->geometry().right()) : 0;
+    const int right = width - kExitFromRight - kMargin;
+    const int fieldWidth = std::min(kFindBandWidth, right - buttonsEnd - kMargin);
+    findBandField_->setVisible(fieldWidth >= kFindBandLeast);
+    placeTwips(findBandField_, right - fieldWidth, kExitTop, fieldWidth, kExitHeight);
+    findBandField_->raise();
+    findBandField_->placeList();
+}
+
+void BrowserWindow::handleBack()
+{
+    busyTimer_->start();
+    pageView_->goBack();
+}
+
+void BrowserWindow::handleForward()
+{
+    busyTimer_->start();
+    pageView_->goForward();
+}
+
+void BrowserWindow::handleSearch()
+{
+    busyTimer_->start();
+    actions_.openSearch();
+}
+
+void BrowserWindow::handleHome()
+{
+    busyTimer_->start();
+    pageView_->open(startingAddress_);
+}
+
+// Opening the menu loads nothing.
+void BrowserWindow::handleBookmarks()
+{
+    QToolButton* button = buttonFor(&BrowserWindow::handleBookmarks);
+    bookmarksMenu_->popup(button->mapToGlobal(button->rect().bottomLeft()));
+}
+
+void BrowserWindow::handleFocusAddress()
+{
+    addressBox_->takeKeyboard();
+}
+
+void BrowserWindow::handleReload()
+{
+    busyTimer_->start();
+    pageView_->reload();
+}
+
+void BrowserWindow::handleFind()
+{
+    pageView_->openFindBar();
+}
+
+void BrowserWindow::handleFindBand()
+{
+    findBandField_->setFocus(Qt::ShortcutFocusReason);
+    findBandField_->selectAll();
+}
+
+void BrowserWindow::handleBookmarkPage()
+{
+    // Only a page of the catalogue comes back under its address; the engine's error page for a page
+    // that failed to load, shown in the frame, is none.
+    const std::optional<ShownPage> shown = pageView_->cataloguePage()->shownContentPage();
+    if (!shown || !CatalogueAddress::isCatalogueUrl(shown->address)) {
+        return;
+    }
+    // The next search writes another page under the same address.
+    if (isResultPage(shown->address)) {
+        showBookmarkSign(tr("Search results are not bookmarked: the next search writes over them."));
+        return;
+    }
+    // Shown in the place of a page the catalogue does not hold, the page is the program's own.
+    if (!bookmarksMenu_->pageExists(shown->address)) {
+        showBookmarkSign(tr("The catalogue has no such page to bookmark."));
+        return;
+    }
+    // A band's section goes by the band, a page by its title.
+    const QString title = !shown->section.isEmpty() ? shown->section
+                        : !shown->title.isEmpty()   ? shown->title
+                                                    : shown->address.toString();
+    const BookmarksMenu::Bookmarked bookmarked = bookmarksMenu_->bookmark(shown->address, title);
+    showBookmarkSign(
+        (bookmarked.isNew ? tr("Bookmarked: %1") : tr("Already bookmarked: %1")).arg(bookmarked.bookmark.title));
+}
+
+void BrowserWindow::handlePrint()
+{
+    pagePrinter_->openPrintDialog();
+}
+
+void BrowserWindow::handleZoomIn()
+{
+    pageView_->zoomIn();
+}
+
+void BrowserWindow::handleZoomOut()
+{
+    pageView_->zoomOut();
+}
+
+void BrowserWindow::handleZoomReset()
+{
+    pageView_->setZoom(ZoomSteps::kNormal);
+}
+
+void BrowserWindow::handleAddressChosen(const QString& address)
+{
+    busyTimer_->start();
+    pageView_->open(address);
+}
+
+// A load that the page starts after the handler that asked for it has stopped the timer (a result
+// page, which arrives in its frame only once the script that sends it there has run) shows
+// "Working..." too. The engine tells of the top-level page's loads only; the page knows when a
+// frame's is over too, which completes a navigation as well.
+void BrowserWindow::handleBusyChanged(bool busy)
+{
+    if (busy) {
+        busyTimer_->start();
+    } else {
+        showLocation();
+    }
+}
+
+void BrowserWindow::handleLoadFinished()
+{
+    showLocation();
+    setWindowTitle(productName());
+}
+
+void BrowserWindow::handleBusyTick()
+{
+    const bool busy = pageView_->isBusy();
+    if (!busy) {
+        busyTimer_->stop();
+    }
+    showBusyCaption(busy);
+}
+
+void BrowserWindow::handleSplashTick()
+{
+    const bool busy = pageView_->isBusy();
+    if (!busy) {
+        splashTimer_->stop();
+    }
+    showBusyCaption(busy);
+    if (!busy) {
+        actions_.endSplash();
+    }
+}
+
+void BrowserWindow::handleHistoryChosen(const QWebEngineHistoryItem& item)
+{
+    busyTimer_->start();
+    pageView_->goToStep(item);
+}
+
+void BrowserWindow::handleContentChosen(const QUrl& page)
+{
+    busyTimer_->start();
+    pageView_->openInContentFrame(page);
+    pageView_->setFocus();
+}
+
+// The menu belongs to the window, whose screen reader's view lists it while it is open.
+void BrowserWindow::handlePageMenu(const QPoint& at)
+{
+    const QWebEngineContextMenuRequest* request = pageView_->lastContextMenuRequest();
+    if (request == nullptr) {
+        return;
+    }
+    const auto step = [this](const QString& text, Handler handler, bool enabled) {
+        return WindowStep{text, keysOf(handler), enabled, [action = actionFor(handler)] { action->trigger(); }};
+    };
+    const QWebEngineHistory* history = pageView_->history();
+    const std::vector<WindowStep> steps{
+        step(tr("&Back"), &BrowserWindow::handleBack, history->canGoBack()),
+        step(tr("&Forward"), &BrowserWindow::handleForward, history->canGoForward()),
+        step(tr("&Reload"), &BrowserWindow::handleReload, true),
+    };
+    auto* menu = new PageMenu(pageView_->cataloguePage(), *request, steps, this);
+    menu->popup(pageView_->mapToGlobal(at));
+}
+
+// The page takes the top back from anywhere else (CataloguePage): no other address is shown.
+void BrowserWindow::showLocation()
+{
+    if (CatalogueAddress::isCatalogueUrl(pageView_->url())) {
+        addressBox_->showLocation(pageView_->url().toString());
+    }
+}
+
+// Told where the bookmarks are, under their button, for a while or until the mouse moves.
+void BrowserWindow::showBookmarkSign(const QString& text)
+{
+    QToolButton* button = buttonFor(&BrowserWindow::handleBookmarks);
+    QToolTip::showText(button->mapToGlobal(button->rect().bottomLeft()), plainToolTip(text), button);
+}
+
+void BrowserWindow::showBusyCaption(bool busy)
+{
+    setWindowTitle(busy ? kWorkingCaption : productName());
+}
+
+} // namespace morvane

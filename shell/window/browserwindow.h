@@ -1,0 +1,176 @@
+#pragma once
+
+#include "dialog/resultviewer.h"
+#include "shell/settings/windowsettings.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <span>
+
+class QAction;
+class QKeySequence;
+class QPoint;
+class QPrinter;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWebEngineHistoryItem;
+class QWebEngineProfile;
+
+namespace morvane {
+
+class AddressBox;
+class BookmarksMenu;
+class CatalogueAddress;
+class DarkPages;
+class FindBandField;
+class PagePrinter;
+class PageView;
+
+// What the browser window asks of the rest of the program.
+struct BrowserActions {
+    std::function<void()> openSearch; // load the Search dialog and show it, modeless
+    std::function<void()> endProgram; // unload the main window, which closes every window
+    std::function<void()> endSplash;  // hide and unload the splash window
+};
+
+// The window the reader works in: a toolbar (Back, Forward, Search, Home, Bookmarks, the "Find a
+// band" field and an Exit button), the address box with the locations visited, and the page view on
+// the catalogue. Its caption reads "Working..." while the page is busy and "Morvane" when it is
+// idle.
+//
+// The window is the frame: it lays its parts out as its design has them (windowdesign.h), keeps its
+// place, size and zoom from one run to the next, and holds what the reader asks of it, one action
+// each, by a button or a key (the table in browserwindow.cpp). The page view does the rest: the
+// page, its history, the find bar, the search's marks and the zoom. Around that: printing,
+// drop-down lists of the pages back and forward, bookmarks, the page's context menu, and dark pages,
+// whose toggle the window's keys reach.
+class BrowserWindow final : public QWidget, public ResultViewer {
+    Q_OBJECT
+    Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
+
+public:
+    static constexpr int kBusyPollMs = 5;
+    static constexpr int kSplashPollMs = 5000;
+
+    // `profile`, `addresses` and `darkPages` must outlive the window.
+    BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress& addresses, BrowserActions actions,
+                  DarkPages& darkPages, QWidget* parent = nullptr);
+
+    // Set before the window is first shown; the window opens there.
+    void setStartingAddress(const QString& address);
+    const QString& startingAddress() const { return startingAddress_; }
+    // A page of the program's own (HTML) to show in the starting address's place when the window
+    // opens, as when the catalogue is not there to show.
+    void setStartingMessage(const QString& html);
+
+    void showResult(const QString& resultPage, const QString& searchText, const QString& scope) override;
+
+    // Where the reader reads the pages, which the Search dialog is placed to leave in sight.
+    const QWidget& webView() const;
+
+    // Prints the page shown on `printer`, as the print dialog does once accepted; printFinished()
+    // tells the end, and `printer` must stay until then.
+    void printPage(QPrinter& printer);
+
+signals:
+    void printFinished(bool success);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Command;
+    using Handler = void (BrowserWindow::*)();
+    static std::span<const Command> commands();
+    static qsizetype rowOf(Handler handler);
+    // The keys told for the command, its first.
+    static QKeySequence keysOf(Handler handler);
+
+    void createToolBar();
+    void drawToolBarPictures();
+    void createAddressBox();
+    void createPageView(QWebEngineProfile& profile);
+    void createDarkPages();
+    void createExitButton();
+    void createTimers();
+    void createHistoryMenus();
+    void createBookmarksMenu();
+    void createFindBandField();
+    void createPagePrinter();
+    void createShortcuts();
+    void arrangeTabOrder();
+    void nameForScreenReaders();
+    QAction* actionFor(Handler handler) const;
+    QToolButton* buttonFor(Handler handler) const;
+
+    void restoreSavedState();
+    void watchForExposure();
+    void handleFirstExposure();
+    void keepFrameOnScreen();
+    BrowserWindowState stateToSave() const;
+
+    void handleLoad();
+    void layoutControls();
+    void placeFindBandField(int width);
+
+    // What the reader asks of the window, one slot for each row of commands().
+    void handleBack();
+    void handleForward();
+    void handleSearch();
+    void handleHome();
+    void handleBookmarks();
+    void handleFocusAddress();
+    void handleReload();
+    void handleFind();
+    void handleFindBand();
+    void handleBookmarkPage();
+    void handlePrint();
+    void handleZoomIn();
+    void handleZoomOut();
+    void handleZoomReset();
+
+    void handleAddressChosen(const QString& address);
+    void handleBusyChanged(bool busy);
+    void handleLoadFinished();
+    void handleBusyTick();
+    void handleSplashTick();
+    void handleHistoryChosen(const QWebEngineHistoryItem& item);
+    void handleContentChosen(const QUrl& page);
+    void handlePageMenu(const QPoint& at);
+
+    void showLocation();
+    void showBookmarkSign(const QString& text);
+    void showBusyCaption(bool busy);
+
+    const CatalogueAddress& addresses_;
+    BrowserActions actions_;
+    DarkPages& darkPages_;
+    QString startingAddress_;
+    QString startingMessage_;
+    bool loaded_ = false;
+    bool restoreMaximized_ = false;
+    bool frameToKeepOnScreen_ = false;
+
+    QToolBar* toolBar_ = nullptr;
+    // One for each row of commands(), in its order.
+    QList<QAction*> commandActions_;
+    AddressBox* addressBox_ = nullptr;
+    PageView* pageView_ = nullptr;
+    QPushButton* exitButton_ = nullptr;
+    QTimer* busyTimer_ = nullptr;
+    QTimer* splashTimer_ = nullptr;
+    FindBandField* findBandField_ = nullptr;
+    BookmarksMenu* bookmarksMenu_ = nullptr;
+    PagePrinter* pagePrinter_ = nullptr;
+};
+
+} // namespace morvane

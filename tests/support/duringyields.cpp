@@ -1,0 +1,24 @@
+#include "tests/support/duringyields.h"
+
+#include <utility>
+
+namespace morvane::testing {
+
+DuringYields::DuringYields(std::function<void(int yieldNumber)> step)
+    : step_(std::move(step))
+{
+    postNext();
+}
+
+void DuringYields::postNext()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            step_(++count_);
+            postNext();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace morvane::testing
