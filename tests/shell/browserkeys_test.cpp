@@ -89,7 +89,7 @@ TEST_F(BrowserWindowTest, tab_goesThroughTheToolbarsButtons_thenTheBandFieldExit
     ASSERT_TRUE(shownInTheWindow());
     auto* toolBar = control<QToolBar>("tbToolBar");
     QStringList buttons;
-    for (const char* key : {"Back", "Forward", "Search", "Home", "Bookmarks"}) {
+    for (const char* key : {"Back", "Forward", "Search", "Home", "Bookmarks", "Menu"}) {
         buttons.append(QLatin1String(key));
     }
     const QStringList expected =
