@@ -1,6 +1,7 @@
 #include "shell/window/keyslist.h"
 
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QTreeWidget>
@@ -18,6 +19,9 @@ QTreeWidgetItem* addGroup(QTreeWidget* tree, const QString& title, const std::ve
 {
     auto* group = new QTreeWidgetItem(tree, QStringList{title});
     group->setFirstColumnSpanned(true);
+    QFont heading = tree->font();
+    heading.setBold(true);
+    group->setFont(0, heading);
     for (const KeyUse& use : uses) {
         new QTreeWidgetItem(group, QStringList{use.keys.join(QLatin1String(", ")), use.what});
     }
@@ -56,7 +60,7 @@ std::vector<KeyUse> KeysList::keysWithinParts()
     const QString enter = keyText(QKeyCombination(Qt::Key_Return));
     const QString escape = keyText(QKeyCombination(Qt::Key_Escape));
     return {
-        {tr("Go through the toolbar, \"Find a band\", Exit, the find bar, the address box and the page"),
+        {tr("Go through the window's controls, one by one"),
          {keyText(QKeyCombination(Qt::Key_Tab)), keyText(Qt::SHIFT | Qt::Key_Tab)}},
         {tr("Address box: go to the address typed"), {enter}},
         {tr("Find bar: the next match"), {enter}},

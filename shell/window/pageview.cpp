@@ -85,7 +85,7 @@ void PageView::createPage(QWebEngineProfile& profile)
     // Until its first page is drawn, the view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());
     for (QObject* child : children()) {
-        watchForZoomWheel(child);
+        watchDrawingWidget(child);
     }
     connect(page_, &CataloguePage::busyChanged, this, &PageView::busyChanged);
 }
@@ -284,9 +284,10 @@ bool PageView::event(QEvent* event)
         return true;
     }
     // The view draws into a child widget that it replaces with every new drawing process; each
-    // one's Ctrl+wheel zooms through the view's own steps, so the zoom is the one remembered.
+    // one's Ctrl+wheel zooms through the view's own steps, so the zoom is the one remembered, and
+    // the mouse leaving it leaves every link.
     if (event->type() == QEvent::ChildAdded) {
-        watchForZoomWheel(static_cast<QChildEvent*>(event)->child());
+        watchDrawingWidget(static_cast<QChildEvent*>(event)->child());
     }
     return QWebEngineView::event(event);
 }
@@ -297,10 +298,14 @@ bool PageView::eventFilter(QObject* watched, QEvent* event)
         handleWheelZoom(static_cast<QWheelEvent*>(event));
         return true;
     }
+    // The page tells of no link any more once the mouse has left it for the rest of the window.
+    if (watched->parent() == this && event->type() == QEvent::Leave) {
+        showHoveredLink(QString());
+    }
     return QWebEngineView::eventFilter(watched, event);
 }
 
-void PageView::watchForZoomWheel(QObject* child)
+void PageView::watchDrawingWidget(QObject* child)
 {
     if (child->isWidgetType()) {
         child->installEventFilter(this);

@@ -88,7 +88,7 @@ private:
     void createLinkSign();
     void showHoveredLink(const QString& address);
     void placeLinkSign();
-    void watchForZoomWheel(QObject* child);
+    void watchDrawingWidget(QObject* child);
     void handleWheelZoom(const QWheelEvent* wheel);
     void showPlainToolTip(const QPoint& at);
 

@@ -395,6 +395,13 @@ TEST_F(WindowMenuTest, hoveredLink_showsItsAddressAtTheFootOfThePage_asPlainText
     EXPECT_TRUE(sign->text().contains(QChar(0x2026)));
     emit page()->linkHovered(QString());
     EXPECT_FALSE(sign->isVisible());
+
+    // The mouse gone from the page for the rest of the window, the page may tell of nothing.
+    emit page()->linkHovered(TestCatalogue::url("a.html"));
+    ASSERT_TRUE(sign->isVisible());
+    QEvent left(QEvent::Leave);
+    QApplication::sendEvent(surface, &left);
+    EXPECT_FALSE(sign->isVisible());
 }
 
 TEST_F(WindowMenuTest, somethingDroppedOnTheAddressBox_putsItsAddressThere_withoutGoingThere)
