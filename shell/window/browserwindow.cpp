@@ -43,6 +43,7 @@
 #include <QToolTip>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
 #include <QWindow>
 #include <QtGlobal>
 
@@ -986,6 +987,9 @@ void BrowserWindow::showCatalogue()
     addressBox_->forgetLocations();
     addressBox_->showFirst(addresses_.urlFor(startingAddress_).toString());
     busyTimer_->start();
+    // The web engine keeps what it read of the catalogue left under the addresses it has, which are
+    // the same in every catalogue.
+    pageView_->page()->profile()->clearHttpCache();
     pageView_->openAnew(startingAddress_);
 }
 

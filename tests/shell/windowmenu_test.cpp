@@ -359,6 +359,41 @@ TEST_F(WindowMenuTest, openCatalogueFolder_withoutItsFileLists_opensIt_andSaysWh
     told->close();
 }
 
+// The web engine keeps what a page used under the address it had, and both catalogues have their
+// files under the same addresses.
+TEST_F(WindowMenuTest, openCatalogueFolder_showsItsOwnStyleSheet_notTheOneOfTheSameNameLeft)
+{
+    const auto writeCatalogue = [](const TempCatalogue& catalogue, const char* colour) {
+        catalogue.write("morvane.html", TempCatalogue::crlf({
+                                            "<HTML><FRAMESET COLS=\"184,*\">",
+                                            "<FRAME SRC=\"nav.html\" NAME=\"navFrame\">",
+                                            "<FRAME SRC=\"welcome.html\" NAME=\"mainFrame\">",
+                                            "</FRAMESET></HTML>",
+                                        }));
+        for (const char* page : {"nav.html", "welcome.html"}) {
+            catalogue.write(page, TempCatalogue::crlf({"<HTML><HEAD><LINK rel=\"stylesheet\" href=\"standard.css\">"
+                                                       "</HEAD><BODY>Text</BODY></HTML>"}));
+        }
+        catalogue.write("standard.css", std::string("body { color: ") + colour + "; }\r\n");
+    };
+    const auto framesColoured = [this](const char* colour) {
+        return testing::waitForJs(page(), QStringLiteral("['navFrame', 'mainFrame'].every(function (name) {"
+                                                         "  var body = frames[name] && frames[name].document.body;"
+                                                         "  return body && getComputedStyle(body).color === '%1';"
+                                                         "})")
+                                              .arg(QLatin1String(colour)));
+    };
+    const TempCatalogue first;
+    writeCatalogue(first, "rgb(1, 2, 3)");
+    const TempCatalogue second;
+    writeCatalogue(second, "rgb(4, 5, 6)");
+    ASSERT_TRUE(shownInTheWindow());
+    window->openCatalogue(QString::fromStdString(first.folder()));
+    ASSERT_TRUE(framesColoured("rgb(1, 2, 3)"));
+    window->openCatalogue(QString::fromStdString(second.folder()));
+    EXPECT_TRUE(framesColoured("rgb(4, 5, 6)"));
+}
+
 TEST_F(WindowMenuTest, hoveredLink_showsItsAddressAtTheFootOfThePage_asPlainText_longOnesCutInTheMiddle)
 {
     ASSERT_TRUE(shownInTheWindow());
