@@ -808,6 +808,11 @@ void BrowserWindow::handleFullScreen()
 // Each of the table's keys, and those of the window's other actions (Dark Pages).
 void BrowserWindow::handleKeyboardShortcuts()
 {
+    if (keysList_) {
+        keysList_->raise();
+        keysList_->activateWindow();
+        return;
+    }
     std::vector<KeyUse> uses;
     for (const Command& command : commands()) {
         QStringList keys;
@@ -823,11 +828,6 @@ void BrowserWindow::handleKeyboardShortcuts()
             uses.push_back(KeyUse{QString(action->text()).remove(QLatin1Char('&')),
                                   {action->shortcut().toString(QKeySequence::NativeText)}});
         }
-    }
-    if (keysList_) {
-        keysList_->raise();
-        keysList_->activateWindow();
-        return;
     }
     keysList_ = new KeysList(uses, this);
     keysList_->setAttribute(Qt::WA_DeleteOnClose);
