@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -176,6 +177,7 @@ void SearchDialog::createScopeFrame()
         auto* option = new QRadioButton(u'&' + fromEngine(scope.optionCaption), scopeFrame_);
         option->setObjectName(fromEngine(scope.optionName));
         option->setGeometry(rectFromTwips(kOptionStepTwips, top, scope.optionWidth, kOptionHeightTwips));
+        option->installEventFilter(this);
         scopeOptions_.push_back(option);
         top += kOptionStepTwips;
     }
@@ -251,6 +253,20 @@ void SearchDialog::fitToControls()
     }
     const int margin = pixelsFromTwips(kMarginTwips);
     setFixedSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin);
+}
+
+// An option's mnemonic chooses it at once. Qt would show the option pressed for a while before
+// choosing it, and an Enter typed meanwhile would search in the option chosen before.
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        const auto option = std::find(scopeOptions_.begin(), scopeOptions_.end(), watched);
+        if (option != scopeOptions_.end()) {
+            (*option)->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::keyPressEvent(QKeyEvent* event)

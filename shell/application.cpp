@@ -74,7 +74,9 @@ void Application::start()
     windows_.add(mainWindow_.get());
     mainWindow_->load();
 
-    BrowserActions actions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }};
+    BrowserActions actions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); },
+                           [this](const QString& folder) { openCatalogue(folder); }};
+    // The catalogue shown may change: its searches' pages are kept as its own.
     actions.keepResult = [this](const QString& resultPage) {
         return keepResultPage(addresses_.dataFolder(), resultPage);
     };
@@ -199,6 +201,16 @@ void Application::openSearch()
     if (searchDialog_ != shown) {
         windows_.add(searchDialog_);
     }
+}
+
+// A search of the catalogue left is ended by its dialog's close, at its next turn, without showing
+// its page; the next dialog searches the catalogue opened.
+void Application::openCatalogue(const QString& folder)
+{
+    if (searchDialog_) {
+        windows_.unload(searchDialog_);
+    }
+    addresses_ = CatalogueAddress(folder);
 }
 
 void Application::endSplash()

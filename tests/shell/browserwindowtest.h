@@ -38,7 +38,12 @@ protected:
     // A window of its own, as the program makes one at its start.
     void createWindow()
     {
-        BrowserActions actions{[this] { ++searchesOpened; }, [this] { ++programEnds; }, [this] { ++splashEnds; }};
+        BrowserActions actions{[this] { ++searchesOpened; }, [this] { ++programEnds; }, [this] { ++splashEnds; },
+                               [this](const QString& folder) {
+                                   // As the program does: the addresses lead there.
+                                   web.addresses = CatalogueAddress(folder);
+                                   cataloguesOpened.append(folder);
+                               }};
         actions.keepResult = keepResult;
         window = new BrowserWindow(web.profile(), web.addresses, std::move(actions), darkPages);
     }
@@ -171,6 +176,7 @@ protected:
     int searchesOpened = 0;
     int programEnds = 0;
     int splashEnds = 0;
+    QStringList cataloguesOpened;
     QPointer<BrowserWindow> window;
 };
 
