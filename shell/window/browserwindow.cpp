@@ -176,9 +176,8 @@ std::span<const BrowserWindow::Command> BrowserWindow::commands()
         Command{"Close tab", {Qt::CTRL | Qt::Key_W, Qt::CTRL | Qt::Key_F4}, nullptr, &BrowserWindow::handleCloseTab},
         Command{
             "Next tab", {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, nullptr, &BrowserWindow::handleNextTab},
-        // Qt tells Shift+Tab as Backtab.
         Command{"Previous tab",
-                {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_PageUp},
+                {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageUp},
                 nullptr,
                 &BrowserWindow::handlePreviousTab},
         // Each key shows the tab of its number.
