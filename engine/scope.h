@@ -23,13 +23,11 @@ enum class Rows { Streamed, Collected };
 // Makes the rule of one run, reporting to `printer`.
 using RuleFactory = std::unique_ptr<ScopeRule> (*)(const SearchText& text, Printer& printer);
 
-// Everything that sets one search scope apart from the others.
+// Everything that sets one search scope apart from the others in the search. The Search dialog keeps
+// its own columns, the option button of each scope, on its side, keyed by `kind`.
 struct ScopeInfo {
     ScopeKind kind;
     std::string_view command;        // the scope's name on the command line
-    std::string_view optionName;     // the Search dialog's option button for it, by object name
-    std::string_view optionCaption;  // and the caption of that button
-    int optionWidth;                 // and its designed width, in twips
     std::string_view summaryCaption; // the scope as the result page's summary names it
     std::string_view listFile;       // the file list, in the data folder
     std::string_view pageFolder;     // prefix of every page named by the list, relative to the data folder

@@ -79,9 +79,6 @@ private:
 constexpr ScopeInfo kShortScope{
     .kind = ScopeKind::BandNames,
     .command = "short",
-    .optionName = "optShort",
-    .optionCaption = "Short",
-    .optionWidth = 1815,
     .summaryCaption = "Short",
     .listFile = "list.txt",
     .pageFolder = "pages/",

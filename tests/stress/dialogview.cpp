@@ -1,5 +1,6 @@
 #include "tests/stress/dialogview.h"
 
+#include "dialog/scopeoption.h"
 #include "dialog/searchdialog.h"
 #include "engine/scope.h"
 
@@ -61,7 +62,8 @@ int scopeOptionCount()
 
 std::string scopeOptionName(int option)
 {
-    return std::string(kScopes[static_cast<std::size_t>(option)].optionName);
+    const QLatin1String name = scopeOption(kScopes[static_cast<std::size_t>(option)].kind).name;
+    return {name.data(), static_cast<std::size_t>(name.size())};
 }
 
 QString scopeCaptionOnThePage(int option)
