@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/bandindex.h"
+#include "engine/bandentry.h"
 
 #include <cstddef>
 #include <string>

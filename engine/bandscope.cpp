@@ -1,6 +1,6 @@
 #include "engine/bandscope.h"
 
-#include "engine/bandindex.h"
+#include "engine/bandentry.h"
 #include "engine/printer.h"
 #include "engine/rowwriter.h"
 #include "engine/searchtext.h"
@@ -8,21 +8,6 @@
 #include <optional>
 
 namespace morvane {
-
-// Exact comparisons, as the index pages write these tags. No pass makes the text of a later one, so
-// leaving one out changes nothing where the line cannot hold its text.
-std::string cleanedBandEntry(std::string_view line, bool mayHoldSpaces, bool mayHoldSuperscripts)
-{
-    std::string cleaned(line);
-    if (mayHoldSpaces) {
-        cleaned = replacedAll(cleaned, "&nbsp;", " ");
-    }
-    if (mayHoldSuperscripts) {
-        cleaned = replacedAll(cleaned, "<SUP>", "");
-        cleaned = replacedAll(cleaned, "</SUP>", "");
-    }
-    return cleaned;
-}
 
 void BandMatch::writeRows(RowWriter& rows) const
 {

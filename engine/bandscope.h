@@ -14,14 +14,6 @@ class Printer;
 class RowWriter;
 struct SearchText;
 
-// The bullet picture that stands in front of every band entry of an index page: a line that holds
-// it, in any case, is an entry line.
-inline constexpr std::string_view kBandEntryMarker = "<img src=\"blob.gif\" width=\"10\" height=\"10\">";
-
-// The entry line as the reader sees it: non-breaking spaces as plain spaces, superscripts run into
-// the name. A pass whose text the line is known not to hold, in any case, may be left out.
-std::string cleanedBandEntry(std::string_view line, bool mayHoldSpaces = true, bool mayHoldSuperscripts = true);
-
 // A band entry that holds the search text.
 struct BandMatch {
     std::string_view entry; // the entry line, cleaned as the reader sees it

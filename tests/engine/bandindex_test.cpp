@@ -1,5 +1,6 @@
 #include "engine/bandindex.h"
 
+#include "engine/bandentry.h"
 #include "engine/linesplitter.h"
 #include "engine/searchrun.h"
 #include "engine/searchtext.h"
