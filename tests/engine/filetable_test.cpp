@@ -109,17 +109,6 @@ TEST_F(FileTableTest, openForReading_refusesAFileThatIsOpenUnderAnyName)
     EXPECT_TRUE(files.openForReading("alias.txt"));
 }
 
-TEST_F(FileTableTest, openForWriting_refusesAnOpenFileWithoutEmptyingIt)
-{
-    catalogue.write("list.txt", "result.html\r\n");
-    std::filesystem::create_symlink(catalogue.path("list.txt"), catalogue.path("result.html"));
-    ASSERT_TRUE(files.openForReading("list.txt"));
-    const auto result = files.openForWriting("result.html");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure().kind, FailureKind::FileAlreadyOpen);
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
-}
-
 TEST_F(FileTableTest, openForWriting_emptiesTheFileAndEndsEveryLineWithCrLf)
 {
     catalogue.write("result.html", "an older and longer result page\r\n");
@@ -373,15 +362,52 @@ TEST_F(FileTableTest, openForWriting_aNamedPipeWithAReader_isRefusedAndGetsNothi
     EXPECT_LE(got, 0);
 }
 
-// The list is not read at all: with a second name, a file of the catalogue folder may be any file.
-TEST_F(FileTableTest, aListThatIsTheResultPageUnderAnotherName_isNotRead_andStaysAsItWas)
+// The result page is the list under another name. A symbolic link leaves the list one name, and
+// the page is then the open list, which is not written over; a hard link gives the list a second
+// name, and a file of the catalogue folder with a second name may be any file: it is not read at all.
+struct ListUnderThePagesNameCase {
+    const char* name;
+    void (*link)(const std::string& list, const std::string& page);
+    Failure (*refusal)(const std::string& page); // the first failure, `page` named as writing it names it
+};
+
+const ListUnderThePagesNameCase kListUnderThePagesNameCases[] = {
+    {"symbolic link",
+     [](const std::string& list, const std::string& page) { std::filesystem::create_symlink(list, page); },
+     [](const std::string& page) {
+         return Failure{.kind = FailureKind::FileAlreadyOpen, .file = page, .access = FileAccess::Write};
+     }},
+    {"hard link",
+     [](const std::string& list, const std::string& page) { std::filesystem::create_hard_link(list, page); },
+     [](const std::string&) {
+         return fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName));
+     }},
+};
+
+// Opens the list "list.txt" as a search does, then has `openPage` open the result page, and gives
+// the first of the two that fails; the second must fail where the first does not.
+Failure firstRefusal(FileTable& table, const std::function<Expected<OutputFile*>()>& openPage)
+{
+    const auto list = table.openForReading("list.txt");
+    if (!list) {
+        return list.failure();
+    }
+    const auto page = openPage();
+    EXPECT_FALSE(page) << "the page is written over the list";
+    return page ? Failure{} : page.failure();
+}
+
+TEST_F(FileTableTest, theListUnderThePagesName_isNeitherWrittenOverNorRead_withASecondName)
 {
     catalogue.write("list.txt", "result.html\r\n");
-    std::filesystem::create_hard_link(catalogue.path("list.txt"), catalogue.path("result.html"));
-    const auto list = files.openForReading("list.txt");
-    ASSERT_FALSE(list);
-    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    for (const ListUnderThePagesNameCase& c : kListUnderThePagesNameCases) {
+        SCOPED_TRACE(c.name);
+        catalogue.remove("result.html");
+        c.link(catalogue.path("list.txt"), catalogue.path("result.html"));
+        FileTable table(catalogue.folder());
+        EXPECT_EQ(firstRefusal(table, [&] { return table.openForWriting("result.html"); }), c.refusal("result.html"));
+        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    }
 }
 
 TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpenAndStaysAsItWas)
@@ -470,29 +496,18 @@ TEST_F(ReadersFolderTest, openForWriting_refusesALinkOrAnythingButAPlainFile_and
     }
 }
 
-TEST_F(ReadersFolderTest, openForWriting_theListUnderThePagesName_isAFileAlreadyOpen)
+// The same in the reader's folder: the page there is the catalogue's list under another name.
+TEST_F(ReadersFolderTest, theListUnderThePagesName_isNeitherWrittenOverNorRead_withASecondName)
 {
-    std::filesystem::create_symlink(catalogue.path("list.txt"), page());
-    const ReaderFileAccess asReader;
-    FileTable table(catalogue.folder());
-    ASSERT_TRUE(table.openForReading("list.txt"));
-    const auto result = table.openForWriting(*folder, "result.html");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure(),
-              (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
-}
-
-// Its hard link in the reader's folder gives the list a second name: it is not read at all.
-TEST_F(ReadersFolderTest, aListThatIsThePageThereUnderAnotherName_isNotRead_andStaysAsItWas)
-{
-    std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
-    const ReaderFileAccess asReader;
-    FileTable table(catalogue.folder());
-    const auto list = table.openForReading("list.txt");
-    ASSERT_FALSE(list);
-    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    for (const ListUnderThePagesNameCase& c : kListUnderThePagesNameCases) {
+        SCOPED_TRACE(c.name);
+        own->remove("result.html");
+        c.link(catalogue.path("list.txt"), page());
+        const ReaderFileAccess asReader;
+        FileTable table(catalogue.folder());
+        EXPECT_EQ(firstRefusal(table, [&] { return table.openForWriting(*folder, "result.html"); }), c.refusal(page()));
+        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    }
 }
 
 TEST_F(ReadersFolderTest, openForWriting_aPageAnotherSearchHolds_isAFileAlreadyOpenAndStaysAsItWas)
