@@ -12,9 +12,9 @@
 namespace morvane {
 namespace {
 
-using testing::ProcessResult;
-using testing::runProgram;
-using testing::TempCatalogue;
+using testkit::ProcessResult;
+using testkit::runProgram;
+using testkit::TempCatalogue;
 
 struct CommandCase {
     const char* name;

@@ -22,7 +22,7 @@
 namespace morvane {
 namespace {
 
-using testing::defaultCatalogue;
+using testkit::defaultCatalogue;
 
 constexpr std::string_view bullet = R"(<img src="blob.gif" width="10" height="10">)";
 const Needle anchorMarker("<a name=");

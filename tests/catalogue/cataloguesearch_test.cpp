@@ -8,8 +8,8 @@
 namespace morvane {
 namespace {
 
-using testing::GeneratedCatalogue;
-using testing::RecordingHost;
+using testkit::GeneratedCatalogue;
+using testkit::RecordingHost;
 
 struct CommonText {
     ScopeKind scope;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 GeneratedCatalogue::GeneratedCatalogue(const std::vector<std::string>& options)
 {
@@ -81,4 +81,4 @@ const GeneratedCatalogue& defaultCatalogue()
     return catalogue;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

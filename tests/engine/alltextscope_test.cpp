@@ -11,12 +11,12 @@
 namespace morvane {
 namespace {
 
-using testing::expectGoldenRun;
-using testing::headingLine;
-using testing::expectRowsOfEachCase;
-using testing::RowsCase;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::expectGoldenRun;
+using testkit::headingLine;
+using testkit::expectRowsOfEachCase;
+using testkit::RowsCase;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 struct SampleBandCase {
     const char* typed;

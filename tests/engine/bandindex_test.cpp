@@ -21,8 +21,8 @@
 namespace morvane {
 namespace {
 
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 constexpr std::string_view kBullet = R"(<img src="blob.gif" width="10" height="10">)";
 

@@ -9,9 +9,9 @@
 namespace morvane {
 namespace {
 
-using testing::expectGoldenRun;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::expectGoldenRun;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 struct BandCase {
     const char* name;

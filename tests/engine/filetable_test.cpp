@@ -21,15 +21,15 @@
 namespace morvane {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::pathToRoot;
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::ReadOnlyFolder;
-using testing::ReadWatch;
-using testing::TempCatalogue;
+using testkit::FileSizeLimit;
+using testkit::pathToRoot;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::ReadOnlyFolder;
+using testkit::ReadWatch;
+using testkit::TempCatalogue;
 
-class FileTableTest : public ::testing::Test {
+class FileTableTest : public testing::Test {
 protected:
     TempCatalogue catalogue;
     FileTable files{catalogue.folder()};
@@ -432,7 +432,7 @@ TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpen
 TEST_F(FileTableTest, openForWriting_aPageLockedByAnotherProgram_isAFileAlreadyOpen)
 {
     catalogue.write("result.html", "another program's page\r\n");
-    const testing::FileLock held(catalogue.path("result.html"));
+    const testkit::FileLock held(catalogue.path("result.html"));
     const auto refused = files.openForWriting("result.html");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.failure().kind, FailureKind::FileAlreadyOpen);
@@ -441,7 +441,7 @@ TEST_F(FileTableTest, openForWriting_aPageLockedByAnotherProgram_isAFileAlreadyO
 
 // A catalogue the reader cannot write to, and the folder of the reader's own that its searches
 // write into, made as a search makes it.
-class ReadersFolderTest : public ::testing::Test {
+class ReadersFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -514,7 +514,7 @@ TEST_F(ReadersFolderTest, openForWriting_aPageAnotherSearchHolds_isAFileAlreadyO
 {
     const ReaderFileAccess asReader;
     own->write("result.html", "another search's page\r\n");
-    const testing::FileLock otherSearch(page());
+    const testkit::FileLock otherSearch(page());
     FileTable table(catalogue.folder());
     const auto refused = table.openForWriting(*folder, "result.html");
     ASSERT_FALSE(refused);

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Searches `catalogue` in `scope` for `typed` and expects a completed run of `matches` matches, each
 // told to the host, that leaves the golden page `goldenPage`: with the rule shown only the lines of
@@ -50,4 +50,4 @@ inline RecordingHost expectGoldenRun(const TempCatalogue& catalogue, ScopeKind s
     return hosts.front();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

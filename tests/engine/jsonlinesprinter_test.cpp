@@ -19,7 +19,7 @@
 namespace morvane {
 namespace {
 
-using testing::readJson;
+using testkit::readJson;
 
 class Lines final : public LineSink {
 public:

@@ -22,9 +22,9 @@
 namespace morvane {
 namespace {
 
-using testing::ReadWatch;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::ReadWatch;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 constexpr int kPages = 120;
 
@@ -52,7 +52,7 @@ struct Ending {
     std::string page;
 };
 
-class ReadaheadTest : public ::testing::Test {
+class ReadaheadTest : public testing::Test {
 protected:
     ReadaheadTest()
     {

@@ -26,14 +26,14 @@
 namespace morvane {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::golden;
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::ReadOnlyFolder;
-using testing::RecordingHost;
-using testing::sameBytes;
-using testing::TempCatalogue;
+using testkit::FileSizeLimit;
+using testkit::golden;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::ReadOnlyFolder;
+using testkit::RecordingHost;
+using testkit::sameBytes;
+using testkit::TempCatalogue;
 
 // A line holding "hit", listed as "row <list line> <page line>".
 struct HitMatch {
@@ -116,7 +116,7 @@ std::string shortPage(std::initializer_list<std::string_view> rows, bool ended)
     return page.text;
 }
 
-class SearchRunTest : public ::testing::Test {
+class SearchRunTest : public testing::Test {
 protected:
     RunOutcome run(const ScopeInfo& scope = kShortScope)
     {
@@ -689,7 +689,7 @@ TEST_F(SearchRunTest, catalogueTheReaderCannotWriteTo_getsNothing_andThePageGoes
     EXPECT_EQ(outcome->matches, 2);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 2",
                                                     "turn 2: go on", "page 2 of 2"}));
-    EXPECT_EQ(testing::readBytes(outcome->resultPage),
+    EXPECT_EQ(testkit::readBytes(outcome->resultPage),
               shortPage({"row one.html a hit", "row one.html HIT again"}, true));
     EXPECT_FALSE(catalogue.exists("result.html"));
 }
@@ -748,7 +748,7 @@ TEST(ReadOnlyCatalogue, everyScopesPageInTheReadersFolder_isTheCataloguesPageByt
         }
         ASSERT_EQ(outcome->end, RunEnd::Completed) << wordsOf(outcome->failure);
         ASSERT_TRUE(outcome->resultPageIsReadersOwn);
-        EXPECT_TRUE(sameBytes(testing::readBytes(outcome->resultPage), golden(c.goldenPage)));
+        EXPECT_TRUE(sameBytes(testkit::readBytes(outcome->resultPage), golden(c.goldenPage)));
         EXPECT_FALSE(catalogue.exists("result.html"));
     }
 }

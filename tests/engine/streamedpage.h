@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 struct ListedPage {
     std::string listLine;
@@ -91,4 +91,4 @@ inline void expectRowsOfEachCase(ScopeKind scope, std::span<const RowsCase> case
     }
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -267,16 +267,16 @@ void checkJsonLines(const ScopeInfo& scope, const std::vector<std::string>& line
     require(static_cast<std::int64_t>(lines.size()) == matches, "one JSON line per match");
     for (const std::string& line : lines) {
         std::string why;
-        const std::optional<morvane::testing::JsonValue> object = morvane::testing::readJson(line, why);
+        const std::optional<morvane::testkit::JsonValue> object = morvane::testkit::readJson(line, why);
         require(object.has_value(), "every JSON line is strict JSON in UTF-8");
-        using Kind = morvane::testing::JsonValue::Kind;
+        using Kind = morvane::testkit::JsonValue::Kind;
         require(object->kind == Kind::Object && object->members.size() >= 3, "a match is an object of its fields");
-        const morvane::testing::JsonValue* kind = object->member("kind");
-        const morvane::testing::JsonValue* named = object->member("scope");
+        const morvane::testkit::JsonValue* kind = object->member("kind");
+        const morvane::testkit::JsonValue* named = object->member("scope");
         require(kind != nullptr && kind->text == "match" && named != nullptr && named->text == scope.command
                     && object->members[0].name == "kind" && object->members[1].name == "scope",
                 "a match names its kind and scope first");
-        for (const morvane::testing::JsonMember& member : object->members) {
+        for (const morvane::testkit::JsonMember& member : object->members) {
             require(member.value.kind == Kind::String || member.value.kind == Kind::Null
                         || member.value.kind == Kind::Boolean,
                     "a match's fields are texts, nulls and flags");

@@ -34,7 +34,7 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
 // Notes, for every window of the program, each time it is shown and each time it is painted.
 class WindowEvents final : public QObject {
@@ -57,7 +57,7 @@ protected:
     }
 };
 
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -69,9 +69,9 @@ protected:
     QWebEngineView* view() const { return browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")); }
     QTimer* splashTimer() const { return browser()->findChild<QTimer*>(QStringLiteral("timTimer1")); }
 
-    ::testing::AssertionResult startPageShown() const
+    testing::AssertionResult startPageShown() const
     {
-        return testing::waitForFrame(view()->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
+        return testkit::waitForFrame(view()->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
     }
 
     void clickButton(const char* key) const
@@ -91,7 +91,7 @@ protected:
         EXPECT_EQ(settings.stored(QStringLiteral("MainHeight")), QStringLiteral("6500"));
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     TestCatalogue catalogue;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
@@ -147,7 +147,7 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
             return splash && splash->frameGeometry().center() == browser()->geometry().center();
         };
         browser()->move(browser()->pos() + QPoint(40, 30));
-        EXPECT_TRUE(testing::waitUntil(centred, "the splash following the window"));
+        EXPECT_TRUE(testkit::waitUntil(centred, "the splash following the window"));
         ASSERT_TRUE(splashTimer()->isActive()) << "before the splash timer's first tick";
 
         row.dismiss(splash);
@@ -213,14 +213,14 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheP
         SCOPED_TRACE(row.name);
         const QString folder = catalogue.folder() + QLatin1String(row.folder);
         program = std::make_unique<Application>(folder);
-        testing::CapturedErrors errors;
+        testkit::CapturedErrors errors;
         program->start();
         const std::string written = errors.text();
         const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
         EXPECT_EQ(written, expected);
         ASSERT_TRUE(browser()->isVisible());
-        EXPECT_TRUE(testing::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
-        const QString text = testing::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
+        EXPECT_TRUE(testkit::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
+        const QString text = testkit::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
         EXPECT_TRUE(text.startsWith(QStringLiteral("The catalogue cannot be opened"))) << text.toStdString();
         EXPECT_TRUE(text.contains(folder + QLatin1Char(' ') + QLatin1String(row.says))) << text.toStdString();
         EXPECT_EQ(browser()->startingAddress(), folder + QStringLiteral("/morvane.html"));
@@ -233,7 +233,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsLists_opensItsStartPage_andNam
 {
     TestCatalogue withoutLists;
     program = std::make_unique<Application>(withoutLists.folder());
-    testing::CapturedErrors errors;
+    testkit::CapturedErrors errors;
     program->start();
     EXPECT_EQ(errors.text(), "morvane: The catalogue folder " + withoutLists.folder().toStdString()
                                  + " has no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt.\n");
@@ -244,7 +244,7 @@ TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdl
 {
     program->start();
     ASSERT_TRUE(startPageShown());
-    ASSERT_TRUE(testing::waitUntil([&] { return browser()->windowTitle() == QStringLiteral("Morvane"); },
+    ASSERT_TRUE(testkit::waitUntil([&] { return browser()->windowTitle() == QStringLiteral("Morvane"); },
                                    "the idle caption"));
     QPointer<SplashWindow> splash = program->splashWindow();
     ASSERT_TRUE(splash && splash->isVisible()) << "loaded and idle, yet before the first tick";
@@ -253,7 +253,7 @@ TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdl
 
     QSignalSpy tick(splashTimer(), &QTimer::timeout);
     splashTimer()->setInterval(0);
-    ASSERT_TRUE(testing::received(tick));
+    ASSERT_TRUE(testkit::received(tick));
     EXPECT_FALSE(splash && splash->isVisible());
     unloadClosedWindows();
     EXPECT_TRUE(splash.isNull());
@@ -355,7 +355,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserState")), QStringLiteral("maximized"));
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
     restart();
-    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
     EXPECT_EQ(browser()->normalGeometry(), QRect(60, 45, 700, 500));
     expectDefaultsSaved();
 }

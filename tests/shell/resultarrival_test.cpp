@@ -29,7 +29,7 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
 
@@ -52,12 +52,12 @@ int occurrencesByLine(const QString& shown, const QString& text)
     return count;
 }
 
-class ResultArrivalTest : public ::testing::Test {
+class ResultArrivalTest : public testing::Test {
 protected:
     void SetUp() override
     {
         program->start();
-        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
         auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
         QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
                           Qt::LeftButton);
@@ -84,18 +84,18 @@ protected:
     }
 
     // Searches as the reader does and waits until the find bar has counted the marks.
-    ::testing::AssertionResult search(const char* scope, const QString& text) const
+    testing::AssertionResult search(const char* scope, const QString& text) const
     {
         QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
         dialogControl<QComboBox>("cboSearchText")->lineEdit()->setText(text);
         QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
-        ::testing::AssertionResult shown = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
+        testing::AssertionResult shown = testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
         return shown ? counted() : shown;
     }
 
-    ::testing::AssertionResult counted() const
+    testing::AssertionResult counted() const
     {
-        return testing::waitUntil(
+        return testkit::waitUntil(
             [this] { return !findBar()->isCounting() && findBar()->matchesText().contains(QStringLiteral(" of ")); },
             "the find bar's count");
     }
@@ -106,13 +106,13 @@ protected:
         QWebEnginePage plain(page()->profile());
         QSignalSpy loaded(&plain, &QWebEnginePage::loadFinished);
         plain.load(TestCatalogue::url("result.html"));
-        EXPECT_TRUE(testing::received(loaded));
-        return testing::runJs(&plain, QStringLiteral("[document.documentElement.outerHTML, document.body.innerText]"))
+        EXPECT_TRUE(testkit::received(loaded));
+        return testkit::runJs(&plain, QStringLiteral("[document.documentElement.outerHTML, document.body.innerText]"))
             .toList();
     }
 
-    testing::TempSettings settings;
-    testing::BundledCatalogue catalogue;
+    testkit::TempSettings settings;
+    testkit::BundledCatalogue catalogue;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
@@ -135,13 +135,13 @@ TEST_F(ResultArrivalTest, everyScopesPage_holdsTheDocumentTextAndMarksTheEngineM
         ASSERT_TRUE(search(scope.option, text));
         const QVariantList plain = plainPage();
         ASSERT_EQ(plain.size(), 2);
-        const QString shownText = testing::runJs(page(), kShownText).toString();
+        const QString shownText = testkit::runJs(page(), kShownText).toString();
         EXPECT_GT(shownText.count(QLatin1Char('\n')), 100) << "a page of many screens";
-        EXPECT_TRUE(testing::runJs(page(), kShownMarkup).toString() == plain[0].toString()) << "the same document";
+        EXPECT_TRUE(testkit::runJs(page(), kShownMarkup).toString() == plain[0].toString()) << "the same document";
         EXPECT_TRUE(shownText == plain[1].toString()) << "the same text";
         const int total = occurrencesByLine(plain[1].toString(), text);
         EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
-        EXPECT_EQ(testing::runJs(page(), kMarks).toInt(), total);
+        EXPECT_EQ(testkit::runJs(page(), kMarks).toInt(), total);
     }
 }
 
@@ -154,44 +154,44 @@ TEST_F(ResultArrivalTest, sortingWithThePagesForm_marksTheSortedPage_andTheCount
         const QString text = QStringLiteral("ell");
         ASSERT_TRUE(search(scope, text));
         QSignalSpy marked(findBar(), &FindBar::matchesCounted);
-        testing::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+        testkit::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
                                               " form.sortby[1].checked = true; form.sortresults.click(); true"));
-        ASSERT_TRUE(testing::received(marked));
-        const QString sorted = testing::runJs(page(), kShownText).toString();
+        ASSERT_TRUE(testkit::received(marked));
+        const QString sorted = testkit::runJs(page(), kShownText).toString();
         ASSERT_TRUE(sorted.contains(QStringLiteral("Results sorted by"))) << sorted.left(400).toStdString();
         const int total = occurrencesByLine(sorted, text);
         EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
-        EXPECT_EQ(testing::runJs(page(), kMarks).toInt(), total);
+        EXPECT_EQ(testkit::runJs(page(), kMarks).toInt(), total);
 
         findBar()->findNext();
-        EXPECT_TRUE(testing::waitUntil([&] { return findBar()->matchesText() == QStringLiteral("2 of %1").arg(total); },
+        EXPECT_TRUE(testkit::waitUntil([&] { return findBar()->matchesText() == QStringLiteral("2 of %1").arg(total); },
                                        "the next mark"));
     }
 }
 
-using ResultArrivalWindowTest = testing::BrowserWindowTest;
+using ResultArrivalWindowTest = testkit::BrowserWindowTest;
 
 // The reader sees that the program works while the page comes, and leaves it at will.
 TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andHomeAbandonsIt)
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(busyTimerStopped());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     auto* findBar = control<FindBar>("fraFind");
-    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+    EXPECT_TRUE(testkit::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));
     EXPECT_TRUE(findBar->isVisible());
     EXPECT_EQ(findBar->matchesText(), QStringLiteral("Counting..."));
 
     clickButton("Home");
-    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_TRUE(busyTimerStopped());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
     // The page answers that the result is not there once it is idle, which may come a moment later.
-    EXPECT_TRUE(testing::waitUntil([findBar] { return !findBar->isCounting(); }, "the count given up"));
+    EXPECT_TRUE(testkit::waitUntil([findBar] { return !findBar->isCounting(); }, "the count given up"));
 
     // Its bytes, should they come after all, go nowhere.
     web.replies.release();

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 constexpr qsizetype kMinimumCharacters = 3;
@@ -218,4 +218,4 @@ void DialogModel::resetPath(DialogView& view)
     view.look.button = QStringLiteral("Start Search");
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

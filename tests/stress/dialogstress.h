@@ -18,7 +18,7 @@ namespace morvane {
 class SearchDialog;
 }
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 class DuringYields;
 
@@ -102,4 +102,4 @@ private:
     std::string stepNotes_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

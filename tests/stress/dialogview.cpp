@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 QString textOf(const SearchDialog& dialog, const char* label)
@@ -72,4 +72,4 @@ QString scopeCaptionOnThePage(int option)
     return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -20,7 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 ProgramDriver::ProgramDriver(const QString& dataFolder)
     : program_(std::make_unique<Application>(dataFolder))
@@ -34,7 +34,7 @@ ProgramDriver::~ProgramDriver()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-::testing::AssertionResult ProgramDriver::start()
+testing::AssertionResult ProgramDriver::start()
 {
     program_->start();
     QObject::connect(page(), &QWebEnginePage::navigationRequested, page(),
@@ -156,4 +156,4 @@ QUrl ProgramDriver::resultPageUrl()
     return QUrl(QStringLiteral("morvane://catalogue/result.html"));
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

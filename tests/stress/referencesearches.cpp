@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 QString fromEngine(std::string_view text)
@@ -89,4 +89,4 @@ ReferenceRun ReferenceSearches::run(ScopeKind scope, const QString& typed) const
     return std::move(host.taken);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit
