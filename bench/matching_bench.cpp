@@ -1,6 +1,7 @@
 // Throughput of the matching helpers every scope runs on each page line, in bytes per second.
 
 #include "engine/candidatefilter.h"
+#include "engine/closingscan.h"
 #include "engine/hitlines.h"
 #include "engine/matcher.h"
 #include "engine/textcase.h"
@@ -150,6 +151,26 @@ void BM_HitLines(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
 }
 BENCHMARK(BM_HitLines)->Arg(1)->Arg(3)->Arg(9);
+
+// The check that no table cell of a page without the search text is left without its closing "<",
+// which spares the quiet walk every cell line.
+void BM_ClosingScan(benchmark::State& state, CandidateFilter::Lanes lanes)
+{
+    if (!CandidateFilter::hasLanes(lanes)) {
+        state.SkipWithError("this processor lacks these lanes");
+        return;
+    }
+    const std::string page = samplePage(1 << 16);
+    const ClosingScan::Probe cell{2, capitalBits('d'), 'd'};
+    const ClosingScan scan('<', std::span(&cell, 1), lanes);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(scan.mayLeaveOpen(page));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
+}
+BENCHMARK_CAPTURE(BM_ClosingScan, scalar, CandidateFilter::Lanes::Scalar);
+BENCHMARK_CAPTURE(BM_ClosingScan, avx2, CandidateFilter::Lanes::Avx2);
+BENCHMARK_CAPTURE(BM_ClosingScan, avx512, CandidateFilter::Lanes::Avx512);
 
 } // namespace
 

@@ -126,15 +126,21 @@ long floorLineCount(const std::string& output)
     return total;
 }
 
-// The largest resident set of `command` alone, in KiB, as GNU time reports it: measured apart from
-// the timed runs, because time itself stands between the bench and the search.
+// The largest resident set of `command` alone, in KiB, as GNU time reports it, the median of a few
+// runs (it moves by a few hundred KiB from run to run, with when the threads start): measured apart
+// from the timed runs, because time itself stands between the bench and the search.
 long peakKilobytes(const std::vector<std::string>& command, const std::string& work)
 {
+    constexpr int kPeakRuns = 5;
     const std::string report = work + "/peak-rss.txt";
     std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
     timed.insert(timed.end(), command.begin(), command.end());
-    (void)runTimed(timed, work + "/peak-rss-output.txt");
-    return std::stol(readFile(report));
+    std::vector<double> peaks;
+    for (int run = 0; run < kPeakRuns; ++run) {
+        (void)runTimed(timed, work + "/peak-rss-output.txt");
+        peaks.push_back(static_cast<double>(std::stol(readFile(report))));
+    }
+    return static_cast<long>(median(peaks));
 }
 
 Row measure(const Options& options, int scale, const std::string& dataFolder, const std::string& work,
@@ -312,7 +318,7 @@ int main(int argc, char** argv)
                << "each page (the read floor; goal for rare texts at scale 50). "
                << "Matches are the count morvane-search reports; floor lines are the lines grep counts. "
                << "Peak RSS is morvane-search's own maximum resident set with its default threads "
-               << "(`/usr/bin/time -f %M`), from one run apart from the timed ones.\n\n"
+               << "(`/usr/bin/time -f %M`), the median of 5 runs apart from the timed ones.\n\n"
                << table(rows) << "\n## Peak memory from scale 1 to scale 10\n\n"
                << memoryGrowth(rows);
         std::fputs(report.str().c_str(), stdout);

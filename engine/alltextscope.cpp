@@ -38,6 +38,13 @@ NeedleSet AllTextScope::triggers() const
     return inSection_ ? sections | (NeedleSet{1} << kSearchText) : sections;
 }
 
+// Without the search text nothing is reported, and an anchor or heading line sets the section and
+// whether it is entered whatever came before it.
+std::optional<QuietPage> AllTextScope::quietPage() const
+{
+    return QuietPage{.text = kSearchText, .lastLine = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading)};
+}
+
 void AllTextScope::startPage(std::string_view listLine)
 {
     section_.startPage(listLine);

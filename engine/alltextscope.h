@@ -36,6 +36,7 @@ public:
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
     std::span<const MarkerCut> cuts() const override { return cuts_; }
+    std::optional<QuietPage> quietPage() const override;
     // Only the section outlives a page.
     bool standsNew() const override { return true; }
     bool reportsOnItsPage() const override { return section_.sectionOnPage(); }

@@ -32,6 +32,16 @@ BandScope::BandScope(const SearchText& text, Printer& printer)
 {
 }
 
+// An entry that does not hold the search text can come to hold it only where cleaning joins what
+// stood around a superscript tag, or puts a space where a non-breaking one stood, which the text
+// holds only when it holds a space.
+std::optional<QuietPage> BandScope::quietPage() const
+{
+    const bool spaced = searchText_.folded().find(' ') != std::string_view::npos;
+    return QuietPage{.text = kSearchText,
+                     .everyLine = (NeedleSet{1} << kSuperscript) | (spaced ? NeedleSet{1} << kSpace : 0)};
+}
+
 LineVerdict BandScope::examine(const PageLine& line)
 {
     if (!line.holds(kEntry)) {

@@ -33,6 +33,7 @@ public:
     LineVerdict examine(const PageLine& line) override;
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override { return NeedleSet{1} << kEntry; }
+    std::optional<QuietPage> quietPage() const override;
     // A page leaves nothing to the next.
     bool standsNew() const override { return true; }
     bool reportsOnItsPage() const override { return true; }

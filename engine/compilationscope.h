@@ -46,6 +46,11 @@ public:
     // A title line or a match: nothing else changes anything.
     NeedleSet triggers() const override { return (NeedleSet{1} << kMarkerCount) - 1; }
     std::span<const MarkerCut> cuts() const override { return cuts_; }
+    // Without the search text only the title changes, to that of the page's last title line.
+    std::optional<QuietPage> quietPage() const override
+    {
+        return QuietPage{.text = kSearchText, .lastLine = NeedleSet{1} << kTitle};
+    }
     // The last title outlives a page, and is taken over from one that has a title.
     bool standsNew() const override { return true; }
     bool reportsOnItsPage() const override { return titleOnPage_; }

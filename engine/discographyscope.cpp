@@ -111,6 +111,22 @@ NeedleSet DiscographyScope::triggers() const
     return rowMatch_ ? inside | bit(kRowEnd) : inside;
 }
 
+// Without the search text no row matches, so unless one matched before the page nothing is
+// reported. A table's end then leaves the table, the cells and the record type as they are outside
+// every table, whatever came before: before the page's last table end only its section lines count,
+// and a cell line there only if its cell cannot be cut, which fails the run.
+std::optional<QuietPage> DiscographyScope::quietPage() const
+{
+    static constexpr std::array<std::size_t, 3> kCellCuts{kTitleCut, kLabelCut, kYearCut};
+    if (rowMatch_) {
+        return std::nullopt;
+    }
+    return QuietPage{.text = kSearchText,
+                     .lastLine = (NeedleSet{1} << kAnchor) | (NeedleSet{1} << kHeading),
+                     .settler = kTableEnd,
+                     .settledCuts = kCellCuts};
+}
+
 void DiscographyScope::startPage(std::string_view listLine)
 {
     section_.startPage(listLine);

@@ -44,6 +44,7 @@ public:
     std::span<const MarkerCut> cuts() const override { return cuts_; }
     std::span<const MarkerFollowers> followers() const override { return followers_; }
     void endPage() override;
+    std::optional<QuietPage> quietPage() const override;
     bool standsNew() const override;
     bool reportsOnItsPage() const override { return section_.sectionOnPage(); }
     void takeOver(const ScopeRule& ahead) override;

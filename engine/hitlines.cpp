@@ -1,7 +1,6 @@
 #include "engine/hitlines.h"
 
 #include "engine/linesplitter.h"
-#include "engine/textcase.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,20 +9,11 @@
 namespace morvane {
 namespace {
 
-CandidateFilter::Probe probeAt(std::string_view folded, std::size_t offset)
-{
-    const auto byte = static_cast<unsigned char>(folded[offset]);
-    return {static_cast<std::uint8_t>(offset), capitalBits(byte), byte};
-}
-
-// The first byte, and the least common of the next ones the filter can reach: together they pass
-// few places in a page that do not hold the needle.
+// The first byte, and the least common of the next ones the filter can reach.
 CandidateFilter::NeedleProbes probesFor(const Needle& needle)
 {
     const std::string_view folded = needle.folded();
-    const std::size_t reach = std::min(folded.size(), CandidateFilter::kMaxOffset + 1);
-    const std::size_t other = reach > 1 ? 1 + rarestByteOffset(folded.substr(1, reach - 1)) : 0;
-    return {probeAt(folded, 0), probeAt(folded, other)};
+    return {probeAt(folded, 0), probeAt(folded, rarestOffsetAfterTheFirst(folded, CandidateFilter::kMaxOffset + 1))};
 }
 
 // The needles that can stand in a line (a CR always ends one), those with the same first byte
@@ -90,11 +80,13 @@ HitLines::HitLines(std::span<const Needle* const> needles)
 {
 }
 
-void HitLines::reset(std::string_view page)
+void HitLines::reset(std::string_view page, std::size_t from)
 {
     page_ = page;
-    position_ = 0;
-    lastLineEnd_ = kNotFound;
+    position_ = from;
+    // The CR that ends the line before, with the LF after it belonging to that line's end.
+    lastLineEnd_ =
+        from == 0 ? kNotFound : from - (from >= 2 && page[from - 1] == '\n' && page[from - 2] == '\r' ? 2 : 1);
     open_ = false;
     foundCount_ = 0;
 }

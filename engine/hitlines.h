@@ -44,8 +44,8 @@ public:
     // The needles must outlive the walker, and canWalk(needles) must hold.
     explicit HitLines(std::span<const Needle* const> needles);
 
-    // Starts on `page`, which must outlive the walk.
-    void reset(std::string_view page);
+    // Starts on `page`, which must outlive the walk, at `from`, where one of its lines starts.
+    void reset(std::string_view page, std::size_t from = 0);
 
     // The next lines holding a needle, in page order, a batch at a time; empty once there are none.
     // They stay valid until the next call.

@@ -22,6 +22,7 @@ public:
     JsonLinesPrinter(const ScopeInfo& scope, LineSink& out);
 
     void textSeen() override {}
+    MatchParts reads() const override { return {.rows = false, .scriptValues = false, .fields = true}; }
     // "kind" "summary", "scope", "matches" (the count) and "label" (its match-count label).
     void printSummary(std::int64_t matches);
 

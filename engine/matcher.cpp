@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -80,6 +81,18 @@ std::size_t rarestByteOffset(std::string_view folded)
     return rarest;
 }
 
+std::size_t rarestOffsetAfterTheFirst(std::string_view folded, std::size_t reach)
+{
+    const std::size_t within = std::min(folded.size(), reach);
+    return within > 1 ? 1 + rarestByteOffset(folded.substr(1, within - 1)) : 0;
+}
+
+CandidateFilter::Probe probeAt(std::string_view folded, std::size_t offset)
+{
+    const auto byte = static_cast<unsigned char>(folded[offset]);
+    return {static_cast<std::uint8_t>(offset), capitalBits(byte), byte};
+}
+
 Needle::Needle(std::string_view text)
     : text_(text),
       folded_(morvane::folded(text)),
@@ -90,8 +103,18 @@ Needle::Needle(std::string_view text)
       lastWordBytes_(folded_.empty() ? 0 : inWords(std::string((folded_.size() - 1) % kWordSize + 1, '\xFF')).front()),
       // An empty needle has no words to compare.
       byWords_(!folded_.empty() && folded_.find('\xFF') == std::string::npos),
-      foundWhole_(folded_.size() == 1 && rareCapitalBits_ == 0)
+      foundWhole_(folded_.size() == 1 && rareCapitalBits_ == 0),
+      probes_(probePairOf(folded_))
 {
+}
+
+ProbePair Needle::probePairOf(std::string_view folded)
+{
+    if (folded.empty()) {
+        return ProbePair({}, {}, ProbePair::Lanes::Scalar);
+    }
+    // The offsets fit the probe's byte: a longer needle is probed within its first bytes.
+    return ProbePair(probeAt(folded, 0), probeAt(folded, rarestOffsetAfterTheFirst(folded, UINT8_MAX + 1)));
 }
 
 // `bytes` in words, the last one padded with zeros.
@@ -123,6 +146,18 @@ std::size_t Needle::findIn(std::string_view text, std::size_t from) const
         return from;
     }
     const std::size_t last = text.size() - size;
+    if (scansFor(last - from)) {
+        // The probes lie within the needle, so they read nothing beyond the text.
+        for (std::size_t start = from;; ++start) {
+            start = probes_.next(text, start, last + 1);
+            if (start > last) {
+                return kNotFound;
+            }
+            if (standsAt(text, start)) {
+                return start;
+            }
+        }
+    }
     for (std::size_t start = from; start <= last; ++start) {
         // Skip to the next candidate: the plain byte search finds a byte without capitals, a word at
         // a time finds one in either case.
@@ -197,6 +232,18 @@ std::size_t Needle::findLastIn(std::string_view text) const
     }
     if (size == 0) {
         return text.size();
+    }
+    if (scansFor(text.size() - size)) {
+        for (std::size_t end = text.size() - size + 1;;) {
+            const std::size_t start = probes_.previous(text, 0, end);
+            if (start == end) {
+                return kNotFound;
+            }
+            if (standsAt(text, start)) {
+                return start;
+            }
+            end = start;
+        }
     }
     // As findIn, from the end: the candidates start in [0, end).
     const char* const rareBytes = text.data() + rareOffset_;

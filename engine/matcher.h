@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/probepair.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +17,14 @@ inline constexpr std::size_t kNotFound = std::string_view::npos;
 // Offset of the byte of folded text least common in catalogue pages (the first such byte), 0 for an
 // empty text: where a search for candidates passes the fewest places that do not hold the text.
 std::size_t rarestByteOffset(std::string_view folded);
+
+// The offset of the least common byte of folded text after its first, among its first `reach`
+// bytes; 0 for a text of one byte. With the first byte, the probes that pass few places of a page
+// that do not hold the text.
+std::size_t rarestOffsetAfterTheFirst(std::string_view folded, std::size_t reach);
+
+// The probe that passes the bytes that fold to the byte at `offset` of folded text.
+CandidateFilter::Probe probeAt(std::string_view folded, std::size_t offset);
 
 // A text to look for, ignoring letter case: folded once, so that every test against it compares
 // each page byte's folded form with it, without folding the page.
@@ -69,6 +79,12 @@ private:
     }
 
     static std::vector<std::uint64_t> inWords(std::string bytes);
+    static ProbePair probePairOf(std::string_view folded);
+    // Whether candidates among `positions` + 1 starts are found by the probe pair: only for a stretch
+    // long enough for vectors to pay, and not for a byte without capitals, which the plain byte
+    // search finds fastest.
+    bool scansFor(std::size_t positions) const { return positions >= kLongStretch && !foundWhole_ && probes_.scans(); }
+    static constexpr std::size_t kLongStretch = 128;
     bool bytesFoldTo(const char* at) const;
     // The search for candidates by the rare byte, where it has capitals.
     bool passes(char byte) const;
@@ -92,6 +108,9 @@ private:
     bool byWords_ = false;
     // A single byte without capitals, such as a closing "<": the byte search finds it whole.
     bool foundWhole_ = false;
+    // Across a long text, where processors have the lanes, candidates are found by the first byte and
+    // the least common of the others together, a vector of positions at a time.
+    ProbePair probes_;
 };
 
 // The helpers below ignore letter case and take the text as it stands.

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -37,6 +38,10 @@ public:
 
     void clear(bool withFacts);
     void add(const HitLines::Line& line, std::string_view page, const LineFactRules& rules);
+    // Whether they are the lines of a whole page: true once a LineFinder found them across one,
+    // until they are cleared.
+    bool found() const { return found_; }
+    void markFound() { found_ = true; }
 
     std::span<const Line> lines() const { return lines_; }
     bool haveFacts() const { return withFacts_; }
@@ -51,6 +56,7 @@ private:
     std::vector<std::size_t> lastAt_;  // for each line, one entry per marker it holds, in marker order
     std::vector<LineFacts::Cut> cuts_; // for each line, one entry per cut of a marker it holds
     bool withFacts_ = false;
+    bool found_ = false;
 };
 
 // Finds the lines of pages that hold a rule's markers, on any thread, with their facts when asked:
@@ -60,7 +66,8 @@ class LineFinder final {
 public:
     LineFinder(const LineFactRules& rules, bool withFacts);
 
-    void find(std::string_view page, FoundLines& found);
+    // The lines of `page` from `from` on, which starts one of its lines.
+    void find(std::string_view page, FoundLines& found, std::size_t from = 0);
 
 private:
     LineFactRules rules_;
@@ -69,23 +76,41 @@ private:
 };
 
 // Shows a scope's rule the lines of one page after another, each line with the rule's markers it
-// holds. A rule without markers is shown every line, whatever the walk.
+// holds. A rule without markers is shown every line, whatever the walk. Where the rule is shown the
+// lines that hold its triggers, they are found across the whole page, by the examiner's finder or
+// ahead of it; but a page that does not hold the search text is shown only the few lines the rule's
+// quiet page asks for, found marker by marker, unless a line among the others might fail.
 class PageExaminer final {
 public:
-    PageExaminer(ScopeRule& rule, LineWalk walk);
+    // `finder`, which must outlive the examiner, finds the lines of linesToFind(rule, walk) when
+    // there are any, and may be null only when there are none.
+    PageExaminer(ScopeRule& rule, LineWalk walk, LineFinder* finder);
 
     // The rules of the lines to be found across each page before it is examined; none when the
     // examiner looks for the markers in every line itself.
-    std::optional<LineFactRules> linesToFind() const;
+    static std::optional<LineFactRules> linesToFind(const ScopeRule& rule, LineWalk walk);
 
     // The page `contents`, listed as `listLine` and opened as `name`, which a malformed line's
-    // failure names; `found` holds its lines found for linesToFind(), when there are any.
-    Status examine(std::string_view listLine, const std::string& name, std::string_view contents,
-                   const FoundLines& found);
+    // failure names. `found` holds its lines for linesToFind() when they were found ahead; else the
+    // examiner finds them there when it needs them.
+    Status examine(std::string_view listLine, const std::string& name, std::string_view contents, FoundLines& found);
 
 private:
+    // The lines a quiet page asks to be shown, in page order, and where the lines shown as on any
+    // page begin.
+    struct QuietLines {
+        std::vector<std::pair<std::size_t, std::size_t>> lines; // start and end of each
+        std::size_t settled;
+    };
+
+    Status examineMarkedLines(const std::string& name, std::string_view page, FoundLines& found);
     Status examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found);
     Status examineEveryLine(const std::string& name, std::string_view page);
+    Status examineQuietLines(const std::string& name, std::string_view page, const QuietLines& quiet);
+    bool findQuietLines(std::string_view page, const QuietPage& quietPage, QuietLines& quiet) const;
+    bool addLastLinesOf(std::string_view page, std::size_t marker, std::size_t end, QuietLines& quiet) const;
+    void addEveryLineOf(std::string_view page, std::size_t marker, std::size_t end, QuietLines& quiet) const;
+    bool settledCutsClose(std::string_view settled, std::span<const std::size_t> cuts) const;
     Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
                        NeedleSet held, const LineFacts& facts);
     static Failure malformedLine(const std::string& name, std::string_view page, std::size_t start,
@@ -96,6 +121,9 @@ private:
     std::span<const Needle* const> markers_;
     LineFactRules factRules_;
     bool walksFoundLines_;
+    LineFinder* finder_;
+    NeedleSet holdingLineEnds_; // markers the quiet walk cannot look for across a page
+    QuietLines quiet_;          // the room of the last quiet page's lines, kept for the next
 };
 
 } // namespace morvane

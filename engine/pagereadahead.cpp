@@ -15,6 +15,10 @@ constexpr std::size_t kPagesPerThread = 16;
 constexpr std::size_t kBytesPerThread = std::size_t{2} << 20;
 constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
 
+// The room each reading thread reads into from the start, the size of most pages several times
+// over: the threads' memory is then what it is whatever the catalogue, and reading seldom allocates.
+constexpr std::size_t kReaderRoom = std::size_t{64} << 10;
+
 // Turns of the processor the run gives up before it sleeps until the page it waits for is read.
 constexpr int kTurnsBeforeSleep = 200;
 
@@ -36,20 +40,16 @@ Readahead defaultReadahead()
 }
 
 PageReadahead::PageReadahead(const PageReading& reading, std::string_view pageFolder, std::string_view list,
-                             std::optional<LineFactRules> lineRules, NewRule newRule, const Readahead& readahead)
+                             std::optional<LineFactRules> lineRules, AheadRules aheadRules, const Readahead& readahead)
     : reading_(reading),
       pageFolder_(pageFolder),
       lineRules_(lineRules),
-      newRule_(std::move(newRule)),
+      aheadRules_(std::move(aheadRules)),
       limits_(readahead),
       slots_(limits_.threads > 1 ? std::max<std::size_t>(limits_.pages, 2) : 1),
       wakeEvery_(static_cast<PageNumber>(std::max<std::size_t>(slots_.size() / 2, 1))),
       lines_(list)
 {
-    // The run finds the facts of the lines it is shown only.
-    if (lineRules_) {
-        runFinder_.emplace(*lineRules_, false);
-    }
     if (limits_.threads > 1) {
         startThreads(limits_.threads);
     }
@@ -60,13 +60,24 @@ PageReadahead::~PageReadahead()
     stop();
 }
 
-// Fewer threads than asked for, or none, when the system will not start more: the run reads
-// whatever they do not.
+// Fewer threads than asked for, or none, when memory or the system will not give more: the run
+// reads whatever they do not.
 void PageReadahead::startThreads(int threads)
 {
-    for (int i = 0; i < threads; ++i) {
+    try {
+        rooms_.resize(static_cast<std::size_t>(threads));
+        for (ReaderRoom& room : rooms_) {
+            room.buffer.resize(std::min(kReaderRoom, limits_.bytes / static_cast<std::size_t>(threads)));
+            if (lineRules_) {
+                room.finder.emplace(*lineRules_, true);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        rooms_.clear();
+    }
+    for (ReaderRoom& room : rooms_) {
         try {
-            threads_.emplace_back([this] { readAhead(); });
+            threads_.emplace_back([this, &room] { readAhead(room); });
         } catch (const std::system_error&) {
             break;
         }
@@ -93,7 +104,7 @@ ListedPage& PageReadahead::next()
         if (page.buffer.size() > limits_.keptBuffer) {
             page.buffer = std::string();
         }
-        read(lines_.next(), page, runFinder_);
+        read(lines_.next(), page, page.buffer);
         return page;
     }
     letGoOfTaken();
@@ -114,9 +125,16 @@ ListedPage& PageReadahead::next()
         runWaits_.store(false);
     }
     if (slot.leftToRun) {
-        read(slot.listLine, slot.page, runFinder_);
+        read(slot.listLine, slot.page, slot.page.buffer);
     }
     return slot.page;
+}
+
+void PageReadahead::hold(ListedPage& page)
+{
+    if (!page.held && !page.failure) {
+        read(slotOf(taken_ - 1).listLine, page, page.buffer);
+    }
 }
 
 // The page taken last: its slot goes to the page that comes a round of slots later, its bytes
@@ -173,17 +191,13 @@ PageReadahead::Claim PageReadahead::claim()
     return claimed;
 }
 
-void PageReadahead::readAhead()
+void PageReadahead::readAhead(ReaderRoom& room)
 {
     // Named for whoever looks at the program's threads, in a profiler or the system's lists.
     ::pthread_setname_np(::pthread_self(), "page reader");
-    std::optional<LineFinder> finder;
-    if (lineRules_) {
-        finder.emplace(*lineRules_, true);
-    }
     for (Claim claimed = claim(); claimed.count > 0; claimed = claim()) {
         for (std::size_t i = 0; i < claimed.count; ++i) {
-            if (!readAheadInto(static_cast<PageNumber>(claimed.first + i), claimed.lines[i], finder)) {
+            if (!readAheadInto(static_cast<PageNumber>(claimed.first + i), claimed.lines[i], room)) {
                 return;
             }
         }
@@ -191,7 +205,7 @@ void PageReadahead::readAhead()
 }
 
 // False once the readahead stops.
-bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, std::optional<LineFinder>& finder)
+bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, ReaderRoom& room)
 {
     if (!waitForSlotOf(number)) {
         return false;
@@ -199,15 +213,15 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
     Slot& slot = slotOf(number);
     slot.listLine = listLine;
     slot.leftToRun = true;
+    slot.page.held = false;
     slot.page.examinedAhead = nullptr;
     slot.page.reportedAhead = nullptr;
-    if (reserve(slot, listLine)) {
+    if (fitsAThread(listLine)) {
         try {
-            read(listLine, slot.page, finder);
-            examineAhead(slot, listLine);
-            slot.leftToRun = false;
+            readAndExamine(slot, room);
         } catch (const std::bad_alloc&) {
             // Left to the run, for which memory may not run out.
+            slot.leftToRun = true;
             slot.page.examinedAhead = nullptr;
             slot.page.reportedAhead = nullptr;
         }
@@ -220,15 +234,58 @@ bool PageReadahead::readAheadInto(PageNumber number, std::string_view listLine, 
     return true;
 }
 
-// Room among the bytes read ahead for the plain file `listLine` names, taken for it; none for a
-// page too large for what room is left, nor for one that is not a plain file.
-bool PageReadahead::reserve(Slot& slot, std::string_view listLine)
+// The page read into the thread's room and examined there; what the run needs of it taken into the
+// slot: a failure as it is, the report of a page examined ahead, else the bytes and lines, where
+// there is room for them among those held.
+void PageReadahead::readAndExamine(Slot& slot, ReaderRoom& room)
+{
+    ListedPage& page = slot.page;
+    read(slot.listLine, page, room.buffer);
+    if (page.failure) {
+        slot.leftToRun = false;
+        return;
+    }
+    room.found.clear(false);
+    if (room.finder && aheadRules_.make) {
+        examineAhead(slot, room.found, *room.finder);
+    } else if (room.finder) {
+        room.finder->find(page.contents, room.found);
+    }
+    if (page.examinedAhead) {
+        page.held = false;
+        page.contents = {};
+        slot.leftToRun = false;
+    } else if (reserve(slot, page.contents.size() + 1)) {
+        holdForRun(slot, room);
+    }
+    if (room.buffer.size() > limits_.keptBuffer) {
+        room.buffer = std::string();
+    }
+}
+
+// The page's bytes and lines move to the slot, and the slot's room, from its last page, to the
+// thread.
+void PageReadahead::holdForRun(Slot& slot, ReaderRoom& room)
+{
+    ListedPage& page = slot.page;
+    const std::size_t size = page.contents.size();
+    std::swap(page.buffer, room.buffer);
+    std::swap(page.found, room.found);
+    page.contents = std::string_view(page.buffer.data(), size);
+    slot.leftToRun = false;
+}
+
+// Whether `listLine` names a plain file a thread may read ahead: no larger than its share of the
+// bytes held; anything else (a page too large, a pipe, a device, a missing page) is left to the run.
+bool PageReadahead::fitsAThread(std::string_view listLine) const
 {
     const std::optional<std::uint64_t> size = plainFileSize(listLine);
-    if (!size || *size >= limits_.bytes) {
-        return false;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(*size) + 1;
+    return size && *size < limits_.bytes / static_cast<std::size_t>(limits_.threads);
+}
+
+// Room among the bytes held for the run, taken for a page of `bytes`; none when too little is left.
+bool PageReadahead::reserve(Slot& slot, std::size_t bytes)
+{
     if (bytesAhead_.fetch_add(bytes, std::memory_order_relaxed) + bytes > limits_.bytes) {
         bytesAhead_.fetch_sub(bytes, std::memory_order_relaxed);
         return false;
@@ -249,40 +306,38 @@ std::optional<std::uint64_t> PageReadahead::plainFileSize(std::string_view listL
 
 // A rule in a new one's state shown the whole page, kept with its reports when it found no fault
 // and reported only what depended on the page.
-void PageReadahead::examineAhead(Slot& slot, std::string_view listLine) const
+void PageReadahead::examineAhead(Slot& slot, FoundLines& found, LineFinder& finder) const
 {
     ListedPage& page = slot.page;
-    if (!newRule_ || !lineRules_ || page.failure) {
-        return;
-    }
     if (slot.aheadRule) {
         slot.aheadRule->restart();
     } else {
-        slot.aheadRule = newRule_(slot.aheadReport);
+        slot.aheadRule = aheadRules_.make(slot.aheadReport);
     }
-    slot.aheadReport.start(*slot.aheadRule);
-    PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines);
-    if (!examiner.examine(listLine, page.name, page.contents, page.found) && slot.aheadReport.canBeReportedAgain()) {
+    slot.aheadReport.start(*slot.aheadRule, aheadRules_.reported);
+    PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines, &finder);
+    if (!examiner.examine(slot.listLine, page.name, page.contents, found) && slot.aheadReport.canBeReportedAgain()) {
         page.examinedAhead = slot.aheadRule.get();
         page.reportedAhead = &slot.aheadReport;
     }
 }
 
-void PageReadahead::read(std::string_view listLine, ListedPage& page, std::optional<LineFinder>& finder) const
+// Into `buffer`, the page's own or a thread's room.
+void PageReadahead::read(std::string_view listLine, ListedPage& page, std::string& buffer) const
 {
     page.name = pageFolder_;
     page.name += listLine;
     page.failure.reset();
     page.contents = {};
-    const Expected<std::size_t> size = reading_.read(page.name, page.buffer);
+    page.held = false;
+    page.found.clear(false);
+    const Expected<std::size_t> size = reading_.read(page.name, buffer);
     if (!size) {
         page.failure = size.failure();
         return;
     }
-    page.contents = std::string_view(page.buffer.data(), *size);
-    if (finder) {
-        finder->find(page.contents, page.found);
-    }
+    page.contents = std::string_view(buffer.data(), *size);
+    page.held = true;
 }
 
 } // namespace morvane

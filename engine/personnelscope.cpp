@@ -97,6 +97,18 @@ NeedleSet PersonnelScope::triggers() const
     return namePending_ ? inside | bit(kInstrumentCell) : inside;
 }
 
+// Without the search text no name row is taken, so unless a name waits for its instrument nothing is
+// reported and nothing is cut but the section's; the section's lines, the table's header and its end
+// each set what they set whatever came before them.
+std::optional<QuietPage> PersonnelScope::quietPage() const
+{
+    if (namePending_) {
+        return std::nullopt;
+    }
+    const auto bit = [](Marker marker) { return NeedleSet{1} << marker; };
+    return QuietPage{.text = kSearchText, .lastLine = bit(kAnchor) | bit(kHeading) | bit(kHeader) | bit(kTableEnd)};
+}
+
 void PersonnelScope::startPage(std::string_view listLine)
 {
     section_.startPage(listLine);

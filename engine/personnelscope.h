@@ -41,6 +41,7 @@ public:
     std::span<const Needle* const> markers() const override { return markers_; }
     NeedleSet triggers() const override;
     std::span<const MarkerCut> cuts() const override { return cuts_; }
+    std::optional<QuietPage> quietPage() const override;
     // Outside a personnel table and with no name waiting, only the section outlives a page.
     bool standsNew() const override { return !inPersonnel_ && !namePending_; }
     bool reportsOnItsPage() const override { return section_.sectionOnPage(); }

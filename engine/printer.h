@@ -68,11 +68,27 @@ private:
     const Fields& fields_;
 };
 
+// The parts of a match a printer reads.
+struct MatchParts {
+    bool rows = true;
+    bool scriptValues = true;
+    bool fields = true;
+
+    MatchParts operator|(const MatchParts& other) const
+    {
+        return {rows || other.rows, scriptValues || other.scriptValues, fields || other.fields};
+    }
+};
+
 // Where a scope's rule reports what it finds. What becomes of it, and when, is the printer's
 // business: the rule only examines lines.
 class Printer {
 public:
     virtual ~Printer() = default;
+
+    // What the printer reads of the matches it is given: all unless it tells otherwise, so that what
+    // keeps matches for it to be given later can leave the rest.
+    virtual MatchParts reads() const { return {}; }
 
     // A match, with the fields of its scope.
     template <class Fields>

@@ -20,6 +20,8 @@ public:
         second_.textSeen();
     }
 
+    MatchParts reads() const override { return first_.reads() | second_.reads(); }
+
 private:
     void print(const Match& match) override
     {

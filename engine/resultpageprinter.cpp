@@ -33,6 +33,12 @@ void ResultPagePrinter::print(const Match& match)
     }
 }
 
+// The rows, and a page with a sort script its values; the fields the page never names.
+MatchParts ResultPagePrinter::reads() const
+{
+    return {.rows = true, .scriptValues = page_.layout().script != nullptr, .fields = false};
+}
+
 void ResultPagePrinter::textSeen()
 {
     tally_.markAnyMatch();
@@ -44,9 +50,7 @@ void ResultPagePrinter::printRest()
         ScriptPage(page_, *script).writeRest(scriptValues_, rowsKept_, tally_.anyMatch());
         return;
     }
-    for (std::size_t row = 0; row < rowsKept_.size(); ++row) {
-        page_.writeLine(rowsKept_[row]);
-    }
+    rowsKept_.forEach([&](std::string_view row) { page_.writeLine(row); });
     page_.writeEnd(tally_.anyMatch());
 }
 

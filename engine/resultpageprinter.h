@@ -25,6 +25,7 @@ public:
     // What the page holds before the first listed page is read.
     void printHead();
     void textSeen() override;
+    MatchParts reads() const override;
     // The rest of the page, once the last listed page is read.
     void printRest();
 

@@ -107,6 +107,28 @@ struct LineFault {
 };
 using LineVerdict = std::optional<LineFault>;
 
+// What a page none of whose lines holds the search text asks of a rule, as the rule stands when the
+// page begins (ScopeRule::quietPage): few of its lines can change anything then, and of some of those
+// only the last one counts. The markers named hold no line end.
+struct QuietPage {
+    std::size_t text; // the marker that is the search text
+
+    // Every line that holds one of these is shown to the rule.
+    NeedleSet everyLine = 0;
+    // Of the lines that hold one of these, only the last one holding each is shown: what such a line
+    // leaves depends on nothing but the line, and the next such line overwrites it. The cuts of such a
+    // marker must still find their closing text on every line, since one that does not fails the run.
+    NeedleSet lastLine = 0;
+
+    // A marker whose last line on the page leaves the rule as it would be whatever the lines before it
+    // did, but for what the markers above leave: that line and the lines after it are shown as on any
+    // page, and before it only the lines the markers above ask for. The cuts in `settledCuts` must find
+    // their closing text on every line up to that one that holds their marker, as the lines before it
+    // are not shown, and it is shown to the rule in a state they may have left otherwise.
+    std::optional<std::size_t> settler{};
+    std::span<const std::size_t> settledCuts{};
+};
+
 // The line rule of one search scope: it examines the lines of every listed page and reports what it
 // finds to the printer it was made with; it never writes the page itself.
 class ScopeRule {
@@ -142,6 +164,12 @@ public:
 
     // The markers, cuts and follower tests, for finding lines' facts.
     LineFactRules factRules() const { return {markers(), cuts(), followers()}; }
+
+    // What a page without the search text asks of the rule as it stands now, asked when a page
+    // begins; none when such a page asks as much as any other. The rule is then shown only the lines
+    // it asks for, and ends the page exactly as it would have been shown every line that holds one of
+    // its triggers.
+    virtual std::optional<QuietPage> quietPage() const { return std::nullopt; }
 
     // A page may be examined ahead of the run by another rule of the same scope and text, started
     // in a new rule's state, which reports to a printer of its own. When that rule finds no fault

@@ -116,31 +116,35 @@ void ScriptPage::writeRest(const TextList& values, const TextList& rows, bool an
     writeSortFunction();
     page_.writeHeadEnd();
     page_.writeBodyHead();
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        page_.writeLine(rows[row]);
-    }
+    rows.forEach([&](std::string_view row) { page_.writeLine(row); });
     if (values.size() / kScriptFields >= kMatchesForSortForm) {
         writeSortForm();
     }
     page_.writeEnd(anyMatch);
 }
 
+// The values come kScriptFields to a match, in order.
 void ScriptPage::writeResultLines(const TextList& values)
 {
     std::string line;
-    for (std::size_t index = 0; index < values.size() / kScriptFields; ++index) {
-        line = "results[";
-        line += std::to_string(index);
-        line += "] = new result(";
-        for (std::size_t i = 0; i < kScriptFields; ++i) {
-            if (i > 0) {
-                line += ", ";
-            }
-            appendScriptString(line, values[index * kScriptFields + i]);
+    std::size_t index = 0;
+    std::size_t field = 0;
+    values.forEach([&](std::string_view value) {
+        if (field == 0) {
+            line = "results[";
+            line += std::to_string(index);
+            line += "] = new result(";
+        } else {
+            line += ", ";
         }
-        line += ')';
-        page_.writeLine(line);
-    }
+        appendScriptString(line, value);
+        if (++field == kScriptFields) {
+            line += ')';
+            page_.writeLine(line);
+            field = 0;
+            ++index;
+        }
+    });
 }
 
 void ScriptPage::writeSortFunction()

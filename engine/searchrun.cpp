@@ -79,10 +79,16 @@ RunOutcome SearchRun::run()
     Printer& reportedTo = alsoPrinter_ ? bothPrinters_.emplace(printer, *alsoPrinter_) : static_cast<Printer&>(printer);
     reportedTo_ = &reportedTo;
     rule_ = scope_.makeRule(text_, reportedTo);
-    PageExaminer examiner(*rule_, lineWalk_);
+    const std::optional<LineFactRules> linesToFind = PageExaminer::linesToFind(*rule_, lineWalk_);
+    // The run finds the facts of the lines it is shown only.
+    if (linesToFind) {
+        finder_.emplace(*linesToFind, false);
+    }
+    PageExaminer examiner(*rule_, lineWalk_, finder_ ? &*finder_ : nullptr);
     const PageReading& reading = reading_.emplace(files_.pageReading());
     const NewRule newRule = [this](Printer& printer) { return scope_.makeRule(text_, printer); };
-    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), examiner.linesToFind(), newRule, readahead_);
+    pages_.emplace(reading, scope_.pageFolder, (*list)->contents(), linesToFind,
+                   AheadRules{.make = newRule, .reported = reportedTo.reads()}, readahead_);
 
     printer.printHead();
     host_.started();
@@ -146,7 +152,7 @@ Expected<RunEnd> SearchRun::searchListedPages(InputFile& list, PageExaminer& exa
 
 Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
 {
-    const ListedPage& page = pages_->next();
+    ListedPage& page = pages_->next();
     if (page.failure) {
         return page.failure;
     }
@@ -156,6 +162,10 @@ Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
         page.reportedAhead->reportTo(*reportedTo_);
         rule_->takeOver(*page.examinedAhead);
         return std::nullopt;
+    }
+    pages_->hold(page);
+    if (page.failure) {
+        return page.failure;
     }
     return examiner.examine(listLine, page.name, page.contents, page.found);
 }

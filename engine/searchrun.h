@@ -87,8 +87,9 @@ private:
     std::optional<PrinterPair> bothPrinters_;
     Printer* reportedTo_ = nullptr; // the rule's printer: the page's, or both
 
-    // The rule's markers are read by the reading threads, which end before the rule does.
+    // The rule's markers are read by the finder and the reading threads, which end before the rule does.
     std::unique_ptr<ScopeRule> rule_;
+    std::optional<LineFinder> finder_; // the run's own, for the pages it examines itself
     std::optional<PageReading> reading_;
     std::optional<PageReadahead> pages_; // from the first page to the run's end
 };

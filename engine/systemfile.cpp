@@ -608,7 +608,8 @@ Expected<std::size_t, std::error_code> SystemFile::readAll(std::string& buffer, 
                 }
                 makeRoom(buffer, buffer.size() * 2, largest);
             }
-            const auto n = read(buffer.data() + used, buffer.size() - used);
+            const std::size_t room = buffer.size() - used;
+            const auto n = read(buffer.data() + used, room);
             if (!n) {
                 return n.failure();
             }
@@ -616,6 +617,13 @@ Expected<std::size_t, std::error_code> SystemFile::readAll(std::string& buffer, 
                 return used;
             }
             used += *n;
+            // The plain file that gave all the bytes it said it holds, and fewer than asked for,
+            // stands at its end: asking once more, at every page, would only hear so. One that
+            // holds more or fewer than it said (a file of the system's own tables says 0) is read
+            // until it tells it has no more.
+            if (used == size_ && *n < room) {
+                return used;
+            }
         }
     } catch (const std::bad_alloc&) {
         return std::make_error_code(std::errc::not_enough_memory);

@@ -377,12 +377,13 @@ TEST(DiscographyScope, listedRecordCarriesItsRowsRecordType)
             SCOPED_TRACE(std::string(c.name) + (walk == LineWalk::TriggerLines ? ", trigger lines" : ", every line"));
             RecordPrinter printer;
             DiscographyScope rule(*encodeSearchText("moth"), printer);
-            PageExaminer examiner(rule, walk);
+            std::optional<LineFinder> finder;
+            if (const auto rules = PageExaminer::linesToFind(rule, walk)) {
+                finder.emplace(*rules, true);
+            }
+            PageExaminer examiner(rule, walk, finder ? &*finder : nullptr);
             const std::string page = pageText(c.page);
             FoundLines found;
-            if (const auto rules = examiner.linesToFind()) {
-                LineFinder(*rules, true).find(page, found);
-            }
             EXPECT_EQ(examiner.examine("p1.html", "p1.html", page, found), std::nullopt);
             EXPECT_EQ(printer.records, c.records);
         }

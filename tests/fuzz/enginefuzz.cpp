@@ -5,12 +5,13 @@
 // compilation scope writes no row but a title or an item of a match; every script entry of a
 // personnel or discography page is five well-formed string literals, and nothing ends the page's
 // script before the template's own end; a rule shown only the lines that hold its triggers, with
-// the markers found across the whole page, ends exactly as one shown every line with the markers
-// looked for in each line alone; a second printer of JSON Lines, beside the page's, leaves the page
-// as it is and prints one strict JSON object per match; and a run cancelled, closed or overtaken
-// inside a turn ends that way, tells its host nothing more, writes nothing more, and frees the
-// result page. The band index the "Find a band" field reads from the same pages gives names and
-// links that are never empty, and the finder offers at most twelve of them for the search text,
+// the markers found across the whole page (or, on a page without the search text, the few lines
+// its quiet page asks for), ends exactly as one shown every line with the markers looked for in
+// each line alone, on the run's own thread and read ahead on several; a second printer of JSON
+// Lines, beside the page's, leaves the page as it is and prints one strict JSON object per match;
+// and a run cancelled, closed or overtaken inside a turn ends that way, tells its host nothing
+// more, writes nothing more, and frees the result page. The band index the "Find a band" field reads from the same
+// pages gives names and links that are never empty, and the finder offers at most twelve of them for the search text,
 // each holding it, those that begin with it first.
 //
 // Input: byte 0 varies the file lists; byte 1 the length of the search text that follows and how
@@ -441,12 +442,13 @@ struct Ending {
 // The threads that read ahead of a run that is not the plain one.
 constexpr int kReadingThreads = 3;
 
-// The rule shown every line, its markers looked for in each line alone, on one thread.
-Ending runEveryLine(const ScopeInfo& scope, const SearchText& text)
+// The rule shown its lines by `walk` on the run's own thread: with EveryLine every line, its markers
+// looked for in each line alone.
+Ending runOnItsOwnThread(const ScopeInfo& scope, const SearchText& text, LineWalk walk)
 {
     CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
-    run.setLineWalk(LineWalk::EveryLine);
+    run.setLineWalk(walk);
     run.setReadahead(readaheadWith(1));
     Ending ending{run.execute(), {}};
     ending.page = resultPage();
@@ -514,7 +516,12 @@ void fuzzInterrupted(const ScopeInfo& scope, const SearchText& text, Interrupt i
 
 void fuzzScope(const ScopeInfo& scope, const SearchText& text, std::optional<Interrupt> interrupt)
 {
-    const Ending everyLine = runEveryLine(scope, text);
+    const Ending everyLine = runOnItsOwnThread(scope, text, LineWalk::EveryLine);
+    const Ending triggerLines = runOnItsOwnThread(scope, text, LineWalk::TriggerLines);
+    require(triggerLines.outcome.end == everyLine.outcome.end
+                && triggerLines.outcome.matches == everyLine.outcome.matches
+                && triggerLines.outcome.failure == everyLine.outcome.failure && triggerLines.page == everyLine.page,
+            "the triggers' lines, on the run's own thread, end the run and write the page as every line does");
 
     CheckingHost host;
     SearchRun run(scope, workFolder(), text, host);
