@@ -79,8 +79,30 @@ Failure fileFailure(std::string file, FileAccess access, std::error_code cause);
 // The system's reason for the call that failed last.
 std::error_code lastSystemError();
 
-// Empty on success.
-using Status = std::optional<Failure>;
+// What a step that may fail gives back: that it was done, or the failure that stopped it. It is
+// asked which by name, never as a bool, so that no test of it reads backwards; and it is not to be
+// dropped: a caller to whom the failure does not matter says so with (void).
+class [[nodiscard]] Completion {
+public:
+    // Done.
+    Completion() = default;
+    Completion(Failure failure)
+        : failure_(std::move(failure))
+    {
+    }
+    // Done, unless `failure` holds one.
+    explicit Completion(std::optional<Failure> failure)
+        : failure_(std::move(failure))
+    {
+    }
+
+    bool failed() const { return failure_.has_value(); }
+    // Why it failed; only when it did.
+    const Failure& failure() const { return *failure_; }
+
+private:
+    std::optional<Failure> failure_;
+};
 
 // A value, or why there is none: a failure of a run, or a system's reason.
 template <class T, class E = Failure>

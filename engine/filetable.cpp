@@ -183,24 +183,24 @@ void FileTable::close(const InputFile* file)
     });
 }
 
-Status FileTable::close(OutputFile* file)
+Completion FileTable::close(OutputFile* file)
 {
-    Status status = file->close();
+    Completion closed = file->close();
     std::erase_if(entries_, [&](const Entry& entry) {
         const auto* output = std::get_if<std::unique_ptr<OutputFile>>(&entry.file);
         return output != nullptr && output->get() == file;
     });
-    return status;
+    return closed;
 }
 
-Status FileTable::closeAll()
+Completion FileTable::closeAll()
 {
-    Status first;
+    Completion first;
     for (Entry& entry : entries_) {
         if (auto* output = std::get_if<std::unique_ptr<OutputFile>>(&entry.file)) {
-            Status status = (*output)->close();
-            if (!first) {
-                first = std::move(status);
+            Completion closed = (*output)->close();
+            if (!first.failed()) {
+                first = std::move(closed);
             }
         }
     }

@@ -73,10 +73,10 @@ public:
     Expected<OutputFile*> openForWriting(const std::string& name);
 
     void close(const InputFile* file);
-    Status close(OutputFile* file);
+    Completion close(OutputFile* file);
 
     // Closes every open file, writing out what is pending; the first failure is returned.
-    Status closeAll();
+    Completion closeAll();
 
     // Names of the open files, in the order they were opened.
     std::vector<std::string> openNames() const;

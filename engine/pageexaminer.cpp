@@ -169,27 +169,27 @@ std::optional<LineFactRules> PageExaminer::linesToFind(const ScopeRule& rule, Li
     return rule.factRules();
 }
 
-Status PageExaminer::examine(std::string_view listLine, const std::string& name, std::string_view contents,
-                             FoundLines& found)
+Completion PageExaminer::examine(std::string_view listLine, const std::string& name, std::string_view contents,
+                                 FoundLines& found)
 {
     rule_.startPage(listLine);
-    Status status = walksFoundLines_ ? examineMarkedLines(name, contents, found) : examineEveryLine(name, contents);
+    Completion done = walksFoundLines_ ? examineMarkedLines(name, contents, found) : examineEveryLine(name, contents);
     rule_.endPage();
-    return status;
+    return done;
 }
 
 // Lines found ahead are used as they are; else a quiet page is shown what it asks for, and any
 // other has its lines found here.
-Status PageExaminer::examineMarkedLines(const std::string& name, std::string_view page, FoundLines& found)
+Completion PageExaminer::examineMarkedLines(const std::string& name, std::string_view page, FoundLines& found)
 {
     if (!found.found()) {
         if (const std::optional<QuietPage> quietPage = rule_.quietPage();
             quietPage && findQuietLines(page, *quietPage, quiet_)) {
-            if (Status status = examineQuietLines(name, page, quiet_)) {
-                return status;
+            if (Completion done = examineQuietLines(name, page, quiet_); done.failed()) {
+                return done;
             }
             if (quiet_.settled == page.size()) {
-                return std::nullopt;
+                return {};
             }
             finder_->find(page, found, quiet_.settled);
             return examineFoundLines(name, page, found);
@@ -201,7 +201,7 @@ Status PageExaminer::examineMarkedLines(const std::string& name, std::string_vie
 
 // The facts of a line are found for the lines the rule is shown only, unless they were found with
 // the lines, on another thread.
-Status PageExaminer::examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found)
+Completion PageExaminer::examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found)
 {
     // The triggers change only when the rule has examined a line.
     NeedleSet triggers = rule_.triggers();
@@ -217,12 +217,12 @@ Status PageExaminer::examineFoundLines(const std::string& name, std::string_view
             found.lastAtOf(line, lastAt);
             facts = factsOf(page.substr(line.start, line.end - line.start), line.held, lastAt.data(), factRules_);
         }
-        if (Status status = examineLine(name, page, line.start, line.end, line.held, facts)) {
-            return status;
+        if (Completion done = examineLine(name, page, line.start, line.end, line.held, facts); done.failed()) {
+            return done;
         }
         triggers = rule_.triggers();
     }
-    return std::nullopt;
+    return {};
 }
 
 // Whether the page, which must hold no line with the search text, can be walked as `quietPage`
@@ -354,7 +354,7 @@ bool PageExaminer::settledCutsClose(std::string_view settled, std::span<const st
     return !ClosingScan(closing, std::span(probes.data(), count)).mayLeaveOpen(settled);
 }
 
-Status PageExaminer::examineQuietLines(const std::string& name, std::string_view page, const QuietLines& quiet)
+Completion PageExaminer::examineQuietLines(const std::string& name, std::string_view page, const QuietLines& quiet)
 {
     NeedleSet triggers = rule_.triggers();
     std::array<std::size_t, kMaxNeedleSet> lastAt{};
@@ -364,15 +364,16 @@ Status PageExaminer::examineQuietLines(const std::string& name, std::string_view
         if ((held & triggers) == 0) {
             continue;
         }
-        if (Status status = examineLine(name, page, start, end, held, factsOf(line, held, lastAt.data(), factRules_))) {
-            return status;
+        if (Completion done = examineLine(name, page, start, end, held, factsOf(line, held, lastAt.data(), factRules_));
+            done.failed()) {
+            return done;
         }
         triggers = rule_.triggers();
     }
-    return std::nullopt;
+    return {};
 }
 
-Status PageExaminer::examineEveryLine(const std::string& name, std::string_view page)
+Completion PageExaminer::examineEveryLine(const std::string& name, std::string_view page)
 {
     LineSplitter lines(page);
     while (!lines.atEnd()) {
@@ -381,21 +382,21 @@ Status PageExaminer::examineEveryLine(const std::string& name, std::string_view 
         std::array<std::size_t, kMaxNeedleSet> lastAt{};
         const NeedleSet held = markersIn(line, lastAt);
         const LineFacts facts = factsOf(line, held, lastAt.data(), factRules_);
-        if (Status status = examineLine(name, page, start, start + line.size(), held, facts)) {
-            return status;
+        if (Completion done = examineLine(name, page, start, start + line.size(), held, facts); done.failed()) {
+            return done;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-Status PageExaminer::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
-                                 NeedleSet held, const LineFacts& facts)
+Completion PageExaminer::examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                                     NeedleSet held, const LineFacts& facts)
 {
     const PageLine line(page.substr(start, end - start), held, facts);
     if (const LineVerdict fault = rule_.examine(line)) {
         return malformedLine(name, page, start, *fault);
     }
-    return std::nullopt;
+    return {};
 }
 
 // Apart from examineLine, which every line shown goes through.

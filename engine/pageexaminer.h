@@ -93,7 +93,8 @@ public:
     // The page `contents`, listed as `listLine` and opened as `name`, which a malformed line's
     // failure names. `found` holds its lines for linesToFind() when they were found ahead; else the
     // examiner finds them there when it needs them.
-    Status examine(std::string_view listLine, const std::string& name, std::string_view contents, FoundLines& found);
+    Completion examine(std::string_view listLine, const std::string& name, std::string_view contents,
+                       FoundLines& found);
 
 private:
     // The lines a quiet page asks to be shown, in page order, and where the lines shown as on any
@@ -103,16 +104,16 @@ private:
         std::size_t settled;
     };
 
-    Status examineMarkedLines(const std::string& name, std::string_view page, FoundLines& found);
-    Status examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found);
-    Status examineEveryLine(const std::string& name, std::string_view page);
-    Status examineQuietLines(const std::string& name, std::string_view page, const QuietLines& quiet);
+    Completion examineMarkedLines(const std::string& name, std::string_view page, FoundLines& found);
+    Completion examineFoundLines(const std::string& name, std::string_view page, const FoundLines& found);
+    Completion examineEveryLine(const std::string& name, std::string_view page);
+    Completion examineQuietLines(const std::string& name, std::string_view page, const QuietLines& quiet);
     bool findQuietLines(std::string_view page, const QuietPage& quietPage, QuietLines& quiet) const;
     bool addLastLinesOf(std::string_view page, std::size_t marker, std::size_t end, QuietLines& quiet) const;
     void addEveryLineOf(std::string_view page, std::size_t marker, std::size_t end, QuietLines& quiet) const;
     bool settledCutsClose(std::string_view settled, std::span<const std::size_t> cuts) const;
-    Status examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
-                       NeedleSet held, const LineFacts& facts);
+    Completion examineLine(const std::string& name, std::string_view page, std::size_t start, std::size_t end,
+                           NeedleSet held, const LineFacts& facts);
     static Failure malformedLine(const std::string& name, std::string_view page, std::size_t start,
                                  const LineFault& fault);
     NeedleSet markersIn(std::string_view line, std::array<std::size_t, kMaxNeedleSet>& lastAt) const;

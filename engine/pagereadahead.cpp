@@ -316,7 +316,8 @@ void PageReadahead::examineAhead(Slot& slot, FoundLines& found, LineFinder& find
     }
     slot.aheadReport.start(*slot.aheadRule, aheadRules_.reported);
     PageExaminer examiner(*slot.aheadRule, LineWalk::TriggerLines, &finder);
-    if (!examiner.examine(slot.listLine, page.name, page.contents, found) && slot.aheadReport.canBeReportedAgain()) {
+    if (!examiner.examine(slot.listLine, page.name, page.contents, found).failed()
+        && slot.aheadReport.canBeReportedAgain()) {
         page.examinedAhead = slot.aheadRule.get();
         page.reportedAhead = &slot.aheadReport;
     }

@@ -46,7 +46,7 @@ struct ListedPage {
     std::string_view contents; // the page's bytes, when `held`
     bool held = false;
     FoundLines found; // for PageExaminer::linesToFind(), when they were found ahead
-    Status failure;
+    std::optional<Failure> failure;
     const ScopeRule* examinedAhead = nullptr;
     const PageReport* reportedAhead = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "engine/resultpageprinter.h"
 #include "engine/scoperule.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -27,6 +28,18 @@ RunEnd endOf(Turn turn)
         break;
     }
     return RunEnd::Completed;
+}
+
+// What comes before each page is searched: the list line is read, and the host takes its turn.
+enum class PageStep { ReadListLine, TakeTurn };
+
+// The two in the order the scope reads its list.
+std::array<PageStep, 2> stepsBeforePage(ListOrder order)
+{
+    if (order == ListOrder::ReadThenYield) {
+        return {PageStep::ReadListLine, PageStep::TakeTurn};
+    }
+    return {PageStep::TakeTurn, PageStep::ReadListLine};
 }
 
 } // namespace
@@ -119,28 +132,28 @@ Expected<RunEnd> SearchRun::searchListedPages(InputFile& list, PageExaminer& exa
     int pageStep = 1;
     while (!list.atEnd()) {
         std::string_view listLine;
-        if (scope_.listOrder == ListOrder::ReadThenYield) {
-            auto line = list.readLine();
-            if (!line) {
-                return line.failure();
+        for (const PageStep step : stepsBeforePage(scope_.listOrder)) {
+            switch (step) {
+            case PageStep::ReadListLine: {
+                auto line = list.readLine();
+                if (!line) {
+                    return line.failure();
+                }
+                listLine = *line;
+                break;
             }
-            listLine = *line;
-        }
-        if (Status status = result_->flush()) {
-            return *status;
-        }
-        if (const Turn turn = host_.takeTurn(); turn != Turn::GoOn) {
-            return endOf(turn);
-        }
-        if (scope_.listOrder == ListOrder::YieldThenRead) {
-            auto line = list.readLine();
-            if (!line) {
-                return line.failure();
+            case PageStep::TakeTurn:
+                if (const Completion flushed = result_->flush(); flushed.failed()) {
+                    return flushed.failure();
+                }
+                if (const Turn turn = host_.takeTurn(); turn != Turn::GoOn) {
+                    return endOf(turn);
+                }
+                break;
             }
-            listLine = *line;
         }
-        if (Status status = searchPage(listLine, examiner)) {
-            return *status;
+        if (const Completion searched = searchPage(listLine, examiner); searched.failed()) {
+            return searched.failure();
         }
         if (pageStep != pageTotal) {
             ++pageStep;
@@ -150,22 +163,22 @@ Expected<RunEnd> SearchRun::searchListedPages(InputFile& list, PageExaminer& exa
     return RunEnd::Completed;
 }
 
-Status SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
+Completion SearchRun::searchPage(std::string_view listLine, PageExaminer& examiner)
 {
     ListedPage& page = pages_->next();
     if (page.failure) {
-        return page.failure;
+        return *page.failure;
     }
     // A page examined ahead by a rule that stood as this one does now: its reports are made
     // again, in order, and its rule's state taken over.
     if (page.examinedAhead && rule_->standsNew()) {
         page.reportedAhead->reportTo(*reportedTo_);
         rule_->takeOver(*page.examinedAhead);
-        return std::nullopt;
+        return {};
     }
     pages_->hold(page);
     if (page.failure) {
-        return page.failure;
+        return *page.failure;
     }
     return examiner.examine(listLine, page.name, page.contents, page.found);
 }
@@ -181,7 +194,7 @@ void SearchRun::stopReading()
 // Every end closes the run's files and lets go of the rows its printer kept, which matters most
 // when memory has run out; a completed run's page is written out by the closing, which may still
 // fail. The rule, which reports to the printer, is not shown another line.
-RunOutcome SearchRun::ended(RunEnd end, Status failure)
+RunOutcome SearchRun::ended(RunEnd end, std::optional<Failure> failure)
 {
     stopReading();
     const std::int64_t matches = printer_ ? printer_->matches() : 0;
@@ -189,10 +202,9 @@ RunOutcome SearchRun::ended(RunEnd end, Status failure)
     bothPrinters_.reset();
     printer_.reset();
     result_ = nullptr;
-    Status closing = files_.closeAll();
-    if (end == RunEnd::Completed && closing) {
+    if (const Completion closing = files_.closeAll(); end == RunEnd::Completed && closing.failed()) {
         end = RunEnd::Failed;
-        failure = std::move(closing);
+        failure = closing.failure();
     }
     return RunOutcome{.end = end,
                       .failure = std::move(failure),

@@ -30,8 +30,8 @@ enum class RunEnd {
 // How a run ended, the one report of its end. The run's files are closed by then.
 struct RunOutcome {
     RunEnd end;
-    Status failure;       // set when end is Failed
-    std::int64_t matches; // matches recorded
+    std::optional<Failure> failure; // set when end is Failed
+    std::int64_t matches;           // matches recorded
     // Where the result page was written, once it was opened: in the catalogue folder, or, when the
     // reader may not write there, in the reader's own result folder for the catalogue.
     std::string resultPage{};
@@ -69,9 +69,9 @@ public:
 private:
     RunOutcome run();
     Expected<RunEnd> searchListedPages(InputFile& list, PageExaminer& examiner);
-    Status searchPage(std::string_view listLine, PageExaminer& examiner);
+    Completion searchPage(std::string_view listLine, PageExaminer& examiner);
     void stopReading();
-    RunOutcome ended(RunEnd end, Status failure);
+    RunOutcome ended(RunEnd end, std::optional<Failure> failure);
 
     const ScopeInfo& scope_;
     SearchText text_;

@@ -45,7 +45,7 @@ void OutputFile::writeLine(std::string_view line)
     }
 }
 
-Status OutputFile::writePending()
+Completion OutputFile::writePending()
 {
     if (!failure_) {
         if (const std::error_code error = file_.write(pending_)) {
@@ -53,27 +53,27 @@ Status OutputFile::writePending()
         }
     }
     pending_.clear();
-    return failure_;
+    return Completion(failure_);
 }
 
-Status OutputFile::flush()
+Completion OutputFile::flush()
 {
     if (!file_.isOpen()) {
-        return failure_;
+        return Completion(failure_);
     }
     return writePending();
 }
 
-Status OutputFile::close()
+Completion OutputFile::close()
 {
     if (!file_.isOpen()) {
-        return failure_;
+        return Completion(failure_);
     }
     (void)writePending();
     if (const std::error_code error = file_.close(); error && !failure_) {
         failure_ = fileFailure(name_, FileAccess::Write, error);
     }
-    return failure_;
+    return Completion(failure_);
 }
 
 } // namespace morvane

@@ -4,6 +4,7 @@
 #include "engine/linesplitter.h"
 #include "engine/systemfile.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,18 +51,18 @@ public:
 
     const std::string& name() const { return name_; }
     void writeLine(std::string_view line) override;
-    Status flush();
-    Status close();
+    Completion flush();
+    Completion close();
 
 private:
     static constexpr std::size_t kFlushThreshold = 1 << 16;
 
-    Status writePending();
+    Completion writePending();
 
     std::string name_;
     SystemFile file_;
     std::string pending_;
-    Status failure_;
+    std::optional<Failure> failure_; // the first, which every later flush and close reports
 };
 
 } // namespace morvane

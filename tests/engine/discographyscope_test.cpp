@@ -384,7 +384,7 @@ TEST(DiscographyScope, listedRecordCarriesItsRowsRecordType)
             PageExaminer examiner(rule, walk, finder ? &*finder : nullptr);
             const std::string page = pageText(c.page);
             FoundLines found;
-            EXPECT_EQ(examiner.examine("p1.html", "p1.html", page, found), std::nullopt);
+            EXPECT_FALSE(examiner.examine("p1.html", "p1.html", page, found).failed());
             EXPECT_EQ(printer.records, c.records);
         }
     }

@@ -118,7 +118,7 @@ TEST_F(FileTableTest, openForWriting_emptiesTheFileAndEndsEveryLineWithCrLf)
     (*result)->writeLine("<HTML>");
     (*result)->writeLine("");
     (*result)->writeLine("a\nb");
-    EXPECT_FALSE((*result)->flush());
+    EXPECT_FALSE((*result)->flush().failed());
     EXPECT_EQ(catalogue.read("result.html"), "<HTML>\r\n\r\na\nb\r\n");
 }
 
@@ -127,7 +127,7 @@ TEST_F(FileTableTest, closeAll_writesOutWhatIsPending)
     auto result = files.openForWriting("result.html");
     ASSERT_TRUE(result);
     (*result)->writeLine("kept");
-    EXPECT_FALSE(files.closeAll());
+    EXPECT_FALSE(files.closeAll().failed());
     EXPECT_TRUE(files.openNames().empty());
     EXPECT_EQ(catalogue.read("result.html"), "kept\r\n");
 }
@@ -152,17 +152,17 @@ TEST_F(FileTableTest, flush_reportsAFailedWrite)
     auto result = files.openForWriting("result.html");
     ASSERT_TRUE(result);
     (*result)->writeLine("lost");
-    Status status;
+    Completion flushed;
     {
         const FileSizeLimit noRoom(2);
-        status = (*result)->flush();
+        flushed = (*result)->flush();
     }
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->kind, FailureKind::OtherFileFailure);
-    EXPECT_EQ(status->file, "result.html");
-    EXPECT_EQ(status->access, FileAccess::Write);
-    EXPECT_EQ(status->cause.value(), EFBIG);
-    EXPECT_TRUE(files.closeAll());
+    ASSERT_TRUE(flushed.failed());
+    EXPECT_EQ(flushed.failure().kind, FailureKind::OtherFileFailure);
+    EXPECT_EQ(flushed.failure().file, "result.html");
+    EXPECT_EQ(flushed.failure().access, FileAccess::Write);
+    EXPECT_EQ(flushed.failure().cause.value(), EFBIG);
+    EXPECT_TRUE(files.closeAll().failed());
 }
 
 struct RefusedReadCase {
@@ -415,7 +415,7 @@ TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpen
     auto first = files.openForWriting("result.html");
     ASSERT_TRUE(first);
     (*first)->writeLine("the first search's page");
-    ASSERT_FALSE((*first)->flush());
+    ASSERT_FALSE((*first)->flush().failed());
 
     FileTable second(catalogue.folder());
     const auto refused = second.openForWriting("result.html");
@@ -424,7 +424,7 @@ TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpen
               (Failure{.kind = FailureKind::FileAlreadyOpen, .file = "result.html", .access = FileAccess::Write}));
     EXPECT_EQ(catalogue.read("result.html"), "the first search's page\r\n");
 
-    ASSERT_FALSE(files.closeAll());
+    ASSERT_FALSE(files.closeAll().failed());
     EXPECT_TRUE(second.openForWriting("result.html"));
     EXPECT_EQ(catalogue.read("result.html"), "");
 }
@@ -472,7 +472,7 @@ TEST_F(ReadersFolderTest, openForWriting_writesThePageThere_namedInFull)
     auto result = table.openForWriting(*folder, "result.html");
     ASSERT_TRUE(result) << describeFailure(result.failure());
     (*result)->writeLine("<HTML>");
-    EXPECT_FALSE(table.closeAll());
+    EXPECT_FALSE(table.closeAll().failed());
     EXPECT_EQ(own->read("result.html"), "<HTML>\r\n");
     EXPECT_FALSE(catalogue.exists("result.html"));
 }

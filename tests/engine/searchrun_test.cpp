@@ -653,7 +653,7 @@ TEST(CollectingScopes, cancelledRunLeavesOnlyTheHead)
 }
 
 // What a run's failure says, for a test that expected none.
-std::string wordsOf(const Status& failure)
+std::string wordsOf(const std::optional<Failure>& failure)
 {
     return failure ? describeFailure(*failure) : "no failure";
 }
