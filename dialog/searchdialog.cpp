@@ -4,8 +4,8 @@
 #include "dialog/focusframestyle.h"
 #include "dialog/paintpacer.h"
 #include "dialog/scopeoption.h"
-#include "engine/matchtally.h"
-#include "engine/searchtext.h"
+#include "engine/run/matchtally.h"
+#include "engine/text/searchtext.h"
 #include "ui/enginestrings.h"
 #include "ui/twips.h"
 

@@ -1,7 +1,7 @@
-#include "engine/bandfinder.h"
+#include "engine/bandindex/bandfinder.h"
 
-#include "engine/textcase.h"
-#include "engine/windows1252.h"
+#include "engine/text/textcase.h"
+#include "engine/text/windows1252.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/bandentry.h"
+#include "engine/scopes/bandentry.h"
 
 #include <cstddef>
 #include <string>

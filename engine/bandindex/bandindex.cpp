@@ -1,8 +1,8 @@
-#include "engine/bandindex.h"
+#include "engine/bandindex/bandindex.h"
 
-#include "engine/filetable.h"
-#include "engine/linesplitter.h"
-#include "engine/scope.h"
+#include "engine/files/filetable.h"
+#include "engine/text/linesplitter.h"
+#include "engine/scopes/scope.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/bandentry.h"
-#include "engine/failure.h"
+#include "engine/scopes/bandentry.h"
+#include "engine/files/failure.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "engine/datafolder.h"
+#include "engine/files/datafolder.h"
 
-#include "engine/systemfile.h"
+#include "engine/files/systemfile.h"
 
 #include <filesystem>
 

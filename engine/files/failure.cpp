@@ -1,6 +1,6 @@
-#include "engine/failure.h"
+#include "engine/files/failure.h"
 
-#include "engine/windows1252.h"
+#include "engine/text/windows1252.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "engine/filetable.h"
+#include "engine/files/filetable.h"
 
 #include <algorithm>
 #include <filesystem>

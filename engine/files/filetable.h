@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/failure.h"
-#include "engine/resultfolder.h"
-#include "engine/systemfile.h"
-#include "engine/textfile.h"
+#include "engine/files/failure.h"
+#include "engine/files/resultfolder.h"
+#include "engine/files/systemfile.h"
+#include "engine/files/textfile.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "engine/readerfile.h"
+#include "engine/files/readerfile.h"
 
-#include "engine/systemfile.h"
+#include "engine/files/systemfile.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 
 #include <array>
 #include <cstdint>

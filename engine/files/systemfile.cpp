@@ -1,4 +1,4 @@
-#include "engine/systemfile.h"
+#include "engine/files/systemfile.h"
 
 #include <algorithm>
 #include <cerrno>

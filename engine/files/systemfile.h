@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/failure.h"
+#include "engine/files/failure.h"
 
 #include <cstddef>
 #include <cstdint>

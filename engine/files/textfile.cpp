@@ -1,4 +1,4 @@
-#include "engine/textfile.h"
+#include "engine/files/textfile.h"
 
 namespace morvane {
 

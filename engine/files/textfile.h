@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/failure.h"
-#include "engine/linesplitter.h"
-#include "engine/systemfile.h"
+#include "engine/files/failure.h"
+#include "engine/text/linesplitter.h"
+#include "engine/files/systemfile.h"
 
 #include <optional>
 #include <string>

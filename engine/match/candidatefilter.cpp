@@ -1,4 +1,4 @@
-#include "engine/candidatefilter.h"
+#include "engine/match/candidatefilter.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "engine/closingscan.h"
+#include "engine/match/closingscan.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/candidatefilter.h"
+#include "engine/match/candidatefilter.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "engine/hitlines.h"
+#include "engine/match/hitlines.h"
 
-#include "engine/linesplitter.h"
+#include "engine/text/linesplitter.h"
 
 #include <algorithm>
 #include <bit>

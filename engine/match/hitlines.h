@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/candidatefilter.h"
-#include "engine/matcher.h"
+#include "engine/match/candidatefilter.h"
+#include "engine/match/matcher.h"
 
 #include <array>
 #include <cstddef>

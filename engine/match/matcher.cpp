@@ -1,6 +1,6 @@
-#include "engine/matcher.h"
+#include "engine/match/matcher.h"
 
-#include "engine/textcase.h"
+#include "engine/text/textcase.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/probepair.h"
+#include "engine/match/probepair.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/probepair.h"
+#include "engine/match/probepair.h"
 
 #include <algorithm>
 #include <bit>

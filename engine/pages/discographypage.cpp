@@ -1,4 +1,4 @@
-#include "engine/discographypage.h"
+#include "engine/pages/discographypage.h"
 
 namespace morvane {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scriptpage.h"
+#include "engine/pages/scriptpage.h"
 
 namespace morvane {
 

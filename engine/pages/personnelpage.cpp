@@ -1,4 +1,4 @@
-#include "engine/personnelpage.h"
+#include "engine/pages/personnelpage.h"
 
 namespace morvane {
 namespace {

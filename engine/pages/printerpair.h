@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/printer.h"
+#include "engine/pages/printer.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "engine/resultpage.h"
+#include "engine/pages/resultpage.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/printer.h"
-#include "engine/resultpage.h"
-#include "engine/textlist.h"
+#include "engine/pages/printer.h"
+#include "engine/pages/resultpage.h"
+#include "engine/pages/textlist.h"
 
 #include <array>
 #include <cstddef>

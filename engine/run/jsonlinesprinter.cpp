@@ -1,8 +1,8 @@
-#include "engine/jsonlinesprinter.h"
+#include "engine/run/jsonlinesprinter.h"
 
-#include "engine/matchtally.h"
-#include "engine/scope.h"
-#include "engine/windows1252.h"
+#include "engine/run/matchtally.h"
+#include "engine/scopes/scope.h"
+#include "engine/text/windows1252.h"
 
 #include <string>
 

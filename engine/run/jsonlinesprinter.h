@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/printer.h"
-#include "engine/textfile.h"
+#include "engine/pages/printer.h"
+#include "engine/files/textfile.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "engine/matchtally.h"
+#include "engine/run/matchtally.h"
 
 #include <algorithm>
 #include <charconv>

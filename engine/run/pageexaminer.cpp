@@ -1,8 +1,8 @@
-#include "engine/pageexaminer.h"
+#include "engine/run/pageexaminer.h"
 
-#include "engine/closingscan.h"
-#include "engine/linesplitter.h"
-#include "engine/textcase.h"
+#include "engine/match/closingscan.h"
+#include "engine/text/linesplitter.h"
+#include "engine/text/textcase.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/failure.h"
-#include "engine/hitlines.h"
-#include "engine/scoperule.h"
+#include "engine/files/failure.h"
+#include "engine/match/hitlines.h"
+#include "engine/scopes/scoperule.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/pagereadahead.h"
+#include "engine/run/pagereadahead.h"
 
 #include <algorithm>
 #include <limits>

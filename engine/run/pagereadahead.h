@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/failure.h"
-#include "engine/filetable.h"
-#include "engine/linesplitter.h"
-#include "engine/pageexaminer.h"
-#include "engine/pagereport.h"
-#include "engine/printer.h"
-#include "engine/scoperule.h"
+#include "engine/files/failure.h"
+#include "engine/files/filetable.h"
+#include "engine/text/linesplitter.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/run/pagereport.h"
+#include "engine/pages/printer.h"
+#include "engine/scopes/scoperule.h"
 
 #include <array>
 #include <atomic>

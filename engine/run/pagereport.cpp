@@ -1,7 +1,7 @@
-#include "engine/pagereport.h"
+#include "engine/run/pagereport.h"
 
-#include "engine/rowwriter.h"
-#include "engine/scoperule.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/scopes/scoperule.h"
 
 #include <limits>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "engine/resultpageprinter.h"
+#include "engine/run/resultpageprinter.h"
 
-#include "engine/scope.h"
-#include "engine/scriptpage.h"
-#include "engine/searchtext.h"
+#include "engine/scopes/scope.h"
+#include "engine/pages/scriptpage.h"
+#include "engine/text/searchtext.h"
 
 namespace morvane {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/matchtally.h"
-#include "engine/printer.h"
-#include "engine/resultpage.h"
-#include "engine/rowwriter.h"
-#include "engine/textlist.h"
+#include "engine/run/matchtally.h"
+#include "engine/pages/printer.h"
+#include "engine/pages/resultpage.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/pages/textlist.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
-#include "engine/printerpair.h"
-#include "engine/resultfolder.h"
-#include "engine/resultpageprinter.h"
-#include "engine/scoperule.h"
+#include "engine/pages/printerpair.h"
+#include "engine/files/resultfolder.h"
+#include "engine/run/resultpageprinter.h"
+#include "engine/scopes/scoperule.h"
 
 #include <array>
 #include <cstdint>

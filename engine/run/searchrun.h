@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/failure.h"
-#include "engine/printerpair.h"
-#include "engine/filetable.h"
-#include "engine/pageexaminer.h"
-#include "engine/pagereadahead.h"
-#include "engine/resultpageprinter.h"
-#include "engine/scope.h"
-#include "engine/scoperule.h"
-#include "engine/searchhost.h"
-#include "engine/searchtext.h"
+#include "engine/files/failure.h"
+#include "engine/pages/printerpair.h"
+#include "engine/files/filetable.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/run/pagereadahead.h"
+#include "engine/run/resultpageprinter.h"
+#include "engine/scopes/scope.h"
+#include "engine/scopes/scoperule.h"
+#include "engine/run/searchhost.h"
+#include "engine/text/searchtext.h"
 
 #include <cstdint>
 #include <memory>

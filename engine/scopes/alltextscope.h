@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/matcher.h"
-#include "engine/scoperule.h"
-#include "engine/sectiontracker.h"
+#include "engine/match/matcher.h"
+#include "engine/scopes/scoperule.h"
+#include "engine/scopes/sectiontracker.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/bandentry.h"
+#include "engine/scopes/bandentry.h"
 
-#include "engine/matcher.h"
-#include "engine/textcase.h"
-#include "engine/windows1252.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
+#include "engine/text/windows1252.h"
 
 #include <algorithm>
 #include <array>

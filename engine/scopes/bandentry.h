@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/rowwriter.h"
+#include "engine/pages/rowwriter.h"
 
 #include <optional>
 #include <string>

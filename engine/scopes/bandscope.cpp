@@ -1,9 +1,9 @@
-#include "engine/bandscope.h"
+#include "engine/scopes/bandscope.h"
 
-#include "engine/bandentry.h"
-#include "engine/printer.h"
-#include "engine/rowwriter.h"
-#include "engine/searchtext.h"
+#include "engine/scopes/bandentry.h"
+#include "engine/pages/printer.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/text/searchtext.h"
 
 #include <optional>
 

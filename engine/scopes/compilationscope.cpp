@@ -1,8 +1,8 @@
-#include "engine/compilationscope.h"
+#include "engine/scopes/compilationscope.h"
 
-#include "engine/printer.h"
-#include "engine/rowwriter.h"
-#include "engine/searchtext.h"
+#include "engine/pages/printer.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/text/searchtext.h"
 
 namespace morvane {
 namespace {

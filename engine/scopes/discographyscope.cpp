@@ -1,7 +1,7 @@
-#include "engine/discographyscope.h"
+#include "engine/scopes/discographyscope.h"
 
-#include "engine/rowwriter.h"
-#include "engine/searchtext.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/text/searchtext.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "engine/personnelscope.h"
+#include "engine/scopes/personnelscope.h"
 
-#include "engine/rowwriter.h"
-#include "engine/searchtext.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/text/searchtext.h"
 
 namespace morvane {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/matcher.h"
-#include "engine/printer.h"
-#include "engine/scoperule.h"
-#include "engine/sectiontracker.h"
+#include "engine/match/matcher.h"
+#include "engine/pages/printer.h"
+#include "engine/scopes/scoperule.h"
+#include "engine/scopes/sectiontracker.h"
 
 #include <array>
 #include <string>

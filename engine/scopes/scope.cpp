@@ -1,12 +1,12 @@
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
-#include "engine/alltextscope.h"
-#include "engine/bandscope.h"
-#include "engine/compilationscope.h"
-#include "engine/discographypage.h"
-#include "engine/discographyscope.h"
-#include "engine/personnelpage.h"
-#include "engine/personnelscope.h"
+#include "engine/scopes/alltextscope.h"
+#include "engine/scopes/bandscope.h"
+#include "engine/scopes/compilationscope.h"
+#include "engine/pages/discographypage.h"
+#include "engine/scopes/discographyscope.h"
+#include "engine/pages/personnelpage.h"
+#include "engine/scopes/personnelscope.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "engine/scoperule.h"
+#include "engine/scopes/scoperule.h"
 
-#include "engine/failure.h"
-#include "engine/textcase.h"
+#include "engine/files/failure.h"
+#include "engine/text/textcase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/hitlines.h"
-#include "engine/matcher.h"
+#include "engine/match/hitlines.h"
+#include "engine/match/matcher.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/sectiontracker.h"
+#include "engine/scopes/sectiontracker.h"
 
 namespace morvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/matcher.h"
-#include "engine/scoperule.h"
+#include "engine/match/matcher.h"
+#include "engine/scopes/scoperule.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "engine/searchtext.h"
+#include "engine/text/searchtext.h"
 
-#include "engine/windows1252.h"
+#include "engine/text/windows1252.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/textcase.h"
+#include "engine/text/textcase.h"
 
 namespace morvane {
 namespace {

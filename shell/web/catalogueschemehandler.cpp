@@ -1,7 +1,7 @@
 #include "shell/web/catalogueschemehandler.h"
 
-#include "engine/resultfolder.h"
-#include "engine/searchrun.h"
+#include "engine/files/resultfolder.h"
+#include "engine/run/searchrun.h"
 #include "shell/web/cataloguefolder.h"
 #include "ui/enginestrings.h"
 

@@ -1,6 +1,6 @@
 // make-catalogue's command line: what it refuses, and how it says so.
 
-#include "engine/matcher.h"
+#include "engine/match/matcher.h"
 #include "tests/support/process.h"
 #include "tests/support/tempcatalogue.h"
 

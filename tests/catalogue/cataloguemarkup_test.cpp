@@ -3,9 +3,9 @@
 
 #include "tests/catalogue/generatedcatalogue.h"
 
-#include "engine/linesplitter.h"
-#include "engine/matcher.h"
-#include "engine/textcase.h"
+#include "engine/text/linesplitter.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/catalogue/generatedcatalogue.h"
 #include "tests/support/recordinghost.h"
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include <gtest/gtest.h>
 

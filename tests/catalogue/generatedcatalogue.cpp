@@ -1,6 +1,6 @@
 #include "tests/catalogue/generatedcatalogue.h"
 
-#include "engine/linesplitter.h"
+#include "engine/text/linesplitter.h"
 #include "tests/support/process.h"
 
 #include <filesystem>

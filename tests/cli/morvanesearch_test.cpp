@@ -1,4 +1,4 @@
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"

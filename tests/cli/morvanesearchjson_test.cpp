@@ -1,8 +1,8 @@
 // morvane-search --json: the objects it prints, read back strictly and made into the result page's
 // rows again, against the golden pages the same searches write alongside.
 
-#include "engine/scope.h"
-#include "engine/windows1252.h"
+#include "engine/scopes/scope.h"
+#include "engine/text/windows1252.h"
 
 #include "tests/support/golden.h"
 #include "tests/support/jsonlines.h"

@@ -1,6 +1,6 @@
 #include "dialog/searchdialog.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "tests/dialog/bandpages.h"
 #include "tests/dialog/paintlog.h"
 #include "tests/support/accessiblenames.h"

@@ -1,9 +1,9 @@
-#include "engine/bandindex.h"
+#include "engine/bandindex/bandindex.h"
 
-#include "engine/bandentry.h"
-#include "engine/linesplitter.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/scopes/bandentry.h"
+#include "engine/text/linesplitter.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"

@@ -1,4 +1,4 @@
-#include "engine/datafolder.h"
+#include "engine/files/datafolder.h"
 
 #include "tests/support/tempcatalogue.h"
 

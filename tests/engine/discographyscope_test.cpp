@@ -1,7 +1,7 @@
-#include "engine/discographyscope.h"
-#include "engine/pageexaminer.h"
-#include "engine/printer.h"
-#include "engine/searchrun.h"
+#include "engine/scopes/discographyscope.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/pages/printer.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
 #include "tests/engine/scriptscoperun.h"

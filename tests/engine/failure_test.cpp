@@ -1,4 +1,4 @@
-#include "engine/failure.h"
+#include "engine/files/failure.h"
 
 #include <gtest/gtest.h>
 

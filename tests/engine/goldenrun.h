@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/pageexaminer.h"
-#include "engine/scope.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/scopes/scope.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 
 #include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"

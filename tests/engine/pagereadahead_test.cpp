@@ -2,8 +2,8 @@
 // its own thread when it reaches it: the host, the result page and the outcome cannot tell them
 // apart, whatever page the run is cancelled or fails at while the threads are ahead.
 
-#include "engine/pagereadahead.h"
-#include "engine/searchrun.h"
+#include "engine/run/pagereadahead.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/support/readwatch.h"
 #include "tests/support/recordinghost.h"

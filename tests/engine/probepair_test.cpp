@@ -1,7 +1,7 @@
-#include "engine/probepair.h"
+#include "engine/match/probepair.h"
 
-#include "engine/matcher.h"
-#include "engine/textcase.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // asks for: the state such a page leaves for the next, and a failure on one, must be what showing
 // every line gives, on the run's own thread and with threads reading ahead.
 
-#include "engine/pageexaminer.h"
-#include "engine/scoperule.h"
-#include "engine/searchrun.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/scopes/scoperule.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/sectionlines.h"
 #include "tests/support/recordinghost.h"

@@ -1,4 +1,4 @@
-#include "engine/readerfile.h"
+#include "engine/files/readerfile.h"
 
 #include "tests/support/strangefiles.h"
 #include "tests/support/tempcatalogue.h"

@@ -1,4 +1,4 @@
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/sectionlines.h"
 #include "tests/support/recordinghost.h"

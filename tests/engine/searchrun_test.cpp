@@ -1,11 +1,11 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
-#include "engine/matchtally.h"
-#include "engine/printer.h"
-#include "engine/resultfolder.h"
-#include "engine/resultpage.h"
-#include "engine/rowwriter.h"
-#include "engine/scoperule.h"
+#include "engine/run/matchtally.h"
+#include "engine/pages/printer.h"
+#include "engine/files/resultfolder.h"
+#include "engine/pages/resultpage.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/scopes/scoperule.h"
 
 #include "tests/support/filesizelimit.h"
 #include "tests/support/golden.h"

@@ -1,7 +1,7 @@
 // What the compilation and all-text scopes share: rows are written while the pages are read, so a
 // run that ends early leaves every row it found on the page.
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/sectionlines.h"
 #include "tests/engine/streamedpage.h"

@@ -1,4 +1,4 @@
-#include "engine/systemfile.h"
+#include "engine/files/systemfile.h"
 
 #include "tests/support/folderswapper.h"
 #include "tests/support/readerfileaccess.h"

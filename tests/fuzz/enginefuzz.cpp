@@ -19,17 +19,17 @@
 // four pages, separated by NUL bytes. A dictionary of the markers and of texts that try the
 // escapes (markers.dict) lets the fuzzer build markup.
 
-#include "engine/bandfinder.h"
-#include "engine/bandindex.h"
-#include "engine/failure.h"
-#include "engine/filetable.h"
-#include "engine/jsonlinesprinter.h"
-#include "engine/printer.h"
-#include "engine/resultpage.h"
-#include "engine/scope.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
-#include "engine/windows1252.h"
+#include "engine/bandindex/bandfinder.h"
+#include "engine/bandindex/bandindex.h"
+#include "engine/files/failure.h"
+#include "engine/files/filetable.h"
+#include "engine/run/jsonlinesprinter.h"
+#include "engine/pages/printer.h"
+#include "engine/pages/resultpage.h"
+#include "engine/scopes/scope.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
+#include "engine/text/windows1252.h"
 
 #include "tests/support/jsonlines.h"
 

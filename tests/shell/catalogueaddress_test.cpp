@@ -1,6 +1,6 @@
 #include "shell/web/catalogueaddress.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/qtprinting.h"
 #include "tests/support/scopedenvironment.h"

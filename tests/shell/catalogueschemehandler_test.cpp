@@ -1,6 +1,6 @@
 #include "shell/web/catalogueschemehandler.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/folderswapper.h"

@@ -1,8 +1,8 @@
 // Dark pages as the reader sees them: every text measured on a picture of the web view, against the
 // ground it is drawn on.
 
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 #include "shell/darkpages/darkcolours.h"
 #include "shell/darkpages/darkpages.h"
 #include "shell/web/cataloguefolder.h"

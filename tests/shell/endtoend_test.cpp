@@ -2,7 +2,7 @@
 // start, and read the result page in the catalogue's frame.
 
 #include "dialog/searchdialog.h"
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "shell/application.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/findbar.h"

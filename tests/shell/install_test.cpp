@@ -1,4 +1,4 @@
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "engine/version.h"
 #include "tests/support/process.h"
 #include "tests/support/qtprinting.h"

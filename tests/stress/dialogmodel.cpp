@@ -1,6 +1,6 @@
 #include "tests/stress/dialogmodel.h"
 
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "dialog/scopeoption.h"
 #include "dialog/searchdialog.h"
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // view's Back link must bring the static list back. Each page is shown both from its file and as
 // the program shows it, under its catalogue address in a page kept to the catalogue.
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/web/cataloguepage.h"
 #include "shell/web/catalogueschemehandler.h"
