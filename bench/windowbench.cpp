@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -94,6 +95,8 @@ struct Row {
     double shown = 0;             // the window, from the press until the result page had loaded
     double lit = 0;               // the window, from result.html closed until the page was laid out, lit and counted
     double sorted = -1;           // the page's sort form, from the click until the sorted page was lit; -1 for none
+    std::uint64_t peakBytes = 0;  // the web view's drawing process at most, from the press until the page was lit
+    std::uint64_t leftBytes = 0;  // the same process once the reader has left the page for a while
     std::string problem;
 };
 
@@ -195,18 +198,31 @@ struct SearchCase {
     bool sorts = false; // the page has a sort form to time
 };
 
+// How long the reader stays on the page they went to from a result page before its drawing
+// process is weighed.
+constexpr std::chrono::seconds kAfterLeaving(2);
+// How long the reader looks at the start page before the next step: long enough for the program to
+// give a result page's memory back, which the drawing process does in a moment of its own.
+constexpr std::chrono::milliseconds kOnTheStartPage(500);
+
+void showStartPage(WindowSession& session)
+{
+    session.showWelcomePage();
+    session.idle(kOnTheStartPage);
+}
+
 // One untimed run of each first, so that both find the pages in memory; the window must write the
 // very page the command line does. Answers the number of matches.
 long warmUp(WindowSession& session, const SearchCase& search)
 {
-    session.showWelcomePage();
+    showStartPage(session);
     (void)session.search(search.option, search.text);
     const std::string windowPage = readFile(search.resultPage);
     (void)runTimed(search.command, search.output);
     if (readFile(search.resultPage) != windowPage) {
         throw std::runtime_error("the window's result page differs from morvane-search's");
     }
-    session.showWelcomePage();
+    showStartPage(session);
     (void)session.showResultPage(search.text);
     return std::stol(readFile(search.output));
 }
@@ -222,8 +238,10 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
     std::vector<double> load;
     std::vector<double> sorted;
     for (int run = 0; run < runs; ++run) {
-        session.showWelcomePage();
+        showStartPage(session);
+        session.resetDrawingProcessPeak();
         const WindowSession::SearchTimes window = session.search(search.option, search.text);
+        row.peakBytes = std::max(row.peakBytes, session.drawingProcessPeakBytes());
         closed.push_back(window.closed);
         shown.push_back(window.shown);
         lit.push_back(window.lit - window.closed);
@@ -231,9 +249,12 @@ void timeRuns(WindowSession& session, const SearchCase& search, int runs, Row& r
             sorted.push_back(session.sortResultPage());
         }
         onCommandLine.push_back(runTimed(search.command, search.output));
-        session.showWelcomePage();
+        showStartPage(session);
         load.push_back(session.showResultPage(search.text));
     }
+    session.showWelcomePage();
+    session.idle(kAfterLeaving);
+    row.leftBytes = session.drawingProcessBytes();
     row.closed = median(closed);
     row.shown = median(shown);
     row.lit = median(lit);
@@ -281,7 +302,7 @@ std::string rowLine(const Row& row)
 {
     char line[512];
     if (!row.problem.empty()) {
-        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s ||||||||||||||\n", row.scale, row.scope.c_str(),
+        std::snprintf(line, sizeof line, "| %d | %s | %s \"%s\" | %s ||||||||||||||||\n", row.scale, row.scope.c_str(),
                       row.kind.c_str(), row.text.c_str(), row.problem.c_str());
         return line;
     }
@@ -290,12 +311,13 @@ std::string rowLine(const Row& row)
     const double ownPerPage = (row.closed - row.search) / static_cast<double>(row.pages) * 1e6;
     std::snprintf(line, sizeof line,
                   "| %d | %s | %s \"%s\" | %ld | %zu | %.1f | %.1f | %.1f | %.2f | %s | %.1f | %.1f | %.2f | %s | %.0f "
-                  "| %.0f | %s |\n",
+                  "| %.0f | %s | %.0f | %.0f |\n",
                   row.scale, row.scope.c_str(), row.kind.c_str(), row.text.c_str(), row.matches, row.pages,
                   static_cast<double>(row.pageBytes) / 1e6, row.search * 1000, row.closed * 1000, closedRatio,
                   verdict(closedRatio).c_str(), row.load * 1000, row.shown * 1000, shownRatio,
                   verdict(shownRatio).c_str(), ownPerPage, row.lit * 1000,
-                  row.sorted < 0 ? "" : std::to_string(std::lround(row.sorted * 1000)).c_str());
+                  row.sorted < 0 ? "" : std::to_string(std::lround(row.sorted * 1000)).c_str(),
+                  static_cast<double>(row.peakBytes) / 1e6, static_cast<double>(row.leftBytes) / 1e6);
     return line;
 }
 
@@ -304,8 +326,9 @@ std::string table(const std::vector<Row>& rows)
     std::string out = "| scale | scope | text | matches | pages | result.html MB | morvane-search ms "
                       "| window to closed ms | closed / search | goal | result load ms | window to shown ms "
                       "| shown / (search + load) | goal | window's own µs per page "
-                      "| to the page shown, laid out and lit ms | sorted and lit ms |\n"
-                      "|---:|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|---:|\n";
+                      "| to the page shown, laid out and lit ms | sorted and lit ms | drawing process peak MB "
+                      "| drawing process after leaving MB |\n"
+                      "|---:|---|---|---:|---:|---:|---:|---:|---:|---|---:|---:|---:|---|---:|---:|---:|---:|---:|\n";
     for (const Row& row : rows) {
         out += rowLine(row);
     }
@@ -332,7 +355,11 @@ std::string section(const Options& options, const std::string& loadBefore, const
         << "load event in the frame \"mainFrame\" reaches the program; *to the page shown, laid out and lit* runs "
         << "from result.html closed until the find bar shows the count of the page's marks (which the program "
         << "lights once the page is laid out) with the web view idle; *sorted and lit* from a click on the sort "
-        << "form's button (by its second order) until the sorted page is lit and counted. morvane-search is the same "
+        << "form's button (by its second order) until the sorted page is lit and counted; the *drawing process* is "
+        << "the web view's renderer, its resident memory at most from the press until the page is lit (the largest "
+        << "of the runs), and " << kAfterLeaving.count() << " s after the last run's page was left for the "
+        << "frameset's first document; every run starts from that document, shown " << kOnTheStartPage.count()
+        << " ms before. morvane-search is the same "
            "search on the "
         << "same folder, from its start to its exit; *result load* is the time the same view takes to show that "
         << "result.html in \"mainFrame\" when asked to directly. The window's own time per page is *window to "

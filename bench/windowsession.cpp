@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace morvane::bench {
@@ -28,6 +29,8 @@ const QString kResultFrame = QStringLiteral("mainFrame");
 const QString kResultPage = QStringLiteral("result.html");
 const QString kFirstPage = QStringLiteral("welcome.html");
 const QString kStartCaption = QStringLiteral("Start Search");
+// Often enough to see the peak of a page's load, seldom enough to cost the load nothing.
+constexpr std::chrono::milliseconds kMemorySampleInterval(50);
 
 double secondsBetween(WindowSession::Clock::time_point from, WindowSession::Clock::time_point to)
 {
@@ -100,12 +103,39 @@ double WindowSession::sortResultPage()
     const QMetaObject::Connection counting =
         QObject::connect(findBar, &FindBar::matchesCounted, [&counts] { ++counts; });
     const Clock::time_point asked = Clock::now();
-    page()->runJavaScript(QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
-                                         " form.sortby[1].checked = true; form.sortresults.click();"));
+    // In a function of its own, so that the frameset's window keeps no hold on the page it sorts.
+    page()->runJavaScript(QStringLiteral("(function () { var form = window.frames['mainFrame'].document.forms[0];"
+                                         " form.sortby[1].checked = true; form.sortresults.click(); })();"));
     waitUntil([&counts] { return counts > 0; }, "the sorted page's count");
     const Clock::time_point lit = waitForCount();
     QObject::disconnect(counting);
     return secondsBetween(asked, lit);
+}
+
+std::uint64_t WindowSession::drawingProcessBytes() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(page()->renderProcessPid()));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toULongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+void WindowSession::resetDrawingProcessPeak()
+{
+    peakBytes_ = drawingProcessBytes();
+    sampledAt_ = Clock::now();
+}
+
+void WindowSession::idle(std::chrono::milliseconds pause) const
+{
+    const Clock::time_point until = Clock::now() + pause;
+    waitUntil([until] { return Clock::now() >= until; }, "a pause", pause + limit_);
 }
 
 void WindowSession::showWelcomePage()
@@ -132,6 +162,10 @@ void WindowSession::waitUntil(const std::function<bool()>& condition, const std:
 {
     const QDeadlineTimer deadline(limit);
     while (!condition()) {
+        if (Clock::now() - sampledAt_ >= kMemorySampleInterval) {
+            peakBytes_ = std::max(peakBytes_, drawingProcessBytes());
+            sampledAt_ = Clock::now();
+        }
         if (deadline.hasExpired()) {
             throw std::runtime_error("timed out waiting for " + what);
         }

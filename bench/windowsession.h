@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,14 @@ public:
     // Puts the frameset's own first document back into "mainFrame".
     void showWelcomePage();
 
+    // The resident memory of the web view's drawing process now, and the most it has held, as
+    // sampled while this session waited, since the last reset.
+    std::uint64_t drawingProcessBytes() const;
+    std::uint64_t drawingProcessPeakBytes() const { return peakBytes_; }
+    void resetDrawingProcessPeak();
+    // Lets the program run for `pause`, as a reader who looks at the page.
+    void idle(std::chrono::milliseconds pause) const;
+
 private:
     void waitUntil(const std::function<bool()>& condition, const std::string& what) const;
     void waitUntil(const std::function<bool()>& condition, const std::string& what,
@@ -77,6 +86,8 @@ private:
     CloseWatcher closes_;
     std::unique_ptr<Application> program_;
     std::unique_ptr<FrameLoadWatcher> loads_;
+    mutable std::uint64_t peakBytes_ = 0;
+    mutable Clock::time_point sampledAt_{};
 };
 
 } // namespace morvane::bench

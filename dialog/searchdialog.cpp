@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -178,6 +179,7 @@ void SearchDialog::createScopeFrame()
         auto* option = new QRadioButton(QString(u'&') + design.caption, scopeFrame_);
         option->setObjectName(design.name);
         option->setGeometry(rectFromTwips(kOptionStepTwips, top, design.widthTwips, kOptionHeightTwips));
+        option->installEventFilter(this);
         scopeOptions_.push_back(option);
         top += kOptionStepTwips;
     }
@@ -253,6 +255,20 @@ void SearchDialog::fitToControls()
     }
     const int margin = pixelsFromTwips(kMarginTwips);
     setFixedSize(extent.right() + 1 + margin, extent.bottom() + 1 + margin);
+}
+
+// An option's mnemonic chooses it at once. Qt would show the option pressed for a while before
+// choosing it, and an Enter typed meanwhile would search in the option chosen before.
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        const auto option = std::find(scopeOptions_.begin(), scopeOptions_.end(), watched);
+        if (option != scopeOptions_.end()) {
+            (*option)->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::keyPressEvent(QKeyEvent* event)

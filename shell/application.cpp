@@ -74,7 +74,8 @@ void Application::start()
 
     browser_ =
         new BrowserWindow(*profile_, addresses_,
-                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); }},
+                          BrowserActions{[this] { openSearch(); }, [this] { endProgram(); }, [this] { endSplash(); },
+                                         [this](const QString& folder) { openCatalogue(folder); }},
                           *darkPages_);
     browser_->setStartingAddress(addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName());
     reportWhatTheCatalogueLacks();
@@ -196,6 +197,16 @@ void Application::openSearch()
     if (searchDialog_ != shown) {
         windows_.add(searchDialog_);
     }
+}
+
+// A search of the catalogue left is ended by its dialog's close, at its next turn, without showing
+// its page; the next dialog searches the catalogue opened.
+void Application::openCatalogue(const QString& folder)
+{
+    if (searchDialog_) {
+        windows_.unload(searchDialog_);
+    }
+    addresses_ = CatalogueAddress(folder);
 }
 
 void Application::endSplash()

@@ -50,6 +50,7 @@ protected:
 private:
     void reportWhatTheCatalogueLacks();
     void openSearch();
+    void openCatalogue(const QString& folder);
     void placeSplash();
     bool endSplashByKey(QObject* watched, QEvent* event);
     bool isUnderTheSplash(const QObject* receiver) const;

@@ -29,6 +29,8 @@
         TR: 1, UL: 1
     };
 
+    // The pages are held weakly: a result page runs to millions of nodes, and the drawing process
+    // could not have the memory of one the reader has left back while this state still named it.
     var state = window.__morvaneSearchMarks;
     if (!state) {
         state = window.__morvaneSearchMarks = {
@@ -41,6 +43,16 @@
     var capitals = new RegExp(request.capitals, 'g');
     var fold = function (text) {
         return text.replace(capitals, function (capital) { return request.folds[capital]; });
+    };
+
+    var weakly = function (object) {
+        return object ? new WeakRef(object) : null;
+    };
+    var held = function (reference) {
+        return reference ? reference.deref() : undefined;
+    };
+    var markedPage = function () {
+        return held(state.marked);
     };
 
     var marksOf = function (document) {
@@ -78,6 +90,26 @@
         return null;
     };
 
+    // `needle`, folded, as a pattern that finds it in the text as it stands: each of its letters
+    // stands for itself and for each capital that folds to it (a fold is one letter for one), so
+    // that no text needs folding to be searched.
+    var patternOf = function (needle) {
+        var foldedFrom = {};
+        Object.keys(request.folds).forEach(function (capital) {
+            var small = request.folds[capital];
+            foldedFrom[small] = (foldedFrom[small] || '') + capital;
+        });
+        var escaped = function (text) {
+            return text.replace(/[\\^$.*+?()[\]{}|\-]/g, '\\$&');
+        };
+        var source = '';
+        for (var i = 0; i < needle.length; ++i) {
+            var letter = needle[i];
+            source += foldedFrom[letter] ? '[' + escaped(letter + foldedFrom[letter]) + ']' : escaped(letter);
+        }
+        return new RegExp(source, 'g');
+    };
+
     // The matches of `needle` in the shown text, found run by run: a run is the text the page shows
     // together, with the text nodes it is made of, and only the runs that hold a match are kept. The
     // tree is walked by hand: a result page holds millions of nodes, and a walker that asks a filter
@@ -88,64 +120,77 @@
         if (!root) {
             return matches;
         }
+        var pattern = patternOf(needle);
         // The run being read; its nodes are kept only once it holds a match, since a long page's
         // runs would otherwise take more memory than the engine lets a page have.
-        var run = null;
+        var inRun = false;
         var runBlock = null;
         var runNodes = [];
+        var runStarts = [];
         var runText = '';
         var endRun = function () {
-            if (!run) {
+            if (!inRun) {
                 return;
             }
-            var text = fold(runText);
-            for (var at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + needle.length)) {
-                if (!run.nodes) {
-                    run.nodes = runNodes.slice();
-                }
-                matches.push({run: run, start: at, end: at + needle.length});
+            inRun = false;
+            pattern.lastIndex = 0;
+            var found = pattern.exec(runText);
+            if (!found) {
+                return;
             }
-            run = null;
+            var run = {nodes: runNodes.map(function (node, i) {
+                return {node: node, start: runStarts[i], length: node.data.length};
+            })};
+            for (; found; found = pattern.exec(runText)) {
+                matches.push({run: run, start: found.index, end: found.index + needle.length});
+            }
         };
         var block = BREAKS[root.nodeName] ? root : blockOf(root);
         var outerBlocks = [];
         var node = root.firstChild;
         while (node) {
-            if (node.nodeType === Node.TEXT_NODE) {
-                if (!run || block !== runBlock) {
+            var type = node.nodeType;
+            if (type === Node.TEXT_NODE) {
+                if (!inRun || block !== runBlock) {
                     endRun();
-                    run = {nodes: null};
+                    inRun = true;
                     runBlock = block;
                     runNodes.length = 0;
+                    runStarts.length = 0;
                     runText = '';
                 }
-                runNodes.push({node: node, start: runText.length, length: node.data.length});
+                runNodes.push(node);
+                runStarts.push(runText.length);
                 runText += node.data;
-            } else if (node.nodeType === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
+            } else if (type === Node.ELEMENT_NODE && !HIDDEN[node.nodeName]) {
                 var breaks = BREAKS[node.nodeName] === 1;
                 if (breaks) {
                     endRun();
                 }
-                if (node.firstChild) {
+                var first = node.firstChild;
+                if (first) {
                     outerBlocks.push(block);
                     if (breaks) {
                         block = node;
                     }
-                    node = node.firstChild;
+                    node = first;
                     continue;
                 }
             }
-            while (node !== root && !node.nextSibling) {
+            var next = node.nextSibling;
+            while (!next && node !== root) {
                 node = node.parentNode;
                 if (node !== root) {
                     block = outerBlocks.pop();
+                    next = node.nextSibling;
                 }
             }
-            node = node === root ? null : node.nextSibling;
+            node = next;
         }
         endRun();
         return matches;
     };
+
 
     var wrap = function (document, node, from, to, index) {
         var piece = node;
@@ -231,7 +276,7 @@
     // Remembers the link the reader follows from the marked page, for the page it leads to.
     var watchFollowing = function (marked) {
         view.addEventListener('click', function (event) {
-            if (state.marked !== marked || !event.isTrusted) {
+            if (markedPage() !== marked || !event.isTrusted) {
                 return;
             }
             var target = event.target;
@@ -251,7 +296,7 @@
     var watchRewrite = function (marked) {
         var root = marked.documentElement;
         new MutationObserver(function (records, observer) {
-            if (state.marked !== marked) {
+            if (markedPage() !== marked) {
                 observer.disconnect();
                 return;
             }
@@ -264,9 +309,9 @@
                     return;
                 }
                 marked.removeEventListener('readystatechange', markNow);
-                if (state.marked === marked) {
+                if (markedPage() === marked) {
                     doc = marked;
-                    state.rewritten = {root: marked.documentElement, answer: markAgain()};
+                    state.rewritten = {root: weakly(marked.documentElement), answer: markAgain()};
                 }
             };
             marked.addEventListener('readystatechange', markNow);
@@ -283,8 +328,8 @@
         if (matches.length > 0) {
             setCurrent(current, -1, !early);
         }
-        state.marked = doc;
-        state.markedRoot = doc.documentElement;
+        state.marked = weakly(doc);
+        state.markedRoot = weakly(doc.documentElement);
         state.followed = null;
         state.rewritten = null;
         watchRewrite(doc);
@@ -301,7 +346,7 @@
     // A script of the page that writes it anew (document.write after it has loaded) keeps the
     // document and replaces all it holds, the marks with it.
     var isRewritten = function () {
-        return state.marked === doc && doc.documentElement !== state.markedRoot && doc.readyState === 'complete';
+        return markedPage() === doc && doc.documentElement !== held(state.markedRoot) && doc.readyState === 'complete';
     };
 
     markAgain = function () {
@@ -313,7 +358,7 @@
     // The answer for a page marked again as its script wrote it, once.
     var rewrittenAnswer = function () {
         var rewritten = state.rewritten;
-        if (!rewritten || state.marked !== doc || rewritten.root !== doc.documentElement) {
+        if (!rewritten || markedPage() !== doc || held(rewritten.root) !== doc.documentElement) {
             return null;
         }
         state.rewritten = null;
@@ -331,22 +376,22 @@
 
     switch (request.operation) {
     case 'expect':
-        state.old = doc;
+        state.old = weakly(doc);
         state.marked = null;
         state.followed = null;
         state.early = null;
         state.markArrived = markArrived;
         return {state: 'wait'};
     case 'result':
-        if (!isNew(state.old)) {
+        if (!isNew(held(state.old))) {
             return {state: 'wait'};
         }
         // Asked again before the answer has come, the page is the one marked.
-        state.old = doc;
+        state.old = weakly(doc);
         state.markArrived = null;
         var early = state.early;
         state.early = null;
-        if (early && early.page === doc && state.marked === doc) {
+        if (early && early.page === doc && markedPage() === doc) {
             var first = marksOfMatch(doc, 0)[0];
             if (first) {
                 bringIntoView(first);
@@ -362,7 +407,7 @@
         if (isRewritten()) {
             return markAgain();
         }
-        if (state.marked && !isNew(state.marked)) {
+        if (markedPage() && !isNew(markedPage())) {
             return {state: 'wait'};
         }
         var followed = state.followed;
@@ -377,20 +422,20 @@
         if (isRewritten()) {
             return markAgain();
         }
-        if (state.marked && doc === state.marked) {
+        if (markedPage() && doc === markedPage()) {
             return {state: 'wait'};
         }
         state.marked = null;
         return {state: 'gone'};
     case 'step':
-        if (!state.marked || doc !== state.marked || !setCurrent(request.index, request.previous, true)) {
+        if (!markedPage() || doc !== markedPage() || !setCurrent(request.index, request.previous, true)) {
             state.marked = null;
             return {state: 'gone'};
         }
         return {state: 'marked', current: request.index};
     case 'clear':
-        if (state.marked) {
-            clear(state.marked);
+        if (markedPage()) {
+            clear(markedPage());
         }
         state.old = null;
         state.marked = null;

@@ -165,6 +165,39 @@ void WindowSettings::saveDarkPages(bool on)
     writeFile();
 }
 
+namespace {
+
+QString recentCatalogueKey(int number)
+{
+    return QLatin1String(WindowSettings::kRecentCatalogueKey) + QString::number(number);
+}
+
+} // namespace
+
+QStringList WindowSettings::loadRecentCatalogues() const
+{
+    QStringList folders;
+    for (int number = 1; number <= kRecentCatalogues; ++number) {
+        const QString folder = text(recentCatalogueKey(number));
+        if (!folder.isEmpty() && !folders.contains(folder)) {
+            folders.append(folder);
+        }
+    }
+    return folders;
+}
+
+void WindowSettings::saveRecentCatalogues(const QStringList& folders)
+{
+    for (int number = 1; number <= kRecentCatalogues; ++number) {
+        if (number <= folders.size()) {
+            setText(recentCatalogueKey(number), folders[number - 1]);
+        } else {
+            remove(recentCatalogueKey(number));
+        }
+    }
+    writeFile();
+}
+
 int WindowSettings::pixelsOf(float twips)
 {
     constexpr double kLargest = std::numeric_limits<int>::max() / 2;
@@ -180,20 +213,35 @@ QString WindowSettings::textOf(float value)
 
 QString WindowSettings::text(const char* key) const
 {
-    return settings_ ? settings_->value(QLatin1String(key)).toString() : QString();
+    return text(QLatin1String(key));
 }
 
 void WindowSettings::setText(const char* key, const QString& text)
 {
-    if (settings_) {
-        settings_->setValue(QLatin1String(key), text);
-    }
+    setText(QLatin1String(key), text);
 }
 
 void WindowSettings::remove(const char* key)
 {
+    remove(QLatin1String(key));
+}
+
+QString WindowSettings::text(const QString& key) const
+{
+    return settings_ ? settings_->value(key).toString() : QString();
+}
+
+void WindowSettings::setText(const QString& key, const QString& text)
+{
     if (settings_) {
-        settings_->remove(QLatin1String(key));
+        settings_->setValue(key, text);
+    }
+}
+
+void WindowSettings::remove(const QString& key)
+{
+    if (settings_) {
+        settings_->remove(key);
     }
 }
 

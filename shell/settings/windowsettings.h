@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -38,7 +39,8 @@ struct BrowserWindowState {
 // The saved settings: the per-user settings of application (and owner) productName(), section
 // kSection, one text value per key, in the reader's settings file. The hidden main window keeps its
 // geometry under its four keys; the browser window keeps its own state under keys of its own, and
-// the reader's choice of dark pages is kept beside them. Every name they are kept under is here.
+// the reader's choice of dark pages and the catalogues the reader opened last are kept beside them. Every name they are
+// kept under is here.
 //
 // The file is the reader's, yet another program or a broken disk may leave anything in its place.
 // It is opened as the catalogue's pages are, and written anew whole as a plain file of the
@@ -69,6 +71,10 @@ public:
     static constexpr const char* kOn = "on";
     static constexpr const char* kOff = "off";
 
+    // The catalogue folders the reader opened last, the latest first, under "RecentCatalogue1" and on.
+    static constexpr const char* kRecentCatalogueKey = "RecentCatalogue";
+    static constexpr int kRecentCatalogues = 8;
+
     static constexpr WindowGeometry kDefaultGeometry{1000, 1000, 6500, 6500};
 
     // Morvane/Morvane.conf in the reader's settings folder, $XDG_CONFIG_HOME (else ~/.config).
@@ -94,6 +100,11 @@ public:
     std::optional<bool> loadDarkPages() const;
     void saveDarkPages(bool on);
 
+    // The recent catalogue folders, at most kRecentCatalogues of them, each once; an empty text
+    // is none.
+    QStringList loadRecentCatalogues() const;
+    void saveRecentCatalogues(const QStringList& folders);
+
     // A saved length in twips as logical pixels. A saved side may hold any number; on screen it is
     // held to what a window can take.
     static int pixelsOf(float twips);
@@ -106,8 +117,11 @@ private:
     void readFile();
     void writeFile();
     QString text(const char* key) const;
+    QString text(const QString& key) const;
     void setText(const char* key, const QString& text);
+    void setText(const QString& key, const QString& text);
     void remove(const char* key);
+    void remove(const QString& key);
     std::optional<float> numberAt(const char* key) const;
     float numberOrDefault(const char* key, float fallback) const;
     void setNumber(const char* key, float value);

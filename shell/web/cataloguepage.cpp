@@ -264,6 +264,7 @@ CataloguePage::CataloguePage(QWebEngineProfile* profile, QObject* parent)
     installClickReporter();
     // A new top-level document replaces every frame, and with them the loads still counted.
     connect(this, &QWebEnginePage::loadStarted, this, [this] {
+        ++topDocumentsBegun_;
         renderProcessGone_ = false;
         contentOnItsWay_.reset();
         setFrameLoadPending(false);
@@ -312,7 +313,10 @@ void CataloguePage::leadTo(const QUrl& address)
 
 void CataloguePage::leadToStep(const QWebEngineHistoryItem& item)
 {
-    lead_ = [this, item] { history()->goToItem(item); };
+    lead_ = [this, item] {
+        ++topDocumentsBegun_;
+        history()->goToItem(item);
+    };
     lead_();
 }
 
@@ -329,6 +333,8 @@ bool CataloguePage::leadAgain()
 
 void CataloguePage::expectLoad()
 {
+    // Counted from the moment the program asks: the engine tells of the load's start only later.
+    ++topDocumentsBegun_;
     loadExpected_ = true;
     announceBusy();
 }
@@ -512,14 +518,13 @@ void CataloguePage::reloadContentFrame()
 {
     // Busy from the key on: the frame's own load is told of only once the script has run.
     setFrameLoadPending(true);
-    runJavaScript(reloadFrameScript(), QWebEngineScript::ApplicationWorld,
-                  [page = QPointer<CataloguePage>(this)](const QVariant& frameFound) {
-                      if (page && !frameFound.toBool()) {
-                          page->setFrameLoadPending(false);
-                          page->expectLoad();
-                          page->triggerAction(QWebEnginePage::Reload);
-                      }
-                  });
+    runInShownDocument(reloadFrameScript(), [](CataloguePage& page, const QVariant& frameFound) {
+        if (!frameFound.toBool()) {
+            page.setFrameLoadPending(false);
+            page.expectLoad();
+            page.triggerAction(QWebEnginePage::Reload);
+        }
+    });
 }
 
 void CataloguePage::reloadAfterTermination()
@@ -540,10 +545,22 @@ void CataloguePage::restoreContentFrame()
     contentToRestore_.reset();
     expectContent(address);
     setFrameLoadPending(true);
-    runJavaScript(restoreFrameScript(address), QWebEngineScript::ApplicationWorld,
-                  [page = QPointer<CataloguePage>(this)](const QVariant& replaced) {
-                      if (page && !replaced.toBool()) {
-                          page->setFrameLoadPending(false);
+    runInShownDocument(restoreFrameScript(address), [](CataloguePage& page, const QVariant& replaced) {
+        if (!replaced.toBool()) {
+            page.setFrameLoadPending(false);
+        }
+    });
+}
+
+void CataloguePage::runInShownDocument(const QString& script,
+                                       const std::function<void(CataloguePage&, const QVariant&)>& act)
+{
+    runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                  [page = QPointer<CataloguePage>(this), document = topDocumentsBegun_, act](const QVariant& answer) {
+                      // An answer that comes once another top-level document has begun speaks of a
+                      // page the reader has left (or says nothing, when that page went first).
+                      if (page && page->topDocumentsBegun_ == document) {
+                          act(*page, answer);
                       }
                   });
 }

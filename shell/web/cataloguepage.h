@@ -137,6 +137,9 @@ private:
     void reloadContentFrame();
     void reloadAfterTermination();
     void restoreContentFrame();
+    // Runs `script` in the page's top document, in the program's script world, and has `act` hear its
+    // answer while that document is still the one shown.
+    void runInShownDocument(const QString& script, const std::function<void(CataloguePage&, const QVariant&)>& act);
     void setFrameLoadPending(bool pending);
     void announceBusy();
 
@@ -153,6 +156,9 @@ private:
     // The document to bring the content frame back to once the page has loaded again.
     std::optional<QUrl> contentToRestore_;
     std::optional<QUrl> contentOnItsWay_;
+    // Counts the top-level loads begun, by the program or the page, telling apart the documents the
+    // page has shown.
+    int topDocumentsBegun_ = 0;
     bool renderProcessGone_ = false;
     bool frameLoadPending_ = false;
     bool loadExpected_ = false;

@@ -4,13 +4,33 @@
 #include "shell/window/windowdesign.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 
 namespace morvane {
 
 using namespace design;
+
+namespace {
+
+// The address a drop carries: a link's (the first of several), else a text's first line. Nothing
+// else that may come with it (the link's markup, a file's contents) is taken.
+QString droppedAddress(const QMimeData* data)
+{
+    if (data->hasUrls() && !data->urls().isEmpty()) {
+        return data->urls().constFirst().toString();
+    }
+    if (data->hasText()) {
+        return data->text().section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+    return {};
+}
+
+} // namespace
 
 AddressBox::AddressBox(QWidget* parent)
     : QWidget(parent),
@@ -51,6 +71,13 @@ void AddressBox::showFirst(const QString& address)
     box_->addItem(address);
 }
 
+void AddressBox::forgetLocations()
+{
+    showingLocation_ = true;
+    box_->clear();
+    showingLocation_ = false;
+}
+
 void AddressBox::showLocation(const QString& location)
 {
     const int known = box_->findText(location, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -78,12 +105,39 @@ QList<QWidget*> AddressBox::keyboardStops() const
 
 bool AddressBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == box_->lineEdit() && takeDrop(event)) {
+        return true;
+    }
     if ((watched == box_ || watched == box_->lineEdit()) && event->type() == QEvent::KeyPress
         && isEnter(static_cast<QKeyEvent*>(event))) {
         handleChosen();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The line edit would put the text dropped into the text there, where it fell.
+bool AddressBox::takeDrop(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString address = droppedAddress(drop->mimeData());
+    if (address.isEmpty()) {
+        drop->ignore();
+        return true;
+    }
+    // The link stays where it was taken from.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        box_->setEditText(address);
+        box_->setFocus(Qt::OtherFocusReason);
+        box_->lineEdit()->selectAll();
+    }
+    return true;
 }
 
 void AddressBox::handleChosen()

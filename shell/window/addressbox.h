@@ -12,7 +12,8 @@ namespace morvane {
 // The address strip under the toolbar: the label "Address:" and the box that names the location
 // shown, with the locations visited listed under it, the latest first. Enter in the box, or a
 // location chosen from its list, asks for the text there; nothing typed joins the list, and
-// nothing completes the text.
+// nothing completes the text. A link dropped on the box puts its address there, in place of the
+// text, for Enter to go to.
 class AddressBox final : public QWidget {
     Q_OBJECT
 
@@ -24,6 +25,8 @@ public:
 
     // Names `address` as the first location, before any page has loaded there.
     void showFirst(const QString& address);
+    // Leaves no location in the list, as before the first.
+    void forgetLocations();
     // Names `location`, just reached, at the head of the list, in place of any text typed there.
     void showLocation(const QString& location);
     // Puts the keyboard in the box, its text selected.
@@ -40,6 +43,7 @@ protected:
 
 private:
     void handleChosen();
+    bool takeDrop(QEvent* event);
 
     QLabel* label_;
     QComboBox* box_;

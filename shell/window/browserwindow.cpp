@@ -1,12 +1,14 @@
 #include "shell/window/browserwindow.h"
 
 #include "engine/run/searchrun.h"
+#include "engine/version.h"
 #include "shell/bookmarks/bookmarksmenu.h"
 #include "shell/bookmarks/bookmarkstore.h"
 #include "shell/darkpages/darkpages.h"
 #include "shell/printing/pageprinter.h"
 #include "shell/productname.h"
 #include "shell/web/catalogueaddress.h"
+#include "shell/web/cataloguefolder.h"
 #include "shell/web/cataloguepage.h"
 #include "shell/web/pagedialogs.h"
 #include "shell/widgets/plaintext.h"
@@ -14,6 +16,7 @@
 #include "shell/window/findbandfield.h"
 #include "shell/window/findbar.h"
 #include "shell/window/historymenu.h"
+#include "shell/window/keyslist.h"
 #include "shell/window/pagemenu.h"
 #include "shell/window/pageview.h"
 #include "shell/window/screenfit.h"
@@ -25,8 +28,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -37,7 +43,9 @@
 #include <QToolTip>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineProfile>
 #include <QWindow>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <array>
@@ -78,6 +86,11 @@ QIcon bookmarksPicture(const QStyle*)
     return QIcon::fromTheme(QStringLiteral("user-bookmarks"), bookmarkPicture());
 }
 
+QIcon windowMenuPicture(const QStyle*)
+{
+    return QIcon::fromTheme(QStringLiteral("open-menu"), menuPicture());
+}
+
 const QString kWorkingCaption = QStringLiteral("Working...");
 
 // What a window the desktop places leaves of the screen for the frame it puts round it, in pixels.
@@ -112,11 +125,14 @@ struct BrowserWindow::Command {
     QList<QKeyCombination> keys;           // the keys that do it, the first the one told
     QIcon (*picture)(const QStyle* style); // its button's; nullptr: it has no button
     Handler handle;
+    MenuGroup menuGroup = MenuGroup::None; // where the window's menu lists it, in the table's order
+    const char* menuCaption = nullptr;     // its entry there (UTF-8), with the letter that chooses it
 };
 
 // Everything the reader can ask of the window by a button or a key: the toolbar's buttons first, in
 // their order, then the window's other keys. The buttons, what the tool tips and screen readers tell
-// of them, the shortcuts and the steps the page's menu offers are all made from this one table.
+// of them, the shortcuts, the steps the page's menu offers, the window's menu and the list of its keys
+// are all made from this one table.
 std::span<const BrowserWindow::Command> BrowserWindow::commands()
 {
     static const std::array table{
@@ -126,16 +142,49 @@ std::span<const BrowserWindow::Command> BrowserWindow::commands()
         Command{"Home", {Qt::ALT | Qt::Key_Home}, &homePicture, &BrowserWindow::handleHome},
         // Its key opens the menu, so the keyboard reaches the bookmarks too.
         Command{"Bookmarks", {Qt::CTRL | Qt::SHIFT | Qt::Key_O}, &bookmarksPicture, &BrowserWindow::handleBookmarks},
+        // F10 opens a desktop program's menu.
+        Command{"Menu", {Qt::Key_F10}, &windowMenuPicture, &BrowserWindow::handleMenu},
         Command{"Address", {Qt::CTRL | Qt::Key_L}, nullptr, &BrowserWindow::handleFocusAddress},
         Command{"Reload", {Qt::Key_F5}, nullptr, &BrowserWindow::handleReload},
         Command{"Find", {Qt::CTRL | Qt::Key_F}, nullptr, &BrowserWindow::handleFind},
         Command{"Find a band", {Qt::CTRL | Qt::Key_B}, nullptr, &BrowserWindow::handleFindBand},
         Command{"Bookmark page", {Qt::CTRL | Qt::Key_D}, nullptr, &BrowserWindow::handleBookmarkPage},
-        Command{"Print", {Qt::CTRL | Qt::Key_P}, nullptr, &BrowserWindow::handlePrint},
+        Command{"Print", {Qt::CTRL | Qt::Key_P}, nullptr, &BrowserWindow::handlePrint, MenuGroup::Page, "&Print…"},
         // Ctrl+= is Ctrl++ without Shift on most keyboards.
-        Command{"Zoom in", {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus}, nullptr, &BrowserWindow::handleZoomIn},
-        Command{"Zoom out", {Qt::CTRL | Qt::Key_Minus}, nullptr, &BrowserWindow::handleZoomOut},
-        Command{"Normal size", {Qt::CTRL | Qt::Key_0}, nullptr, &BrowserWindow::handleZoomReset},
+        Command{"Zoom in",
+                {Qt::CTRL | Qt::Key_Equal, Qt::CTRL | Qt::Key_Plus},
+                nullptr,
+                &BrowserWindow::handleZoomIn,
+                MenuGroup::View,
+                "Zoom &In"},
+        Command{"Zoom out",
+                {Qt::CTRL | Qt::Key_Minus},
+                nullptr,
+                &BrowserWindow::handleZoomOut,
+                MenuGroup::View,
+                "Zoom &Out"},
+        Command{"Normal size",
+                {Qt::CTRL | Qt::Key_0},
+                nullptr,
+                &BrowserWindow::handleZoomReset,
+                MenuGroup::View,
+                "&Reset Zoom"},
+        Command{"Open catalogue folder",
+                {Qt::CTRL | Qt::Key_O},
+                nullptr,
+                &BrowserWindow::handleOpenCatalogue,
+                MenuGroup::Open,
+                "&Open Catalogue Folder…"},
+        Command{
+            "Full screen", {Qt::Key_F11}, nullptr, &BrowserWindow::handleFullScreen, MenuGroup::View, "&Full Screen"},
+        Command{"Keyboard shortcuts",
+                {Qt::Key_F1},
+                nullptr,
+                &BrowserWindow::handleKeyboardShortcuts,
+                MenuGroup::Help,
+                "&Keyboard Shortcuts"},
+        Command{"About", {}, nullptr, &BrowserWindow::handleAbout, MenuGroup::Help, "&About Morvane"},
+        Command{"Quit", {Qt::CTRL | Qt::Key_Q}, nullptr, &BrowserWindow::handleQuit, MenuGroup::Program, "&Quit"},
     };
     return table;
 }
@@ -158,6 +207,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile& profile, const CatalogueAddress&
     createTimers();
     createHistoryMenus();
     createBookmarksMenu();
+    createWindowMenu();
     createFindBandField();
     createPagePrinter();
     createShortcuts();
@@ -243,6 +293,9 @@ void BrowserWindow::changeEvent(QEvent* event)
     // The pictures drawn for a light palette would not stand out on a dark one.
     if (event->type() == QEvent::PaletteChange) {
         drawToolBarPictures();
+    }
+    if (event->type() == QEvent::WindowStateChange) {
+        actionFor(&BrowserWindow::handleFullScreen)->setChecked(isFullScreen());
     }
 }
 
@@ -360,6 +413,70 @@ void BrowserWindow::createBookmarksMenu()
     connect(bookmarksMenu_, &BookmarksMenu::bookmarkChosen, this, &BrowserWindow::handleContentChosen);
 }
 
+void BrowserWindow::createWindowMenu()
+{
+    windowMenu_ = new QMenu(this);
+    windowMenu_->setObjectName(QStringLiteral("mnuWindow"));
+    recentMenu_ = new QMenu(tr("Open &Recent"), windowMenu_);
+    recentMenu_->setObjectName(QStringLiteral("mnuRecentCatalogues"));
+    actionFor(&BrowserWindow::handleFullScreen)->setCheckable(true);
+    QToolButton* button = buttonFor(&BrowserWindow::handleMenu);
+    button->setMenu(windowMenu_);
+    button->setPopupMode(QToolButton::InstantPopup);
+    // The zoom and the recent catalogues are told as they are when the menu opens.
+    connect(windowMenu_, &QMenu::aboutToShow, this, &BrowserWindow::fillWindowMenu);
+    fillWindowMenu();
+}
+
+// The rows of the table that have a place in the menu, group by group; after the catalogues, those
+// opened last, and after the view's entries, Dark Pages, whose toggle the whole program shares.
+void BrowserWindow::fillWindowMenu()
+{
+    windowMenu_->clear();
+    for (const MenuGroup group :
+         {MenuGroup::Open, MenuGroup::Page, MenuGroup::View, MenuGroup::Help, MenuGroup::Program}) {
+        if (!windowMenu_->isEmpty()) {
+            windowMenu_->addSeparator();
+        }
+        for (qsizetype row = 0; row < commandActions_.size(); ++row) {
+            const Command& command = commands()[static_cast<std::size_t>(row)];
+            if (command.menuGroup != group) {
+                continue;
+            }
+            QString caption = QString::fromUtf8(command.menuCaption);
+            if (command.handle == &BrowserWindow::handleZoomReset) {
+                caption += QStringLiteral(" (%1%)").arg(qRound(pageView_->zoom() * 100));
+            }
+            // What follows a tab is shown in the column of the entries' keys.
+            const QKeySequence keys = keysOf(command.handle);
+            if (!keys.isEmpty()) {
+                caption += QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+            }
+            commandActions_[row]->setText(caption);
+            windowMenu_->addAction(commandActions_[row]);
+        }
+        if (group == MenuGroup::Open) {
+            fillRecentCataloguesMenu();
+            windowMenu_->addMenu(recentMenu_);
+        }
+        if (group == MenuGroup::View) {
+            windowMenu_->addAction(darkPages_.action());
+        }
+    }
+}
+
+// The catalogues opened last but the one shown.
+void BrowserWindow::fillRecentCataloguesMenu()
+{
+    recentMenu_->clear();
+    for (const QString& folder : WindowSettings().loadRecentCatalogues()) {
+        if (folder != addresses_.dataFolder()) {
+            recentMenu_->addAction(plainMenuText(folder), this, [this, folder] { openCatalogue(folder); });
+        }
+    }
+    recentMenu_->setEnabled(!recentMenu_->isEmpty());
+}
+
 void BrowserWindow::createFindBandField()
 {
     findBandField_ = new FindBandField(addresses_.dataFolder(), this);
@@ -427,7 +544,8 @@ qsizetype BrowserWindow::rowOf(Handler handler)
 
 QKeySequence BrowserWindow::keysOf(Handler handler)
 {
-    return QKeySequence(commands()[static_cast<std::size_t>(rowOf(handler))].keys.first());
+    const QList<QKeyCombination>& keys = commands()[static_cast<std::size_t>(rowOf(handler))].keys;
+    return keys.isEmpty() ? QKeySequence() : QKeySequence(keys.first());
 }
 
 QAction* BrowserWindow::actionFor(Handler handler) const
@@ -666,6 +784,100 @@ void BrowserWindow::handleZoomReset()
     pageView_->setZoom(ZoomSteps::kNormal);
 }
 
+void BrowserWindow::handleMenu()
+{
+    QToolButton* button = buttonFor(&BrowserWindow::handleMenu);
+    windowMenu_->popup(button->mapToGlobal(button->rect().bottomLeft()));
+}
+
+void BrowserWindow::handleOpenCatalogue()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Open Catalogue Folder"), addresses_.dataFolder());
+    if (!folder.isEmpty()) {
+        openCatalogue(folder);
+    }
+}
+
+// The full screen is left as it was entered: a maximized window is maximized again.
+void BrowserWindow::handleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+// Each of the table's keys, and those of the window's other actions (Dark Pages).
+void BrowserWindow::handleKeyboardShortcuts()
+{
+    if (keysList_) {
+        keysList_->raise();
+        keysList_->activateWindow();
+        return;
+    }
+    std::vector<KeyUse> uses;
+    for (const Command& command : commands()) {
+        QStringList keys;
+        for (const QKeyCombination combination : command.keys) {
+            keys.append(QKeySequence(combination).toString(QKeySequence::NativeText));
+        }
+        if (!keys.isEmpty()) {
+            uses.push_back(KeyUse{QLatin1String(command.name), keys});
+        }
+    }
+    for (const QAction* action : actions()) {
+        if (!action->shortcut().isEmpty()) {
+            uses.push_back(KeyUse{QString(action->text()).remove(QLatin1Char('&')),
+                                  {action->shortcut().toString(QKeySequence::NativeText)}});
+        }
+    }
+    keysList_ = new KeysList(uses, this);
+    keysList_->setAttribute(Qt::WA_DeleteOnClose);
+    keysList_->show();
+}
+
+void BrowserWindow::handleAbout()
+{
+    const QString text =
+        tr("%1 %2\nBrowses and searches the catalogue of bands.\n\nCatalogue folder: %3\nQt %4")
+            .arg(productName(), QLatin1String(kVersionText), addresses_.dataFolder(), QLatin1String(qVersion()));
+    auto* box =
+        new QMessageBox(QMessageBox::Information, tr("About %1").arg(productName()), text, QMessageBox::Close, this);
+    box->setObjectName(QStringLiteral("dlgAbout"));
+    // The folder's name may look like markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setIconPixmap(windowIcon().pixmap(64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void BrowserWindow::handleQuit()
+{
+    actions_.endProgram();
+}
+
+void BrowserWindow::openCatalogue(const QString& folder)
+{
+    const CatalogueFolder catalogue(folder);
+    if (!catalogue.hasStartPage()) {
+        tellAboutCatalogue(tr("%1\n\nThe catalogue shown stays open.").arg(catalogue.problem()));
+        return;
+    }
+    const QString shown = addresses_.dataFolder();
+    actions_.openCatalogue(folder);
+    // The one left is among them too, to go back to.
+    WindowSettings settings;
+    QStringList recent = settings.loadRecentCatalogues();
+    for (const QString& kept : {shown, addresses_.dataFolder()}) {
+        recent.removeAll(kept);
+        recent.prepend(kept);
+    }
+    settings.saveRecentCatalogues(recent.mid(0, WindowSettings::kRecentCatalogues));
+    showCatalogue();
+    // As the program says when it starts on such a folder: its pages can be read, not searched.
+    if (!catalogue.isComplete()) {
+        tellAboutCatalogue(catalogue.problem());
+    }
+}
+
 void BrowserWindow::handleAddressChosen(const QString& address)
 {
     busyTimer_->start();
@@ -763,6 +975,32 @@ void BrowserWindow::showBookmarkSign(const QString& text)
 void BrowserWindow::showBusyCaption(bool busy)
 {
     setWindowTitle(busy ? kWorkingCaption : productName());
+}
+
+// The catalogue the window's addresses now lead into, on its start page, with nothing of the one
+// before it: no steps back to it, no locations of it, no band of its index.
+void BrowserWindow::showCatalogue()
+{
+    startingAddress_ = addresses_.dataFolder() + QLatin1Char('/') + CatalogueFolder::startPageName();
+    startingMessage_.clear();
+    findBandField_->readCatalogue(addresses_.dataFolder());
+    addressBox_->forgetLocations();
+    addressBox_->showFirst(addresses_.urlFor(startingAddress_).toString());
+    busyTimer_->start();
+    // The web engine keeps what it read of the catalogue left under the addresses it has, which are
+    // the same in every catalogue.
+    pageView_->page()->profile()->clearHttpCache();
+    pageView_->openAnew(startingAddress_);
+}
+
+void BrowserWindow::tellAboutCatalogue(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Open Catalogue Folder"), text, QMessageBox::Close, this);
+    box->setObjectName(QStringLiteral("dlgCatalogueProblem"));
+    // The folder's name may look like markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace morvane

@@ -3,14 +3,17 @@
 #include "dialog/resultviewer.h"
 #include "shell/settings/windowsettings.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class QAction;
 class QKeySequence;
+class QMenu;
 class QPoint;
 class QPrinter;
 class QPushButton;
@@ -27,6 +30,7 @@ class BookmarksMenu;
 class CatalogueAddress;
 class DarkPages;
 class FindBandField;
+class KeysList;
 class PagePrinter;
 class PageView;
 
@@ -35,19 +39,23 @@ struct BrowserActions {
     std::function<void()> openSearch; // load the Search dialog and show it, modeless
     std::function<void()> endProgram; // unload the main window, which closes every window
     std::function<void()> endSplash;  // hide and unload the splash window
+    // Make the catalogue in `folder` (one with a start page) the program's, in place of the one
+    // shown: the window's addresses then lead into it, and the Search dialog goes.
+    std::function<void(const QString& folder)> openCatalogue;
 };
 
-// The window the reader works in: a toolbar (Back, Forward, Search, Home, Bookmarks, the "Find a
-// band" field and an Exit button), the address box with the locations visited, and the page view on
-// the catalogue. Its caption reads "Working..." while the page is busy and "Morvane" when it is
+// The window the reader works in: a toolbar (Back, Forward, Search, Home, Bookmarks, Menu, the
+// "Find a band" field and an Exit button), the address box with the locations visited, and the page
+// view on the catalogue. Its caption reads "Working..." while the page is busy and "Morvane" when it is
 // idle.
 //
 // The window is the frame: it lays its parts out as its design has them (windowdesign.h), keeps its
 // place, size and zoom from one run to the next, and holds what the reader asks of it, one action
 // each, by a button or a key (the table in browserwindow.cpp). The page view does the rest: the
 // page, its history, the find bar, the search's marks and the zoom. Around that: printing,
-// drop-down lists of the pages back and forward, bookmarks, the page's context menu, and dark pages,
-// whose toggle the window's keys reach.
+// drop-down lists of the pages back and forward, bookmarks, the page's context menu, dark pages,
+// whose toggle the window's keys reach, and the window's menu with the catalogues it opens, the
+// list of its keys and what it is.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)
@@ -76,6 +84,10 @@ public:
     // tells the end, and `printer` must stay until then.
     void printPage(QPrinter& printer);
 
+    // Opens the catalogue in `folder` in the window, as Open Catalogue Folder does once a folder is
+    // chosen: a folder without a start page is refused, saying why, and the catalogue shown stays.
+    void openCatalogue(const QString& folder);
+
 signals:
     void printFinished(bool success);
 
@@ -88,6 +100,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The groups of entries of the window's menu, in its order, a line between each two.
+    enum class MenuGroup {
+        None, // not in the menu
+        Open, // what opens another page or catalogue: New Tab, Open Catalogue Folder…
+        Page,
+        View,
+        Help,
+        Program,
+    };
     struct Command;
     using Handler = void (BrowserWindow::*)();
     static std::span<const Command> commands();
@@ -104,6 +125,9 @@ private:
     void createTimers();
     void createHistoryMenus();
     void createBookmarksMenu();
+    void createWindowMenu();
+    void fillWindowMenu();
+    void fillRecentCataloguesMenu();
     void createFindBandField();
     void createPagePrinter();
     void createShortcuts();
@@ -137,6 +161,12 @@ private:
     void handleZoomIn();
     void handleZoomOut();
     void handleZoomReset();
+    void handleMenu();
+    void handleOpenCatalogue();
+    void handleFullScreen();
+    void handleKeyboardShortcuts();
+    void handleAbout();
+    void handleQuit();
 
     void handleAddressChosen(const QString& address);
     void handleBusyChanged(bool busy);
@@ -150,6 +180,8 @@ private:
     void showLocation();
     void showBookmarkSign(const QString& text);
     void showBusyCaption(bool busy);
+    void showCatalogue();
+    void tellAboutCatalogue(const QString& text);
 
     const CatalogueAddress& addresses_;
     BrowserActions actions_;
@@ -170,6 +202,9 @@ private:
     QTimer* splashTimer_ = nullptr;
     FindBandField* findBandField_ = nullptr;
     BookmarksMenu* bookmarksMenu_ = nullptr;
+    QMenu* windowMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QPointer<KeysList> keysList_;
     PagePrinter* pagePrinter_ = nullptr;
 };
 

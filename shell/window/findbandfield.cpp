@@ -150,6 +150,20 @@ void FindBandField::resizeEvent(QResizeEvent* event)
     placeList();
 }
 
+void FindBandField::readCatalogue(const QString& dataFolder)
+{
+    const bool reading = reading_.isRunning();
+    dataFolder_ = dataFolder;
+    index_.reset();
+    clear();
+    setToolTip(QString());
+    hideList();
+    // The reading of the other catalogue's index is left to end unwatched.
+    if (reading) {
+        reading_.setFuture(QtConcurrent::run(loadBandIndex, dataFolder_));
+    }
+}
+
 void FindBandField::startReadingIndex()
 {
     if (index_ || reading_.isRunning()) {

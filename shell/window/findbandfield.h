@@ -41,6 +41,10 @@ public:
 
     void placeList();
 
+    // Finds the bands of the catalogue in `dataFolder` from now on, in place of the one before,
+    // whose index is forgotten, the text typed and the list with it.
+    void readCatalogue(const QString& dataFolder);
+
     bool isIndexRead() const { return index_.has_value(); }
 
 signals:

@@ -13,9 +13,11 @@
 #include "shell/window/zoomsteps.h"
 
 #include <QChildEvent>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPointer>
 #include <QShortcut>
 #include <QToolTip>
@@ -23,6 +25,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <memory>
 
 namespace morvane {
 namespace {
@@ -62,6 +67,7 @@ PageView::PageView(QWebEngineProfile& profile, const CatalogueAddress& addresses
     darkPages.showOn(page_);
     createFindBar(window);
     createRenderRecovery();
+    createLinkSign();
 }
 
 // The find bar shows in the window, not in the view: it goes with the view all the same.
@@ -75,11 +81,12 @@ void PageView::createPage(QWebEngineProfile& profile)
     page_ = new CataloguePage(&profile, this);
     page_->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     installResultArrival(page_->scripts());
+    new ResultPageRelease(page_);
     setPage(page_);
     // Until its first page is drawn, the view shows the pages' ground rather than white.
     page_->setBackgroundColor(CataloguePage::groundColor());
     for (QObject* child : children()) {
-        watchForZoomWheel(child);
+        watchDrawingWidget(child);
     }
     connect(page_, &CataloguePage::busyChanged, this, &PageView::busyChanged);
 }
@@ -110,6 +117,50 @@ void PageView::createRenderRecovery()
     });
 }
 
+void PageView::createLinkSign()
+{
+    linkSign_ = new QLabel(this);
+    linkSign_->setObjectName(QStringLiteral("lblLinkAddress"));
+    // An address may hold anything a page wrote into its link.
+    linkSign_->setTextFormat(Qt::PlainText);
+    linkSign_->setAutoFillBackground(true);
+    linkSign_->setFrameShape(QFrame::StyledPanel);
+    linkSign_->setMargin(2);
+    linkSign_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    linkSign_->hide();
+    connect(page_, &QWebEnginePage::linkHovered, this, &PageView::showHoveredLink);
+}
+
+// "" when the mouse has left the link.
+void PageView::showHoveredLink(const QString& address)
+{
+    hoveredLink_ = QUrl(address).toDisplayString();
+    linkSign_->setVisible(!hoveredLink_.isEmpty());
+    placeLinkSign();
+}
+
+// At the foot of the page on the left, at most two thirds as wide as the page; a longer address
+// keeps its beginning and its end.
+void PageView::placeLinkSign()
+{
+    if (hoveredLink_.isEmpty()) {
+        return;
+    }
+    const int margins = 2 * (linkSign_->margin() + linkSign_->frameWidth());
+    const int room = std::max(width() * 2 / 3 - margins, 0);
+    linkSign_->setText(linkSign_->fontMetrics().elidedText(hoveredLink_, Qt::ElideMiddle, room));
+    linkSign_->adjustSize();
+    linkSign_->move(0, height() - linkSign_->height());
+    // The view's drawing is a child of its own, made anew with each drawing process.
+    linkSign_->raise();
+}
+
+void PageView::resizeEvent(QResizeEvent* event)
+{
+    QWebEngineView::resizeEvent(event);
+    placeLinkSign();
+}
+
 FindBar* PageView::findBar() const
 {
     return findBar_;
@@ -133,6 +184,17 @@ void PageView::open(const QString& address)
         return;
     }
     page_->leadTo(url);
+}
+
+void PageView::openAnew(const QString& address)
+{
+    // The history keeps the page shown until another has come.
+    auto cleared = std::make_shared<QMetaObject::Connection>();
+    *cleared = connect(page_, &QWebEnginePage::loadFinished, this, [this, cleared] {
+        disconnect(*cleared);
+        history()->clear();
+    });
+    open(address);
 }
 
 void PageView::openInContentFrame(const QUrl& page)
@@ -223,9 +285,10 @@ bool PageView::event(QEvent* event)
         return true;
     }
     // The view draws into a child widget that it replaces with every new drawing process; each
-    // one's Ctrl+wheel zooms through the view's own steps, so the zoom is the one remembered.
+    // one's Ctrl+wheel zooms through the view's own steps, so the zoom is the one remembered, and
+    // the mouse leaving it leaves every link.
     if (event->type() == QEvent::ChildAdded) {
-        watchForZoomWheel(static_cast<QChildEvent*>(event)->child());
+        watchDrawingWidget(static_cast<QChildEvent*>(event)->child());
     }
     return QWebEngineView::event(event);
 }
@@ -236,10 +299,14 @@ bool PageView::eventFilter(QObject* watched, QEvent* event)
         handleWheelZoom(static_cast<QWheelEvent*>(event));
         return true;
     }
+    // The page tells of no link any more once the mouse has left it for the rest of the window.
+    if (watched->parent() == this && event->type() == QEvent::Leave) {
+        showHoveredLink(QString());
+    }
     return QWebEngineView::eventFilter(watched, event);
 }
 
-void PageView::watchForZoomWheel(QObject* child)
+void PageView::watchDrawingWidget(QObject* child)
 {
     if (child->isWidgetType()) {
         child->installEventFilter(this);

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+class QLabel;
 class QShortcut;
 class QWebEngineHistoryItem;
 class QWebEngineProfile;
@@ -25,7 +26,8 @@ class SearchMarks;
 // outside it goes to the desktop's own program for it.
 //
 // Ctrl+wheel zooms through the zoom steps; the titles a page gives its elements show as the plain
-// text they are; Esc closes the find bar while it is open.
+// text they are; the address of the link under the mouse shows at the foot of the page, as the plain
+// text it is; Esc closes the find bar while it is open.
 class PageView final : public QWebEngineView {
     Q_OBJECT
 
@@ -43,6 +45,8 @@ public:
 
     // Leads the view to `address`, a file of the catalogue or an address as the reader types it.
     void open(const QString& address);
+    // Leads the view to `address` as open() does, and leaves no step back from it.
+    void openAnew(const QString& address);
     // Shows `page` in the content frame "mainFrame", or in the whole view where the page shown has
     // no such frame.
     void openInContentFrame(const QUrl& page);
@@ -75,12 +79,16 @@ signals:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createPage(QWebEngineProfile& profile);
     void createFindBar(QWidget* window);
     void createRenderRecovery();
-    void watchForZoomWheel(QObject* child);
+    void createLinkSign();
+    void showHoveredLink(const QString& address);
+    void placeLinkSign();
+    void watchDrawingWidget(QObject* child);
     void handleWheelZoom(const QWheelEvent* wheel);
     void showPlainToolTip(const QPoint& at);
 
@@ -90,6 +98,8 @@ private:
     QPointer<FindBar> findBar_;
     QShortcut* closeFindBar_ = nullptr;
     RenderRecovery* recovery_ = nullptr;
+    QLabel* linkSign_ = nullptr;
+    QString hoveredLink_;
     float zoom_ = 1;
     int wheelZoom_ = 0; // wheel turns not yet a whole zoom step
 };

@@ -106,6 +106,18 @@ void drawBookmark(QPainter& painter, const QColor& outline)
     painter.drawPath(ribbon);
 }
 
+constexpr Outline kMenuOutline{QColor(0x3c, 0x3c, 0x3c), QColor(0xe8, 0xe8, 0xe8)};
+
+// Three bars, one above the other, as a menu's entries stand.
+void drawMenu(QPainter& painter, const QColor& outline)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(outline);
+    for (const double top : {5.0, 10.5, 16.0}) {
+        painter.drawRoundedRect(QRectF(4, top, 16, 3), 1.5, 1.5);
+    }
+}
+
 // Drawn for the application's palette as it is now.
 QIcon iconOfSizes(Drawing draw, const Outline& outline)
 {
@@ -127,6 +139,11 @@ QIcon housePicture()
 QIcon bookmarkPicture()
 {
     return iconOfSizes(drawBookmark, kBookmarkOutline);
+}
+
+QIcon menuPicture()
+{
+    return iconOfSizes(drawMenu, kMenuOutline);
 }
 
 } // namespace morvane

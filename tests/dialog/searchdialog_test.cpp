@@ -396,6 +396,34 @@ TEST(SearchDialogControls, altAndTheFirstLetterOfAnOptionsCaption_chooseIt_fromT
     }
 }
 
+TEST(SearchDialogControls, anOptionsMnemonic_choosesItAtOnce_soAnEnterRightAfterSearchesInIt)
+{
+    TempCatalogue catalogue("band");
+    DialogDriver driver(catalogue.folder());
+    const struct {
+        Qt::Key letter;
+        const char* option;
+    } cases[] = {
+        {Qt::Key_A, "optAllText"},   {Qt::Key_C, "optCompilations"},  {Qt::Key_P, "optPersonnelListings"},
+        {Qt::Key_B, "optBandNames"}, {Qt::Key_D, "optDiscographies"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.option);
+        driver.type(QStringLiteral("ban"));
+        QTest::keyClick(driver.box()->lineEdit(), row.letter, Qt::AltModifier);
+        // No event is let run between the keys.
+        EXPECT_TRUE(driver.option(row.option)->isChecked());
+    }
+    // From another option, the band names' is the one an Enter right after its mnemonic searches in.
+    QTest::mouseClick(driver.option("optAllText"), Qt::LeftButton);
+    ASSERT_TRUE(driver.option("optAllText")->isChecked());
+    driver.type(QStringLiteral("ban"));
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(driver.box()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !driver.viewer.scopes.empty(); }));
+    EXPECT_EQ(driver.viewer.scopes, std::vector<QString>{QStringLiteral("band-names")});
+}
+
 // The pixels of the button drawn in the colour the style marks the keyboard's place with.
 int highlightPixels(QPushButton* button)
 {

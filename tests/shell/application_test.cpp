@@ -15,8 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStringList>
@@ -380,6 +382,39 @@ TEST_F(ApplicationTest, search_opensOneSharedDialog_andAFreshOneOnceTheLastWasCl
     // The fresh dialog is one of the program's windows too, and closes with the others.
     browser()->close();
     EXPECT_FALSE(second && second->isVisible());
+}
+
+TEST_F(ApplicationTest, openCatalogueFolder_makesItTheProgramsCatalogue_closingTheSearchDialog_andTheNextSearchesIt)
+{
+    program->start();
+    ASSERT_TRUE(startPageShown());
+    clickButton("Search");
+    QPointer<SearchDialog> before = program->searchDialog();
+    ASSERT_TRUE(before && before->isVisible());
+    testkit::TempCatalogue other("band");
+    other.write("morvane.html", "<HTML><BODY>The other start page</BODY></HTML>\r\n");
+    const QString folder = QString::fromStdString(other.folder());
+
+    QSignalSpy finished(view()->page(), &QWebEnginePage::loadFinished);
+    browser()->openCatalogue(folder);
+    EXPECT_FALSE(before && before->isVisible()) << "it searched the catalogue left";
+    ASSERT_TRUE(testkit::received(finished));
+    EXPECT_EQ(testkit::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString().trimmed(),
+              QStringLiteral("The other start page"));
+    EXPECT_EQ(browser()->startingAddress(), folder + QStringLiteral("/morvane.html"));
+
+    clickButton("Search");
+    SearchDialog* dialog = program->searchDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog, before.data());
+    QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("optBandNames")), Qt::LeftButton);
+    QTest::keyClicks(dialog->findChild<QComboBox*>(QStringLiteral("cboSearchText"))->lineEdit(), QStringLiteral("zzz"));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdStartSearch")), Qt::LeftButton);
+    ASSERT_TRUE(testkit::waitUntil([&] { return other.exists("result.html"); },
+                                   "the result page in the folder opened"));
+    QFile left(catalogue.path("result.html"));
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), QByteArray("<HTML><BODY><P>Result one</P></BODY></HTML>\r\n")) << "left as it was";
 }
 
 } // namespace

@@ -123,8 +123,9 @@ protected:
 TEST_F(BookmarksTest, theButton_comesAfterTheOthers_opensTheMenu_andTellsItsKey)
 {
     const QList<QAction*> buttons = control<QToolBar>("tbToolBar")->actions();
-    ASSERT_FALSE(buttons.isEmpty());
-    EXPECT_EQ(buttons.last()->objectName(), QStringLiteral("Bookmarks"));
+    ASSERT_GE(buttons.size(), 2);
+    EXPECT_EQ(buttons[buttons.size() - 2]->objectName(), QStringLiteral("Bookmarks"));
+    EXPECT_EQ(buttons.last()->objectName(), QStringLiteral("Menu")) << "only the window's menu comes after it";
     EXPECT_EQ(bookmarksButton()->menu(), menu());
     EXPECT_EQ(bookmarksButton()->popupMode(), QToolButton::InstantPopup) << "a click opens the menu";
     EXPECT_EQ(bookmarksButton()->accessibleDescription(), QStringLiteral("Ctrl+Shift+O"));

@@ -1,5 +1,6 @@
 #include "tests/shell/browserwindowtest.h"
 #include "tests/support/qtprinting.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QMenu>
 #include <QToolButton>
@@ -15,6 +16,7 @@ namespace {
 
 using testkit::BrowserWindowTest;
 using testkit::kMainFrame;
+using testkit::TempCatalogue;
 using testkit::TestCatalogue;
 
 TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
@@ -89,7 +91,7 @@ TEST_F(BrowserWindowTest, tab_goesThroughTheToolbarsButtons_thenTheBandFieldExit
     ASSERT_TRUE(shownInTheWindow());
     auto* toolBar = control<QToolBar>("tbToolBar");
     QStringList buttons;
-    for (const char* key : {"Back", "Forward", "Search", "Home", "Bookmarks"}) {
+    for (const char* key : {"Back", "Forward", "Search", "Home", "Bookmarks", "Menu"}) {
         buttons.append(QLatin1String(key));
     }
     const QStringList expected =
@@ -115,6 +117,62 @@ TEST_F(BrowserWindowTest, tab_goesThroughTheToolbarsButtons_thenTheBandFieldExit
         back.prepend(nameOf(QApplication::focusWidget()));
     }
     EXPECT_EQ(back, expected);
+}
+
+// The page is no trap for the keyboard: past its last stop Tab goes on to the toolbar, and before
+// its first Shift+Tab goes back to the address box, from a frameset as from a page with a form.
+TEST_F(BrowserWindowTest, tabAndShiftTab_leaveThePageAfterItsLastStopOrBeforeItsFirst_forTheToolbarOrTheAddressBox)
+{
+    web.catalogue.write("form.html", TempCatalogue::crlf({
+                                         "<HTML><BODY><A href=\"a.html\">A</A>",
+                                         "<FORM><INPUT type=\"text\" name=\"t\">",
+                                         "<INPUT type=\"radio\" name=\"r\" value=\"1\" checked>",
+                                         "<INPUT type=\"radio\" name=\"r\" value=\"2\">",
+                                         "<SELECT name=\"s\"><OPTION>1</OPTION><OPTION>2</OPTION></SELECT>",
+                                         "<INPUT type=\"submit\" value=\"Sort\"></FORM>",
+                                         "<A href=\"b.html\">B</A></BODY></HTML>",
+                                     }));
+    ASSERT_TRUE(shownInTheWindow());
+    auto* toolBar = control<QToolBar>("tbToolBar");
+    QWidget* back = toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Back")));
+    const auto inThePage = [this] {
+        return QApplication::focusWidget() != nullptr && view()->isAncestorOf(QApplication::focusWidget());
+    };
+    // Where the page has the keyboard: the element, by its place in its document, in the frames
+    // that hold it.
+    const auto pageFocus = [this] {
+        return testkit::runJs(
+                   page(),
+                   QStringLiteral("(function where(w) {"
+                                  "  var a = w.document.activeElement;"
+                                  "  if (!a) { return ''; }"
+                                  "  if (a.tagName === 'FRAME') { return a.name + '/' + where(a.contentWindow); }"
+                                  "  return a.tagName + [].indexOf.call(w.document.querySelectorAll('*'), a);"
+                                  "})(window)"))
+            .toString();
+    };
+    // The page's stops are few: twenty presses that keep the keyboard there have found a trap.
+    const auto leave = [&](QKeyCombination keys) {
+        for (int step = 0; step < 20 && inThePage(); ++step) {
+            const QString before = pageFocus();
+            press(keys);
+            EXPECT_TRUE(testkit::waitUntil([&] { return !inThePage() || pageFocus() != before; },
+                                           "the keyboard moved"));
+        }
+        return QApplication::focusWidget();
+    };
+    for (const char* page : {"", "form.html"}) {
+        SCOPED_TRACE(page);
+        if (*page != '\0') {
+            ASSERT_TRUE(enterAddress(TestCatalogue::url(page)));
+        }
+        ASSERT_TRUE(activateWithFocusInThePage());
+        EXPECT_EQ(leave(Qt::Key_Tab), back);
+        press(Qt::SHIFT | Qt::Key_Backtab);
+        EXPECT_TRUE(inThePage()) << "Shift+Tab from the toolbar goes back into the page";
+        ASSERT_TRUE(activateWithFocusInThePage());
+        EXPECT_EQ(leave(Qt::SHIFT | Qt::Key_Backtab), addressBox());
+    }
 }
 
 TEST_F(BrowserWindowTest, addressKey_putsTheKeyboardInTheAddressBox_withItsTextSelected)

@@ -61,7 +61,7 @@ TEST_F(BrowserWindowTest, controls_carryTheirNamesAndDesignSettings)
     EXPECT_EQ(page()->settings()->defaultTextEncoding(), QStringLiteral("windows-1252"));
 }
 
-TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHomeBookmarks_eachWithItsKeyAsTooltip)
+TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHomeBookmarksMenu_eachWithItsKeyAsTooltip)
 {
     const QList<QAction*> buttons = control<QToolBar>("tbToolBar")->actions();
     QStringList keys;
@@ -72,7 +72,7 @@ TEST_F(BrowserWindowTest, toolBar_hasBackForwardSearchHomeBookmarks_eachWithItsK
         EXPECT_FALSE(button->icon().isNull());
     }
     EXPECT_EQ(keys, (QStringList{QStringLiteral("Back"), QStringLiteral("Forward"), QStringLiteral("Search"),
-                                 QStringLiteral("Home"), QStringLiteral("Bookmarks")}));
+                                 QStringLiteral("Home"), QStringLiteral("Bookmarks"), QStringLiteral("Menu")}));
 }
 
 TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShowsAHouse)
@@ -83,7 +83,7 @@ TEST_F(BrowserWindowTest, toolBarButtons_tellScreenReadersTheirKeys_andHomeShows
         const char* keys;
     } buttons[] = {
         {"Back", "Alt+Left"}, {"Forward", "Alt+Right"},      {"Search", "Ctrl+K"},
-        {"Home", "Alt+Home"}, {"Bookmarks", "Ctrl+Shift+O"},
+        {"Home", "Alt+Home"}, {"Bookmarks", "Ctrl+Shift+O"}, {"Menu", "F10"},
     };
     for (const auto& row : buttons) {
         SCOPED_TRACE(row.key);

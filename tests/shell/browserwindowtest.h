@@ -33,7 +33,12 @@ protected:
     {
         window = new BrowserWindow(web.profile(), web.addresses,
                                    BrowserActions{[this] { ++searchesOpened; }, [this] { ++programEnds; },
-                                                  [this] { ++splashEnds; }},
+                                                  [this] { ++splashEnds; },
+                                                  [this](const QString& folder) {
+                                                      // As the program does: the addresses lead there.
+                                                      web.addresses = CatalogueAddress(folder);
+                                                      cataloguesOpened.append(folder);
+                                                  }},
                                    darkPages);
     }
 
@@ -163,6 +168,7 @@ protected:
     int searchesOpened = 0;
     int programEnds = 0;
     int splashEnds = 0;
+    QStringList cataloguesOpened;
     QPointer<BrowserWindow> window;
 };
 

@@ -180,6 +180,27 @@ TEST_F(CataloguePageTest, frameNavigationReplacedByAnother_endsIdleOnceTheOtherH
     EXPECT_EQ(testkit::frameLocation(page, QStringLiteral("mainFrame")), TestCatalogue::url("a.html"));
 }
 
+// Asked to show its page again, a page without frames answers that it has none and is loaded again
+// whole; but that answer is the old page's once the reader has gone on meanwhile.
+TEST_F(CataloguePageTest, reloadAnsweredByAPageLeftMeanwhile_leavesThePageGoneToAlone)
+{
+    ASSERT_TRUE(load("a.html"));
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
+    web.replies.hold(QStringLiteral("b.html"));
+    page->reloadShownPage();
+    page->leadTo(QUrl(TestCatalogue::url("b.html")));
+    ASSERT_TRUE(testkit::received(held));
+    // Scripts answer in turn: once this one has, the old page's answer has reached the page too,
+    // while b.html is still on its way.
+    testkit::runJs(page, QStringLiteral("true"), QWebEngineScript::ApplicationWorld);
+
+    QSignalSpy finished(page, &QWebEnginePage::loadFinished);
+    web.replies.release();
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy() && !finished.isEmpty(); }, "an idle page"));
+    EXPECT_EQ(page->url().toString(), TestCatalogue::url("b.html"));
+    EXPECT_EQ(page->history()->count(), 2);
+}
+
 TEST_F(CataloguePageTest, renderProcessEnding_clearsTheFrameLoadItLeftUnfinished)
 {
     ASSERT_TRUE(loadFrameset());

@@ -84,7 +84,8 @@ protected:
                                   const QString& message = {})
     {
         darkPages = std::make_unique<DarkPages>([desktopPrefersDark] { return desktopPrefersDark; });
-        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}}, *darkPages);
+        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}, [](const QString&) {}},
+                                   *darkPages);
         window->resize(1200, 900);
         QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
         window->setStartingAddress(startingAddress.isEmpty() ? catalogue.folder() + QStringLiteral("/morvane.html")

@@ -291,6 +291,35 @@ TEST_F(DesktopTest, aClickOnTheSplash_leavesTheKeyboardInTheBrowserWindow_whoseS
                                    "the Search dialog opened by its shortcut"));
 }
 
+// The reader's keys through the X server, as a desktop delivers them: F11 and back, then Ctrl+Q.
+TEST_F(DesktopTest, f11_fillsTheScreenAndGivesTheWindowBackWhereItWas_andCtrlQEndsTheProgram)
+{
+    if (testkit::runExecutable("xdotool", {"version"}).exitCode != 0) {
+        GTEST_SKIP() << "no xdotool on this machine (the test sends the reader's input through the X server)";
+    }
+    start();
+    ASSERT_TRUE(browserPlaced());
+    ASSERT_TRUE(testkit::waitUntil([&] { return QApplication::activeWindow() == browser(); },
+                                   "the browser window with the keyboard"));
+    // The first key sends the splash away, and does nothing else.
+    ASSERT_TRUE(readerInput({"key", "shift"}));
+    ASSERT_TRUE(testkit::waitUntil([&] { return program->splashWindow() == nullptr; }, "the splash gone"));
+    const QRect framed = browser()->frameGeometry();
+    const QRect screen = browser()->screen()->geometry();
+    ASSERT_NE(framed, screen);
+
+    ASSERT_TRUE(readerInput({"key", "F11"}));
+    EXPECT_TRUE(testkit::waitUntil([&] { return browser()->isFullScreen() && browser()->frameGeometry() == screen; },
+                                   "the whole screen, without the frame"));
+    ASSERT_TRUE(readerInput({"key", "F11"}));
+    EXPECT_TRUE(testkit::waitUntil([&] { return !browser()->isFullScreen() && browser()->frameGeometry() == framed; },
+                                   "the window where it was"));
+
+    QSignalSpy ended(program.get(), &Application::ended);
+    ASSERT_TRUE(readerInput({"key", "ctrl+q"}));
+    EXPECT_TRUE(testkit::received(ended));
+}
+
 // Calls `retarget` each time one of the program's windows is given a native window, as it is made,
 // or is shown or resized.
 class WindowWatch final : public QObject {

@@ -138,7 +138,7 @@ TEST_F(FindBandFieldTest, sitsAtTheRightOfTheToolbar_leftOfExit_namedAsItsPlaceh
     EXPECT_GT(field()->x(), lastButton->geometry().right());
     EXPECT_LT(field()->geometry().right(), control<QPushButton>("cmdExit")->x());
     EXPECT_LE(field()->geometry().bottom(), toolBar->geometry().bottom());
-    EXPECT_EQ(toolBar->actions().size(), 5) << "the field is no button of the toolbar";
+    EXPECT_EQ(toolBar->actions().size(), 6) << "the field is no button of the toolbar";
 
     press(Qt::CTRL | Qt::Key_B);
     EXPECT_EQ(QApplication::focusWidget(), field());

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -345,11 +346,21 @@ TEST_F(HostilePageTest, scriptLeadingTheViewOrAFrameOutOfTheCatalogue_isRefused)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         QSignalSpy addresses(page, &QWebEnginePage::urlChanged);
+        QSignalSpy framesLoaded(page, &CataloguePage::frameLoaded);
         inMainFrame(row.script);
         if (row.top == Top::TakenBack) {
-            ASSERT_TRUE(
-                testkit::waitUntil([&] { return !addresses.isEmpty() && page->url() == frameset && !page->isBusy(); },
-                                   "the top taken back"));
+            // The frameset taken back restores its content frame: a page led there before that has
+            // shown would be replaced by it. The empty page's own end may come after the frameset is
+            // back, so the frame's load says when the taking back is over.
+            const auto contentFrameRestored = [&] {
+                return std::any_of(framesLoaded.begin(), framesLoaded.end(),
+                                   [](const QList<QVariant>& load) { return load.first().toString() == kMainFrame; });
+            };
+            ASSERT_TRUE(testkit::waitUntil(
+                [&] {
+                    return !addresses.isEmpty() && page->url() == frameset && contentFrameRestored() && !page->isBusy();
+                },
+                "the top taken back"));
             EXPECT_EQ(addresses.first().first().toUrl().scheme(), QStringLiteral("about"));
         }
         ASSERT_TRUE(thenOpenInMainFrame(next));

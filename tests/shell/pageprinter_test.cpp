@@ -130,7 +130,8 @@ protected:
     void SetUp() override
     {
         setUpCatalogueProfile(*profile, schemeHandler);
-        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}}, darkPages);
+        window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}, [](const QString&) {}},
+                                   darkPages);
         QSignalSpy loaded(window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page(),
                           &QWebEnginePage::loadFinished);
         window->setStartingAddress(catalogue.folder() + QStringLiteral("/morvane.html"));

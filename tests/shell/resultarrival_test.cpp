@@ -20,11 +20,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace morvane {
 namespace {
@@ -198,6 +201,125 @@ TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andH
     ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
     EXPECT_FALSE(findBar->isCounting());
+}
+
+// Once the reader has left a result page, its drawing process is given the moment of rest in
+// which it gives the page's memory back; leaving any other page costs no such moment.
+TEST_F(ResultArrivalWindowTest, leavingAResultPage_freezesThePageForAMoment_andShowsItAgainAsItWas)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    clickButton("Home");
+    ASSERT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+    ASSERT_TRUE(page()->isVisible());
+
+    QSignalSpy states(page(), &QWebEnginePage::lifecycleStateChanged);
+    clickButton("Home");
+    EXPECT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.count() >= 2; }, "the page's moment of rest"));
+    using State = QWebEnginePage::LifecycleState;
+    EXPECT_EQ(states.at(0).at(0).value<State>(), State::Frozen);
+    EXPECT_EQ(states.at(1).at(0).value<State>(), State::Active);
+    EXPECT_EQ(page()->lifecycleState(), State::Active);
+    EXPECT_TRUE(page()->isVisible());
+
+    ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
+    EXPECT_EQ(location(), TestCatalogue::url("a.html"));
+    EXPECT_EQ(states.count(), 2) << "only a result page left costs a moment of rest";
+}
+
+// A load the reader starts while the page rests finds it thawed; the memory is given back once the
+// new page is idle.
+TEST_F(ResultArrivalWindowTest, aLoadDuringTheMomentOfRest_thawsThePageAtOnce_andTheRestComesAfter)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+
+    using State = QWebEnginePage::LifecycleState;
+    std::vector<State> states;
+    std::vector<State> atLoads;
+    QObject::connect(page(), &QWebEnginePage::lifecycleStateChanged, window, [&](State state) {
+        states.push_back(state);
+        if (state == State::Frozen && states.size() == 1) {
+            QTimer::singleShot(0, window, [this] { typeAddress(web.catalogue.path("a.html")); });
+        }
+    });
+    QObject::connect(page(), &CataloguePage::busyChanged, window, [&](bool busy) {
+        if (busy) {
+            atLoads.push_back(page()->lifecycleState());
+        }
+    });
+    clickButton("Home");
+    ASSERT_TRUE(testkit::waitUntil([this] { return location() == TestCatalogue::url("a.html") && !page()->isBusy(); },
+                                   "a.html at rest"));
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.size() >= 4; }, "the rest after the new page"));
+    EXPECT_EQ(states, (std::vector<State>{State::Frozen, State::Active, State::Frozen, State::Active}));
+    EXPECT_FALSE(atLoads.empty());
+    EXPECT_TRUE(std::find(atLoads.begin(), atLoads.end(), State::Frozen) == atLoads.end())
+        << "a load found the page frozen";
+    EXPECT_TRUE(page()->isVisible());
+}
+
+// The view's change of size meets a page that can draw at its new size; the rest comes once the
+// window has settled.
+TEST_F(ResultArrivalWindowTest, theViewResizedDuringTheMomentOfRest_thawsThePage_andTheRestComesAgain)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+
+    using State = QWebEnginePage::LifecycleState;
+    std::vector<State> states;
+    std::vector<State> atResize;
+    QObject::connect(page(), &QWebEnginePage::lifecycleStateChanged, window, [&](State state) {
+        states.push_back(state);
+        if (state == State::Frozen && states.size() == 1) {
+            QTimer::singleShot(0, window, [this, &atResize] {
+                window->resize(window->width() - 40, window->height() - 40);
+                atResize.push_back(page()->lifecycleState());
+            });
+        }
+    });
+    clickButton("Home");
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.size() >= 4; }, "the rest once settled"));
+    EXPECT_EQ(states, (std::vector<State>{State::Frozen, State::Active, State::Frozen, State::Active}));
+    EXPECT_EQ(atResize, std::vector<State>{State::Active}) << "the resized view met a frozen page";
+    EXPECT_TRUE(page()->isVisible());
+}
+
+// What the marks keep of the pages they marked names none of them once the reader has left them,
+// so that the drawing process can let them go.
+TEST_F(ResultArrivalWindowTest, theMarksOfAResultPageLeft_holdNoneOfItsNodes)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(showResultPage());
+    auto* findBar = control<FindBar>("fraFind");
+    ASSERT_TRUE(testkit::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
+                                   "the result's mark"));
+    // The frameset stays, and with it what the marks keep.
+    window->showResult(web.catalogue.path("welcome.html"), QString(), QString());
+    ASSERT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
+
+    const QString heldNodes =
+        QStringLiteral("(function () {"
+                       "  var state = window.__morvaneSearchMarks;"
+                       "  var held = [];"
+                       "  Object.keys(state).forEach(function (key) {"
+                       "    var value = state[key];"
+                       "    var inside = value && typeof value === 'object' ? Object.keys(value).map(function (k) {"
+                       "      return value[k]; }) : [];"
+                       "    [value].concat(inside).forEach(function (each) {"
+                       "      if (each && typeof each.nodeType === 'number') { held.push(key); }"
+                       "    });"
+                       "  });"
+                       "  return held.join(' ');"
+                       "})()");
+    EXPECT_EQ(testkit::runJs(page(), heldNodes, QWebEngineScript::ApplicationWorld).toString(), QString());
 }
 
 } // namespace

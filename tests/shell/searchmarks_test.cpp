@@ -204,6 +204,7 @@ TEST_F(SearchMarksTest, foldsLetterCaseAsTheSearchFolds_noMoreAndNoLess)
                                          "e STRASSE</P>",
                                          "<P>Brisk &amp; Bright <img src=\"blob.gif\" alt=\"\"></P>",
                                          "<P>ap</P><P>ple</P>",
+                                         "<P>(Lead) axb a.b [x] k\\s</P>",
                                          "<SCRIPT>var apple = 'APPLE';</SCRIPT>",
                                          "</BODY></HTML>",
                                      }));
@@ -226,6 +227,10 @@ TEST_F(SearchMarksTest, foldsLetterCaseAsTheSearchFolds_noMoreAndNoLess)
         {"&amp;", {}},
         {"blob", {}},
         {"apple pear", {}},
+        {"(lead)", {"(Lead)"}},
+        {"a.b", {"a.b"}},
+        {"[x]", {"[x]"}},
+        {"k\\s", {"k\\s"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -34,13 +34,13 @@ testing::AssertionResult received(QSignalSpy& spy)
     return testing::AssertionFailure() << "no " << spy.signal().toStdString() << " signal";
 }
 
-QVariant runJs(QWebEnginePage* page, const QString& script)
+QVariant runJs(QWebEnginePage* page, const QString& script, quint32 worldId)
 {
     // Shared, so that an answer arriving after the limit writes to live memory.
     auto answer = std::make_shared<ScriptAnswer>();
     QEventLoop loop;
     QTimer::singleShot(kWebWaitMs, &loop, &QEventLoop::quit);
-    page->runJavaScript(script, [answer, &loop](const QVariant& value) {
+    page->runJavaScript(script, worldId, [answer, &loop](const QVariant& value) {
         answer->arrived = true;
         answer->value = value;
         loop.quit();

@@ -25,8 +25,9 @@ testing::AssertionResult waitUntil(const std::function<bool()>& condition, const
 // `text` as a script's string literal, in single quotes.
 QString quoted(const QString& text);
 
-// Runs `script` in the page's top frame and answers its value; fails the test if no answer comes.
-QVariant runJs(QWebEnginePage* page, const QString& script);
+// Runs `script` in the page's top frame, in the page's own script world unless `worldId` names
+// another, and answers its value; fails the test if no answer comes.
+QVariant runJs(QWebEnginePage* page, const QString& script, quint32 worldId = 0);
 
 // Waits until the script's value is true.
 testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script);
