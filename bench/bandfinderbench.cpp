@@ -6,8 +6,8 @@
 
 #include "bench/benchtools.h"
 #include "bench/commandline.h"
-#include "engine/bandfinder.h"
-#include "engine/bandindex.h"
+#include "engine/bandindex/bandfinder.h"
+#include "engine/bandindex/bandindex.h"
 
 #include <algorithm>
 #include <chrono>

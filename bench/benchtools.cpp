@@ -1,6 +1,6 @@
 #include "bench/benchtools.h"
 
-#include "engine/linesplitter.h"
+#include "engine/text/linesplitter.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // What the benchmarks share: starting the programs of the build folder with a stopwatch, medians,
 // the machine they ran on, and their place in the results file.
 
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <string>
 #include <vector>

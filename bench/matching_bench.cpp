@@ -1,10 +1,10 @@
 // Throughput of the matching helpers every scope runs on each page line, in bytes per second.
 
-#include "engine/candidatefilter.h"
-#include "engine/closingscan.h"
-#include "engine/hitlines.h"
-#include "engine/matcher.h"
-#include "engine/textcase.h"
+#include "engine/match/candidatefilter.h"
+#include "engine/match/closingscan.h"
+#include "engine/match/hitlines.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
 
 #include <benchmark/benchmark.h>
 

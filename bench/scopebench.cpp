@@ -8,7 +8,7 @@
 
 #include "bench/benchtools.h"
 #include "bench/commandline.h"
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <atomic>
 #include <chrono>

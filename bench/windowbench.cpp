@@ -12,7 +12,7 @@
 #include "bench/commandline.h"
 #include "bench/watchdog.h"
 #include "bench/windowsession.h"
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 #include "shell/web/webenginesetup.h"
 
 #include <QApplication>

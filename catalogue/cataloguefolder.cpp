@@ -1,7 +1,7 @@
 #include "cataloguefolder.h"
 
 #include "textfile.h"
-#include "engine/windows1252.h"
+#include "engine/text/windows1252.h"
 
 #include <fstream>
 #include <string>

@@ -1,6 +1,6 @@
 #include "cli/consolehost.h"
 
-#include "engine/matchtally.h"
+#include "engine/run/matchtally.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/searchhost.h"
+#include "engine/run/searchhost.h"
 
 #include <cstdint>
 

@@ -4,16 +4,16 @@
 
 #include "cli/consolehost.h"
 #include "cli/standardoutput.h"
-#include "engine/datafolder.h"
-#include "engine/failure.h"
-#include "engine/jsonlinesprinter.h"
-#include "engine/matchtally.h"
-#include "engine/pagereadahead.h"
-#include "engine/scope.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/files/datafolder.h"
+#include "engine/files/failure.h"
+#include "engine/run/jsonlinesprinter.h"
+#include "engine/run/matchtally.h"
+#include "engine/run/pagereadahead.h"
+#include "engine/scopes/scope.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 #include "engine/version.h"
-#include "engine/windows1252.h"
+#include "engine/text/windows1252.h"
 
 #include <cstdio>
 #include <optional>

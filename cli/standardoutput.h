@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/textfile.h"
+#include "engine/files/textfile.h"
 
 #include <string_view>
 #include <system_error>

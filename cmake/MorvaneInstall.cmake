@@ -26,7 +26,7 @@ set(MORVANE_HOMEPAGE "https://morvane.example.org/" CACHE STRING "The project's 
 # The programs find the installed catalogue from their own folder.
 file(RELATIVE_PATH morvane_catalogue_from_programs ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/morvane/orlentis)
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/engine/datafolder.cpp TARGET_DIRECTORY morvane_engine
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/engine/files/datafolder.cpp TARGET_DIRECTORY morvane_engine
              APPEND PROPERTY COMPILE_DEFINITIONS MORVANE_INSTALLED_CATALOGUE="${morvane_catalogue_from_programs}")
 
 set(morvane_programs morvane-search)

@@ -3,8 +3,9 @@
 #include "dialog/besideplacement.h"
 #include "dialog/focusframestyle.h"
 #include "dialog/paintpacer.h"
-#include "engine/matchtally.h"
-#include "engine/searchtext.h"
+#include "dialog/scopeoption.h"
+#include "engine/run/matchtally.h"
+#include "engine/text/searchtext.h"
 #include "ui/enginestrings.h"
 #include "ui/twips.h"
 
@@ -173,10 +174,11 @@ void SearchDialog::createScopeFrame()
     scopeFrame_->setGeometry(rectFromTwips(360, 960, 2415, 2175));
     int top = kOptionStepTwips;
     for (const ScopeInfo& scope : kScopes) {
+        const ScopeOption& design = scopeOption(scope.kind);
         // Alt and the caption's first letter choose the option; the five captions begin with five letters.
-        auto* option = new QRadioButton(u'&' + fromEngine(scope.optionCaption), scopeFrame_);
-        option->setObjectName(fromEngine(scope.optionName));
-        option->setGeometry(rectFromTwips(kOptionStepTwips, top, scope.optionWidth, kOptionHeightTwips));
+        auto* option = new QRadioButton(QString(u'&') + design.caption, scopeFrame_);
+        option->setObjectName(design.name);
+        option->setGeometry(rectFromTwips(kOptionStepTwips, top, design.widthTwips, kOptionHeightTwips));
         option->installEventFilter(this);
         scopeOptions_.push_back(option);
         top += kOptionStepTwips;

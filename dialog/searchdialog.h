@@ -1,10 +1,10 @@
 #pragma once
 
 #include "dialog/resultviewer.h"
-#include "engine/failure.h"
-#include "engine/scope.h"
-#include "engine/searchhost.h"
-#include "engine/searchrun.h"
+#include "engine/files/failure.h"
+#include "engine/scopes/scope.h"
+#include "engine/run/searchhost.h"
+#include "engine/run/searchrun.h"
 
 #include <QDialog>
 #include <QPointer>

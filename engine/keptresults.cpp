@@ -1,6 +1,6 @@
 #include "engine/keptresults.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 
 #include <algorithm>
 #include <array>

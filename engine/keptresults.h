@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/failure.h"
-#include "engine/systemfile.h"
+#include "engine/files/failure.h"
+#include "engine/files/systemfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "shell/commandline.h"
 
-#include "engine/datafolder.h"
+#include "engine/files/datafolder.h"
 #include "engine/version.h"
 #include "ui/enginestrings.h"
 

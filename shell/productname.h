@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/resultpage.h"
+#include "engine/pages/resultpage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/windows1252.h"
+#include "engine/text/windows1252.h"
 
 #include <QByteArray>
 #include <QFile>

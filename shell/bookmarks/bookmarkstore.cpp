@@ -1,7 +1,7 @@
 #include "shell/bookmarks/bookmarkstore.h"
 
-#include "engine/failure.h"
-#include "engine/readerfile.h"
+#include "engine/files/failure.h"
+#include "engine/files/readerfile.h"
 #include "shell/productname.h"
 #include "shell/web/catalogueaddress.h"
 #include "ui/enginestrings.h"

@@ -1,6 +1,6 @@
 #include "shell/printing/runningheads.h"
 
-#include "engine/windows1252.h"
+#include "engine/text/windows1252.h"
 
 #include <QList>
 

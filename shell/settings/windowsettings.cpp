@@ -1,6 +1,6 @@
 #include "shell/settings/windowsettings.h"
 
-#include "engine/readerfile.h"
+#include "engine/files/readerfile.h"
 #include "shell/productname.h"
 #include "ui/enginestrings.h"
 #include "ui/twips.h"

@@ -1,8 +1,8 @@
 #include "shell/web/catalogueaddress.h"
 
-#include "engine/resultfolder.h"
-#include "engine/searchrun.h"
-#include "engine/windows1252.h"
+#include "engine/files/resultfolder.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/windows1252.h"
 #include "ui/enginestrings.h"
 
 #include <QDir>

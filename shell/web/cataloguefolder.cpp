@@ -1,6 +1,6 @@
 #include "shell/web/cataloguefolder.h"
 
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 #include "shell/productname.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "shell/web/catalogueschemehandler.h"
 
 #include "engine/keptresults.h"
-#include "engine/resultfolder.h"
-#include "engine/searchrun.h"
+#include "engine/files/resultfolder.h"
+#include "engine/run/searchrun.h"
 #include "shell/web/cataloguefolder.h"
 #include "shell/web/keptresultpages.h"
 #include "ui/enginestrings.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/systemfile.h"
+#include "engine/files/systemfile.h"
 #include "shell/web/catalogueaddress.h"
 
 #include <QByteArray>

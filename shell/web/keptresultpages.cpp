@@ -1,7 +1,7 @@
 #include "shell/web/keptresultpages.h"
 
 #include "engine/keptresults.h"
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 #include "shell/web/catalogueaddress.h"
 #include "ui/enginestrings.h"
 

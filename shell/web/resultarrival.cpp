@@ -1,6 +1,6 @@
 #include "shell/web/resultarrival.h"
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/web/cataloguepage.h"
 

@@ -1,7 +1,7 @@
 #include "shell/web/searchmarks.h"
 
-#include "engine/textcase.h"
-#include "engine/windows1252.h"
+#include "engine/text/textcase.h"
+#include "engine/text/windows1252.h"
 #include "shell/web/cataloguepage.h"
 #include "shell/web/framescript.h"
 

@@ -1,6 +1,6 @@
 #include "shell/window/browserwindow.h"
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 #include "engine/version.h"
 #include "shell/bookmarks/bookmarksmenu.h"
 #include "shell/bookmarks/bookmarkstore.h"

@@ -1,6 +1,6 @@
 #include "shell/window/findbandfield.h"
 
-#include "engine/bandindex.h"
+#include "engine/bandindex/bandindex.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/widgets/enterkey.h"
 #include "shell/widgets/plaintext.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/bandfinder.h"
-#include "engine/failure.h"
+#include "engine/bandindex/bandfinder.h"
+#include "engine/files/failure.h"
 
 #include <QFutureWatcher>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // make-catalogue's command line: what it refuses, and how it says so.
 
-#include "engine/matcher.h"
+#include "engine/match/matcher.h"
 #include "tests/support/process.h"
 #include "tests/support/tempcatalogue.h"
 
@@ -12,9 +12,9 @@
 namespace morvane {
 namespace {
 
-using testing::ProcessResult;
-using testing::runProgram;
-using testing::TempCatalogue;
+using testkit::ProcessResult;
+using testkit::runProgram;
+using testkit::TempCatalogue;
 
 struct CommandCase {
     const char* name;

@@ -14,11 +14,11 @@
 namespace morvane {
 namespace {
 
-using testing::defaultCatalogue;
-using testing::GeneratedCatalogue;
-using testing::readBytes;
-using testing::sameBytes;
-using testing::sourcePath;
+using testkit::defaultCatalogue;
+using testkit::GeneratedCatalogue;
+using testkit::readBytes;
+using testkit::sameBytes;
+using testkit::sourcePath;
 
 std::string firstDifference(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
 {

@@ -16,9 +16,9 @@
 namespace morvane {
 namespace {
 
-using testing::defaultCatalogue;
-using testing::GeneratedCatalogue;
-using testing::runProgram;
+using testkit::defaultCatalogue;
+using testkit::GeneratedCatalogue;
+using testkit::runProgram;
 
 struct ListCase {
     const char* list;
@@ -37,7 +37,7 @@ bool isText(const std::string& path)
     return path.ends_with(".html") || path.ends_with(".txt") || path.ends_with(".css");
 }
 
-class CatalogueListsAtScale : public ::testing::TestWithParam<int> {};
+class CatalogueListsAtScale : public testing::TestWithParam<int> {};
 
 TEST_P(CatalogueListsAtScale, everyListLineNamesAnExistingPage_countsGrowWithTheScale)
 {
@@ -55,7 +55,7 @@ TEST_P(CatalogueListsAtScale, everyListLineNamesAnExistingPage_countsGrowWithThe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, CatalogueListsAtScale, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Scales, CatalogueListsAtScale, testing::Values(1, 2, 3));
 
 TEST(CatalogueText, everyLineOfEveryTextFileEndsWithCrLf)
 {

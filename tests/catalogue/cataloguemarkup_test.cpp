@@ -3,9 +3,9 @@
 
 #include "tests/catalogue/generatedcatalogue.h"
 
-#include "engine/linesplitter.h"
-#include "engine/matcher.h"
-#include "engine/textcase.h"
+#include "engine/text/linesplitter.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 namespace morvane {
 namespace {
 
-using testing::defaultCatalogue;
+using testkit::defaultCatalogue;
 
 constexpr std::string_view bullet = R"(<img src="blob.gif" width="10" height="10">)";
 const Needle anchorMarker("<a name=");

@@ -1,15 +1,15 @@
 #include "tests/catalogue/generatedcatalogue.h"
 #include "tests/support/recordinghost.h"
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
 
-using testing::GeneratedCatalogue;
-using testing::RecordingHost;
+using testkit::GeneratedCatalogue;
+using testkit::RecordingHost;
 
 struct CommonText {
     ScopeKind scope;

@@ -1,12 +1,12 @@
 #include "tests/catalogue/generatedcatalogue.h"
 
-#include "engine/linesplitter.h"
+#include "engine/text/linesplitter.h"
 #include "tests/support/process.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 GeneratedCatalogue::GeneratedCatalogue(const std::vector<std::string>& options)
 {
@@ -81,4 +81,4 @@ const GeneratedCatalogue& defaultCatalogue()
     return catalogue;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

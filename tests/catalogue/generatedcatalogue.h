@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Runs the built make-catalogue into a temporary folder and reads back what it wrote, with the
 // catalogue's own line rule.
@@ -35,4 +35,4 @@ private:
 // The default catalogue, generated once per test program.
 const GeneratedCatalogue& defaultCatalogue();
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -7,9 +7,9 @@
 namespace morvane {
 namespace {
 
-using testing::JsonValue;
-using testing::readJson;
-using testing::readJsonLines;
+using testkit::JsonValue;
+using testkit::readJson;
+using testkit::readJsonLines;
 
 // The value written again without white space, strings with their characters raw but for the
 // quote, the backslash and the controls: what the reader made of a text, in a form a case can

@@ -1,4 +1,4 @@
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 
 #include "tests/support/filelock.h"
 #include "tests/support/golden.h"
@@ -29,14 +29,14 @@
 namespace morvane {
 namespace {
 
-using testing::FileLock;
-using testing::golden;
-using testing::pathToRoot;
-using testing::ProcessResult;
-using testing::RunningProgram;
-using testing::runProgram;
-using testing::sameBytes;
-using testing::TempCatalogue;
+using testkit::FileLock;
+using testkit::golden;
+using testkit::pathToRoot;
+using testkit::ProcessResult;
+using testkit::RunningProgram;
+using testkit::runProgram;
+using testkit::sameBytes;
+using testkit::TempCatalogue;
 
 ProcessResult search(const TempCatalogue& catalogue, const std::string& scope, const std::string& text)
 {
@@ -415,16 +415,16 @@ TEST(MorvaneSearch, tenSearchesAtOnceOnOneFolder_eachWritesAWholePageOrNothing)
         EXPECT_NE(std::find(pagesOfTheCompleted.begin(), pagesOfTheCompleted.end(), left), pagesOfTheCompleted.end())
             << "the page left is none a completed search wrote";
     }
-    ::testing::Test::RecordProperty("refused", refused);
+    testing::Test::RecordProperty("refused", refused);
 }
 
 // Runs morvane-search as a reader who may not write into the catalogue `folder`, made read-only
 // for everyone meanwhile, with the reader's cache as `environment` names it.
-ProcessResult searchReadOnly(const std::string& folder, const testing::EnvironmentChanges& environment,
+ProcessResult searchReadOnly(const std::string& folder, const testkit::EnvironmentChanges& environment,
                              const std::string& scope = "band-names", const std::string& text = "ban")
 {
-    const testing::ReadOnlyFolder installed(folder);
-    return testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search", {"--data", folder, scope, text},
+    const testkit::ReadOnlyFolder installed(folder);
+    return testkit::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search", {"--data", folder, scope, text},
                                 environment);
 }
 
@@ -435,9 +435,9 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_writesThePageIntoTheReadersFolder
         SCOPED_TRACE(name);
         TempCatalogue outer;
         const std::string folder = outer.path(name);
-        fs::copy(testing::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
+        fs::copy(testkit::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
         fs::permissions(outer.folder(), fs::perms::others_exec, fs::perm_options::add);
-        const testing::ReaderCache cache;
+        const testkit::ReaderCache cache;
         const ProcessResult result = searchReadOnly(folder, {cache.setting()});
 
         const std::string page =
@@ -445,15 +445,15 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_writesThePageIntoTheReadersFolder
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "2 Matches Found\n");
         EXPECT_EQ(result.err, "The catalogue folder cannot be written to; the result page is " + page + "\n");
-        EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-ban.html")));
+        EXPECT_TRUE(sameBytes(testkit::readBytes(page), golden("band-ban.html")));
         EXPECT_FALSE(fs::exists(folder + "/result.html"));
         for (const fs::path& made : {fs::path(page).parent_path(), fs::path(page).parent_path().parent_path(),
                                      fs::path(cache.folder()) / "morvane"}) {
             SCOPED_TRACE(made.string());
             EXPECT_EQ(fs::symlink_status(made).permissions(), fs::perms::owner_all);
-            EXPECT_TRUE(testing::belongsToTheReader(made.string()));
+            EXPECT_TRUE(testkit::belongsToTheReader(made.string()));
         }
-        EXPECT_TRUE(testing::belongsToTheReader(page));
+        EXPECT_TRUE(testkit::belongsToTheReader(page));
     }
 }
 
@@ -462,20 +462,20 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_aSecondSearchWritesTheSamePageAga
     TempCatalogue catalogue("band");
     std::filesystem::permissions(catalogue.folder(), std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
-    const testing::ReaderCache cache;
+    const testkit::ReaderCache cache;
     ASSERT_EQ(searchReadOnly(catalogue.folder(), {cache.setting()}).exitCode, 0);
     const ProcessResult second = searchReadOnly(catalogue.folder(), {cache.setting()}, "band-names", "blob");
     EXPECT_EQ(second.exitCode, 0) << second.err;
     const std::string page = readerResultFolder(catalogue.folder()).value() + "/result.html";
     EXPECT_TRUE(second.err.ends_with(page + "\n")) << second.err;
-    EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-blob.html")));
+    EXPECT_TRUE(sameBytes(testkit::readBytes(page), golden("band-blob.html")));
 }
 
 TEST(MorvaneSearch, catalogueFolderNotWritable_noCacheOfTheReadersEither_saysSoAndNamesTheWayToAWritableCopy)
 {
-    const testing::ReaderCache closed(testing::ReaderCache::Access::Closed);
-    const testing::EnvironmentChanges withoutACache[] = {{closed.setting()}, {"XDG_CACHE_HOME", "HOME"}};
-    for (const testing::EnvironmentChanges& environment : withoutACache) {
+    const testkit::ReaderCache closed(testkit::ReaderCache::Access::Closed);
+    const testkit::EnvironmentChanges withoutACache[] = {{closed.setting()}, {"XDG_CACHE_HOME", "HOME"}};
+    for (const testkit::EnvironmentChanges& environment : withoutACache) {
         SCOPED_TRACE(environment.front());
         TempCatalogue catalogue("band");
         std::filesystem::permissions(catalogue.folder(), std::filesystem::perms::others_exec,
@@ -497,14 +497,14 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_noCacheOfTheReadersEither_saysSoA
 // there already, open to everyone to write (0666), in a folder of mode `folderMode`. Runs
 // morvane-search as such a reader, with the reader's cache in `cache`.
 ProcessResult searchSharedCatalogue(const TempCatalogue& catalogue, std::filesystem::perms folderMode,
-                                    const testing::ReaderCache& cache)
+                                    const testkit::ReaderCache& cache)
 {
     namespace fs = std::filesystem;
     fs::permissions(catalogue.path("result.html"), fs::perms::owner_read | fs::perms::owner_write
                                                        | fs::perms::group_read | fs::perms::group_write
                                                        | fs::perms::others_read | fs::perms::others_write);
     fs::permissions(catalogue.folder(), folderMode);
-    ProcessResult result = testing::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
+    ProcessResult result = testkit::runAsReader(std::string(MORVANE_BUILD_DIR) + "/morvane-search",
                                                 {"--data", catalogue.folder(), "band-names", "ban"}, {cache.setting()});
     fs::permissions(catalogue.folder(), fs::perms::owner_all);
     return result;
@@ -522,7 +522,7 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_itsResultPageOpenToAll_isWrittenI
         SCOPED_TRACE(static_cast<int>(folderMode));
         TempCatalogue catalogue("band");
         catalogue.write("result.html", "an earlier search's page\r\n");
-        const testing::ReaderCache cache;
+        const testkit::ReaderCache cache;
         const ProcessResult result = searchSharedCatalogue(catalogue, folderMode, cache);
 
         EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -538,7 +538,7 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_itsResultPageOpenToAll_butAnother
     TempCatalogue catalogue("band");
     catalogue.write("result.html", "another search's page\r\n");
     const FileLock otherSearch(catalogue.path("result.html"));
-    const testing::ReaderCache cache;
+    const testkit::ReaderCache cache;
     const ProcessResult result = searchSharedCatalogue(catalogue, kReadableByAll | kSearchableByAll, cache);
 
     EXPECT_EQ(result.exitCode, 3);
@@ -554,26 +554,26 @@ struct StandInCase {
     // Planted by another user than the reader: root, the only one who can give a folder away.
     bool byAnotherUser;
     // Plants it in `cache`, where `own` is the catalogue's folder; answers the folder refused.
-    std::function<std::string(const testing::ReaderCache& cache, const std::string& own)> plant;
+    std::function<std::string(const testkit::ReaderCache& cache, const std::string& own)> plant;
     const char* why;
 };
 
 const StandInCase kStandIns[] = {
     {"the cache's morvane folder a link", false,
-     [](const testing::ReaderCache& cache, const std::string&) {
+     [](const testkit::ReaderCache& cache, const std::string&) {
          std::filesystem::create_directory_symlink("/tmp", cache.path("morvane"));
          return cache.path("morvane");
      },
      "it is a symbolic link"},
     {"the catalogue's own folder open to its group", false,
-     [](const testing::ReaderCache&, const std::string& own) {
+     [](const testkit::ReaderCache&, const std::string& own) {
          std::filesystem::create_directories(own);
          std::filesystem::permissions(own, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
          return own;
      },
      "it is a folder that other users may write into"},
     {"the cache's morvane folder another user's", true,
-     [](const testing::ReaderCache& cache, const std::string&) {
+     [](const testkit::ReaderCache& cache, const std::string&) {
          std::filesystem::create_directory(cache.path("morvane"));
          return cache.path("morvane");
      },
@@ -590,13 +590,13 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_readersFolderRefused_namesThatFol
         TempCatalogue catalogue("band");
         std::filesystem::permissions(catalogue.folder(), std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
-        const testing::ReaderCache cache;
+        const testkit::ReaderCache cache;
         const std::string own = readerResultFolder(catalogue.folder()).value();
         std::string refused;
         if (c.byAnotherUser) {
             refused = c.plant(cache, own);
         } else {
-            const testing::ReaderFileAccess asReader;
+            const testkit::ReaderFileAccess asReader;
             refused = c.plant(cache, own);
         }
         const ProcessResult result = searchReadOnly(catalogue.folder(), {cache.setting()});
@@ -612,7 +612,7 @@ TEST(MorvaneSearch, catalogueFolderNotWritable_readersFolderRefused_namesThatFol
         std::filesystem::remove_all(refused);
         const ProcessResult next = searchReadOnly(catalogue.folder(), {cache.setting()});
         EXPECT_EQ(next.exitCode, 0) << next.err;
-        EXPECT_TRUE(sameBytes(testing::readBytes(own + "/result.html"), golden("band-ban.html")));
+        EXPECT_TRUE(sameBytes(testkit::readBytes(own + "/result.html"), golden("band-ban.html")));
     }
 }
 
@@ -621,9 +621,9 @@ TEST(MorvaneSearch, catalogueFolderOfANonAsciiName_isNamedInUtf8)
     TempCatalogue outer;
     const std::string folder = outer.path("Zo\xC3\xAB's catalogue");
     namespace fs = std::filesystem;
-    fs::copy(testing::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
+    fs::copy(testkit::sourcePath("fixtures/band"), folder, fs::copy_options::recursive);
     fs::permissions(outer.folder(), fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
-    const testing::ReaderCache closed(testing::ReaderCache::Access::Closed);
+    const testkit::ReaderCache closed(testkit::ReaderCache::Access::Closed);
     const ProcessResult result = searchReadOnly(folder, {closed.setting()});
 
     EXPECT_EQ(result.exitCode, 4);
@@ -674,7 +674,7 @@ TEST(MorvaneSearch, memoryRunningOutForAPage_isAFailureThatNamesIt_notAnAbort)
     catalogue.makeSparse("big.html", std::uint64_t{200} << 20);
     catalogue.write("bandfilelist.txt", "a.html\r\nbig.html\r\n");
     const ProcessResult result =
-        testing::runExecutable("prlimit", {"--as=" + std::to_string(std::uint64_t{150} << 20), "--",
+        testkit::runExecutable("prlimit", {"--as=" + std::to_string(std::uint64_t{150} << 20), "--",
                                            std::string(MORVANE_BUILD_DIR) + "/morvane-search", "--data",
                                            catalogue.folder(), "band-names", "ban"});
     EXPECT_EQ(result.exitCode, 4);

@@ -1,8 +1,8 @@
 // morvane-search --json: the objects it prints, read back strictly and made into the result page's
 // rows again, against the golden pages the same searches write alongside.
 
-#include "engine/scope.h"
-#include "engine/windows1252.h"
+#include "engine/scopes/scope.h"
+#include "engine/text/windows1252.h"
 
 #include "tests/support/golden.h"
 #include "tests/support/jsonlines.h"
@@ -20,15 +20,15 @@
 namespace morvane {
 namespace {
 
-using testing::golden;
-using testing::JsonValue;
-using testing::ProcessResult;
-using testing::readJsonLines;
-using testing::runExecutable;
-using testing::runProgram;
-using testing::runReadingLines;
-using testing::sameBytes;
-using testing::TempCatalogue;
+using testkit::golden;
+using testkit::JsonValue;
+using testkit::ProcessResult;
+using testkit::readJsonLines;
+using testkit::runExecutable;
+using testkit::runProgram;
+using testkit::runReadingLines;
+using testkit::sameBytes;
+using testkit::TempCatalogue;
 
 constexpr std::string_view kBullet = R"(<img src="blob.gif" width="10" height="10">)";
 
@@ -436,7 +436,7 @@ TEST(MorvaneSearchJson, helpShowsTheOptionAndAnExample)
 
 TEST(MorvaneSearchJson, theManualPageNamesEveryScopesFields)
 {
-    const std::string manual = testing::readBytes(testing::sourcePath("../packaging/morvane-search.1"));
+    const std::string manual = testkit::readBytes(testkit::sourcePath("../packaging/morvane-search.1"));
     const auto inRoff = [](std::string name) {
         for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) {
             name.replace(at, 1, "\\-");

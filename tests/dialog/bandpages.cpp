@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 std::string bandEntry(const std::string& anchor, const std::string& name)
@@ -31,4 +31,4 @@ void writeBandPages(const TempCatalogue& catalogue, const std::vector<int>& matc
     catalogue.write("bandfilelist.txt", list);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 class TempCatalogue;
 
@@ -10,4 +10,4 @@ class TempCatalogue;
 // the band list names the pages in order.
 void writeBandPages(const TempCatalogue& catalogue, const std::vector<int>& matchesPerPage);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 QString shownBy(const QWidget* widget)
@@ -51,4 +51,4 @@ bool PaintLog::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Takes note of every paint of the widgets it watches, with what each showed when it was painted:
 // a label's text, a progress bar's value.
@@ -32,4 +32,4 @@ private:
     std::vector<Paint> paints_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

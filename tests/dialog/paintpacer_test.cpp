@@ -17,7 +17,7 @@ namespace morvane {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PaintLog;
+using testkit::PaintLog;
 
 // A frame that never passes while a test runs, and one that passes at the next turn.
 constexpr std::chrono::milliseconds kEndlessFrame = 1h;

@@ -26,10 +26,10 @@
 namespace morvane {
 namespace {
 
-using testing::DesktopWindow;
-using testing::DuringYields;
-using testing::TempCatalogue;
-using testing::writeBandPages;
+using testkit::DesktopWindow;
+using testkit::DuringYields;
+using testkit::TempCatalogue;
+using testkit::writeBandPages;
 
 class RecordingViewer final : public ResultViewer {
 public:
@@ -48,8 +48,8 @@ constexpr std::uint32_t kMotifDecorationsMaximise = 1U << 6;
 
 TEST(DesktopSearchDialog, framedAsADialog_thatCanBeClosedAndMoved_butNotMaximisedNorResized)
 {
-    if (!testing::desktopMissing().empty()) {
-        GTEST_SKIP() << testing::desktopMissing();
+    if (!testkit::desktopMissing().empty()) {
+        GTEST_SKIP() << testkit::desktopMissing();
     }
     TempCatalogue catalogue("band");
     RecordingViewer viewer;
@@ -125,8 +125,8 @@ TEST(DesktopScreenReader, matchCount_isToldOnceForEachPageThatFoundMatches)
     // Each change of the label's text is a signal on the accessibility bus; one a match flooded a
     // listening screen reader with the hundreds of thousands of a long search, until its queries
     // failed. A page's matches come to the label as one change, after the page.
-    if (!testing::screenReaderBusMissing().empty()) {
-        GTEST_SKIP() << testing::screenReaderBusMissing();
+    if (!testkit::screenReaderBusMissing().empty()) {
+        GTEST_SKIP() << testkit::screenReaderBusMissing();
     }
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); })) << "the accessibility bridge is on";
     TempCatalogue catalogue;

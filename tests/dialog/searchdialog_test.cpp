@@ -1,6 +1,6 @@
 #include "dialog/searchdialog.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "tests/dialog/bandpages.h"
 #include "tests/dialog/paintlog.h"
 #include "tests/support/accessiblenames.h"
@@ -40,27 +40,27 @@
 namespace morvane {
 namespace {
 
-using testing::atRest;
-using testing::DialogLook;
-using testing::DuringYields;
-using testing::failedReported;
-using testing::FileLock;
-using testing::golden;
-using testing::kTooShort;
-using testing::lookOf;
-using testing::PaintLog;
-using testing::pathToRoot;
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::ReadOnlyFolder;
-using testing::searching;
-using testing::sameBytes;
-using testing::TempCatalogue;
-using testing::writeBandPages;
+using testkit::atRest;
+using testkit::DialogLook;
+using testkit::DuringYields;
+using testkit::failedReported;
+using testkit::FileLock;
+using testkit::golden;
+using testkit::kTooShort;
+using testkit::lookOf;
+using testkit::PaintLog;
+using testkit::pathToRoot;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::ReadOnlyFolder;
+using testkit::searching;
+using testkit::sameBytes;
+using testkit::TempCatalogue;
+using testkit::writeBandPages;
 
 std::string printed(const QString& text)
 {
-    return ::testing::PrintToString(text);
+    return testing::PrintToString(text);
 }
 
 class RecordingViewer final : public ResultViewer {
@@ -251,7 +251,7 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
 
 // Whether a control shows the whole of its caption at its size: a label that wraps its words by
 // its height, a frame by its title, any other control by its width.
-::testing::AssertionResult captionFits(const QWidget* control)
+testing::AssertionResult captionFits(const QWidget* control)
 {
     int needed = control->sizeHint().width();
     int room = control->width();
@@ -263,10 +263,10 @@ TEST(SearchDialogControls, newDialog_isAModelessSearchWindowAtRestSizedToItsCont
         needed = frame->fontMetrics().horizontalAdvance(frame->title()) + frame->fontMetrics().averageCharWidth() * 2;
     }
     if (needed > room) {
-        return ::testing::AssertionFailure() << control->objectName().toStdString() << " needs " << needed
-                                             << " pixels for " << printed(captionOf(control)) << ", has " << room;
+        return testing::AssertionFailure() << control->objectName().toStdString() << " needs " << needed
+                                           << " pixels for " << printed(captionOf(control)) << ", has " << room;
     }
-    return ::testing::AssertionSuccess();
+    return testing::AssertionSuccess();
 }
 
 TEST(SearchDialogControls, newDialog_isADialogWindowWithACloseButtonAndNothingToMinimiseOrMaximiseIt)
@@ -346,11 +346,11 @@ TEST(SearchDialogControls, everyControlTheReaderCanReach_hasANameForScreenReader
     TempCatalogue catalogue("band");
     catalogue.write("bandfilelist.txt", "a.html\r\nmissing.html\r\n");
     DialogDriver driver(catalogue.folder());
-    EXPECT_EQ(testing::unnamedWidgets(driver.dialog), QStringList()) << "at rest";
+    EXPECT_EQ(testkit::unnamedWidgets(driver.dialog), QStringList()) << "at rest";
     // A failure part way leaves the status, the progress, the percent and the count shown.
     driver.search(QStringLiteral("ban"));
     ASSERT_EQ(driver.look(), failedReported(QStringLiteral("File not found. Please reinstall program"), true));
-    EXPECT_EQ(testing::unnamedWidgets(driver.dialog), QStringList()) << "with the status shown";
+    EXPECT_EQ(testkit::unnamedWidgets(driver.dialog), QStringList()) << "with the status shown";
     EXPECT_EQ(driver.box()->accessibleName(), QStringLiteral("Search text"));
     EXPECT_EQ(driver.control<QProgressBar>("ProgressBar1")->accessibleName(), QStringLiteral("Search progress"));
 }
@@ -955,18 +955,18 @@ public:
     QWidget window;
 };
 
-::testing::AssertionResult keyboardInTheBoxWithAllSelected(const DialogDriver& driver)
+testing::AssertionResult keyboardInTheBoxWithAllSelected(const DialogDriver& driver)
 {
     const QWidget* focused = driver.dialog->focusWidget();
     if (focused != driver.box()) {
-        return ::testing::AssertionFailure()
+        return testing::AssertionFailure()
             << "the keyboard is in " << (focused != nullptr ? focused->objectName().toStdString() : "nothing");
     }
     if (driver.box()->lineEdit()->selectedText() != driver.box()->currentText()) {
-        return ::testing::AssertionFailure() << "selected " << printed(driver.box()->lineEdit()->selectedText())
-                                             << " of " << printed(driver.box()->currentText());
+        return testing::AssertionFailure() << "selected " << printed(driver.box()->lineEdit()->selectedText()) << " of "
+                                           << printed(driver.box()->currentText());
     }
-    return ::testing::AssertionSuccess();
+    return testing::AssertionSuccess();
 }
 
 struct RaiseCase {
@@ -1227,7 +1227,7 @@ TEST(SearchDialogFailure, aNameHoldingMarkup_isShownAsTheTextItIs)
     const QString message = QStringLiteral(
         "Cannot read \"<h1><font color=red>CATALOGUE DAMAGED</font></h1><img src=x.png>\": its folder does not exist.");
     EXPECT_EQ(driver.look(), failedReported(message, true));
-    EXPECT_EQ(testing::spokenName(driver.control<QLabel>("lblSearching")), message);
+    EXPECT_EQ(testkit::spokenName(driver.control<QLabel>("lblSearching")), message);
 }
 
 TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTheDataOption)
@@ -1239,7 +1239,7 @@ TEST(SearchDialogFailure, resultPageRefused_saysSoInFullWithTheFolder_andNamesTh
         const QString folder = QString::fromStdString(outer.folder()) + u'/' + name;
         namespace fs = std::filesystem;
         const fs::path path(QFile::encodeName(folder).toStdString());
-        fs::copy(testing::sourcePath("fixtures/band"), path, fs::copy_options::recursive);
+        fs::copy(testkit::sourcePath("fixtures/band"), path, fs::copy_options::recursive);
         // Open to everyone, writable by no one but root; the search runs as a reader.
         const fs::perms readable = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
                                  | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -1306,7 +1306,7 @@ TEST(SearchDialogRun, catalogueTheReaderCannotWriteTo_showsThePageWrittenIntoThe
     const std::string page = readerResultFolder(catalogue.folder()).value() + "/result.html";
     EXPECT_EQ(driver.look(), atRest());
     EXPECT_EQ(driver.viewer.shown, (std::vector<QString>{QFile::decodeName(QByteArray::fromStdString(page))}));
-    EXPECT_TRUE(sameBytes(testing::readBytes(page), golden("band-ban.html")));
+    EXPECT_TRUE(sameBytes(testkit::readBytes(page), golden("band-ban.html")));
     EXPECT_FALSE(catalogue.exists("result.html"));
 }
 

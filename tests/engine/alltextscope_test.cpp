@@ -1,4 +1,4 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
 #include "tests/engine/sectionlines.h"
@@ -11,12 +11,12 @@
 namespace morvane {
 namespace {
 
-using testing::expectGoldenRun;
-using testing::headingLine;
-using testing::expectRowsOfEachCase;
-using testing::RowsCase;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::expectGoldenRun;
+using testkit::headingLine;
+using testkit::expectRowsOfEachCase;
+using testkit::RowsCase;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 struct SampleBandCase {
     const char* typed;

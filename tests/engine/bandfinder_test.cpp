@@ -1,4 +1,4 @@
-#include "engine/bandfinder.h"
+#include "engine/bandindex/bandfinder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "engine/bandindex.h"
+#include "engine/bandindex/bandindex.h"
 
-#include "engine/linesplitter.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/scopes/bandentry.h"
+#include "engine/text/linesplitter.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 
 #include "tests/support/recordinghost.h"
 #include "tests/support/tempcatalogue.h"
@@ -20,8 +21,8 @@
 namespace morvane {
 namespace {
 
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 constexpr std::string_view kBullet = R"(<img src="blob.gif" width="10" height="10">)";
 

@@ -1,4 +1,4 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
 #include "tests/support/recordinghost.h"
@@ -9,9 +9,9 @@
 namespace morvane {
 namespace {
 
-using testing::expectGoldenRun;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::expectGoldenRun;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 struct BandCase {
     const char* name;

@@ -1,6 +1,6 @@
-#include "engine/candidatefilter.h"
+#include "engine/match/candidatefilter.h"
 
-#include "engine/textcase.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/closingscan.h"
+#include "engine/match/closingscan.h"
 
-#include "engine/textcase.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

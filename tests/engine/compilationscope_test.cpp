@@ -1,4 +1,4 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
 #include "tests/engine/streamedpage.h"
@@ -10,12 +10,12 @@
 namespace morvane {
 namespace {
 
-using testing::expectGoldenRun;
-using testing::expectRowsOfEachCase;
-using testing::RowsCase;
-using testing::RecordingHost;
-using testing::TempCatalogue;
-using testing::writeListedPages;
+using testkit::expectGoldenRun;
+using testkit::expectRowsOfEachCase;
+using testkit::RowsCase;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
+using testkit::writeListedPages;
 
 std::string titleRow(std::string_view listLine, std::string_view title)
 {

@@ -1,4 +1,4 @@
-#include "engine/datafolder.h"
+#include "engine/files/datafolder.h"
 
 #include "tests/support/tempcatalogue.h"
 
@@ -38,7 +38,7 @@ void PrintTo(const LayoutCase& layout, std::ostream* out)
     *out << layout.name;
 }
 
-class DataFolderTest : public ::testing::TestWithParam<LayoutCase> {
+class DataFolderTest : public testing::TestWithParam<LayoutCase> {
 protected:
     // A prefix of its own, with the program folder where an install puts the programs. The prefix is
     // taken by its real path, as the system gives the running program's folder.
@@ -47,7 +47,7 @@ protected:
     std::string beside() const { return programFolder() + "/orlentis"; }
     fs::path installed() const { return fs::path(programFolder()) / kInstalledCatalogue; }
 
-    testing::TempCatalogue root;
+    testkit::TempCatalogue root;
 };
 
 TEST_P(DataFolderTest, opensTheCatalogueOfItsLayout)
@@ -69,12 +69,12 @@ TEST_P(DataFolderTest, opensTheCatalogueOfItsLayout)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, DataFolderTest, ::testing::ValuesIn(kLayoutCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, DataFolderTest, testing::ValuesIn(kLayoutCases),
+                         [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(DataFolder, aFileNamedLikeTheCatalogue_isNoCatalogue)
 {
-    testing::TempCatalogue root;
+    testkit::TempCatalogue root;
     const std::string program = root.path("bin");
     root.write("bin/orlentis", "not a folder");
     fs::create_directories(fs::path(program) / kInstalledCatalogue);

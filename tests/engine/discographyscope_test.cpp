@@ -1,7 +1,7 @@
-#include "engine/discographyscope.h"
-#include "engine/pageexaminer.h"
-#include "engine/printer.h"
-#include "engine/searchrun.h"
+#include "engine/scopes/discographyscope.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/pages/printer.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
 #include "tests/engine/scriptscoperun.h"
@@ -15,14 +15,14 @@
 namespace morvane {
 namespace {
 
-using testing::anchorLine;
-using testing::expectGoldenRun;
-using testing::headingLine;
-using testing::kBullet;
-using testing::RecordingHost;
-using testing::runOverPages;
-using testing::ScriptScopeRun;
-using testing::TempCatalogue;
+using testkit::anchorLine;
+using testkit::expectGoldenRun;
+using testkit::headingLine;
+using testkit::kBullet;
+using testkit::RecordingHost;
+using testkit::runOverPages;
+using testkit::ScriptScopeRun;
+using testkit::TempCatalogue;
 
 using Lines = std::vector<std::string>;
 
@@ -268,7 +268,7 @@ struct FaultCase {
 const FaultCase kFaultCases[] = {
     {"anchor marker at the end of its line", {"<P>", "<a name="}, 2, "\">"},
     {"heading without its closing tags",
-     {anchorLine("a"), std::string(testing::kHeadingMarker) + "Band</b>"},
+     {anchorLine("a"), std::string(testkit::kHeadingMarker) + "Band</b>"},
      2,
      "</b></font></h3>"},
     {"title cell without a bracket after it", {"<TR>", typeCell("ALBUM"), "<TD WIDTH=300>Moth"}, 3, "<"},
@@ -384,7 +384,7 @@ TEST(DiscographyScope, listedRecordCarriesItsRowsRecordType)
             PageExaminer examiner(rule, walk, finder ? &*finder : nullptr);
             const std::string page = pageText(c.page);
             FoundLines found;
-            EXPECT_EQ(examiner.examine("p1.html", "p1.html", page, found), std::nullopt);
+            EXPECT_FALSE(examiner.examine("p1.html", "p1.html", page, found).failed());
             EXPECT_EQ(printer.records, c.records);
         }
     }

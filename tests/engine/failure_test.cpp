@@ -1,8 +1,10 @@
-#include "engine/failure.h"
+#include "engine/files/failure.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
+#include <type_traits>
 
 namespace morvane {
 namespace {
@@ -10,6 +12,21 @@ namespace {
 std::error_code errorCode(int value)
 {
     return std::error_code(value, std::generic_category());
+}
+
+// A completion is asked by name whether it failed: it turns into no bool, so that a test of it
+// cannot read backwards.
+static_assert(!std::is_constructible_v<bool, Completion>);
+
+TEST(Completion, isDoneUnlessItHoldsAFailure)
+{
+    EXPECT_FALSE(Completion().failed());
+    EXPECT_FALSE(Completion(std::optional<Failure>()).failed());
+    const Failure failure = fileFailure("result.html", FileAccess::Write, errorCode(ENOSPC));
+    for (const Completion& completion : {Completion(failure), Completion(std::optional(failure))}) {
+        ASSERT_TRUE(completion.failed());
+        EXPECT_EQ(completion.failure(), failure);
+    }
 }
 
 struct DescribeCase {

@@ -1,4 +1,4 @@
-#include "engine/filetable.h"
+#include "engine/files/filetable.h"
 
 #include "tests/support/filelock.h"
 #include "tests/support/filesizelimit.h"
@@ -21,15 +21,15 @@
 namespace morvane {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::pathToRoot;
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::ReadOnlyFolder;
-using testing::ReadWatch;
-using testing::TempCatalogue;
+using testkit::FileSizeLimit;
+using testkit::pathToRoot;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::ReadOnlyFolder;
+using testkit::ReadWatch;
+using testkit::TempCatalogue;
 
-class FileTableTest : public ::testing::Test {
+class FileTableTest : public testing::Test {
 protected:
     TempCatalogue catalogue;
     FileTable files{catalogue.folder()};
@@ -109,17 +109,6 @@ TEST_F(FileTableTest, openForReading_refusesAFileThatIsOpenUnderAnyName)
     EXPECT_TRUE(files.openForReading("alias.txt"));
 }
 
-TEST_F(FileTableTest, openForWriting_refusesAnOpenFileWithoutEmptyingIt)
-{
-    catalogue.write("list.txt", "result.html\r\n");
-    std::filesystem::create_symlink(catalogue.path("list.txt"), catalogue.path("result.html"));
-    ASSERT_TRUE(files.openForReading("list.txt"));
-    const auto result = files.openForWriting("result.html");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure().kind, FailureKind::FileAlreadyOpen);
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
-}
-
 TEST_F(FileTableTest, openForWriting_emptiesTheFileAndEndsEveryLineWithCrLf)
 {
     catalogue.write("result.html", "an older and longer result page\r\n");
@@ -129,7 +118,7 @@ TEST_F(FileTableTest, openForWriting_emptiesTheFileAndEndsEveryLineWithCrLf)
     (*result)->writeLine("<HTML>");
     (*result)->writeLine("");
     (*result)->writeLine("a\nb");
-    EXPECT_FALSE((*result)->flush());
+    EXPECT_FALSE((*result)->flush().failed());
     EXPECT_EQ(catalogue.read("result.html"), "<HTML>\r\n\r\na\nb\r\n");
 }
 
@@ -138,7 +127,7 @@ TEST_F(FileTableTest, closeAll_writesOutWhatIsPending)
     auto result = files.openForWriting("result.html");
     ASSERT_TRUE(result);
     (*result)->writeLine("kept");
-    EXPECT_FALSE(files.closeAll());
+    EXPECT_FALSE(files.closeAll().failed());
     EXPECT_TRUE(files.openNames().empty());
     EXPECT_EQ(catalogue.read("result.html"), "kept\r\n");
 }
@@ -163,17 +152,17 @@ TEST_F(FileTableTest, flush_reportsAFailedWrite)
     auto result = files.openForWriting("result.html");
     ASSERT_TRUE(result);
     (*result)->writeLine("lost");
-    Status status;
+    Completion flushed;
     {
         const FileSizeLimit noRoom(2);
-        status = (*result)->flush();
+        flushed = (*result)->flush();
     }
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->kind, FailureKind::OtherFileFailure);
-    EXPECT_EQ(status->file, "result.html");
-    EXPECT_EQ(status->access, FileAccess::Write);
-    EXPECT_EQ(status->cause.value(), EFBIG);
-    EXPECT_TRUE(files.closeAll());
+    ASSERT_TRUE(flushed.failed());
+    EXPECT_EQ(flushed.failure().kind, FailureKind::OtherFileFailure);
+    EXPECT_EQ(flushed.failure().file, "result.html");
+    EXPECT_EQ(flushed.failure().access, FileAccess::Write);
+    EXPECT_EQ(flushed.failure().cause.value(), EFBIG);
+    EXPECT_TRUE(files.closeAll().failed());
 }
 
 struct RefusedReadCase {
@@ -373,15 +362,52 @@ TEST_F(FileTableTest, openForWriting_aNamedPipeWithAReader_isRefusedAndGetsNothi
     EXPECT_LE(got, 0);
 }
 
-// The list is not read at all: with a second name, a file of the catalogue folder may be any file.
-TEST_F(FileTableTest, aListThatIsTheResultPageUnderAnotherName_isNotRead_andStaysAsItWas)
+// The result page is the list under another name. A symbolic link leaves the list one name, and
+// the page is then the open list, which is not written over; a hard link gives the list a second
+// name, and a file of the catalogue folder with a second name may be any file: it is not read at all.
+struct ListUnderThePagesNameCase {
+    const char* name;
+    void (*link)(const std::string& list, const std::string& page);
+    Failure (*refusal)(const std::string& page); // the first failure, `page` named as writing it names it
+};
+
+const ListUnderThePagesNameCase kListUnderThePagesNameCases[] = {
+    {"symbolic link",
+     [](const std::string& list, const std::string& page) { std::filesystem::create_symlink(list, page); },
+     [](const std::string& page) {
+         return Failure{.kind = FailureKind::FileAlreadyOpen, .file = page, .access = FileAccess::Write};
+     }},
+    {"hard link",
+     [](const std::string& list, const std::string& page) { std::filesystem::create_hard_link(list, page); },
+     [](const std::string&) {
+         return fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName));
+     }},
+};
+
+// Opens the list "list.txt" as a search does, then has `openPage` open the result page, and gives
+// the first of the two that fails; the second must fail where the first does not.
+Failure firstRefusal(FileTable& table, const std::function<Expected<OutputFile*>()>& openPage)
+{
+    const auto list = table.openForReading("list.txt");
+    if (!list) {
+        return list.failure();
+    }
+    const auto page = openPage();
+    EXPECT_FALSE(page) << "the page is written over the list";
+    return page ? Failure{} : page.failure();
+}
+
+TEST_F(FileTableTest, theListUnderThePagesName_isNeitherWrittenOverNorRead_withASecondName)
 {
     catalogue.write("list.txt", "result.html\r\n");
-    std::filesystem::create_hard_link(catalogue.path("list.txt"), catalogue.path("result.html"));
-    const auto list = files.openForReading("list.txt");
-    ASSERT_FALSE(list);
-    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    for (const ListUnderThePagesNameCase& c : kListUnderThePagesNameCases) {
+        SCOPED_TRACE(c.name);
+        catalogue.remove("result.html");
+        c.link(catalogue.path("list.txt"), catalogue.path("result.html"));
+        FileTable table(catalogue.folder());
+        EXPECT_EQ(firstRefusal(table, [&] { return table.openForWriting("result.html"); }), c.refusal("result.html"));
+        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    }
 }
 
 TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpenAndStaysAsItWas)
@@ -389,7 +415,7 @@ TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpen
     auto first = files.openForWriting("result.html");
     ASSERT_TRUE(first);
     (*first)->writeLine("the first search's page");
-    ASSERT_FALSE((*first)->flush());
+    ASSERT_FALSE((*first)->flush().failed());
 
     FileTable second(catalogue.folder());
     const auto refused = second.openForWriting("result.html");
@@ -398,7 +424,7 @@ TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpen
               (Failure{.kind = FailureKind::FileAlreadyOpen, .file = "result.html", .access = FileAccess::Write}));
     EXPECT_EQ(catalogue.read("result.html"), "the first search's page\r\n");
 
-    ASSERT_FALSE(files.closeAll());
+    ASSERT_FALSE(files.closeAll().failed());
     EXPECT_TRUE(second.openForWriting("result.html"));
     EXPECT_EQ(catalogue.read("result.html"), "");
 }
@@ -406,7 +432,7 @@ TEST_F(FileTableTest, openForWriting_aPageAnotherSearchWrites_isAFileAlreadyOpen
 TEST_F(FileTableTest, openForWriting_aPageLockedByAnotherProgram_isAFileAlreadyOpen)
 {
     catalogue.write("result.html", "another program's page\r\n");
-    const testing::FileLock held(catalogue.path("result.html"));
+    const testkit::FileLock held(catalogue.path("result.html"));
     const auto refused = files.openForWriting("result.html");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.failure().kind, FailureKind::FileAlreadyOpen);
@@ -415,7 +441,7 @@ TEST_F(FileTableTest, openForWriting_aPageLockedByAnotherProgram_isAFileAlreadyO
 
 // A catalogue the reader cannot write to, and the folder of the reader's own that its searches
 // write into, made as a search makes it.
-class ReadersFolderTest : public ::testing::Test {
+class ReadersFolderTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -446,7 +472,7 @@ TEST_F(ReadersFolderTest, openForWriting_writesThePageThere_namedInFull)
     auto result = table.openForWriting(*folder, "result.html");
     ASSERT_TRUE(result) << describeFailure(result.failure());
     (*result)->writeLine("<HTML>");
-    EXPECT_FALSE(table.closeAll());
+    EXPECT_FALSE(table.closeAll().failed());
     EXPECT_EQ(own->read("result.html"), "<HTML>\r\n");
     EXPECT_FALSE(catalogue.exists("result.html"));
 }
@@ -470,36 +496,25 @@ TEST_F(ReadersFolderTest, openForWriting_refusesALinkOrAnythingButAPlainFile_and
     }
 }
 
-TEST_F(ReadersFolderTest, openForWriting_theListUnderThePagesName_isAFileAlreadyOpen)
+// The same in the reader's folder: the page there is the catalogue's list under another name.
+TEST_F(ReadersFolderTest, theListUnderThePagesName_isNeitherWrittenOverNorRead_withASecondName)
 {
-    std::filesystem::create_symlink(catalogue.path("list.txt"), page());
-    const ReaderFileAccess asReader;
-    FileTable table(catalogue.folder());
-    ASSERT_TRUE(table.openForReading("list.txt"));
-    const auto result = table.openForWriting(*folder, "result.html");
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.failure(),
-              (Failure{.kind = FailureKind::FileAlreadyOpen, .file = page(), .access = FileAccess::Write}));
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
-}
-
-// Its hard link in the reader's folder gives the list a second name: it is not read at all.
-TEST_F(ReadersFolderTest, aListThatIsThePageThereUnderAnotherName_isNotRead_andStaysAsItWas)
-{
-    std::filesystem::create_hard_link(catalogue.path("list.txt"), page());
-    const ReaderFileAccess asReader;
-    FileTable table(catalogue.folder());
-    const auto list = table.openForReading("list.txt");
-    ASSERT_FALSE(list);
-    EXPECT_EQ(list.failure(), fileFailure("list.txt", FileAccess::Read, make_error_code(FileRefusal::SecondName)));
-    EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    for (const ListUnderThePagesNameCase& c : kListUnderThePagesNameCases) {
+        SCOPED_TRACE(c.name);
+        own->remove("result.html");
+        c.link(catalogue.path("list.txt"), page());
+        const ReaderFileAccess asReader;
+        FileTable table(catalogue.folder());
+        EXPECT_EQ(firstRefusal(table, [&] { return table.openForWriting(*folder, "result.html"); }), c.refusal(page()));
+        EXPECT_EQ(catalogue.read("list.txt"), "result.html\r\n");
+    }
 }
 
 TEST_F(ReadersFolderTest, openForWriting_aPageAnotherSearchHolds_isAFileAlreadyOpenAndStaysAsItWas)
 {
     const ReaderFileAccess asReader;
     own->write("result.html", "another search's page\r\n");
-    const testing::FileLock otherSearch(page());
+    const testkit::FileLock otherSearch(page());
     FileTable table(catalogue.folder());
     const auto refused = table.openForWriting(*folder, "result.html");
     ASSERT_FALSE(refused);

@@ -1,7 +1,7 @@
-#include "engine/hitlines.h"
+#include "engine/match/hitlines.h"
 
-#include "engine/linesplitter.h"
-#include "engine/textcase.h"
+#include "engine/text/linesplitter.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "engine/jsonlinesprinter.h"
+#include "engine/run/jsonlinesprinter.h"
 
-#include "engine/alltextscope.h"
-#include "engine/bandscope.h"
-#include "engine/compilationscope.h"
-#include "engine/discographyscope.h"
-#include "engine/personnelscope.h"
-#include "engine/scope.h"
-#include "engine/windows1252.h"
+#include "engine/scopes/alltextscope.h"
+#include "engine/scopes/bandscope.h"
+#include "engine/scopes/compilationscope.h"
+#include "engine/scopes/discographyscope.h"
+#include "engine/scopes/personnelscope.h"
+#include "engine/scopes/scope.h"
+#include "engine/text/windows1252.h"
 
 #include "tests/support/jsonlines.h"
 
@@ -19,7 +19,7 @@
 namespace morvane {
 namespace {
 
-using testing::readJson;
+using testkit::readJson;
 
 class Lines final : public LineSink {
 public:

@@ -1,6 +1,6 @@
 #include "engine/keptresults.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
 #include "tests/support/tempcatalogue.h"
@@ -20,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::TempCatalogue;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::TempCatalogue;
 
 // Does `work` with the files opened as the reader of ReaderCache opens them.
 template <class Work>

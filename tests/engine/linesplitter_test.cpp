@@ -1,4 +1,4 @@
-#include "engine/linesplitter.h"
+#include "engine/text/linesplitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/matcher.h"
-#include "engine/textcase.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

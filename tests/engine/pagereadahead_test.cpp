@@ -2,8 +2,8 @@
 // its own thread when it reaches it: the host, the result page and the outcome cannot tell them
 // apart, whatever page the run is cancelled or fails at while the threads are ahead.
 
-#include "engine/pagereadahead.h"
-#include "engine/searchrun.h"
+#include "engine/run/pagereadahead.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/support/readwatch.h"
 #include "tests/support/recordinghost.h"
@@ -22,9 +22,9 @@
 namespace morvane {
 namespace {
 
-using testing::ReadWatch;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::ReadWatch;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 constexpr int kPages = 120;
 
@@ -52,7 +52,7 @@ struct Ending {
     std::string page;
 };
 
-class ReadaheadTest : public ::testing::Test {
+class ReadaheadTest : public testing::Test {
 protected:
     ReadaheadTest()
     {

@@ -1,4 +1,4 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/goldenrun.h"
 #include "tests/engine/scriptscoperun.h"
@@ -12,14 +12,14 @@
 namespace morvane {
 namespace {
 
-using testing::anchorLine;
-using testing::expectGoldenRun;
-using testing::headingLine;
-using testing::kBullet;
-using testing::RecordingHost;
-using testing::runOverPages;
-using testing::ScriptScopeRun;
-using testing::TempCatalogue;
+using testkit::anchorLine;
+using testkit::expectGoldenRun;
+using testkit::headingLine;
+using testkit::kBullet;
+using testkit::RecordingHost;
+using testkit::runOverPages;
+using testkit::ScriptScopeRun;
+using testkit::TempCatalogue;
 
 using Lines = std::vector<std::string>;
 

@@ -1,7 +1,7 @@
-#include "engine/probepair.h"
+#include "engine/match/probepair.h"
 
-#include "engine/matcher.h"
-#include "engine/textcase.h"
+#include "engine/match/matcher.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(ProbePair, nextAndPrevious_findWhatAWalkPositionByPositionFinds_onEveryVect
             const std::size_t positions = text.size() - pair.reach() + 1;
             const std::size_t from = random() % (positions + 1);
             const std::size_t end = from + random() % (positions - from + 1);
-            SCOPED_TRACE(::testing::Message() << "from " << from << " to " << end << " in " << text.size());
+            SCOPED_TRACE(testing::Message() << "from " << from << " to " << end << " in " << text.size());
             ASSERT_EQ(pair.next(text, from, end), nextByHand(text, from, end, a, b));
             ASSERT_EQ(pair.previous(text, from, end), previousByHand(text, from, end, a, b));
         }

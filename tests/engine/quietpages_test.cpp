@@ -2,9 +2,9 @@
 // asks for: the state such a page leaves for the next, and a failure on one, must be what showing
 // every line gives, on the run's own thread and with threads reading ahead.
 
-#include "engine/pageexaminer.h"
-#include "engine/scoperule.h"
-#include "engine/searchrun.h"
+#include "engine/run/pageexaminer.h"
+#include "engine/scopes/scoperule.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/sectionlines.h"
 #include "tests/support/recordinghost.h"
@@ -19,11 +19,11 @@
 namespace morvane {
 namespace {
 
-using testing::anchorLine;
-using testing::headingLine;
-using testing::kBullet;
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::anchorLine;
+using testkit::headingLine;
+using testkit::kBullet;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 using Lines = std::vector<std::string>;
 
@@ -220,7 +220,7 @@ struct Ending {
     std::string page;
 };
 
-class QuietPagesTest : public ::testing::TestWithParam<QuietCase> {
+class QuietPagesTest : public testing::TestWithParam<QuietCase> {
 protected:
     void writeCatalogue(const QuietCase& c)
     {
@@ -265,7 +265,7 @@ TEST_P(QuietPagesTest, pageWithoutTheText_endsTheRunAsEveryLineShown_onOneThread
         EXPECT_EQ(everyLine.outcome.failure->line, c.failingLine);
     }
     for (const int threads : {1, 3}) {
-        SCOPED_TRACE(::testing::Message() << threads << " thread(s)");
+        SCOPED_TRACE(testing::Message() << threads << " thread(s)");
         const Ending triggerLines = search(c, LineWalk::TriggerLines, threads);
         EXPECT_EQ(triggerLines.outcome.end, everyLine.outcome.end);
         EXPECT_EQ(triggerLines.outcome.failure, everyLine.outcome.failure);
@@ -274,8 +274,8 @@ TEST_P(QuietPagesTest, pageWithoutTheText_endsTheRunAsEveryLineShown_onOneThread
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QuietPagesTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<QuietCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, QuietPagesTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<QuietCase>& info) {
                              return "case" + std::to_string(info.index);
                          });
 

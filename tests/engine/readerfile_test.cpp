@@ -1,4 +1,4 @@
-#include "engine/readerfile.h"
+#include "engine/files/readerfile.h"
 
 #include "tests/support/strangefiles.h"
 #include "tests/support/tempcatalogue.h"
@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::othersFile;
-using testing::TempCatalogue;
-using testing::zeroDevice;
+using testkit::othersFile;
+using testkit::TempCatalogue;
+using testkit::zeroDevice;
 
 // The reader's file in each case, in a folder of the reader's own.
 constexpr const char* kName = "own/reader.conf";
@@ -56,7 +56,7 @@ Place placeAt(const std::string& path)
     }
     std::error_code ignored;
     if (fs::is_regular_file(path, ignored) && fs::file_size(path, ignored) < 4096) {
-        place.bytes = testing::readBytes(path);
+        place.bytes = testkit::readBytes(path);
     }
     return place;
 }
@@ -135,7 +135,7 @@ TEST(ReaderFile, isReadAsAPageIs_andWrittenOnlyOverAPlainFileOfTheReadersOwn)
             ASSERT_TRUE(read) << read.failure().message();
             EXPECT_EQ(*read, std::string(c.name).find("another user") == std::string::npos
                                  ? std::string(kOwnText)
-                                 : testing::readBytes(fs::read_symlink(path).string()));
+                                 : testkit::readBytes(fs::read_symlink(path).string()));
         }
 
         const std::error_code written = writeReaderFile(path, kNewText);
@@ -157,7 +157,7 @@ TEST(ReaderFile, aNewFile_isMadeWithEveryMissingFolderOnTheWay_forTheReaderAlone
     const TempCatalogue place;
     const std::string path = place.path("config/Morvane/reader.conf");
     ASSERT_FALSE(writeReaderFile(path, kNewText));
-    EXPECT_EQ(testing::readBytes(path), kNewText);
+    EXPECT_EQ(testkit::readBytes(path), kNewText);
     for (const char* folder : {"config", "config/Morvane"}) {
         EXPECT_EQ(fs::status(place.path(folder)).permissions(), fs::perms::owner_all) << folder;
     }

@@ -1,4 +1,4 @@
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 
 #include "tests/support/readercache.h"
 #include "tests/support/readerfileaccess.h"
@@ -21,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::belongsToTheReader;
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::ReadOnlyFolder;
-using testing::ScopedEnvironment;
-using testing::TempCatalogue;
+using testkit::belongsToTheReader;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::ReadOnlyFolder;
+using testkit::ScopedEnvironment;
+using testkit::TempCatalogue;
 
 struct NameCase {
     const char* realPath;
@@ -131,7 +131,7 @@ TEST(ReaderCacheFolder, isXdgCacheHome_elseTheHomesDotCache_andNeverARelativePat
 }
 
 // A catalogue folder and a cache of the reader's own, both open to the reader the tests play.
-class ResultFolderTest : public ::testing::Test {
+class ResultFolderTest : public testing::Test {
 protected:
     std::string readersFolder() const { return readerResultFolder(catalogue.folder()).value(); }
 

@@ -1,4 +1,4 @@
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +21,13 @@ TEST(ScopeTable, everyScopeIsFoundByItsKindAndItsCommandLineName)
     EXPECT_EQ(scopeNamed("Band-Names"), nullptr) << "names are compared exactly";
 }
 
-TEST(ScopeTable, namesAndOptionsAreTheirScopesAlone)
+TEST(ScopeTable, namesAndKindsAreTheirScopesAlone)
 {
     std::set<std::string_view> commands;
-    std::set<std::string_view> options;
     std::set<ScopeKind> kinds;
     for (const ScopeInfo& scope : kScopes) {
         SCOPED_TRACE(scope.command);
         EXPECT_TRUE(commands.insert(scope.command).second);
-        EXPECT_TRUE(options.insert(scope.optionName).second);
         EXPECT_TRUE(kinds.insert(scope.kind).second);
         EXPECT_NE(scope.makeRule, nullptr);
     }

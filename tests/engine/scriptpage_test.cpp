@@ -1,4 +1,4 @@
-#include "engine/scriptpage.h"
+#include "engine/pages/scriptpage.h"
 
 #include <gtest/gtest.h>
 

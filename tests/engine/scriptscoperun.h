@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/sectionlines.h"
 #include "tests/support/recordinghost.h"
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A run of one scope over pages p1.html, p2.html ... given as their lines.
 struct ScriptScopeRun {
@@ -58,4 +58,4 @@ inline ScriptScopeRun runOverPages(ScopeKind scope, const std::vector<std::vecto
     return {outcome, catalogue.read("result.html")};
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

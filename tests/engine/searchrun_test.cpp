@@ -1,11 +1,11 @@
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
-#include "engine/matchtally.h"
-#include "engine/printer.h"
-#include "engine/resultfolder.h"
-#include "engine/resultpage.h"
-#include "engine/rowwriter.h"
-#include "engine/scoperule.h"
+#include "engine/run/matchtally.h"
+#include "engine/pages/printer.h"
+#include "engine/files/resultfolder.h"
+#include "engine/pages/resultpage.h"
+#include "engine/pages/rowwriter.h"
+#include "engine/scopes/scoperule.h"
 
 #include "tests/support/filesizelimit.h"
 #include "tests/support/golden.h"
@@ -26,14 +26,14 @@
 namespace morvane {
 namespace {
 
-using testing::FileSizeLimit;
-using testing::golden;
-using testing::ReaderCache;
-using testing::ReaderFileAccess;
-using testing::ReadOnlyFolder;
-using testing::RecordingHost;
-using testing::sameBytes;
-using testing::TempCatalogue;
+using testkit::FileSizeLimit;
+using testkit::golden;
+using testkit::ReaderCache;
+using testkit::ReaderFileAccess;
+using testkit::ReadOnlyFolder;
+using testkit::RecordingHost;
+using testkit::sameBytes;
+using testkit::TempCatalogue;
 
 // A line holding "hit", listed as "row <list line> <page line>".
 struct HitMatch {
@@ -79,9 +79,6 @@ private:
 constexpr ScopeInfo kShortScope{
     .kind = ScopeKind::BandNames,
     .command = "short",
-    .optionName = "optShort",
-    .optionCaption = "Short",
-    .optionWidth = 1815,
     .summaryCaption = "Short",
     .listFile = "list.txt",
     .pageFolder = "pages/",
@@ -119,7 +116,7 @@ std::string shortPage(std::initializer_list<std::string_view> rows, bool ended)
     return page.text;
 }
 
-class SearchRunTest : public ::testing::Test {
+class SearchRunTest : public testing::Test {
 protected:
     RunOutcome run(const ScopeInfo& scope = kShortScope)
     {
@@ -656,7 +653,7 @@ TEST(CollectingScopes, cancelledRunLeavesOnlyTheHead)
 }
 
 // What a run's failure says, for a test that expected none.
-std::string wordsOf(const Status& failure)
+std::string wordsOf(const std::optional<Failure>& failure)
 {
     return failure ? describeFailure(*failure) : "no failure";
 }
@@ -692,7 +689,7 @@ TEST_F(SearchRunTest, catalogueTheReaderCannotWriteTo_getsNothing_andThePageGoes
     EXPECT_EQ(outcome->matches, 2);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"started", "turn 1: go on", "match 1", "match 2", "page 2 of 2",
                                                     "turn 2: go on", "page 2 of 2"}));
-    EXPECT_EQ(testing::readBytes(outcome->resultPage),
+    EXPECT_EQ(testkit::readBytes(outcome->resultPage),
               shortPage({"row one.html a hit", "row one.html HIT again"}, true));
     EXPECT_FALSE(catalogue.exists("result.html"));
 }
@@ -751,7 +748,7 @@ TEST(ReadOnlyCatalogue, everyScopesPageInTheReadersFolder_isTheCataloguesPageByt
         }
         ASSERT_EQ(outcome->end, RunEnd::Completed) << wordsOf(outcome->failure);
         ASSERT_TRUE(outcome->resultPageIsReadersOwn);
-        EXPECT_TRUE(sameBytes(testing::readBytes(outcome->resultPage), golden(c.goldenPage)));
+        EXPECT_TRUE(sameBytes(testkit::readBytes(outcome->resultPage), golden(c.goldenPage)));
         EXPECT_FALSE(catalogue.exists("result.html"));
     }
 }

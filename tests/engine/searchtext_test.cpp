@@ -1,4 +1,4 @@
-#include "engine/searchtext.h"
+#include "engine/text/searchtext.h"
 
 #include <gtest/gtest.h>
 

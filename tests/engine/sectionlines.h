@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // The catalogue's markup for a band section's anchor and heading, and the band index's bullet.
 inline constexpr std::string_view kHeadingMarker =
@@ -21,4 +21,4 @@ inline std::string headingLine(std::string_view band)
     return std::string(kHeadingMarker) + std::string(band) + std::string(kHeadingEnd);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

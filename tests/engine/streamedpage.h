@@ -3,9 +3,9 @@
 // Helpers for the scopes that write each row the moment its line is read: a small catalogue per
 // case, and the result page expected around the rows.
 
-#include "engine/scope.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/scopes/scope.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 
 #include "tests/support/golden.h"
 #include "tests/support/recordinghost.h"
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 struct ListedPage {
     std::string listLine;
@@ -91,4 +91,4 @@ inline void expectRowsOfEachCase(ScopeKind scope, std::span<const RowsCase> case
     }
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -1,7 +1,7 @@
 // What the compilation and all-text scopes share: rows are written while the pages are read, so a
 // run that ends early leaves every row it found on the page.
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 
 #include "tests/engine/sectionlines.h"
 #include "tests/engine/streamedpage.h"
@@ -16,15 +16,15 @@
 namespace morvane {
 namespace {
 
-using testing::golden;
-using testing::headingLine;
-using testing::kHeadingMarker;
-using testing::headOf;
-using testing::ListedPage;
-using testing::RecordingHost;
-using testing::sameBytes;
-using testing::TempCatalogue;
-using testing::writeListedPages;
+using testkit::golden;
+using testkit::headingLine;
+using testkit::kHeadingMarker;
+using testkit::headOf;
+using testkit::ListedPage;
+using testkit::RecordingHost;
+using testkit::sameBytes;
+using testkit::TempCatalogue;
+using testkit::writeListedPages;
 
 struct StreamedScope {
     ScopeKind kind;

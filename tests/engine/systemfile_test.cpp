@@ -1,4 +1,4 @@
-#include "engine/systemfile.h"
+#include "engine/files/systemfile.h"
 
 #include "tests/support/folderswapper.h"
 #include "tests/support/readerfileaccess.h"
@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::ReaderFileAccess;
-using testing::TempCatalogue;
+using testkit::ReaderFileAccess;
+using testkit::TempCatalogue;
 
 const char* const kInsideText = "<HTML>inside</HTML>";
 const char* const kOutsideText = "<HTML>outside secret</HTML>";
@@ -50,7 +50,7 @@ std::string readAll(SystemFile& file)
 }
 
 // A catalogue folder and, beside it, a folder of secrets that nothing may reach through it.
-class OpenInsideTest : public ::testing::TestWithParam<SystemFile::Confinement> {
+class OpenInsideTest : public testing::TestWithParam<SystemFile::Confinement> {
 protected:
     void SetUp() override
     {
@@ -215,7 +215,7 @@ TEST_P(OpenInsideTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
     catalogue.write("shelf/page.html", kInsideText);
     outside.write("page.html", kOutsideText);
     link(outside.folder(), "swap");
-    const testing::FolderSwapper swapper(catalogue.path("shelf"), catalogue.path("swap"));
+    const testkit::FolderSwapper swapper(catalogue.path("shelf"), catalogue.path("swap"));
     ASSERT_TRUE(swapper.swapping());
     // Enough rounds for both outcomes to come many times over on a machine with two cores; the loop
     // ends as soon as they have.
@@ -241,7 +241,7 @@ TEST_P(OpenInsideTest, folderSwappedForALinkOutsideWhileOpening_neverServesWhatI
 }
 
 INSTANTIATE_TEST_SUITE_P(Confinements, OpenInsideTest,
-                         ::testing::Values(SystemFile::Confinement::Kernel, SystemFile::Confinement::RealPath),
+                         testing::Values(SystemFile::Confinement::Kernel, SystemFile::Confinement::RealPath),
                          [](const auto& info) { return nameOf(info.param); });
 
 // What a folder of the reader's own may be found to be, and whether it is taken.

@@ -1,4 +1,4 @@
-#include "engine/textcase.h"
+#include "engine/text/textcase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/textlist.h"
+#include "engine/pages/textlist.h"
 
 #include <gtest/gtest.h>
 

@@ -19,17 +19,17 @@
 // four pages, separated by NUL bytes. A dictionary of the markers and of texts that try the
 // escapes (markers.dict) lets the fuzzer build markup.
 
-#include "engine/bandfinder.h"
-#include "engine/bandindex.h"
-#include "engine/failure.h"
-#include "engine/filetable.h"
-#include "engine/jsonlinesprinter.h"
-#include "engine/printer.h"
-#include "engine/resultpage.h"
-#include "engine/scope.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
-#include "engine/windows1252.h"
+#include "engine/bandindex/bandfinder.h"
+#include "engine/bandindex/bandindex.h"
+#include "engine/files/failure.h"
+#include "engine/files/filetable.h"
+#include "engine/run/jsonlinesprinter.h"
+#include "engine/pages/printer.h"
+#include "engine/pages/resultpage.h"
+#include "engine/scopes/scope.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
+#include "engine/text/windows1252.h"
 
 #include "tests/support/jsonlines.h"
 
@@ -268,16 +268,16 @@ void checkJsonLines(const ScopeInfo& scope, const std::vector<std::string>& line
     require(static_cast<std::int64_t>(lines.size()) == matches, "one JSON line per match");
     for (const std::string& line : lines) {
         std::string why;
-        const std::optional<morvane::testing::JsonValue> object = morvane::testing::readJson(line, why);
+        const std::optional<morvane::testkit::JsonValue> object = morvane::testkit::readJson(line, why);
         require(object.has_value(), "every JSON line is strict JSON in UTF-8");
-        using Kind = morvane::testing::JsonValue::Kind;
+        using Kind = morvane::testkit::JsonValue::Kind;
         require(object->kind == Kind::Object && object->members.size() >= 3, "a match is an object of its fields");
-        const morvane::testing::JsonValue* kind = object->member("kind");
-        const morvane::testing::JsonValue* named = object->member("scope");
+        const morvane::testkit::JsonValue* kind = object->member("kind");
+        const morvane::testkit::JsonValue* named = object->member("scope");
         require(kind != nullptr && kind->text == "match" && named != nullptr && named->text == scope.command
                     && object->members[0].name == "kind" && object->members[1].name == "scope",
                 "a match names its kind and scope first");
-        for (const morvane::testing::JsonMember& member : object->members) {
+        for (const morvane::testkit::JsonMember& member : object->members) {
             require(member.value.kind == Kind::String || member.value.kind == Kind::Null
                         || member.value.kind == Kind::Boolean,
                     "a match's fields are texts, nulls and flags");

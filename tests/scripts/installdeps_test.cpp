@@ -11,7 +11,7 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProcessResult;
+using testkit::ProcessResult;
 
 // Who runs the script, and what the machine has.
 struct Machine {
@@ -23,7 +23,7 @@ struct Machine {
 // scripts/install-deps run on a machine made of stand-ins: a dpkg-query that knows which packages
 // are installed, an id that says who runs it, and an apt-get (and sudo, when the machine has one)
 // that only note how they were called. The search path holds nothing else but bash's helpers.
-class InstallDepsTest : public ::testing::Test {
+class InstallDepsTest : public testing::Test {
 protected:
     ProcessResult run(const Machine& machine, const std::vector<std::string>& groups = {})
     {
@@ -48,7 +48,7 @@ protected:
         }
         std::vector<std::string> args = {MORVANE_SOURCE_DIR "/scripts/install-deps"};
         args.insert(args.end(), groups.begin(), groups.end());
-        return testing::runExecutable("/bin/bash", args, {"PATH=" + bin, "DEBIAN_FRONTEND=teletype"});
+        return testkit::runExecutable("/bin/bash", args, {"PATH=" + bin, "DEBIAN_FRONTEND=teletype"});
     }
 
     // What apt-get and sudo were asked, one call a line.
@@ -63,7 +63,7 @@ private:
 
     std::string calls() const { return tools.path("calls"); }
 
-    testing::TempCatalogue tools;
+    testkit::TempCatalogue tools;
 };
 
 TEST_F(InstallDepsTest, asRoot_installsOnlyTheMissingPackagesWithAptGet)

@@ -10,10 +10,10 @@ namespace {
 
 TEST(MakeRun, withoutADisplay_saysSoInOneLineWithTheWayToRunIt_beforeInstallingOrBuildingAnything)
 {
-    const testing::TempCatalogue scratch;
+    const testkit::TempCatalogue scratch;
     const std::string buildFolder = scratch.path("build");
-    const testing::ProcessResult result =
-        testing::runExecutable("make", {"-s", "-C", MORVANE_SOURCE_DIR, "run", "BUILD_DIR=" + buildFolder},
+    const testkit::ProcessResult result =
+        testkit::runExecutable("make", {"-s", "-C", MORVANE_SOURCE_DIR, "run", "BUILD_DIR=" + buildFolder},
                                {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "MAKEFLAGS", "MFLAGS"});
     EXPECT_NE(result.exitCode, 0);
     EXPECT_EQ(result.out, "");

@@ -13,8 +13,8 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProcessResult;
-using testing::TempCatalogue;
+using testkit::ProcessResult;
+using testkit::TempCatalogue;
 
 // A tool of the project that a developer runs by hand: a script of the source tree or a benchmark
 // of the build.
@@ -60,7 +60,7 @@ std::set<std::string> contentsOf(const std::string& folder)
 // A tool run in a scratch tree of its own: a script copied into it at its place in the source
 // tree, so that whatever it writes relative to itself lands there too; the tree is also the
 // folder the tool starts in and its temporary folder.
-class ToolUsageTest : public ::testing::Test {
+class ToolUsageTest : public testing::Test {
 protected:
     ProcessResult run(const Tool& tool, const std::vector<std::string>& args)
     {
@@ -75,7 +75,7 @@ protected:
         before = contentsOf(scratch->folder());
         std::vector<std::string> command = {"-C", scratch->folder(), program};
         command.insert(command.end(), args.begin(), args.end());
-        return testing::runExecutable("env", command, {"TMPDIR=" + scratch->path("tmp")});
+        return testkit::runExecutable("env", command, {"TMPDIR=" + scratch->path("tmp")});
     }
 
     // What the run left in the scratch tree that was not there before it.

@@ -36,7 +36,7 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
 // Notes, for every window of the program, each time it is shown and each time it is painted.
 class WindowEvents final : public QObject {
@@ -59,7 +59,7 @@ protected:
     }
 };
 
-class ApplicationTest : public ::testing::Test {
+class ApplicationTest : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -71,9 +71,9 @@ protected:
     QWebEngineView* view() const { return browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")); }
     QTimer* splashTimer() const { return browser()->findChild<QTimer*>(QStringLiteral("timTimer1")); }
 
-    ::testing::AssertionResult startPageShown() const
+    testing::AssertionResult startPageShown() const
     {
-        return testing::waitForFrame(view()->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
+        return testkit::waitForFrame(view()->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
     }
 
     void clickButton(const char* key) const
@@ -93,7 +93,7 @@ protected:
         EXPECT_EQ(settings.stored(QStringLiteral("MainHeight")), QStringLiteral("6500"));
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     TestCatalogue catalogue;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
@@ -149,7 +149,7 @@ TEST_F(ApplicationTest, splash_goesAtOnceAtAClickOnItOrAKey_andKeepsItsCentreOnT
             return splash && splash->frameGeometry().center() == browser()->geometry().center();
         };
         browser()->move(browser()->pos() + QPoint(40, 30));
-        EXPECT_TRUE(testing::waitUntil(centred, "the splash following the window"));
+        EXPECT_TRUE(testkit::waitUntil(centred, "the splash following the window"));
         ASSERT_TRUE(splashTimer()->isActive()) << "before the splash timer's first tick";
 
         row.dismiss(splash);
@@ -215,14 +215,14 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsStartPage_isNamedOnAPageOfTheP
         SCOPED_TRACE(row.name);
         const QString folder = catalogue.folder() + QLatin1String(row.folder);
         program = std::make_unique<Application>(folder);
-        testing::CapturedErrors errors;
+        testkit::CapturedErrors errors;
         program->start();
         const std::string written = errors.text();
         const std::string expected = "morvane: The catalogue folder " + folder.toStdString() + " " + row.says + "\n";
         EXPECT_EQ(written, expected);
         ASSERT_TRUE(browser()->isVisible());
-        EXPECT_TRUE(testing::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
-        const QString text = testing::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
+        EXPECT_TRUE(testkit::waitForJs(view()->page(), QStringLiteral("document.title === 'Morvane'")));
+        const QString text = testkit::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString();
         EXPECT_TRUE(text.startsWith(QStringLiteral("The catalogue cannot be opened"))) << text.toStdString();
         EXPECT_TRUE(text.contains(folder + QLatin1Char(' ') + QLatin1String(row.says))) << text.toStdString();
         EXPECT_EQ(browser()->startingAddress(), folder + QStringLiteral("/morvane.html"));
@@ -235,7 +235,7 @@ TEST_F(ApplicationTest, aCatalogueFolderWithoutItsLists_opensItsStartPage_andNam
 {
     TestCatalogue withoutLists;
     program = std::make_unique<Application>(withoutLists.folder());
-    testing::CapturedErrors errors;
+    testkit::CapturedErrors errors;
     program->start();
     EXPECT_EQ(errors.text(), "morvane: The catalogue folder " + withoutLists.folder().toStdString()
                                  + " has no file list bandfilelist.txt, mainfilelist.txt, compfilelist.txt.\n");
@@ -246,7 +246,7 @@ TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdl
 {
     program->start();
     ASSERT_TRUE(startPageShown());
-    ASSERT_TRUE(testing::waitUntil([&] { return browser()->windowTitle() == QStringLiteral("Morvane"); },
+    ASSERT_TRUE(testkit::waitUntil([&] { return browser()->windowTitle() == QStringLiteral("Morvane"); },
                                    "the idle caption"));
     QPointer<SplashWindow> splash = program->splashWindow();
     ASSERT_TRUE(splash && splash->isVisible()) << "loaded and idle, yet before the first tick";
@@ -255,7 +255,7 @@ TEST_F(ApplicationTest, splash_staysUntilTheFirstSplashTick_andGoesAtTheFirstIdl
 
     QSignalSpy tick(splashTimer(), &QTimer::timeout);
     splashTimer()->setInterval(0);
-    ASSERT_TRUE(testing::received(tick));
+    ASSERT_TRUE(testkit::received(tick));
     EXPECT_FALSE(splash && splash->isVisible());
     unloadClosedWindows();
     EXPECT_TRUE(splash.isNull());
@@ -357,7 +357,7 @@ TEST_F(ApplicationTest, browserWindowsPlaceSizeStateAndZoom_surviveARestart_andT
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserState")), QStringLiteral("maximized"));
     EXPECT_EQ(settings.stored(QStringLiteral("BrowserWidth")), QStringLiteral("10500"));
     restart();
-    ASSERT_TRUE(testing::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return browser()->isMaximized(); }, "the maximized window"));
     EXPECT_EQ(browser()->normalGeometry(), QRect(60, 45, 700, 500));
     expectDefaultsSaved();
 }
@@ -391,15 +391,15 @@ TEST_F(ApplicationTest, openCatalogueFolder_makesItTheProgramsCatalogue_closingT
     clickButton("Search");
     QPointer<SearchDialog> before = program->searchDialog();
     ASSERT_TRUE(before && before->isVisible());
-    testing::TempCatalogue other("band");
+    testkit::TempCatalogue other("band");
     other.write("morvane.html", "<HTML><BODY>The other start page</BODY></HTML>\r\n");
     const QString folder = QString::fromStdString(other.folder());
 
     QSignalSpy finished(view()->page(), &QWebEnginePage::loadFinished);
     browser()->openCatalogue(folder);
     EXPECT_FALSE(before && before->isVisible()) << "it searched the catalogue left";
-    ASSERT_TRUE(testing::received(finished));
-    EXPECT_EQ(testing::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString().trimmed(),
+    ASSERT_TRUE(testkit::received(finished));
+    EXPECT_EQ(testkit::runJs(view()->page(), QStringLiteral("document.body.innerText")).toString().trimmed(),
               QStringLiteral("The other start page"));
     EXPECT_EQ(browser()->startingAddress(), folder + QStringLiteral("/morvane.html"));
 
@@ -410,7 +410,7 @@ TEST_F(ApplicationTest, openCatalogueFolder_makesItTheProgramsCatalogue_closingT
     QTest::mouseClick(dialog->findChild<QRadioButton*>(QStringLiteral("optBandNames")), Qt::LeftButton);
     QTest::keyClicks(dialog->findChild<QComboBox*>(QStringLiteral("cboSearchText"))->lineEdit(), QStringLiteral("zzz"));
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cmdStartSearch")), Qt::LeftButton);
-    ASSERT_TRUE(testing::waitUntil([&] { return other.exists("result.html"); },
+    ASSERT_TRUE(testkit::waitUntil([&] { return other.exists("result.html"); },
                                    "the result page in the folder opened"));
     QFile left(catalogue.path("result.html"));
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));

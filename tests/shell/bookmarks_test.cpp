@@ -19,9 +19,9 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TestCatalogue;
 
 const QString kBandsB = QStringLiteral("Bands \u2013 B");
 
@@ -79,15 +79,15 @@ protected:
     }
 
     // Shows `name` in the content frame, as a link of the catalogue does.
-    ::testing::AssertionResult showInContentFrame(const char* name)
+    testing::AssertionResult showInContentFrame(const char* name)
     {
-        testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url(name)));
-        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url(name));
+        testkit::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url(name)));
+        return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url(name));
     }
 
-    ::testing::AssertionResult bookmarkInContentFrame(const char* name)
+    testing::AssertionResult bookmarkInContentFrame(const char* name)
     {
-        ::testing::AssertionResult shown = showInContentFrame(name);
+        testing::AssertionResult shown = showInContentFrame(name);
         if (shown) {
             shown = activateWithFocusInThePage();
         }
@@ -178,10 +178,10 @@ TEST_F(BookmarksTest, ctrlD_saysUnderTheButtonThatThePageIsBookmarked_orWasAlrea
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
-    EXPECT_EQ(testing::toolTipOnScreen(), QStringLiteral("Bookmarked: ") + kBandsB);
+    EXPECT_EQ(testkit::toolTipOnScreen(), QStringLiteral("Bookmarked: ") + kBandsB);
     QToolTip::hideText();
     press(Qt::CTRL | Qt::Key_D);
-    EXPECT_EQ(testing::toolTipOnScreen(), QStringLiteral("Already bookmarked: ") + kBandsB);
+    EXPECT_EQ(testkit::toolTipOnScreen(), QStringLiteral("Already bookmarked: ") + kBandsB);
     QToolTip::hideText();
 }
 
@@ -199,8 +199,8 @@ TEST_F(BookmarksTest, ctrlD_onABandsSection_namesTheBookmarkAfterTheBand_alsoAft
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(bookmarkInContentFrame("c24.html#hornets"));
     // A jump within the page, as its own list of contents makes.
-    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.hash = 'lighthouse'; true"));
-    ASSERT_TRUE(testing::waitUntil(
+    testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.hash = 'lighthouse'; true"));
+    ASSERT_TRUE(testkit::waitUntil(
         [this] {
             return page()->shownContentPage()
                 && page()->shownContentPage()->address == QUrl(TestCatalogue::url("c24.html#lighthouse"));
@@ -221,7 +221,7 @@ TEST_F(BookmarksTest, ctrlD_onTheResultPage_bookmarksNothing_andSaysWhy)
     web.catalogue.write("result.html", "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>Found</BODY></HTML>\r\n");
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(bookmarkInContentFrame("result.html"));
-    EXPECT_EQ(testing::toolTipOnScreen(),
+    EXPECT_EQ(testkit::toolTipOnScreen(),
               QStringLiteral("Search results are not bookmarked: the next search writes over them."));
     EXPECT_FALSE(QFile::exists(bookmarksFile()));
     EXPECT_EQ(openedTitles(), QStringList{QStringLiteral("No bookmarks yet")});
@@ -233,8 +233,8 @@ TEST_F(BookmarksTest, ctrlD_onAPageOutsideTheCatalogue_orWithoutTheContentFrame_
 {
     ASSERT_TRUE(showOnStartPage());
     // The engine's own error page for a page that is not there.
-    testing::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("gone.html")));
-    ASSERT_TRUE(testing::waitUntil(
+    testkit::runJs(page(), QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("gone.html")));
+    ASSERT_TRUE(testkit::waitUntil(
         [this] {
             return page()->shownContentPage()
                 && page()->shownContentPage()->address != QUrl(TestCatalogue::url("welcome.html"));
@@ -256,7 +256,7 @@ TEST_F(BookmarksTest, choosingABookmark_opensItsPageInTheContentFrame_afterGoing
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
     press(Qt::ALT | Qt::Key_Home);
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     ASSERT_TRUE(busyTimerStopped());
 
     const QList<QAction*> entries = openedEntries();
@@ -265,7 +265,7 @@ TEST_F(BookmarksTest, choosingABookmark_opensItsPageInTheContentFrame_afterGoing
     QTest::mouseClick(menu(), Qt::LeftButton, Qt::NoModifier, menu()->actionGeometry(entries[0]).center());
     EXPECT_FALSE(menu()->isVisible());
     EXPECT_TRUE(busyTimer()->isActive()) << "choosing it starts the busy timer as the buttons do";
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("index_b.html")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("index_b.html")));
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html")) << "the frameset stays";
 }
 
@@ -326,7 +326,7 @@ TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andC
     ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
     ASSERT_TRUE(bookmarkInContentFrame("a.html"));
     press(Qt::ALT | Qt::Key_Home);
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     ASSERT_TRUE(QFile::remove(web.catalogue.path("index_b.html")));
 
     QSignalSpy chosen(menu(), &BookmarksMenu::bookmarkChosen);
@@ -359,7 +359,7 @@ TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andC
     menu()->hide();
     const Bookmark pageA{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))};
     EXPECT_EQ(storedBookmarks(), QList<Bookmark>{pageA});
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
 }
 
 TEST_F(BookmarksTest, aBookmarkThatCannotBeSaved_isSaidInAMessage_andStaysInTheMenu)
@@ -371,7 +371,7 @@ TEST_F(BookmarksTest, aBookmarkThatCannotBeSaved_isSaidInAMessage_andStaysInTheM
     blocking.close();
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
-    ASSERT_TRUE(testing::waitUntil([this] { return messages().size() == 1; }, "the message"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return messages().size() == 1; }, "the message"));
     EXPECT_TRUE(messages()[0]->text().contains(bookmarksFile())) << messages()[0]->text().toStdString();
     messages()[0]->accept();
     EXPECT_EQ(openedTitles(), QStringList{kBandsB});
@@ -407,11 +407,11 @@ protected:
 TEST_F(UnreadableBookmarksTest, isMovedAside_andSaidOnceOverTheWindow_namingBothFiles)
 {
     ASSERT_TRUE(showOnStartPage());
-    ASSERT_TRUE(testing::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
     const QStringList aside = asideFiles();
     ASSERT_EQ(aside.size(), 1);
     const QString asidePath = settings.dataHome() + QStringLiteral("/Morvane/") + aside[0];
-    EXPECT_EQ(testing::readBytes(QFile::encodeName(asidePath).toStdString()), kUnreadable);
+    EXPECT_EQ(testkit::readBytes(QFile::encodeName(asidePath).toStdString()), kUnreadable);
     EXPECT_FALSE(QFile::exists(bookmarksFile()));
     ASSERT_EQ(messages().size(), 1);
     const QString text = messages()[0]->text();
@@ -443,8 +443,8 @@ protected:
 TEST_F(MarkupAddressTest, theMessage_showsWhatTheFileHeldAsTheTextItIs)
 {
     ASSERT_TRUE(showOnStartPage());
-    ASSERT_TRUE(testing::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
-    const QString shown = testing::spokenName(messages()[0]->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !messages().isEmpty(); }, "the message"));
+    const QString shown = testkit::spokenName(messages()[0]->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
     EXPECT_TRUE(shown.contains(QStringLiteral(
         "a bookmark whose address is not in the catalogue: <h1><font color=red>BOOKMARKS DAMAGED</font></h1><img "
         "src=x.png>")))
@@ -544,7 +544,7 @@ TEST_F(ManyBookmarksTest, theMenuShowsAPageAtATime_andTurnsItInPlace_byKeysAndBy
     EXPECT_FALSE(menu()->isVisible());
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toUrl(), QUrl(TestCatalogue::url("a.html") + QStringLiteral("#3")));
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html") + QStringLiteral("#3")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html") + QStringLiteral("#3")));
 }
 
 TEST_F(BookmarksTest, delete_removesTheEntryTheKeysAreOn_andTheMenuStaysOpenOnTheNext)

@@ -20,8 +20,8 @@
 namespace morvane {
 namespace {
 
-using testing::ScopedEnvironment;
-using testing::TempCatalogue;
+using testkit::ScopedEnvironment;
+using testkit::TempCatalogue;
 
 QString qpath(const std::string& path)
 {
@@ -38,7 +38,7 @@ const Bookmark kBandsB{QStringLiteral("Bands \u2013 B"), catalogueUrl("index_b.h
 const Bookmark kCafe{QStringLiteral("Caf\u00E9 & Bar"), catalogueUrl("caf%E9.html#late")};
 
 // A folder standing for $XDG_DATA_HOME/Morvane, where the store keeps bookmarks.json.
-class BookmarkStoreTest : public ::testing::Test {
+class BookmarkStoreTest : public testing::Test {
 protected:
     QString file() const { return qpath(folder.path("bookmarks.json")); }
 
@@ -207,13 +207,13 @@ TEST_F(BookmarkStoreTest, anUnreadableFile_isMovedAsideAsItWas_andSaidWithBothNa
         EXPECT_FALSE(own.exists("bookmarks.json"));
         const QString aside = QFileInfo(problem->setAsideAs).fileName();
         EXPECT_TRUE(kAsideName.match(aside).hasMatch()) << aside.toStdString();
-        EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString()), c.bytes);
+        EXPECT_EQ(testkit::readBytes(problem->setAsideAs.toStdString()), c.bytes);
         const QString message = describeBookmarkProblem(*problem);
         EXPECT_TRUE(message.contains(file) && message.contains(problem->setAsideAs)) << message.toStdString();
 
         // The next change starts a new file and leaves the old one where it was put.
         EXPECT_FALSE(store.add(kBandsB).has_value());
-        EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString()), c.bytes);
+        EXPECT_EQ(testkit::readBytes(problem->setAsideAs.toStdString()), c.bytes);
         BookmarkStore again(file);
         EXPECT_FALSE(again.load().has_value());
         EXPECT_EQ(again.bookmarks(), QList<Bookmark>{kBandsB});
@@ -234,7 +234,7 @@ const StrangeFileCase kStrangeFileCases[] = {
     {"a named pipe", [](const TempCatalogue& own) { own.makePipe("bookmarks.json"); }, {}, true},
     {"a symbolic link to a zero device",
      [](const TempCatalogue& own) {
-         std::filesystem::create_symlink(testing::zeroDevice(own), own.path("bookmarks.json"));
+         std::filesystem::create_symlink(testkit::zeroDevice(own), own.path("bookmarks.json"));
      },
      {},
      true},
@@ -323,7 +323,7 @@ TEST_F(BookmarkStoreTest, aFolderInTheFilesPlace_isMovedAsideWithWhatItHolds)
     const std::optional<BookmarkProblem> problem = store.load();
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->kind, BookmarkProblem::Kind::Unreadable);
-    EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString() + "/kept.txt"), "kept");
+    EXPECT_EQ(testkit::readBytes(problem->setAsideAs.toStdString() + "/kept.txt"), "kept");
     EXPECT_FALSE(store.add(kBandsB).has_value());
     EXPECT_EQ(loadedAgain(), QList<Bookmark>{kBandsB});
 }
@@ -368,7 +368,7 @@ TEST_F(BookmarkStoreTest, aFileSetAsideBefore_isNeverWrittenOver)
     const QString aside = QFileInfo(problem->setAsideAs).fileName();
     EXPECT_TRUE(kAsideName.match(aside).hasMatch()) << aside.toStdString();
     EXPECT_FALSE(taken.contains(aside));
-    EXPECT_EQ(testing::readBytes(problem->setAsideAs.toStdString()), "not JSON");
+    EXPECT_EQ(testkit::readBytes(problem->setAsideAs.toStdString()), "not JSON");
     for (const QString& name : taken) {
         EXPECT_EQ(folder.read(name.toStdString()), "earlier") << name.toStdString();
     }

@@ -14,10 +14,10 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TempCatalogue;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TempCatalogue;
+using testkit::TestCatalogue;
 
 TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
 {
@@ -25,21 +25,21 @@ TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
     ASSERT_TRUE(showResultPage());
     ASSERT_TRUE(activateWithFocusInThePage());
     const auto frameShows = [this](const char* name) {
-        return [this, name] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url(name)); };
+        return [this, name] { return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url(name)); };
     };
     // A walk through the pages as a reader takes it; each row starts where the one before ended.
     const struct {
         const char* name;
         QKeyCombination keys;
         bool loadsThePage; // a new top-level page, not only a frame
-        std::function<::testing::AssertionResult()> arrived;
+        std::function<testing::AssertionResult()> arrived;
     } walk[] = {
         {"Alt+Left goes back", Qt::ALT | Qt::Key_Left, false, frameShows("welcome.html")},
         {"Alt+Right goes forward", Qt::ALT | Qt::Key_Right, false, frameShows("result.html")},
         {"Alt+Home opens the start page afresh", Qt::ALT | Qt::Key_Home, true, frameShows("welcome.html")},
         {"F5 loads the content frame's page again", Qt::Key_F5, false, frameShows("welcome.html")},
         {"Ctrl+K opens the Search dialog", Qt::CTRL | Qt::Key_K, false,
-         [this] { return testing::waitUntil([this] { return searchesOpened == 1; }, "the Search dialog"); }},
+         [this] { return testkit::waitUntil([this] { return searchesOpened == 1; }, "the Search dialog"); }},
     };
     for (const auto& step : walk) {
         SCOPED_TRACE(step.name);
@@ -48,7 +48,7 @@ TEST_F(BrowserWindowTest, toolBarKeys_doWhatTheirButtonsDo_busyTimerIncluded)
         press(step.keys);
         EXPECT_TRUE(busyTimer()->isActive()) << "the key starts the busy timer as the button does";
         if (step.loadsThePage) {
-            EXPECT_TRUE(testing::received(loads));
+            EXPECT_TRUE(testkit::received(loads));
         }
         EXPECT_TRUE(step.arrived());
         EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
@@ -67,9 +67,9 @@ TEST_F(BrowserWindowTest, f5_loadsTheDocumentInTheContentFrameAgain_andKeepsItTh
     QSignalSpy topLevelLoads(page(), &QWebEnginePage::loadStarted);
     press(Qt::Key_F5);
     EXPECT_TRUE(page()->isBusy()) << "busy from the key on";
-    EXPECT_TRUE(testing::waitForJs(
+    EXPECT_TRUE(testkit::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")));
     EXPECT_TRUE(busyTimerStopped());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
     EXPECT_TRUE(topLevelLoads.isEmpty()) << "the frameset stays";
@@ -80,8 +80,8 @@ TEST_F(BrowserWindowTest, f5_loadsTheDocumentInTheContentFrameAgain_andKeepsItTh
     web.catalogue.write("a.html", "<HTML><BODY><P>Page A again</P></BODY></HTML>\r\n");
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     press(Qt::Key_F5);
-    ASSERT_TRUE(testing::received(loads));
-    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
+    ASSERT_TRUE(testkit::received(loads));
+    EXPECT_EQ(testkit::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
               QStringLiteral("Page A again"));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
 }
@@ -141,7 +141,7 @@ TEST_F(BrowserWindowTest, tabAndShiftTab_leaveThePageAfterItsLastStopOrBeforeIts
     // Where the page has the keyboard: the element, by its place in its document, in the frames
     // that hold it.
     const auto pageFocus = [this] {
-        return testing::runJs(
+        return testkit::runJs(
                    page(),
                    QStringLiteral("(function where(w) {"
                                   "  var a = w.document.activeElement;"
@@ -156,7 +156,7 @@ TEST_F(BrowserWindowTest, tabAndShiftTab_leaveThePageAfterItsLastStopOrBeforeIts
         for (int step = 0; step < 20 && inThePage(); ++step) {
             const QString before = pageFocus();
             press(keys);
-            EXPECT_TRUE(testing::waitUntil([&] { return !inThePage() || pageFocus() != before; },
+            EXPECT_TRUE(testkit::waitUntil([&] { return !inThePage() || pageFocus() != before; },
                                            "the keyboard moved"));
         }
         return QApplication::focusWidget();
@@ -189,7 +189,7 @@ TEST_F(BrowserWindowTest, addressKey_putsTheKeyboardInTheAddressBox_withItsTextS
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     QTest::keyClicks(QApplication::focusWidget(), web.catalogue.path("a.html"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
 }
 
@@ -268,7 +268,7 @@ TEST_F(BrowserWindowTest, backAndForwardLists_offerThePagesEachWay_nearestFirst_
     back->actions().at(1)->trigger();
     back->hide();
     EXPECT_TRUE(busyTimer()->isActive()) << "choosing an entry starts the busy timer as the buttons do";
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
     EXPECT_TRUE(openedEntries(back).isEmpty());
     back->hide();
@@ -277,7 +277,7 @@ TEST_F(BrowserWindowTest, backAndForwardLists_offerThePagesEachWay_nearestFirst_
     loads.clear();
     forward->actions().at(1)->trigger();
     forward->hide();
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     EXPECT_EQ(location(), TestCatalogue::url("welcome.html"));
     EXPECT_EQ(view()->history()->currentItemIndex(), 2);
 }
@@ -301,9 +301,9 @@ TEST_F(BrowserWindowTest, historyListEntries_nameEachStepOfTheFramesetByThePageI
                         "<HTML><HEAD><TITLE>Bands &amp; their records</TITLE></HEAD><BODY>B</BODY></HTML>\r\n");
     web.catalogue.write("result.html", "<HTML><HEAD><TITLE>Search Results</TITLE></HEAD><BODY>R</BODY></HTML>\r\n");
     ASSERT_TRUE(showOnStartPage());
-    testing::runJs(page(),
+    testkit::runJs(page(),
                    QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("bands.html")));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("bands.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("bands.html")));
     ASSERT_TRUE(showResultPage());
     auto* toolBar = control<QToolBar>("tbToolBar");
     QMenu* back = historyMenuOf(toolBar, "Back");
@@ -316,7 +316,7 @@ TEST_F(BrowserWindowTest, historyListEntries_nameEachStepOfTheFramesetByThePageI
     back->hide();
 
     back->actions().at(1)->trigger();
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_EQ(openedEntries(forward),
               (QStringList{QStringLiteral("Bands && their records"), QStringLiteral("Search Results")}));
     forward->hide();
@@ -324,7 +324,7 @@ TEST_F(BrowserWindowTest, historyListEntries_nameEachStepOfTheFramesetByThePageI
     // A new page from there drops the steps ahead, and their names with them.
     ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
     ASSERT_TRUE(enterAddress(web.catalogue.path("morvane.html")));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_EQ(openedEntries(back), (QStringList{TestCatalogue::url("a.html"), TestCatalogue::url("welcome.html")}));
     back->hide();
     EXPECT_TRUE(openedEntries(forward).isEmpty());

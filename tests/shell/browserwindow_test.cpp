@@ -32,9 +32,9 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TestCatalogue;
 
 QStringList entriesOf(const QComboBox* box)
 {
@@ -143,21 +143,21 @@ TEST_F(BrowserWindowTest, load_opensTheStartingAddressAndPlacesTheAddressBoxUnde
 
 TEST_F(BrowserWindowTest, show_showsTheWindowAtOnceWhileItsStartPageLoads_namingItsAddressFromTheStart)
 {
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("welcome.html"));
     window->setStartingAddress(web.catalogue.path("morvane.html"));
     window->show();
     EXPECT_TRUE(window->isVisible()) << "the window does not wait for its page";
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     EXPECT_TRUE(splashTimer()->isActive());
     EXPECT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html")) << "never the file's path";
     EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("morvane.html")}));
-    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+    EXPECT_TRUE(testkit::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));
 
     web.replies.release();
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
-    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Morvane"); },
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(testkit::waitUntil([this] { return window->windowTitle() == QStringLiteral("Morvane"); },
                                    "the idle caption"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(BrowserWindowTest, show_showsTheWindowAtOnceWhileItsStartPageLoads_naming
 QColor styleSheetGround()
 {
     const QString sheet = QString::fromLatin1(
-        QByteArray::fromStdString(testing::readBytes(MORVANE_SOURCE_DIR "/catalogue/assets/standard.css")));
+        QByteArray::fromStdString(testkit::readBytes(MORVANE_SOURCE_DIR "/catalogue/assets/standard.css")));
     const QString colour =
         QRegularExpression(QStringLiteral(R"(body\s*\{[^}]*background:\s*(#[0-9a-fA-F]{6}))")).match(sheet).captured(1);
     EXPECT_FALSE(colour.isEmpty()) << "the style sheet gives the body no background";
@@ -188,7 +188,7 @@ TEST_F(BrowserWindowTest, emptyStartingAddress_navigatesNowhere_yetTheSplashIsSt
 
     QSignalSpy tick(splashTimer(), &QTimer::timeout);
     splashTimer()->setInterval(0);
-    ASSERT_TRUE(testing::received(tick));
+    ASSERT_TRUE(testkit::received(tick));
     EXPECT_EQ(splashEnds, 1);
     EXPECT_FALSE(splashTimer()->isActive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
@@ -225,7 +225,7 @@ TEST_F(BrowserWindowTest, enter_navigatesToTheTypedText)
 
 TEST_F(BrowserWindowTest, enterOnAPageNameOfTheCatalogue_opensIt_andAMissingOneShowsAPageNamingWhatIsMissing)
 {
-    const testing::DesktopUrls desktop;
+    const testkit::DesktopUrls desktop;
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     ASSERT_TRUE(enterAddress(QStringLiteral("b.html")));
     EXPECT_EQ(location(), TestCatalogue::url("b.html"));
@@ -234,7 +234,7 @@ TEST_F(BrowserWindowTest, enterOnAPageNameOfTheCatalogue_opensIt_andAMissingOneS
     for (const char* typo : {"nosuch.html", "index_cc.htm", "morvane://catalogue/nosuch.html"}) {
         SCOPED_TRACE(typo);
         ASSERT_TRUE(enterAddress(QLatin1String(typo)));
-        const QString text = testing::runJs(page(), QStringLiteral("document.body.innerText")).toString();
+        const QString text = testkit::runJs(page(), QStringLiteral("document.body.innerText")).toString();
         EXPECT_TRUE(text.contains(QStringLiteral("The catalogue has no page "))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("The catalogue folder %1 holds no file ").arg(web.catalogue.folder())))
             << text.toStdString();
@@ -247,19 +247,19 @@ TEST_F(BrowserWindowTest, textTypedAndLeftInTheAddressBox_givesWayToTheLocationA
 {
     const struct {
         const char* name;
-        std::function<::testing::AssertionResult()> navigate;
+        std::function<testing::AssertionResult()> navigate;
     } cases[] = {
         {"a page of the frameset's frame",
          [this] {
-             testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'a.html'; true"));
-             return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html"));
+             testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'a.html'; true"));
+             return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html"));
          }},
         {"a search's result", [this] { return showResultPage(); }},
         {"Home",
          [this] {
              QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
              clickButton("Home");
-             return testing::received(finished);
+             return testkit::received(finished);
          }},
     };
     for (const auto& row : cases) {
@@ -270,7 +270,7 @@ TEST_F(BrowserWindowTest, textTypedAndLeftInTheAddressBox_givesWayToTheLocationA
         ASSERT_EQ(addressBox()->currentText(), TestCatalogue::url("morvane.html") + QStringLiteral("zzq"));
         view()->setFocus();
         ASSERT_TRUE(row.navigate());
-        EXPECT_TRUE(testing::waitUntil(
+        EXPECT_TRUE(testkit::waitUntil(
             [this] { return addressBox()->currentText() == TestCatalogue::url("morvane.html"); }, "the location"))
             << addressBox()->currentText().toStdString();
         TearDown();
@@ -280,7 +280,7 @@ TEST_F(BrowserWindowTest, textTypedAndLeftInTheAddressBox_givesWayToTheLocationA
 
 TEST_F(BrowserWindowTest, enterOnAnAddressOutsideTheCatalogue_opensItInTheDesktopsProgram_andTheViewStays)
 {
-    const testing::DesktopUrls desktop;
+    const testkit::DesktopUrls desktop;
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     const struct {
         QString typed;
@@ -328,7 +328,7 @@ TEST_F(BrowserWindowTest, choosingAnEntryOfTheList_navigatesThere)
     ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     QTest::keyClick(addressBox(), Qt::Key_Down);
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
     EXPECT_EQ(entriesOf(addressBox()), (QStringList{TestCatalogue::url("a.html"), TestCatalogue::url("b.html")}));
 }
@@ -339,7 +339,7 @@ TEST_F(BrowserWindowTest, showResult_opensTheResultPageInTheFrameAndComesToTheFr
     window->hide();
     ASSERT_TRUE(showResultPage());
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
-    EXPECT_EQ(testing::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
+    EXPECT_EQ(testkit::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(busyTimerStopped());
 }
@@ -350,7 +350,7 @@ TEST_F(BrowserWindowTest, showResultAgain_showsTheNewResultPage)
     ASSERT_TRUE(showResultPage());
     web.catalogue.write("result.html", "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n");
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    EXPECT_TRUE(testing::waitForJs(
+    EXPECT_TRUE(testkit::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText === 'Result two'")));
 }
 
@@ -361,9 +361,9 @@ TEST_F(BrowserWindowTest, home_afterASearch_showsTheStartPageAgain)
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     clickButton("Home");
     EXPECT_TRUE(busyTimer()->isActive());
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
 }
 
 TEST_F(BrowserWindowTest, backAndForward_walkThroughTheFramesHistory)
@@ -371,9 +371,9 @@ TEST_F(BrowserWindowTest, backAndForward_walkThroughTheFramesHistory)
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
     clickButton("Back");
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     clickButton("Forward");
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")));
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
 }
 
@@ -382,49 +382,49 @@ TEST_F(BrowserWindowTest, showResult_onAPageWithoutTheFrame_showsTheResultInTheW
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("result.html"));
-    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
+    EXPECT_EQ(testkit::runJs(page(), QStringLiteral("document.body.innerText")).toString(),
               QStringLiteral("Result one"));
 }
 
 TEST_F(BrowserWindowTest, caption_readsWorkingWhileTheViewIsBusy_andMorvaneOnceIdle)
 {
     ASSERT_TRUE(showOnStartPage());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("b.html"));
     typeAddress(web.catalogue.path("b.html"));
     EXPECT_TRUE(page()->isBusy()) << "busy from the moment of the Enter, before the engine tells of the load";
-    ASSERT_TRUE(testing::received(held));
-    ASSERT_TRUE(testing::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); },
+    ASSERT_TRUE(testkit::received(held));
+    ASSERT_TRUE(testkit::waitUntil([&] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));
     EXPECT_TRUE(busyTimer()->isActive());
 
     web.replies.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return !busyTimer()->isActive(); }, "the busy timer's end"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !busyTimer()->isActive(); }, "the busy timer's end"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
     EXPECT_EQ(location(), TestCatalogue::url("b.html"));
 }
 
 TEST_F(BrowserWindowTest, splashTick_keepsTheSplashWhileTheStartPageLoads_andEndsItAtTheFirstIdleTick)
 {
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("welcome.html"));
     window->setStartingAddress(web.catalogue.path("morvane.html"));
     window->show();
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     ASSERT_TRUE(splashTimer()->isActive());
     ASSERT_EQ(splashTimer()->interval(), 5000);
 
     QSignalSpy ticks(splashTimer(), &QTimer::timeout);
     splashTimer()->setInterval(0);
-    ASSERT_TRUE(testing::received(ticks));
+    ASSERT_TRUE(testkit::received(ticks));
     EXPECT_EQ(splashEnds, 0);
     EXPECT_TRUE(splashTimer()->isActive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Working..."));
 
     web.replies.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return splashEnds > 0; }, "the splash's end"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return splashEnds > 0; }, "the splash's end"));
     EXPECT_EQ(splashEnds, 1);
     EXPECT_FALSE(splashTimer()->isActive());
     EXPECT_FALSE(page()->isBusy());

@@ -26,12 +26,12 @@
 #include <optional>
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 inline const QString kMainFrame = QStringLiteral("mainFrame");
 
 // A browser window on a test catalogue of its own, with the actions it asks of the program counted.
-class BrowserWindowTest : public ::testing::Test {
+class BrowserWindowTest : public testing::Test {
 protected:
     void SetUp() override { createWindow(); }
 
@@ -70,7 +70,7 @@ protected:
     QString location() const { return view()->url().toString(); }
 
     // Shows the window on `startingAddress` and waits for the page to load.
-    ::testing::AssertionResult showAt(const QString& startingAddress)
+    testing::AssertionResult showAt(const QString& startingAddress)
     {
         QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
         window->setStartingAddress(startingAddress);
@@ -78,9 +78,9 @@ protected:
         return received(finished);
     }
 
-    ::testing::AssertionResult showOnStartPage()
+    testing::AssertionResult showOnStartPage()
     {
-        ::testing::AssertionResult shown = showAt(web.catalogue.path("morvane.html"));
+        testing::AssertionResult shown = showAt(web.catalogue.path("morvane.html"));
         if (shown) {
             shown = waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html"));
         }
@@ -97,7 +97,7 @@ protected:
         QTest::keyClick(addressBox(), Qt::Key_Return);
     }
 
-    ::testing::AssertionResult enterAddress(const QString& text) const
+    testing::AssertionResult enterAddress(const QString& text) const
     {
         QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
         typeAddress(text);
@@ -113,11 +113,11 @@ protected:
     }
 
     // Brings the window to the front with the keyboard in the page, as the reader has it while reading.
-    ::testing::AssertionResult activateWithFocusInThePage() const
+    testing::AssertionResult activateWithFocusInThePage() const
     {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window)) {
-            return ::testing::AssertionFailure() << "the browser window never became active";
+            return testing::AssertionFailure() << "the browser window never became active";
         }
         view()->setFocus();
         return waitUntil(
@@ -128,9 +128,9 @@ protected:
     }
 
     // The start page shown, and the window in front with the keyboard in the page.
-    ::testing::AssertionResult shownInTheWindow()
+    testing::AssertionResult shownInTheWindow()
     {
-        ::testing::AssertionResult shown = showOnStartPage();
+        testing::AssertionResult shown = showOnStartPage();
         if (shown) {
             shown = activateWithFocusInThePage();
         }
@@ -156,12 +156,12 @@ protected:
         QApplication::sendEvent(surface, &wheel);
     }
 
-    ::testing::AssertionResult busyTimerStopped() const
+    testing::AssertionResult busyTimerStopped() const
     {
         return waitUntil([this] { return !busyTimer()->isActive(); }, "the busy timer's end");
     }
 
-    ::testing::AssertionResult showResultPage()
+    testing::AssertionResult showResultPage()
     {
         window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
         return waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html"));
@@ -180,4 +180,4 @@ protected:
     QPointer<BrowserWindow> window;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -1,6 +1,6 @@
 #include "shell/web/catalogueaddress.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/qtprinting.h"
 #include "tests/support/scopedenvironment.h"
@@ -16,9 +16,9 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
-class CatalogueAddressTest : public ::testing::Test {
+class CatalogueAddressTest : public testing::Test {
 protected:
     TestCatalogue catalogue;
     CatalogueAddress addresses{catalogue.folder()};
@@ -95,7 +95,7 @@ TEST_F(CatalogueAddressTest, otherAddresses_areGivenBackAsTyped)
 
 TEST_F(CatalogueAddressTest, resultPageInTheReadersOwnFolder_standsForTheCataloguesResultPage)
 {
-    const testing::ScopedEnvironment cache("XDG_CACHE_HOME", "/home/ann/cache");
+    const testkit::ScopedEnvironment cache("XDG_CACHE_HOME", "/home/ann/cache");
     const QString own = QFile::decodeName(
         QByteArray::fromStdString(readerResultFolder(QFile::encodeName(catalogue.folder()).toStdString()).value()));
     ASSERT_TRUE(own.startsWith(QStringLiteral("/home/ann/cache/morvane/results/"))) << own.toStdString();

@@ -12,7 +12,7 @@
 namespace morvane {
 namespace {
 
-using testing::TempCatalogue;
+using testkit::TempCatalogue;
 
 QString folderOf(const TempCatalogue& catalogue)
 {

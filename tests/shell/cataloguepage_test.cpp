@@ -20,11 +20,11 @@
 namespace morvane {
 namespace {
 
-using testing::kWebWaitMs;
-using testing::TempCatalogue;
-using testing::TestCatalogue;
+using testkit::kWebWaitMs;
+using testkit::TempCatalogue;
+using testkit::TestCatalogue;
 
-class CataloguePageTest : public ::testing::Test {
+class CataloguePageTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,49 +32,49 @@ protected:
         page->settings()->setDefaultTextEncoding(QStringLiteral("windows-1252"));
     }
 
-    ::testing::AssertionResult load(const char* name)
+    testing::AssertionResult load(const char* name)
     {
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
         page->load(QUrl(TestCatalogue::url(name)));
-        if (!testing::received(finished)) {
-            return ::testing::AssertionFailure() << name << " never finished loading";
+        if (!testkit::received(finished)) {
+            return testing::AssertionFailure() << name << " never finished loading";
         }
         if (!finished.first().first().toBool()) {
-            return ::testing::AssertionFailure() << name << " failed to load";
+            return testing::AssertionFailure() << name << " failed to load";
         }
-        return ::testing::AssertionSuccess();
+        return testing::AssertionSuccess();
     }
 
-    ::testing::AssertionResult loadFrameset()
+    testing::AssertionResult loadFrameset()
     {
-        ::testing::AssertionResult loaded = load("morvane.html");
+        testing::AssertionResult loaded = load("morvane.html");
         if (loaded) {
-            loaded = testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
+            loaded = testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html"));
         }
         return loaded;
     }
 
     void openInMainFrame(const char* name)
     {
-        testing::runJs(page, QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url(name)));
+        testkit::runJs(page, QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url(name)));
     }
 
-    testing::CatalogueProfile web;
+    testkit::CatalogueProfile web;
     QWebEngineView view;
     CataloguePage* page = new CataloguePage(&web.profile(), &view);
 };
 
 TEST_F(CataloguePageTest, pageLoadingAtTopLevel_isBusyUntilItHasLoaded)
 {
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("a.html"));
     QSignalSpy finished(page, &QWebEnginePage::loadFinished);
     page->load(QUrl(TestCatalogue::url("a.html")));
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     EXPECT_TRUE(page->isBusy());
 
     web.replies.release();
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_TRUE(finished.first().first().toBool());
     EXPECT_FALSE(page->isBusy());
 }
@@ -99,7 +99,7 @@ TEST_F(CataloguePageTest, expectedLoad_isBusyAtOnce_andUntilItEnds_howeverItEnds
         page->load(QUrl(row.address));
         // The engine itself tells of the load only later.
         EXPECT_TRUE(page->isBusy());
-        ASSERT_TRUE(testing::received(finished));
+        ASSERT_TRUE(testkit::received(finished));
         EXPECT_EQ(finished.first().first().toBool(), row.loads);
         EXPECT_FALSE(page->isBusy());
     }
@@ -109,18 +109,18 @@ TEST_F(CataloguePageTest, navigationInsideAFrame_isBusyUntilTheFrameHasLoaded)
 {
     ASSERT_TRUE(loadFrameset());
     ASSERT_FALSE(page->isBusy());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     QSignalSpy busy(page, &CataloguePage::busyChanged);
     web.replies.hold(QStringLiteral("result.html"));
 
     openInMainFrame("result.html");
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     EXPECT_TRUE(page->isBusy());
     EXPECT_FALSE(page->isLoading()) << "the engine itself reports frame loads now; the frame count is not needed";
 
     web.replies.release();
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     ASSERT_GE(busy.size(), 2);
     EXPECT_EQ(busy.first().first().toBool(), true);
     EXPECT_EQ(busy.last().first().toBool(), false);
@@ -139,10 +139,10 @@ TEST_F(CataloguePageTest, frameWithoutTheProgramsScripts_hasItsLoadsToldByTheDoc
     scripts.insert(topOnly);
 
     ASSERT_TRUE(loadFrameset());
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     openInMainFrame("result.html");
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
-    EXPECT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    EXPECT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     const std::optional<ShownPage> shown = page->shownContentPage();
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->address, QUrl(TestCatalogue::url("result.html")));
@@ -151,33 +151,33 @@ TEST_F(CataloguePageTest, frameWithoutTheProgramsScripts_hasItsLoadsToldByTheDoc
 TEST_F(CataloguePageTest, linkIntoAFrameAndJumpsWithinIt_endIdle)
 {
     ASSERT_TRUE(loadFrameset());
-    testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('result').click(); true"));
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    testkit::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('result').click(); true"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
 
     // Back to the welcome page at one of its anchors, then to the anchor again: the second is a
     // jump within the document, with no load to report.
-    testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
-    testing::runJs(page, QStringLiteral("window.frames['mainFrame'].location.hash = ''; true"));
-    testing::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    testkit::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
+    testkit::runJs(page, QStringLiteral("window.frames['mainFrame'].location.hash = ''; true"));
+    testkit::runJs(page, QStringLiteral("window.frames['navFrame'].document.getElementById('section').click(); true"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html#later")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
 }
 
 TEST_F(CataloguePageTest, frameNavigationReplacedByAnother_endsIdleOnceTheOtherHasLoaded)
 {
     ASSERT_TRUE(loadFrameset());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
     openInMainFrame("result.html");
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
 
     openInMainFrame("a.html");
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("a.html")));
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("a.html")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     web.replies.release();
-    EXPECT_EQ(testing::frameLocation(page, QStringLiteral("mainFrame")), TestCatalogue::url("a.html"));
+    EXPECT_EQ(testkit::frameLocation(page, QStringLiteral("mainFrame")), TestCatalogue::url("a.html"));
 }
 
 // Asked to show its page again, a page without frames answers that it has none and is loaded again
@@ -185,18 +185,18 @@ TEST_F(CataloguePageTest, frameNavigationReplacedByAnother_endsIdleOnceTheOtherH
 TEST_F(CataloguePageTest, reloadAnsweredByAPageLeftMeanwhile_leavesThePageGoneToAlone)
 {
     ASSERT_TRUE(load("a.html"));
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("b.html"));
     page->reloadShownPage();
     page->leadTo(QUrl(TestCatalogue::url("b.html")));
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     // Scripts answer in turn: once this one has, the old page's answer has reached the page too,
     // while b.html is still on its way.
-    testing::runJs(page, QStringLiteral("true"), QWebEngineScript::ApplicationWorld);
+    testkit::runJs(page, QStringLiteral("true"), QWebEngineScript::ApplicationWorld);
 
     QSignalSpy finished(page, &QWebEnginePage::loadFinished);
     web.replies.release();
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy() && !finished.isEmpty(); }, "an idle page"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy() && !finished.isEmpty(); }, "an idle page"));
     EXPECT_EQ(page->url().toString(), TestCatalogue::url("b.html"));
     EXPECT_EQ(page->history()->count(), 2);
 }
@@ -204,15 +204,15 @@ TEST_F(CataloguePageTest, reloadAnsweredByAPageLeftMeanwhile_leavesThePageGoneTo
 TEST_F(CataloguePageTest, renderProcessEnding_clearsTheFrameLoadItLeftUnfinished)
 {
     ASSERT_TRUE(loadFrameset());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
     openInMainFrame("result.html");
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     ASSERT_TRUE(page->isBusy());
 
     QSignalSpy terminated(page, &QWebEnginePage::renderProcessTerminated);
     ASSERT_EQ(::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL), 0);
-    ASSERT_TRUE(testing::received(terminated));
+    ASSERT_TRUE(testkit::received(terminated));
     EXPECT_FALSE(page->isBusy());
 }
 
@@ -222,8 +222,8 @@ TEST_F(CataloguePageTest, contentPageOfEachStep_isTheDocumentItsContentFrameShow
     ASSERT_TRUE(load("a.html"));
     ASSERT_TRUE(loadFrameset());
     openInMainFrame("result.html");
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
-    ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
     const ShownPage result{QUrl(TestCatalogue::url("result.html")), QStringLiteral("Search Results")};
     const ShownPage welcome{QUrl(TestCatalogue::url("welcome.html")), QString()};
     EXPECT_EQ(CataloguePage::contentFrameName(), QStringLiteral("mainFrame"));
@@ -237,7 +237,7 @@ TEST_F(CataloguePageTest, contentPageOfEachStep_isTheDocumentItsContentFrameShow
     // Back a step, the frame shows the welcome page again; a page without frames loaded from there
     // takes the place of the step ahead.
     page->history()->back();
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html")));
     EXPECT_EQ(page->shownContentPage(), welcome);
     ASSERT_TRUE(load("b.html"));
     EXPECT_EQ(page->shownContentPage(), std::nullopt);
@@ -256,14 +256,14 @@ TEST_F(CataloguePageTest, copyOfTheReadDocument_isTheContentFramesDocumentAsItSt
             copied = document;
             answered = true;
         });
-        EXPECT_TRUE(testing::waitUntil([&] { return answered; }, "the copy"));
+        EXPECT_TRUE(testkit::waitUntil([&] { return answered; }, "the copy"));
         return copied;
     };
     ASSERT_TRUE(loadFrameset());
     openInMainFrame("result.html");
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("result.html")));
     // What a script has made of the document since it loaded is copied too.
-    testing::runJs(page, QStringLiteral("window.frames['mainFrame'].document.getElementById('row').textContent ="
+    testkit::runJs(page, QStringLiteral("window.frames['mainFrame'].document.getElementById('row').textContent ="
                                         " 'Sorted'; true"));
     std::optional<DocumentCopy> document = copy();
     ASSERT_TRUE(document.has_value());
@@ -283,13 +283,13 @@ TEST_F(CataloguePageTest, pagesWithoutADeclaredEncoding_readAsWindows1252)
 {
     const QString accented = QString::fromUtf8("\xC3\xA9\xC3\xB6\xC3\xB1"); // é ö ñ
     ASSERT_TRUE(load("latin.html"));
-    EXPECT_EQ(testing::runJs(page, QStringLiteral("document.characterSet")).toString(), QStringLiteral("windows-1252"));
-    EXPECT_EQ(testing::runJs(page, QStringLiteral("document.body.innerText")).toString(), accented);
+    EXPECT_EQ(testkit::runJs(page, QStringLiteral("document.characterSet")).toString(), QStringLiteral("windows-1252"));
+    EXPECT_EQ(testkit::runJs(page, QStringLiteral("document.body.innerText")).toString(), accented);
 
     ASSERT_TRUE(loadFrameset());
     openInMainFrame("latin.html");
-    ASSERT_TRUE(testing::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("latin.html")));
-    EXPECT_EQ(testing::runJs(page, QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString(),
+    ASSERT_TRUE(testkit::waitForFrame(page, QStringLiteral("mainFrame"), TestCatalogue::url("latin.html")));
+    EXPECT_EQ(testkit::runJs(page, QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString(),
               accented);
 }
 
@@ -307,10 +307,10 @@ TEST_F(CataloguePageTest, pageNamedInWindows1252_opensFromItsLinks_howeverTheLin
         SCOPED_TRACE(link);
         ASSERT_TRUE(load("links.html"));
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
-        testing::runJs(page, QStringLiteral("document.getElementById('%1').click(); true").arg(QLatin1String(link)));
-        ASSERT_TRUE(testing::received(finished));
+        testkit::runJs(page, QStringLiteral("document.getElementById('%1').click(); true").arg(QLatin1String(link)));
+        ASSERT_TRUE(testkit::received(finished));
         EXPECT_TRUE(finished.first().first().toBool());
-        EXPECT_EQ(testing::runJs(page, QStringLiteral("document.body.innerText")).toString(),
+        EXPECT_EQ(testkit::runJs(page, QStringLiteral("document.body.innerText")).toString(),
                   QString::fromUtf8("Caf\xC3\xA9 page"));
     }
 }

@@ -2,7 +2,7 @@
 
 #include "shell/web/profilesetup.h"
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 CatalogueProfile::CatalogueProfile()
     : profile_(std::make_unique<QWebEngineProfile>())
@@ -10,4 +10,4 @@ CatalogueProfile::CatalogueProfile()
     setUpCatalogueProfile(*profile_, replies);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

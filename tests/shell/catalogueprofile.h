@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A test catalogue served to a web profile of its own, set up as the program sets up its own, with
 // replies the test can hold. Declare it
@@ -26,4 +26,4 @@ private:
     std::unique_ptr<QWebEngineProfile> profile_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

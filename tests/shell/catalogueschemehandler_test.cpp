@@ -1,6 +1,6 @@
 #include "shell/web/catalogueschemehandler.h"
 
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "shell/web/keptresultpages.h"
 
 #include "tests/shell/testcatalogue.h"
@@ -25,9 +25,9 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
-class CatalogueSchemeHandlerTest : public ::testing::Test {
+class CatalogueSchemeHandlerTest : public testing::Test {
 protected:
     // What the handler would serve for `url`, or nothing when it opens no file.
     std::optional<QByteArray> served(const QString& url) const
@@ -73,7 +73,7 @@ TEST_F(CatalogueSchemeHandlerTest, catalogueUrls_openTheFilesOfTheDataFolder_und
 TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_openNothing)
 {
     // A file beside the data folder, reached by climbing out of it, and one reached by a link.
-    const testing::TempCatalogue outside;
+    const testkit::TempCatalogue outside;
     outside.write("secret.html", "<HTML></HTML>");
     const QString besideName = QFileInfo(QString::fromStdString(outside.folder())).fileName();
     ASSERT_TRUE(QFile::link(QString::fromStdString(outside.path("secret.html")), catalogue.path("linked.html")));
@@ -110,11 +110,11 @@ TEST_F(CatalogueSchemeHandlerTest, urlsLeadingOutOfTheFolderOrToNoPlainFile_open
 // page is asked for: the way a file outside the catalogue used to be served.
 TEST_F(CatalogueSchemeHandlerTest, folderSwappedForALinkOutsideBetweenRequests_neverServesWhatIsOutside)
 {
-    const testing::TempCatalogue outside;
+    const testkit::TempCatalogue outside;
     outside.write("page.html", "outside secret");
     catalogue.write("shelf/page.html", "inside");
     ASSERT_TRUE(QFile::link(QString::fromStdString(outside.folder()), catalogue.path("swap")));
-    const testing::FolderSwapper swapper(QFile::encodeName(catalogue.path("shelf")).toStdString(),
+    const testkit::FolderSwapper swapper(QFile::encodeName(catalogue.path("shelf")).toStdString(),
                                          QFile::encodeName(catalogue.path("swap")).toStdString());
     ASSERT_TRUE(swapper.swapping());
     // The loop ends as soon as both outcomes have come often enough.
@@ -139,11 +139,11 @@ TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSear
     const std::string folder = QFile::encodeName(catalogue.folder()).toStdString();
     const QString resultUrl = TestCatalogue::url("result.html");
     const QByteArray cataloguesPage = "<HTML><BODY><P>Result one</P></BODY></HTML>\r\n";
-    const testing::ReaderCache cache;
+    const testkit::ReaderCache cache;
     std::string own;
     {
-        const testing::ReadOnlyFolder installed(folder);
-        const testing::ReaderFileAccess asReader;
+        const testkit::ReadOnlyFolder installed(folder);
+        const testkit::ReaderFileAccess asReader;
         EXPECT_EQ(served(resultUrl), std::nullopt) << "no search has written the reader's page yet";
         const auto chosen = ResultFolder::forSearch(folder, "result.html");
         ASSERT_TRUE(chosen && chosen->isReadersOwn());
@@ -159,20 +159,20 @@ TEST_F(CatalogueSchemeHandlerTest, resultPage_isServedFromWhereTheCataloguesSear
         << "a catalogue the reader may write to holds its own result page";
 
     // The reader's page is kept inside its folder as the catalogue's pages are inside theirs.
-    const testing::TempCatalogue outside;
+    const testkit::TempCatalogue outside;
     outside.write("secret.html", "outside secret");
     std::filesystem::permissions(outside.folder(), std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     std::filesystem::remove(own);
     std::filesystem::create_symlink(outside.path("secret.html"), own);
-    const testing::ReadOnlyFolder installed(folder);
-    const testing::ReaderFileAccess asReader;
+    const testkit::ReadOnlyFolder installed(folder);
+    const testkit::ReaderFileAccess asReader;
     EXPECT_EQ(served(resultUrl), std::nullopt);
 }
 
 TEST_F(CatalogueSchemeHandlerTest, keptResultPages_areServedByTheirNumber_andNoFileByAnyOtherText)
 {
-    const testing::ReaderCache cache;
+    const testkit::ReaderCache cache;
     const QByteArray first = "<HTML><BODY><P>Result one</P></BODY></HTML>\r\n";
     ASSERT_EQ(keepResultPage(catalogue.folder(), catalogue.path("result.html")), keptResultUrl(1));
     catalogue.write("result.html", "Result two");
@@ -192,14 +192,14 @@ TEST_F(CatalogueSchemeHandlerTest, keptResultPages_areServedByTheirNumber_andNoF
 TEST_F(CatalogueSchemeHandlerTest, resultPageOfASharedCatalogue_openToAllInAClosedFolder_isServedFromTheCatalogue)
 {
     const std::string folder = QFile::encodeName(catalogue.folder()).toStdString();
-    const testing::ReaderCache cache;
-    const testing::ReadOnlyFolder installed(folder);
+    const testkit::ReaderCache cache;
+    const testkit::ReadOnlyFolder installed(folder);
     // Open to everyone to write, 0666, in a folder no one may write to.
     std::filesystem::permissions(folder + "/result.html",
                                  std::filesystem::perms::owner_write | std::filesystem::perms::group_write
                                      | std::filesystem::perms::others_write,
                                  std::filesystem::perm_options::add);
-    const testing::ReaderFileAccess asReader;
+    const testkit::ReaderFileAccess asReader;
     EXPECT_EQ(served(TestCatalogue::url("result.html")),
               std::optional<QByteArray>("<HTML><BODY><P>Result one</P></BODY></HTML>\r\n"))
         << "where the catalogue's searches write it";

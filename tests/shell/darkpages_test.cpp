@@ -1,8 +1,8 @@
 // Dark pages as the reader sees them: every text measured on a picture of the web view, against the
 // ground it is drawn on.
 
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
 #include "shell/darkpages/darkcolours.h"
 #include "shell/darkpages/darkpages.h"
 #include "shell/web/cataloguefolder.h"
@@ -38,9 +38,9 @@
 namespace morvane {
 namespace {
 
-using testing::contrastRatio;
-using testing::isDark;
-using testing::TextColours;
+using testkit::contrastRatio;
+using testkit::isDark;
+using testkit::TextColours;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
 const QString kNavFrame = QStringLiteral("navFrame");
@@ -67,7 +67,7 @@ int hueDistance(const QColor& first, const QColor& second)
 }
 
 // The browser window on a copy of the bundled catalogue, with its dark pages setting.
-class DarkPagesTest : public ::testing::Test {
+class DarkPagesTest : public testing::Test {
 protected:
     void SetUp() override { setUpCatalogueProfile(*profile, schemeHandler); }
 
@@ -80,8 +80,8 @@ protected:
 
     // Opens the window on `startingAddress`, or on the program's own page `message` in its place,
     // for the first time on a desktop that prefers dark pages or not.
-    ::testing::AssertionResult open(bool desktopPrefersDark, const QString& startingAddress = {},
-                                    const QString& message = {})
+    testing::AssertionResult open(bool desktopPrefersDark, const QString& startingAddress = {},
+                                  const QString& message = {})
     {
         darkPages = std::make_unique<DarkPages>([desktopPrefersDark] { return desktopPrefersDark; });
         window = new BrowserWindow(*profile, addresses, BrowserActions{[] {}, [] {}, [] {}, [](const QString&) {}},
@@ -95,19 +95,19 @@ protected:
         // The window's keys reach its shortcuts only while it is active.
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window)) {
-            return ::testing::AssertionFailure() << "the browser window never became active";
+            return testing::AssertionFailure() << "the browser window never became active";
         }
-        ::testing::AssertionResult shown = testing::received(loaded);
+        testing::AssertionResult shown = testkit::received(loaded);
         if (shown && message.isEmpty() && startingAddress.isEmpty()) {
-            shown = testing::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/welcome.html"));
+            shown = testkit::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/welcome.html"));
         }
         return shown ? resting() : shown;
     }
 
     // The page has heard of every frame's load.
-    ::testing::AssertionResult resting() const
+    testing::AssertionResult resting() const
     {
-        return testing::waitUntil([this] { return !qobject_cast<CataloguePage*>(page())->isBusy(); }, "an idle page");
+        return testkit::waitUntil([this] { return !qobject_cast<CataloguePage*>(page())->isBusy(); }, "an idle page");
     }
 
     QWebEngineView* view() const { return window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")); }
@@ -115,19 +115,19 @@ protected:
 
     // Searches the catalogue's personnel listings for `text` as the Search dialog does, and shows
     // the result in the content frame with the text lit.
-    ::testing::AssertionResult showPersonnelResult(const char* text)
+    testing::AssertionResult showPersonnelResult(const char* text)
     {
-        testing::RecordingHost host;
+        testkit::RecordingHost host;
         SearchRun run(ScopeKind::PersonnelListings, catalogue.files().folder(), *encodeSearchText(text), host);
         if (run.execute().end != RunEnd::Completed) {
-            return ::testing::AssertionFailure() << "the search did not complete";
+            return testing::AssertionFailure() << "the search did not complete";
         }
         window->showResult(catalogue.folder() + QStringLiteral("/result.html"), QLatin1String(text),
                            QStringLiteral("personnel"));
-        ::testing::AssertionResult shown =
-            testing::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/result.html"));
+        testing::AssertionResult shown =
+            testkit::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/result.html"));
         if (shown) {
-            shown = testing::waitUntil(
+            shown = testkit::waitUntil(
                 [this] { return window->findChild<FindBar*>(QStringLiteral("fraFind"))->isVisible(); },
                 "the find bar on the marks");
         }
@@ -135,20 +135,20 @@ protected:
     }
 
     // A picture of the view once the area's ground has turned dark or light, as `dark` says.
-    ::testing::AssertionResult pictureWithGround(const QRect& area, bool dark, QImage& picture) const
+    testing::AssertionResult pictureWithGround(const QRect& area, bool dark, QImage& picture) const
     {
-        return testing::pictureShowing(
-            view(), [&](const QImage& shown) { return isDark(testing::groundIn(shown, area)) == dark; },
+        return testkit::pictureShowing(
+            view(), [&](const QImage& shown) { return isDark(testkit::groundIn(shown, area)) == dark; },
             dark ? "a dark ground" : "a light ground", picture);
     }
 
     // The same, with something drawn on the ground: letters, however faint.
-    ::testing::AssertionResult pictureWithText(const QRect& area, bool dark, QImage& picture) const
+    testing::AssertionResult pictureWithText(const QRect& area, bool dark, QImage& picture) const
     {
-        return testing::pictureShowing(
+        return testkit::pictureShowing(
             view(),
             [&](const QImage& shown) {
-                const TextColours colours = testing::textColoursIn(shown, area);
+                const TextColours colours = testkit::textColoursIn(shown, area);
                 return isDark(colours.ground) == dark && colours.contrast() > kAnythingDrawn;
             },
             dark ? "text on a dark ground" : "text on a light ground", picture);
@@ -159,11 +159,11 @@ protected:
     {
         for (const PageText& text : texts) {
             SCOPED_TRACE(text.what);
-            const QRect area = testing::shownArea(page(), text.frame, QLatin1String(text.selector));
+            const QRect area = testkit::shownArea(page(), text.frame, QLatin1String(text.selector));
             ASSERT_FALSE(area.isEmpty()) << "no " << text.selector;
             QImage picture;
             ASSERT_TRUE(pictureWithText(area, true, picture));
-            const TextColours colours = testing::textColoursIn(picture, area);
+            const TextColours colours = testkit::textColoursIn(picture, area);
             EXPECT_GE(colours.contrast(), kTextContrast)
                 << colours.ink.name().toStdString() << " on " << colours.ground.name().toStdString();
         }
@@ -176,8 +176,8 @@ protected:
         QTest::keyClick(window, keys[0].key(), keys[0].keyboardModifiers());
     }
 
-    testing::TempSettings settings;
-    testing::BundledCatalogue catalogue;
+    testkit::TempSettings settings;
+    testkit::BundledCatalogue catalogue;
     CatalogueAddress addresses{catalogue.folder()};
     CatalogueSchemeHandler schemeHandler{addresses};
     std::unique_ptr<QWebEngineProfile> profile = std::make_unique<QWebEngineProfile>();
@@ -235,14 +235,14 @@ TEST_F(DarkPagesTest, personnelResult_itsRowsMarksAndSortFormReadDark_andItsSort
 
     // The marks read on their own grounds, which stand out from the page, the current one's from
     // the others'.
-    const QRect body = testing::frameArea(page(), kMainFrame);
-    const QRect current = testing::shownArea(page(), kMainFrame, QStringLiteral("font morvane-mark"));
-    const QRect other = testing::shownArea(page(), kMainFrame, QStringLiteral("a + morvane-mark"));
+    const QRect body = testkit::frameArea(page(), kMainFrame);
+    const QRect current = testkit::shownArea(page(), kMainFrame, QStringLiteral("font morvane-mark"));
+    const QRect other = testkit::shownArea(page(), kMainFrame, QStringLiteral("a + morvane-mark"));
     QImage picture;
     ASSERT_TRUE(pictureWithText(body, true, picture));
-    const QColor pageGround = testing::groundIn(picture, body);
-    const TextColours currentMark = testing::textColoursIn(picture, current);
-    const TextColours otherMark = testing::textColoursIn(picture, other);
+    const QColor pageGround = testkit::groundIn(picture, body);
+    const TextColours currentMark = testkit::textColoursIn(picture, current);
+    const TextColours otherMark = testkit::textColoursIn(picture, other);
     EXPECT_GE(currentMark.contrast(), kTextContrast);
     EXPECT_GE(otherMark.contrast(), kTextContrast);
     EXPECT_GE(contrastRatio(currentMark.ground, pageGround), kShapeContrast);
@@ -251,16 +251,16 @@ TEST_F(DarkPagesTest, personnelResult_itsRowsMarksAndSortFormReadDark_andItsSort
 
     // The radio buttons show.
     const QRect radio =
-        testing::shownArea(page(), kMainFrame, QStringLiteral("input[value=last]")).adjusted(-3, -3, 3, 3);
+        testkit::shownArea(page(), kMainFrame, QStringLiteral("input[value=last]")).adjusted(-3, -3, 3, 3);
     ASSERT_TRUE(pictureWithText(radio, true, picture));
-    EXPECT_GE(testing::textColoursIn(picture, radio).contrast(), kShapeContrast);
+    EXPECT_GE(testkit::textColoursIn(picture, radio).contrast(), kShapeContrast);
 
     // The form works, and the sorted view it writes is dark too.
-    testing::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("input[value=last]"));
-    ASSERT_TRUE(testing::waitForJs(
+    testkit::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("input[value=last]"));
+    ASSERT_TRUE(testkit::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.querySelector('input[value=last]').checked")));
-    testing::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("input[type=button]"));
-    ASSERT_TRUE(testing::waitForJs(
+    testkit::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("input[type=button]"));
+    ASSERT_TRUE(testkit::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText.indexOf('sorted by') >= 0")));
     expectEachReadsOnDarkGround({
         {"the sorted view's heading", kMainFrame, "h2 font"},
@@ -273,7 +273,7 @@ TEST_F(DarkPagesTest, webEnginesErrorPage_readsDark)
     // A folder where a page should be is refused, and the web engine tells so.
     catalogue.files().makeFolder("shelf.html");
     ASSERT_TRUE(open(true, catalogue.folder() + QStringLiteral("/shelf.html")));
-    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("!!document.querySelector('.error-code')")));
+    ASSERT_TRUE(testkit::waitForJs(page(), QStringLiteral("!!document.querySelector('.error-code')")));
     expectEachReadsOnDarkGround({
         {"the heading", kTop, "#main-message h1 span"},
         {"what happened", kTop, "#main-message > p"},
@@ -295,8 +295,8 @@ TEST_F(DarkPagesTest, programsOwnPage_aboutAMissingCatalogue_readsDark)
 TEST_F(DarkPagesTest, programsOwnPage_aboutAPageTheCatalogueDoesNotHold_readsDarkInTheFrame)
 {
     ASSERT_TRUE(open(true));
-    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'nowhere.html'; true"));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/nowhere.html")));
+    testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'nowhere.html'; true"));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, QStringLiteral("morvane://catalogue/nowhere.html")));
     expectEachReadsOnDarkGround({
         {"the heading", kMainFrame, "h1"},
         {"what the catalogue lacks", kMainFrame, "p"},
@@ -307,12 +307,12 @@ TEST_F(DarkPagesTest, programsOwnPage_aboutAPageTheCatalogueDoesNotHold_readsDar
 TEST_F(DarkPagesTest, linksAreToldApartFromTheText_byTheirHue_asOnTheLightPage)
 {
     ASSERT_TRUE(open(true));
-    const QRect text = testing::shownArea(page(), kMainFrame, QStringLiteral("hr.rule + p"));
-    const QRect link = testing::shownArea(page(), kMainFrame, QStringLiteral("p.samples a"));
+    const QRect text = testkit::shownArea(page(), kMainFrame, QStringLiteral("hr.rule + p"));
+    const QRect link = testkit::shownArea(page(), kMainFrame, QStringLiteral("p.samples a"));
     QImage picture;
     ASSERT_TRUE(pictureWithGround(text, true, picture));
-    const QColor textInk = testing::textColoursIn(picture, text).ink;
-    const TextColours linkColours = testing::textColoursIn(picture, link);
+    const QColor textInk = testkit::textColoursIn(picture, text).ink;
+    const TextColours linkColours = testkit::textColoursIn(picture, link);
     EXPECT_GE(linkColours.contrast(), kTextContrast);
     // The catalogue's own brown text and teal links lie some 150 degrees apart.
     EXPECT_GE(hueDistance(textInk, linkColours.ink), 90)
@@ -325,28 +325,28 @@ TEST_F(DarkPagesTest, findBarsCurrentMatch_standsOutOnTheDarkPage_andReads)
     auto* findBar = window->findChild<FindBar*>(QStringLiteral("fraFind"));
     findBar->open();
     QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("txtFind")), QStringLiteral("psychedelic"));
-    ASSERT_TRUE(testing::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
+    ASSERT_TRUE(testkit::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
                                    "the one match found"));
-    const QRect body = testing::frameArea(page(), kMainFrame);
-    const QRect match = testing::shownTextArea(page(), kMainFrame, QStringLiteral("psychedelic"));
+    const QRect body = testkit::frameArea(page(), kMainFrame);
+    const QRect match = testkit::shownTextArea(page(), kMainFrame, QStringLiteral("psychedelic"));
     ASSERT_FALSE(match.isEmpty());
     QImage picture;
-    ASSERT_TRUE(testing::pictureShowing(
+    ASSERT_TRUE(testkit::pictureShowing(
         view(),
         [&](const QImage& shown) {
-            return contrastRatio(testing::groundIn(shown, match), testing::groundIn(shown, body)) >= kShapeContrast;
+            return contrastRatio(testkit::groundIn(shown, match), testkit::groundIn(shown, body)) >= kShapeContrast;
         },
         "the match lit", picture));
-    EXPECT_TRUE(isDark(testing::groundIn(picture, body)));
-    EXPECT_GE(testing::textColoursIn(picture, match).contrast(), kTextContrast);
+    EXPECT_TRUE(isDark(testkit::groundIn(picture, body)));
+    EXPECT_GE(testkit::textColoursIn(picture, match).contrast(), kTextContrast);
 }
 
 TEST_F(DarkPagesTest, pictures_areShownAsTheyAre)
 {
     ASSERT_TRUE(open(false));
     // Inside the picture's edges, which are blended with the ground.
-    const QRect logo = testing::shownArea(page(), kNavFrame, QStringLiteral("p.logo img")).adjusted(4, 4, -4, -4);
-    const QRect nav = testing::frameArea(page(), kNavFrame);
+    const QRect logo = testkit::shownArea(page(), kNavFrame, QStringLiteral("p.logo img")).adjusted(4, 4, -4, -4);
+    const QRect nav = testkit::frameArea(page(), kNavFrame);
     ASSERT_FALSE(logo.isEmpty());
     QImage light;
     ASSERT_TRUE(pictureWithGround(nav, false, light));
@@ -359,9 +359,9 @@ TEST_F(DarkPagesTest, pictures_areShownAsTheyAre)
 TEST_F(DarkPagesTest, turnedOver_everyFrameChangesInPlace_theReadersPlaceKept_andBack)
 {
     ASSERT_TRUE(open(false));
-    const QRect nav = testing::frameArea(page(), kNavFrame);
-    const QRect main = testing::frameArea(page(), kMainFrame);
-    const int place = testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].scrollTo(0, 120);"
+    const QRect nav = testkit::frameArea(page(), kNavFrame);
+    const QRect main = testkit::frameArea(page(), kMainFrame);
+    const int place = testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].scrollTo(0, 120);"
                                                             "window.frames['mainFrame'].document.keptHere = true;"
                                                             "window.frames['mainFrame'].scrollY"))
                           .toInt();
@@ -373,29 +373,29 @@ TEST_F(DarkPagesTest, turnedOver_everyFrameChangesInPlace_theReadersPlaceKept_an
     pressDarkPagesKeys();
     EXPECT_TRUE(darkPages->isOn());
     QImage dark;
-    ASSERT_TRUE(testing::pictureShowing(
+    ASSERT_TRUE(testkit::pictureShowing(
         view(),
         [&](const QImage& shown) {
-            return isDark(testing::groundIn(shown, nav)) && isDark(testing::groundIn(shown, main));
+            return isDark(testkit::groundIn(shown, nav)) && isDark(testkit::groundIn(shown, main));
         },
         "both frames dark", dark));
     EXPECT_TRUE(
-        testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.keptHere === true")).toBool())
+        testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.keptHere === true")).toBool())
         << "the document was not loaded again";
-    EXPECT_EQ(testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].scrollY")).toInt(), place);
+    EXPECT_EQ(testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].scrollY")).toInt(), place);
     EXPECT_TRUE(loads.isEmpty());
-    EXPECT_GE(testing::textColoursIn(dark, main).contrast(), kTextContrast);
+    EXPECT_GE(testkit::textColoursIn(dark, main).contrast(), kTextContrast);
 
     pressDarkPagesKeys();
     EXPECT_FALSE(darkPages->isOn());
     QImage lightAgain;
-    ASSERT_TRUE(testing::pictureShowing(
+    ASSERT_TRUE(testkit::pictureShowing(
         view(),
         [&](const QImage& shown) {
-            return !isDark(testing::groundIn(shown, nav)) && !isDark(testing::groundIn(shown, main));
+            return !isDark(testkit::groundIn(shown, nav)) && !isDark(testkit::groundIn(shown, main));
         },
         "both frames light again", lightAgain));
-    EXPECT_EQ(testing::groundIn(lightAgain, main), testing::groundIn(light, main)) << "the catalogue's own ground";
+    EXPECT_EQ(testkit::groundIn(lightAgain, main), testkit::groundIn(light, main)) << "the catalogue's own ground";
 }
 
 TEST_F(DarkPagesTest, pageGoneBackTo_showsTheSettingAsItIsNow_notAsItWasWhenLeft)
@@ -403,26 +403,26 @@ TEST_F(DarkPagesTest, pageGoneBackTo_showsTheSettingAsItIsNow_notAsItWasWhenLeft
     ASSERT_TRUE(open(false, catalogue.folder() + QStringLiteral("/a01.html")));
     QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
     page()->load(QUrl(QStringLiteral("morvane://catalogue/a02.html")));
-    ASSERT_TRUE(testing::received(loaded));
+    ASSERT_TRUE(testkit::received(loaded));
     pressDarkPagesKeys();
     loaded.clear();
     page()->triggerAction(QWebEnginePage::Back);
-    ASSERT_TRUE(testing::received(loaded));
-    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("location.href.indexOf('a01.html') >= 0")));
-    const QRect text = testing::shownArea(page(), kTop, QStringLiteral("p.facts + p"));
+    ASSERT_TRUE(testkit::received(loaded));
+    ASSERT_TRUE(testkit::waitForJs(page(), QStringLiteral("location.href.indexOf('a01.html') >= 0")));
+    const QRect text = testkit::shownArea(page(), kTop, QStringLiteral("p.facts + p"));
     QImage picture;
     ASSERT_TRUE(pictureWithText(text, true, picture));
-    EXPECT_GE(testing::textColoursIn(picture, text).contrast(), kTextContrast);
+    EXPECT_GE(testkit::textColoursIn(picture, text).contrast(), kTextContrast);
 }
 
 TEST_F(DarkPagesTest, turnedOver_reachesTheWebEnginesErrorPageInAFrame)
 {
     catalogue.files().makeFolder("shelf.html");
     ASSERT_TRUE(open(false));
-    const QRect main = testing::frameArea(page(), kMainFrame);
-    testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'shelf.html'; true"));
+    const QRect main = testkit::frameArea(page(), kMainFrame);
+    testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'shelf.html'; true"));
     // The error page is of an origin of its own, which the frameset cannot look into.
-    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+    ASSERT_TRUE(testkit::waitForJs(page(), QStringLiteral("(function () {"
                                                           "  try { return !window.frames['mainFrame'].document; }"
                                                           "  catch (e) { return true; } })()")));
     ASSERT_TRUE(resting());
@@ -432,7 +432,7 @@ TEST_F(DarkPagesTest, turnedOver_reachesTheWebEnginesErrorPageInAFrame)
     pressDarkPagesKeys();
     ASSERT_TRUE(pictureWithGround(main, true, picture));
     // It shows a picture of a torn page there, on the dark pages' own ground.
-    EXPECT_EQ(testing::groundIn(picture, main), darkColour(DarkRole::Ground));
+    EXPECT_EQ(testkit::groundIn(picture, main), darkColour(DarkRole::Ground));
 }
 
 TEST_F(DarkPagesTest, window_takesTheDarkPalette_itsToolbarPicturesStandOut_andTheLightOnesComeBack)
@@ -447,12 +447,12 @@ TEST_F(DarkPagesTest, window_takesTheDarkPalette_itsToolbarPicturesStandOut_andT
 
     pressDarkPagesKeys();
     // The application hands its new palette on to the windows as events.
-    ASSERT_TRUE(testing::waitUntil([this] { return isDarkPalette(window->palette()); }, "the window's dark palette"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return isDarkPalette(window->palette()); }, "the window's dark palette"));
     EXPECT_EQ(window->palette().color(QPalette::Window), darkColour(DarkRole::WindowGround));
     for (QAction* button : toolBar->actions()) {
         SCOPED_TRACE(button->objectName().toStdString());
         const QImage shown = toolBar->widgetForAction(button)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_GE(testing::textColoursIn(shown, shown.rect()).contrast(), kShapeContrast)
+        EXPECT_GE(testkit::textColoursIn(shown, shown.rect()).contrast(), kShapeContrast)
             << "the picture stands out from the dark toolbar";
     }
     if (!QIcon::hasThemeIcon(QStringLiteral("go-home"))) {
@@ -461,12 +461,12 @@ TEST_F(DarkPagesTest, window_takesTheDarkPalette_itsToolbarPicturesStandOut_andT
     }
 
     pressDarkPagesKeys();
-    ASSERT_TRUE(testing::waitUntil([&] { return window->palette() == desktop; }, "the desktop's palette"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return window->palette() == desktop; }, "the desktop's palette"));
     EXPECT_EQ(homeIcon(), lightHome);
 }
 
 // The setting on its own: what it follows at the first start, and what it keeps.
-class DarkPagesSettingTest : public ::testing::Test {
+class DarkPagesSettingTest : public testing::Test {
 protected:
     // A setting on a desktop that prefers dark pages or not, counting how often it is asked.
     std::unique_ptr<DarkPages> onDesktop(bool prefersDark)
@@ -477,7 +477,7 @@ protected:
         });
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     int desktopAsked = 0;
 };
 
@@ -544,7 +544,7 @@ TEST(DarkPageStyleSheet, namesEveryColourFromTheTable_andHoldsForScreensOnly)
     EXPECT_TRUE(sheet.contains(QStringLiteral("@media screen {")));
 }
 
-using DarkPagesKeysTest = testing::BrowserWindowTest;
+using DarkPagesKeysTest = testkit::BrowserWindowTest;
 
 TEST_F(DarkPagesKeysTest, turnThePagesOver_whereverTheKeyboardIsInTheWindow)
 {
@@ -553,7 +553,7 @@ TEST_F(DarkPagesKeysTest, turnThePagesOver_whereverTheKeyboardIsInTheWindow)
     press(keys[0]);
     EXPECT_TRUE(darkPages.isOn()) << "from the page";
     addressBox()->setFocus();
-    ASSERT_TRUE(testing::waitUntil([this] { return addressBox()->hasFocus(); }, "the keyboard in the address box"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return addressBox()->hasFocus(); }, "the keyboard in the address box"));
     press(keys[0]);
     EXPECT_FALSE(darkPages.isOn()) << "from the address box";
 }

@@ -36,7 +36,7 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
 // Whether the screen shows `window` as it draws itself, nothing lying over it.
 bool shownOnTop(QWidget* window)
@@ -49,12 +49,12 @@ bool shownOnTop(QWidget* window)
 }
 
 // The whole program on a real desktop, started as the reader starts it.
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testing::desktopMissing().empty()) {
-            GTEST_SKIP() << testing::desktopMissing();
+        if (!testkit::desktopMissing().empty()) {
+            GTEST_SKIP() << testkit::desktopMissing();
         }
     }
 
@@ -74,7 +74,7 @@ protected:
 
     // The web view's place in the browser window's native window, less the splash's window over it.
     // The ids are read as they are, none is made for asking.
-    testing::ScreenWatch::Target watchedPlace() const
+    testkit::ScreenWatch::Target watchedPlace() const
     {
         BrowserWindow* window = program ? program->browserWindow() : nullptr;
         auto* view = window ? window->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser")) : nullptr;
@@ -88,7 +88,7 @@ protected:
     }
 
     // The whole of the splash's native window.
-    testing::ScreenWatch::Target splashPlace() const
+    testkit::ScreenWatch::Target splashPlace() const
     {
         const SplashWindow* splash = program ? program->splashWindow() : nullptr;
         if (splash == nullptr) {
@@ -105,7 +105,7 @@ protected:
                           Qt::LeftButton);
         QPointer<SearchDialog> dialog = program->searchDialog();
         if (!dialog
-            || !testing::waitUntil(
+            || !testkit::waitUntil(
                 [&] { return dialog && dialog->isVisible() && dialog->frameGeometry() != dialog->geometry(); },
                 "the framed dialog")) {
             return nullptr;
@@ -114,9 +114,9 @@ protected:
     }
 
     // The browser window is on the screen, framed and placed by the window manager.
-    ::testing::AssertionResult browserPlaced() const
+    testing::AssertionResult browserPlaced() const
     {
-        return testing::waitUntil(
+        return testkit::waitUntil(
             [this] {
                 return browser()->isVisible() && browser()->windowHandle() != nullptr
                     && browser()->windowHandle()->isExposed() && browser()->frameGeometry() != browser()->geometry();
@@ -124,7 +124,7 @@ protected:
             "the framed browser window");
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     TestCatalogue catalogue;
     std::unique_ptr<Application> program;
 };
@@ -144,7 +144,7 @@ TEST_F(DesktopTest, savedMaximized_theWindowComesBackMaximized_overItsSavedPlace
     start();
     ASSERT_TRUE(browserPlaced());
     const QRect screen = browser()->screen()->availableGeometry();
-    EXPECT_TRUE(testing::waitUntil([&] { return browser()->frameGeometry().size() == screen.size(); },
+    EXPECT_TRUE(testkit::waitUntil([&] { return browser()->frameGeometry().size() == screen.size(); },
                                    "a window as large as the screen"))
         << "the window is " << browser()->frameGeometry().width() << "x" << browser()->frameGeometry().height()
         << " on a screen of " << screen.width() << "x" << screen.height();
@@ -152,7 +152,7 @@ TEST_F(DesktopTest, savedMaximized_theWindowComesBackMaximized_overItsSavedPlace
 
     // Restored by the reader, it takes the place and size it had before it was maximized.
     browser()->showNormal();
-    EXPECT_TRUE(testing::waitUntil([&] { return browser()->geometry().size() == QSize(700, 500); }, "the saved size"));
+    EXPECT_TRUE(testkit::waitUntil([&] { return browser()->geometry().size() == QSize(700, 500); }, "the saved size"));
     EXPECT_EQ(browser()->geometry().topLeft(), QPoint(120, 90));
 }
 
@@ -175,23 +175,23 @@ TEST_F(DesktopTest, savedGeometryBeyondReason_theWindowAndTheSplashComeWhollyOnT
     const QSize least(400, 300);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const testing::TempSettings own;
+        const testkit::TempSettings own;
         for (const auto& [key, text] : c.saved) {
             own.store(QLatin1String(key), QLatin1String(text));
         }
         start();
         ASSERT_TRUE(browserPlaced());
         const QRect screen = browser()->screen()->availableGeometry();
-        EXPECT_TRUE(testing::waitUntil([&] { return screen.contains(browser()->frameGeometry()); },
+        EXPECT_TRUE(testkit::waitUntil([&] { return screen.contains(browser()->frameGeometry()); },
                                        "the whole framed window on the screen"))
-            << "the window's frame is at " << ::testing::PrintToString(browser()->frameGeometry()) << " on "
-            << ::testing::PrintToString(screen);
+            << "the window's frame is at " << testing::PrintToString(browser()->frameGeometry()) << " on "
+            << testing::PrintToString(screen);
         EXPECT_GE(browser()->width(), least.width());
         EXPECT_GE(browser()->height(), least.height());
         const SplashWindow* splash = program->splashWindow();
         if (splash != nullptr && splash->isVisible()) {
             EXPECT_TRUE(screen.contains(splash->frameGeometry()))
-                << "the splash is at " << ::testing::PrintToString(splash->frameGeometry());
+                << "the splash is at " << testing::PrintToString(splash->frameGeometry());
         }
         program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -204,14 +204,14 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
     ASSERT_TRUE(browserPlaced());
     QPointer<SplashWindow> splash = program->splashWindow();
     ASSERT_TRUE(splash && splash->isVisible());
-    EXPECT_TRUE(testing::waitUntil(
+    EXPECT_TRUE(testkit::waitUntil(
         [&] {
             return splash && (splash->frameGeometry().center() - browser()->geometry().center()).manhattanLength() <= 1;
         },
         "the splash centred on the browser window"))
         << "splash " << splash->frameGeometry().center().x() << "," << splash->frameGeometry().center().y()
         << ", window " << browser()->geometry().center().x() << "," << browser()->geometry().center().y();
-    EXPECT_TRUE(testing::waitUntil([&] { return splash && shownOnTop(splash); },
+    EXPECT_TRUE(testkit::waitUntil([&] { return splash && shownOnTop(splash); },
                                    "the splash above the browser window"));
 
     QTest::mouseClick(splash, Qt::LeftButton);
@@ -220,17 +220,17 @@ TEST_F(DesktopTest, firstRun_theSplashIsCentredOnTheBrowserWindowTheDesktopPlace
 
 TEST_F(DesktopTest, firstRun_theWindowShowsTheCataloguesFramesWhole_withinTheScreen)
 {
-    const testing::BundledCatalogue bundled;
+    const testkit::BundledCatalogue bundled;
     program = std::make_unique<Application>(bundled.folder());
     program->start();
     ASSERT_TRUE(browserPlaced());
     auto* view = browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"));
-    ASSERT_TRUE(testing::waitForFrame(view->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html")));
-    ASSERT_TRUE(testing::waitForFrame(view->page(), QStringLiteral("navFrame"), TestCatalogue::url("nav.html")));
+    ASSERT_TRUE(testkit::waitForFrame(view->page(), QStringLiteral("mainFrame"), TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(view->page(), QStringLiteral("navFrame"), TestCatalogue::url("nav.html")));
     // The letters and the compilations at the left, whole and without a scroll bar; the page beside
     // them as wide as its text.
     const QVariantList fits =
-        testing::runJs(
+        testkit::runJs(
             view->page(),
             QStringLiteral("(function () {"
                            "  var fits = function (name) {"
@@ -253,18 +253,18 @@ TEST_F(DesktopTest, firstRun_theWindowShowsTheCataloguesFramesWhole_withinTheScr
 // What the reader does with the mouse and the keyboard, sent through the X server as a device of
 // its own would (xdotool's words: "mousemove 10 20 click 1", "key ctrl+k"), so that the window
 // manager sees it as well; the answer says why not where it could not be sent.
-::testing::AssertionResult readerInput(const std::vector<std::string>& words)
+testing::AssertionResult readerInput(const std::vector<std::string>& words)
 {
-    const testing::ProcessResult sent = testing::runExecutable("xdotool", words);
+    const testkit::ProcessResult sent = testkit::runExecutable("xdotool", words);
     if (sent.exitCode != 0) {
-        return ::testing::AssertionFailure() << "xdotool did not send it: " << sent.err;
+        return testing::AssertionFailure() << "xdotool did not send it: " << sent.err;
     }
-    return ::testing::AssertionSuccess();
+    return testing::AssertionSuccess();
 }
 
 TEST_F(DesktopTest, aClickOnTheSplash_leavesTheKeyboardInTheBrowserWindow_whoseShortcutsStillWork)
 {
-    if (testing::runExecutable("xdotool", {"version"}).exitCode != 0) {
+    if (testkit::runExecutable("xdotool", {"version"}).exitCode != 0) {
         GTEST_SKIP() << "no xdotool on this machine (the test sends the reader's input through the X server)";
     }
     // The reader comes to the splash with the mouse from elsewhere.
@@ -273,8 +273,8 @@ TEST_F(DesktopTest, aClickOnTheSplash_leavesTheKeyboardInTheBrowserWindow_whoseS
     ASSERT_TRUE(browserPlaced());
     QPointer<SplashWindow> splash = program->splashWindow();
     ASSERT_TRUE(splash);
-    ASSERT_TRUE(testing::waitUntil([&] { return splash && shownOnTop(splash); }, "the splash on the screen"));
-    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == browser(); },
+    ASSERT_TRUE(testkit::waitUntil([&] { return splash && shownOnTop(splash); }, "the splash on the screen"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return QApplication::activeWindow() == browser(); },
                                    "the browser window with the keyboard"));
 
     // The desktop gives the keyboard to a window clicked in before the click reaches the program;
@@ -283,41 +283,41 @@ TEST_F(DesktopTest, aClickOnTheSplash_leavesTheKeyboardInTheBrowserWindow_whoseS
     const QPoint onSplash = splash->frameGeometry().center();
     ASSERT_TRUE(readerInput({"mousemove", "--sync", std::to_string(onSplash.x()), std::to_string(onSplash.y()), "click",
                              "1"}));
-    ASSERT_TRUE(testing::waitUntil([&] { return !splash; }, "the splash gone"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !splash; }, "the splash gone"));
     EXPECT_EQ(keyboardMoved.count(), 0) << "the keyboard left the browser window";
     EXPECT_EQ(QApplication::activeWindow(), browser());
     ASSERT_TRUE(readerInput({"key", "ctrl+k"}));
-    EXPECT_TRUE(testing::waitUntil([&] { return program->searchDialog() && program->searchDialog()->isVisible(); },
+    EXPECT_TRUE(testkit::waitUntil([&] { return program->searchDialog() && program->searchDialog()->isVisible(); },
                                    "the Search dialog opened by its shortcut"));
 }
 
 // The reader's keys through the X server, as a desktop delivers them: F11 and back, then Ctrl+Q.
 TEST_F(DesktopTest, f11_fillsTheScreenAndGivesTheWindowBackWhereItWas_andCtrlQEndsTheProgram)
 {
-    if (testing::runExecutable("xdotool", {"version"}).exitCode != 0) {
+    if (testkit::runExecutable("xdotool", {"version"}).exitCode != 0) {
         GTEST_SKIP() << "no xdotool on this machine (the test sends the reader's input through the X server)";
     }
     start();
     ASSERT_TRUE(browserPlaced());
-    ASSERT_TRUE(testing::waitUntil([&] { return QApplication::activeWindow() == browser(); },
+    ASSERT_TRUE(testkit::waitUntil([&] { return QApplication::activeWindow() == browser(); },
                                    "the browser window with the keyboard"));
     // The first key sends the splash away, and does nothing else.
     ASSERT_TRUE(readerInput({"key", "shift"}));
-    ASSERT_TRUE(testing::waitUntil([&] { return program->splashWindow() == nullptr; }, "the splash gone"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return program->splashWindow() == nullptr; }, "the splash gone"));
     const QRect framed = browser()->frameGeometry();
     const QRect screen = browser()->screen()->geometry();
     ASSERT_NE(framed, screen);
 
     ASSERT_TRUE(readerInput({"key", "F11"}));
-    EXPECT_TRUE(testing::waitUntil([&] { return browser()->isFullScreen() && browser()->frameGeometry() == screen; },
+    EXPECT_TRUE(testkit::waitUntil([&] { return browser()->isFullScreen() && browser()->frameGeometry() == screen; },
                                    "the whole screen, without the frame"));
     ASSERT_TRUE(readerInput({"key", "F11"}));
-    EXPECT_TRUE(testing::waitUntil([&] { return !browser()->isFullScreen() && browser()->frameGeometry() == framed; },
+    EXPECT_TRUE(testkit::waitUntil([&] { return !browser()->isFullScreen() && browser()->frameGeometry() == framed; },
                                    "the window where it was"));
 
     QSignalSpy ended(program.get(), &Application::ended);
     ASSERT_TRUE(readerInput({"key", "ctrl+q"}));
-    EXPECT_TRUE(testing::received(ended));
+    EXPECT_TRUE(testkit::received(ended));
 }
 
 // Calls `retarget` each time one of the program's windows is given a native window, as it is made,
@@ -363,7 +363,7 @@ protected:
 };
 
 // The colour the catalogue's style sheet gives the body of its pages.
-QRgb pageGround(const testing::BundledCatalogue& catalogue)
+QRgb pageGround(const testkit::BundledCatalogue& catalogue)
 {
     const QString colour = catalogue.firstMatch("standard.css", R"(body\s*\{[^}]*background:\s*(#[0-9a-fA-F]{6}))");
     EXPECT_FALSE(colour.isEmpty()) << "the style sheet gives the body no background";
@@ -371,7 +371,7 @@ QRgb pageGround(const testing::BundledCatalogue& catalogue)
 }
 
 // Fails the test where the watch saw a frame more than `most` black, and keeps its picture.
-void expectNeverBlack(const testing::ScreenWatch& watch, const char* what, double most)
+void expectNeverBlack(const testkit::ScreenWatch& watch, const char* what, double most)
 {
     EXPECT_GT(watch.frames(), 0) << what << " was never seen";
     const double black = watch.blackest().black;
@@ -385,9 +385,9 @@ void expectNeverBlack(const testing::ScreenWatch& watch, const char* what, doubl
 
 TEST_F(DesktopTest, firstRun_theWebViewsPlaceIsNeverBlack_fromTheWindowsFirstFrameUntilTheStartPage_norTheSplash)
 {
-    testing::BundledCatalogue bundled;
-    testing::ScreenWatch view(pageGround(bundled));
-    testing::ScreenWatch splash(pageGround(bundled));
+    testkit::BundledCatalogue bundled;
+    testkit::ScreenWatch view(pageGround(bundled));
+    testkit::ScreenWatch splash(pageGround(bundled));
     ASSERT_TRUE(view.connected() && splash.connected());
     ShowOrder order;
     qApp->installEventFilter(&order);
@@ -408,10 +408,10 @@ TEST_F(DesktopTest, firstRun_theWebViewsPlaceIsNeverBlack_fromTheWindowsFirstFra
     constexpr double kLeastDrawn = 0.01;
     QSignalSpy loaded(browser()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page(),
                       &QWebEnginePage::loadFinished);
-    EXPECT_TRUE(testing::waitUntil(
+    EXPECT_TRUE(testkit::waitUntil(
         [&] {
             view.watch(watchedPlace());
-            const testing::ScreenWatch::Frame latest = view.latest();
+            const testkit::ScreenWatch::Frame latest = view.latest();
             return !loaded.isEmpty() && latest.ground >= kLeastGround && latest.other >= kLeastDrawn;
         },
         "the start page drawn in the web view"));
@@ -422,7 +422,7 @@ TEST_F(DesktopTest, firstRun_theWebViewsPlaceIsNeverBlack_fromTheWindowsFirstFra
     expectNeverBlack(splash, "the splash", 0.25);
     QPointer<SplashWindow> shownSplash = program->splashWindow();
     ASSERT_TRUE(shownSplash);
-    EXPECT_TRUE(testing::waitUntil([&] { return shownSplash && shownOnTop(shownSplash); },
+    EXPECT_TRUE(testkit::waitUntil([&] { return shownSplash && shownOnTop(shownSplash); },
                                    "the splash above the browser window"));
 }
 

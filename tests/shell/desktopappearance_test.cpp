@@ -24,15 +24,15 @@
 namespace morvane {
 namespace {
 
-using testing::FakeSettingsPortal;
-using testing::PortalAnswers;
+using testkit::FakeSettingsPortal;
+using testkit::PortalAnswers;
 
-class DesktopAppearanceTest : public ::testing::Test {
+class DesktopAppearanceTest : public testing::Test {
 protected:
     void SetUp() override
     {
         if (!QDBusConnection::sessionBus().isConnected()) {
-            GTEST_SKIP() << "no session bus: " << testing::screenReaderBusMissing();
+            GTEST_SKIP() << "no session bus: " << testkit::screenReaderBusMissing();
         }
     }
 
@@ -70,11 +70,11 @@ TEST_F(DesktopAppearanceTest, theDesktopsColourSchemeDecides_elseThePalettesLigh
 
 TEST_F(DesktopAppearanceTest, firstStartOnADarkDesktop_opensWithDarkPages_andKeepsNoChoiceOfItsOwn)
 {
-    if (!testing::desktopMissing().empty()) {
-        GTEST_SKIP() << testing::desktopMissing();
+    if (!testkit::desktopMissing().empty()) {
+        GTEST_SKIP() << testkit::desktopMissing();
     }
-    const testing::TempSettings settings;
-    const testing::TestCatalogue catalogue;
+    const testkit::TempSettings settings;
+    const testkit::TestCatalogue catalogue;
     const FakeSettingsPortal portal(PortalAnswers{1});
     ASSERT_TRUE(portal.isOnTheBus());
     {
@@ -88,7 +88,7 @@ TEST_F(DesktopAppearanceTest, firstStartOnADarkDesktop_opensWithDarkPages_andKee
         ASSERT_NE(toggle, keys.end()) << "the window's keys reach the toggle";
         EXPECT_TRUE((*toggle)->isChecked());
         EXPECT_TRUE(isDarkPalette(QApplication::palette()));
-        EXPECT_TRUE(testing::waitUntil([&] { return isDarkPalette(program.browserWindow()->palette()); },
+        EXPECT_TRUE(testkit::waitUntil([&] { return isDarkPalette(program.browserWindow()->palette()); },
                                        "the window's dark palette"));
     }
     EXPECT_TRUE(settings.stored(QStringLiteral("DarkPages")).isEmpty()) << "the desktop is asked at the next start";

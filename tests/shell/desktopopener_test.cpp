@@ -23,7 +23,7 @@
 namespace morvane {
 namespace {
 
-using testing::TempCatalogue;
+using testkit::TempCatalogue;
 
 TEST(DesktopOpener, takes_anAbsoluteAddressInPrintableAscii_andNothingThatCouldPassForAnOption)
 {
@@ -104,7 +104,7 @@ std::string ownNetworkNamespace()
 TEST(DesktopOpener, addressesHandedToTheDesktop_openInTheNetworkTheProgramLeft_andOnlyThoseItTakes)
 {
     const RecordingLauncher launcher;
-    const std::string left = testing::runInChild([&] {
+    const std::string left = testkit::runInChild([&] {
         ::unsetenv("DISPLAY");
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         const DesktopOpener opener(launcher.path());

@@ -33,7 +33,7 @@
 namespace morvane {
 namespace {
 
-using testing::TempCatalogue;
+using testkit::TempCatalogue;
 
 // Failure limits, not timings: the splash alone stays five seconds.
 constexpr int kWindowLimitMs = 40000;
@@ -189,12 +189,12 @@ bool waitFor(const std::function<bool()>& condition)
     return false;
 }
 
-class DesktopProgramTest : public ::testing::Test {
+class DesktopProgramTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testing::desktopMissing().empty()) {
-            GTEST_SKIP() << testing::desktopMissing();
+        if (!testkit::desktopMissing().empty()) {
+            GTEST_SKIP() << testkit::desktopMissing();
         }
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
             GTEST_SKIP() << "no xdotool on this machine (the test clicks in the program's window with it)";
@@ -215,7 +215,7 @@ protected:
     // sanitizer, it does not look for leaks at its end: on a desktop the graphics library draws with
     // code it makes as it runs, whose allocations the sanitizer cannot tell from the program's own
     // (the program's code is searched for leaks in the tests that run it in their own process).
-    testing::EnvironmentChanges readersEnvironment() const
+    testkit::EnvironmentChanges readersEnvironment() const
     {
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
         return {"ASAN_OPTIONS=" + std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0",
@@ -243,13 +243,13 @@ protected:
 
 TEST_F(DesktopProgramTest, aStart_saysNothing_leavesTheNetwork_andOpensAClickedLinkInTheDesktopsBrowser)
 {
-    testing::RunningProgram program(std::string(MORVANE_BUILD_DIR) + "/morvane", {"--data", catalogue.folder()},
+    testkit::RunningProgram program(std::string(MORVANE_BUILD_DIR) + "/morvane", {"--data", catalogue.folder()},
                                     readersEnvironment());
     const pid_t pid = program.pid();
     // Ended however the test ends, so that a failure leaves no program behind; once waited for, its
     // id is no longer its own.
-    const std::unique_ptr<testing::RunningProgram, void (*)(testing::RunningProgram*)> ender(
-        &program, [](testing::RunningProgram* running) {
+    const std::unique_ptr<testkit::RunningProgram, void (*)(testkit::RunningProgram*)> ender(
+        &program, [](testkit::RunningProgram* running) {
             if (running->pid() > 0) {
                 ::kill(running->pid(), SIGKILL);
             }
@@ -269,7 +269,7 @@ TEST_F(DesktopProgramTest, aStart_saysNothing_leavesTheNetwork_andOpensAClickedL
     EXPECT_EQ(home.read("opened"), "http://band.example/tour.html " + networkNamespaceOf("self") + "\n");
 
     windows.close(browser);
-    const testing::ProcessResult ended = program.wait();
+    const testkit::ProcessResult ended = program.wait();
     EXPECT_EQ(ended.exitCode, 0);
     EXPECT_EQ(ended.err, "");
     EXPECT_TRUE(nothingReached());

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QString>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 const char* const kSchemes[] = {"http", "https", "mailto", "file", "ftp", "tel", "morvane"};
@@ -30,4 +30,4 @@ void DesktopUrls::open(const QUrl& url)
     emit urlOpened(url);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QUrl>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Takes every URL the program hands to the desktop while it lives, for any scheme a page could
 // name, so that a test sees them and no real browser, mail program or file viewer is started.
@@ -27,4 +27,4 @@ private:
     QList<QUrl> opened_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 // start, and read the result page in the catalogue's frame.
 
 #include "dialog/searchdialog.h"
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "shell/application.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/findbar.h"
@@ -35,16 +35,16 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
 
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public testing::Test {
 protected:
     void SetUp() override
     {
         program->start();
-        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
         auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
         QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
                           Qt::LeftButton);
@@ -70,23 +70,23 @@ protected:
 
     // Types `text` in the dialog, starts the search with the option `scope`, and waits for the
     // result page in the frame.
-    ::testing::AssertionResult search(const char* scope, const QString& text)
+    testing::AssertionResult search(const char* scope, const QString& text)
     {
         QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
         QTest::keyClicks(dialogControl<QComboBox>("cboSearchText")->lineEdit(), text);
         QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
-        return testing::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
+        return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
     }
 
     QString frameText() const
     {
-        return testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString();
+        return testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString();
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     // The searches' kept pages go into a cache of the test's own, gone with it.
-    const testing::ReaderCache cache;
-    testing::BundledCatalogue catalogue;
+    const testkit::ReaderCache cache;
+    testkit::BundledCatalogue catalogue;
     // Each search's page is kept, and shown under its number.
     int searches = 0;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
@@ -116,7 +116,7 @@ TEST_F(EndToEndTest, bandNameSearch_litsItsTextOnTheResultPage_andOnTheSectionTh
     const auto* findBar = program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
     const auto* findText = program->browserWindow()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
     const auto readsOnFirstOf = [&](const char* what) {
-        return testing::waitUntil(
+        return testkit::waitUntil(
             [&] {
                 return findBar->isVisible() && findText->text() == text && findBar->matchesText().contains(u" of ");
             },
@@ -127,22 +127,22 @@ TEST_F(EndToEndTest, bandNameSearch_litsItsTextOnTheResultPage_andOnTheSectionTh
         "(function () { var seen = {}; window.frames['mainFrame'].document.querySelectorAll('morvane-mark')"
         ".forEach(function (m) { seen[m.getAttribute('data-morvane-match')] = true; });"
         " return Object.keys(seen).length; })()");
-    const int onResult = testing::runJs(page(), countScript).toInt();
+    const int onResult = testkit::runJs(page(), countScript).toInt();
     EXPECT_GE(onResult, 2) << "the text as the page repeats it, and the row";
     EXPECT_EQ(findBar->matchesText(), QStringLiteral("1 of %1").arg(onResult));
 
     const QString section =
-        testing::runJs(page(),
+        testkit::runJs(page(),
                        QStringLiteral("window.frames['mainFrame'].document.querySelector('a[href*=\"#\"]').href"))
             .toString();
-    testing::clickInFrame(page(), program->browserWindow()->findChild<QWebEngineView*>()->focusProxy(), kMainFrame,
+    testkit::clickInFrame(page(), program->browserWindow()->findChild<QWebEngineView*>()->focusProxy(), kMainFrame,
                           QStringLiteral("a[href*=\"#\"]"));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, section));
-    ASSERT_TRUE(testing::waitForJs(
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, section));
+    ASSERT_TRUE(testkit::waitForJs(
         page(), QStringLiteral("window.frames['mainFrame'].document.querySelector('morvane-mark') !== null")));
     ASSERT_TRUE(readsOnFirstOf("the find bar on the section's page"));
     const QVariantMap current =
-        testing::runJs(
+        testkit::runJs(
             page(),
             QStringLiteral(
                 "(function () {"
@@ -174,9 +174,9 @@ TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
     EXPECT_TRUE(shown.contains(person)) << shown.toStdString();
 
     // Sorted by first name, as the reader picks it on the page and presses its button.
-    testing::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+    testkit::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
                                           " form.sortby[1].checked = true; form.sortresults.click(); true"));
-    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+    ASSERT_TRUE(testkit::waitForJs(page(), QStringLiteral("(function () {"
                                                           " var d = window.frames['mainFrame'].document;"
                                                           " return d.forms.length === 0 && d.body !== null &&"
                                                           " d.body.innerText.indexOf('Results sorted by') >= 0;"
@@ -184,7 +184,7 @@ TEST_F(EndToEndTest, personnelSearch_showsItsResultPage_whichSortsInTheFrame)
     const QString sorted = frameText();
     EXPECT_TRUE(sorted.contains(QStringLiteral("Results sorted by First Name"))) << sorted.toStdString();
     EXPECT_TRUE(sorted.contains(person)) << sorted.toStdString();
-    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::keptResultUrl(searches));
+    EXPECT_EQ(testkit::frameLocation(page(), kMainFrame), TestCatalogue::keptResultUrl(searches));
 }
 
 TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersFolder_withTheCataloguesLook)
@@ -192,15 +192,15 @@ TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersF
     const QString band = catalogue.firstMatch("index_b.html", R"(<a href="b\d+\.html#[^"]+">([A-Za-z ]{3,})</a>)");
     ASSERT_FALSE(band.isEmpty()) << "no band entry on index_b.html";
     catalogue.files().remove("result.html");
-    const testing::ReaderCache cache;
-    const testing::ReadOnlyFolder installed(catalogue.files().folder());
-    std::optional<testing::ReaderFileAccess> asReader(std::in_place);
+    const testkit::ReaderCache cache;
+    const testkit::ReadOnlyFolder installed(catalogue.files().folder());
+    std::optional<testkit::ReaderFileAccess> asReader(std::in_place);
 
     ASSERT_TRUE(search("optBandNames", band));
     const QString shown = frameText();
     EXPECT_TRUE(shown.contains(band)) << shown.toStdString();
     // The page's relative links lead into the catalogue: its style sheet and its pictures.
-    EXPECT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+    EXPECT_TRUE(testkit::waitForJs(page(), QStringLiteral("(function () {"
                                                           " var d = window.frames['mainFrame'].document;"
                                                           " var pictures = Array.from(d.images);"
                                                           " return d.styleSheets.length > 0"
@@ -208,18 +208,18 @@ TEST_F(EndToEndTest, catalogueTheReaderCannotWriteTo_showsThePageFromTheReadersF
                                                           "  && pictures.length > 0"
                                                           "  && pictures.every(p => p.complete && p.naturalWidth > 0);"
                                                           " })()")));
-    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::keptResultUrl(searches));
+    EXPECT_EQ(testkit::frameLocation(page(), kMainFrame), TestCatalogue::keptResultUrl(searches));
     // The page from the reader's folder is lit as the catalogue's own would be.
     const auto* findBar = program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind"));
     const auto* findText = program->browserWindow()->findChild<QLineEdit*>(QStringLiteral("txtFind"));
-    EXPECT_TRUE(testing::waitUntil(
+    EXPECT_TRUE(testkit::waitUntil(
         [&] { return findBar->isVisible() && findText->text() == band && findBar->matchesText().startsWith(u"1 of "); },
         "the find bar on the result page"));
     asReader.reset();
 
     EXPECT_FALSE(catalogue.files().exists("result.html"));
     const std::string own = readerResultFolder(catalogue.files().folder()).value();
-    EXPECT_NE(testing::readBytes(own + "/result.html").find(band.toStdString()), std::string::npos);
+    EXPECT_NE(testkit::readBytes(own + "/result.html").find(band.toStdString()), std::string::npos);
 }
 
 TEST_F(EndToEndTest, closingTheBrowserDuringASearch_stopsTheSearchAndEndsTheProgram)

@@ -3,7 +3,7 @@
 #include <QDBusError>
 #include <QVariant>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -69,4 +69,4 @@ QDBusVariant FakePortalSettings::valueOf(const QString& group, const QString& ke
     return QDBusVariant(QVariant::fromValue(answers_.colorScheme));
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // What a desktop's settings portal tells programs of its appearance.
 struct PortalAnswers {
@@ -59,4 +59,4 @@ private:
     bool onTheBus_ = false;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

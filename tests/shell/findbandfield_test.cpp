@@ -16,10 +16,10 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TempCatalogue;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TempCatalogue;
+using testkit::TestCatalogue;
 using Names = std::vector<std::string>;
 
 // The names of the small catalogue's "mar" and "m", in the order the field lists them.
@@ -113,12 +113,12 @@ protected:
         }
     }
 
-    ::testing::AssertionResult listReads(const Names& expected) const
+    testing::AssertionResult listReads(const Names& expected) const
     {
-        const ::testing::AssertionResult read = testing::waitUntil([&] { return listed() == expected; }, "the list");
+        const testing::AssertionResult read = testkit::waitUntil([&] { return listed() == expected; }, "the list");
         if (!read) {
-            return ::testing::AssertionFailure() << "the list reads " << ::testing::PrintToString(listed()) << ", not "
-                                                 << ::testing::PrintToString(expected);
+            return testing::AssertionFailure() << "the list reads " << testing::PrintToString(listed()) << ", not "
+                                               << testing::PrintToString(expected);
         }
         return read;
     }
@@ -200,7 +200,7 @@ TEST_F(FindBandFieldTest, upDownAndEnter_openTheChosenBandsSectionInTheMainFrame
     EXPECT_EQ(list()->currentRow(), 4);
     EXPECT_EQ(QApplication::focusWidget(), field()) << "the keyboard stays in the field";
     QTest::keyClick(field(), Qt::Key_Return);
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("m1.html#marrow")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("m1.html#marrow")));
     EXPECT_FALSE(list()->isVisible());
     EXPECT_EQ(field()->text(), QStringLiteral("Marrow Lane"));
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html")) << "the frameset stays";
@@ -212,7 +212,7 @@ TEST_F(FindBandFieldTest, upDownAndEnter_openTheChosenBandsSectionInTheMainFrame
     QTest::keyClick(field(), Qt::Key_Down);
     EXPECT_EQ(list()->currentRow(), 0);
     QTest::keyClick(field(), Qt::Key_Enter);
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("k1.html#kell")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("k1.html#kell")));
 }
 
 TEST_F(FindBandFieldTest, aClickOnANameOpensItsSection_aClickOnANoteDoesNothing)
@@ -222,7 +222,7 @@ TEST_F(FindBandFieldTest, aClickOnANameOpensItsSection_aClickOnANoteDoesNothing)
     ASSERT_TRUE(listReads({"\u00C9cole Noire"}));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier,
                       list()->visualItemRect(list()->item(0)).center());
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("k1.html#ecole")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("k1.html#ecole")));
 
     typeInField("zz");
     ASSERT_TRUE(listReads({"No band found"}));
@@ -230,7 +230,7 @@ TEST_F(FindBandFieldTest, aClickOnANameOpensItsSection_aClickOnANoteDoesNothing)
                       list()->visualItemRect(list()->item(0)).center());
     QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(list()->isVisible());
-    EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("k1.html#ecole"));
+    EXPECT_EQ(testkit::frameLocation(page(), kMainFrame), TestCatalogue::url("k1.html#ecole"));
 }
 
 TEST_F(FindBandFieldTest, escClosesTheListFirst_thenIsTheWindowsAgain)
@@ -258,7 +258,7 @@ TEST_F(FindBandFieldTest, escClosesTheListFirst_thenIsTheWindowsAgain)
 
 TEST_F(FindBandFieldTest, indexIsReadWhenTheFieldIsFirstUsed_andOnlyOnce_aChangedOneAtTheNextStart)
 {
-    testing::ReadWatch beforeUse(web.catalogue.path("bandfilelist.txt").toStdString());
+    testkit::ReadWatch beforeUse(web.catalogue.path("bandfilelist.txt").toStdString());
     ASSERT_TRUE(shownInTheWindow());
     EXPECT_FALSE(beforeUse.seen().opened) << "the index waits for the field";
     typeInField("kell");
@@ -266,7 +266,7 @@ TEST_F(FindBandFieldTest, indexIsReadWhenTheFieldIsFirstUsed_andOnlyOnce_aChange
     EXPECT_TRUE(beforeUse.seen().read);
 
     web.catalogue.write("index_k.html", TempCatalogue::crlf({entryLine("k1.html#kell", "Kell Harbour")}));
-    testing::ReadWatch afterUse(web.catalogue.path("index_k.html").toStdString());
+    testkit::ReadWatch afterUse(web.catalogue.path("index_k.html").toStdString());
     for (const char* typed : {"kel", "kell b", "ELL B"}) {
         field()->clear();
         typeInField(typed);
@@ -324,9 +324,9 @@ TEST_F(FindBandFieldTest, anIndexThatCannotBeRead_isSaidInTheList_andTheWindowWo
         ASSERT_TRUE(shownInTheWindow());
         typeInField("mar");
         EXPECT_TRUE(listReads({c.note}));
-        EXPECT_EQ(testing::shownToolTip(field()).toStdString(), c.note);
+        EXPECT_EQ(testkit::shownToolTip(field()).toStdString(), c.note);
         EXPECT_EQ(
-            testing::shownToolTip(list()->viewport(), list()->visualItemRect(list()->item(0)).center()).toStdString(),
+            testkit::shownToolTip(list()->viewport(), list()->visualItemRect(list()->item(0)).center()).toStdString(),
             c.note);
         EXPECT_GE(list()->viewport()->width(), list()->sizeHintForColumn(0)) << "the note is shown whole";
         QTest::keyClick(field(), Qt::Key_Return);

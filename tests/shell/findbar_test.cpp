@@ -17,9 +17,9 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TestCatalogue;
 
 // A frameset whose two frames share the matches: "apple" twice in the one, three times in the other.
 class FindBarTest : public BrowserWindowTest {
@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         BrowserWindowTest::SetUp();
-        web.catalogue.write("find.html", testing::TempCatalogue::crlf({
+        web.catalogue.write("find.html", testkit::TempCatalogue::crlf({
                                              "<HTML><FRAMESET COLS=\"184,*\">",
                                              "<FRAME SRC=\"findnav.html\" NAME=\"navFrame\">",
                                              "<FRAME SRC=\"findmain.html\" NAME=\"mainFrame\">",
@@ -40,14 +40,14 @@ protected:
                                                  + "</P><A id=\"away\" href=\"a.html\">Away</A></BODY></HTML>\r\n");
     }
 
-    ::testing::AssertionResult showFindPage()
+    testing::AssertionResult showFindPage()
     {
-        ::testing::AssertionResult shown = showAt(web.catalogue.path("find.html"));
+        testing::AssertionResult shown = showAt(web.catalogue.path("find.html"));
         if (shown) {
-            shown = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("findmain.html"));
+            shown = testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("findmain.html"));
         }
         if (shown) {
-            shown = testing::waitForFrame(page(), QStringLiteral("navFrame"), TestCatalogue::url("findnav.html"));
+            shown = testkit::waitForFrame(page(), QStringLiteral("navFrame"), TestCatalogue::url("findnav.html"));
         }
         if (shown) {
             shown = activateWithFocusInThePage();
@@ -57,13 +57,13 @@ protected:
 
     FindBar* findBar() const { return control<FindBar>("fraFind"); }
 
-    ::testing::AssertionResult matchesRead(const QString& expected) const
+    testing::AssertionResult matchesRead(const QString& expected) const
     {
-        const ::testing::AssertionResult read =
-            testing::waitUntil([&] { return findBar()->matchesText() == expected; }, "the count of matches");
+        const testing::AssertionResult read =
+            testkit::waitUntil([&] { return findBar()->matchesText() == expected; }, "the count of matches");
         if (!read) {
-            return ::testing::AssertionFailure() << "the bar reads \"" << findBar()->matchesText().toStdString()
-                                                 << "\", not \"" << expected.toStdString() << "\"";
+            return testing::AssertionFailure() << "the bar reads \"" << findBar()->matchesText().toStdString()
+                                               << "\", not \"" << expected.toStdString() << "\"";
         }
         return read;
     }
@@ -104,7 +104,7 @@ TEST_F(FindBarTest, countsTheMatchesInEveryFrameOfThePage)
         SCOPED_TRACE(row.text.toStdString());
         // Ctrl+F selects the text of the last search, so typing replaces it.
         findByKeys(row.text);
-        EXPECT_TRUE(testing::waitUntil([&] { return findBar()->matchesText().endsWith(row.count); }, "the count"))
+        EXPECT_TRUE(testkit::waitUntil([&] { return findBar()->matchesText().endsWith(row.count); }, "the count"))
             << findBar()->matchesText().toStdString();
     }
 }
@@ -202,18 +202,18 @@ TEST_F(FindBarTest, closes_whenAnotherPageComesIn_andGivesTheKeyboardToThePage)
 {
     const struct {
         const char* name;
-        std::function<::testing::AssertionResult()> leave;
+        std::function<testing::AssertionResult()> leave;
     } cases[] = {
         {"a link of the page",
          [this] {
-             testing::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#away"));
-             return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html"));
+             testkit::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#away"));
+             return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html"));
          }},
         {"Home, the page loaded again",
          [this] {
              QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
              press(Qt::ALT | Qt::Key_Home);
-             return testing::received(finished);
+             return testkit::received(finished);
          }},
     };
     for (const auto& row : cases) {
@@ -237,8 +237,8 @@ TEST_F(FindBarTest, openedWhileThePageLoads_staysOpenOnceItHasLoaded)
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     press(Qt::ALT | Qt::Key_Home);
     press(Qt::CTRL | Qt::Key_F);
-    ASSERT_TRUE(testing::received(finished));
-    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the page at rest"));
+    ASSERT_TRUE(testkit::received(finished));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the page at rest"));
     EXPECT_TRUE(findBar()->isVisible());
 }
 
@@ -254,7 +254,7 @@ TEST_F(FindBarTest, reopening_searchesTheLastTextAgain_andAnEmptyTextCountsNothi
     ASSERT_TRUE(activateWithFocusInThePage());
     QSignalSpy counted(findBar(), &FindBar::matchesCounted);
     press(Qt::CTRL | Qt::Key_F);
-    ASSERT_TRUE(testing::received(counted));
+    ASSERT_TRUE(testkit::received(counted));
     EXPECT_EQ(findBar()->matchesText(), QStringLiteral("No matches"));
     EXPECT_EQ(control<QLineEdit>("txtFind")->selectedText(), QStringLiteral("banana"));
 

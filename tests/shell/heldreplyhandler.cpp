@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 HeldReplyHandler::HeldReplyHandler(const CatalogueAddress& addresses)
     : served_(addresses)
@@ -35,4 +35,4 @@ void HeldReplyHandler::requestStarted(QWebEngineUrlRequestJob* job)
     served_.requestStarted(job);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

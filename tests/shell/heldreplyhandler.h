@@ -8,7 +8,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Serves the catalogue like the program does, except that requests for one chosen file wait until
 // the test releases them: a page that is still loading for as long as the test needs.
@@ -34,4 +34,4 @@ private:
     QList<QPointer<QWebEngineUrlRequestJob>> held_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,8 +40,8 @@
 namespace morvane {
 namespace {
 
-using testing::TempCatalogue;
-using testing::TestCatalogue;
+using testkit::TempCatalogue;
+using testkit::TestCatalogue;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
 const char* const kSecret = "outside secret";
@@ -69,7 +70,7 @@ public:
     {
         listen(tcp_, 0);
         listen(udp_, 0);
-        if (testing::testNetworkMissing().empty()) {
+        if (testkit::testNetworkMissing().empty()) {
             listen(nameServerTcp_, kNameServerPort);
             listen(nameServerUdp_, kNameServerPort);
         }
@@ -83,7 +84,7 @@ public:
 
     // What has reached the listener since it was last asked, counting what the system holds but has
     // not yet told.
-    ::testing::AssertionResult nothingReached()
+    testing::AssertionResult nothingReached()
     {
         for (QTcpServer* server : {&tcp_, &nameServerTcp_}) {
             bool ignored = false;
@@ -97,13 +98,13 @@ public:
             }
         }
         if (!reached()) {
-            return ::testing::AssertionSuccess();
+            return testing::AssertionSuccess();
         }
-        ::testing::AssertionResult failure =
-            ::testing::AssertionFailure()
-            << connections_ << " connections and " << datagrams_
-            << " datagrams reached the listener, names looked up: " << names_.join(QLatin1String(", ")).toStdString()
-            << "; received: " << received_.toStdString();
+        testing::AssertionResult failure = testing::AssertionFailure()
+                                        << connections_ << " connections and " << datagrams_
+                                        << " datagrams reached the listener, names looked up: "
+                                        << names_.join(QLatin1String(", ")).toStdString()
+                                        << "; received: " << received_.toStdString();
         connections_ = 0;
         datagrams_ = 0;
         received_.clear();
@@ -156,7 +157,7 @@ private:
     QStringList names_;
 };
 
-class HostilePageTest : public ::testing::Test {
+class HostilePageTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -179,13 +180,13 @@ protected:
                                                 + body.toStdString() + "\r\n</BODY></HTML>\r\n");
     }
 
-    ::testing::AssertionResult loadFrameset()
+    testing::AssertionResult loadFrameset()
     {
         QSignalSpy finished(page, &QWebEnginePage::loadFinished);
         page->load(QUrl(TestCatalogue::url("morvane.html")));
-        ::testing::AssertionResult loaded = testing::received(finished);
+        testing::AssertionResult loaded = testkit::received(finished);
         if (loaded) {
-            loaded = testing::waitForFrame(page, kMainFrame, TestCatalogue::url("welcome.html"));
+            loaded = testkit::waitForFrame(page, kMainFrame, TestCatalogue::url("welcome.html"));
         }
         return loaded;
     }
@@ -193,36 +194,36 @@ protected:
     // Opens the frameset and waits until the welcome page's script says it is done, or until
     // something reaches the listener, whichever comes first: a request let through to the listener
     // would hold the page's load open.
-    ::testing::AssertionResult runWelcomeScriptUntil(const QString& done)
+    testing::AssertionResult runWelcomeScriptUntil(const QString& done)
     {
         page->load(QUrl(TestCatalogue::url("morvane.html")));
-        return testing::waitUntil([&] { return listener.reached() || inMainFrame(done).toBool(); },
+        return testkit::waitUntil([&] { return listener.reached() || inMainFrame(done).toBool(); },
                                   "the end of the page's script");
     }
 
     QVariant inMainFrame(const QString& script)
     {
-        return testing::runJs(page, QStringLiteral("window.frames['mainFrame'].eval(%1)").arg(testing::quoted(script)));
+        return testkit::runJs(page, QStringLiteral("window.frames['mainFrame'].eval(%1)").arg(testkit::quoted(script)));
     }
 
     // Clicks the element with `id` in "mainFrame" with the mouse, as the reader does.
     void clickInMainFrame(const char* id)
     {
-        testing::clickInFrame(page, view.focusProxy(), kMainFrame, QLatin1Char('#') + QLatin1String(id));
+        testkit::clickInFrame(page, view.focusProxy(), kMainFrame, QLatin1Char('#') + QLatin1String(id));
     }
 
     // Sends "mainFrame" to a catalogue page and waits until it is there: whatever was set going
     // before it has by then had its chance to act.
-    ::testing::AssertionResult thenOpenInMainFrame(const char* name)
+    testing::AssertionResult thenOpenInMainFrame(const char* name)
     {
         inMainFrame(QStringLiteral("location.href = '%1'; true").arg(QLatin1String(name)));
-        return testing::waitForFrame(page, kMainFrame, TestCatalogue::url(name));
+        return testkit::waitForFrame(page, kMainFrame, TestCatalogue::url(name));
     }
 
     TempCatalogue outside;
     LocalListener listener;
-    testing::DesktopUrls desktop;
-    testing::CatalogueProfile web;
+    testkit::DesktopUrls desktop;
+    testkit::CatalogueProfile web;
     QWebEngineView view;
     CataloguePage* page = new CataloguePage(&web.profile(), &view);
 };
@@ -345,19 +346,29 @@ TEST_F(HostilePageTest, scriptLeadingTheViewOrAFrameOutOfTheCatalogue_isRefused)
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         QSignalSpy addresses(page, &QWebEnginePage::urlChanged);
+        QSignalSpy framesLoaded(page, &CataloguePage::frameLoaded);
         inMainFrame(row.script);
         if (row.top == Top::TakenBack) {
-            ASSERT_TRUE(
-                testing::waitUntil([&] { return !addresses.isEmpty() && page->url() == frameset && !page->isBusy(); },
-                                   "the top taken back"));
+            // The frameset taken back restores its content frame: a page led there before that has
+            // shown would be replaced by it. The empty page's own end may come after the frameset is
+            // back, so the frame's load says when the taking back is over.
+            const auto contentFrameRestored = [&] {
+                return std::any_of(framesLoaded.begin(), framesLoaded.end(),
+                                   [](const QList<QVariant>& load) { return load.first().toString() == kMainFrame; });
+            };
+            ASSERT_TRUE(testkit::waitUntil(
+                [&] {
+                    return !addresses.isEmpty() && page->url() == frameset && contentFrameRestored() && !page->isBusy();
+                },
+                "the top taken back"));
             EXPECT_EQ(addresses.first().first().toUrl().scheme(), QStringLiteral("about"));
         }
         ASSERT_TRUE(thenOpenInMainFrame(next));
         // A navigation let through would by now have shown its page, or the engine's error page
         // under its address.
-        ASSERT_TRUE(testing::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
+        ASSERT_TRUE(testkit::waitUntil([&] { return !page->isBusy(); }, "an idle page"));
         EXPECT_EQ(page->url(), frameset);
-        EXPECT_EQ(testing::frameLocation(page, kMainFrame), TestCatalogue::url(next));
+        EXPECT_EQ(testkit::frameLocation(page, kMainFrame), TestCatalogue::url(next));
         EXPECT_TRUE(listener.nothingReached());
         next = next == std::string("a.html") ? "b.html" : "a.html";
     }
@@ -372,7 +383,7 @@ TEST_F(HostilePageTest, clickedLinksToOtherSchemes_openInTheDesktopsOwnPrograms)
 )html")
                          .arg(listener.tcpAddress()));
     ASSERT_TRUE(loadFrameset());
-    QSignalSpy opened(&desktop, &testing::DesktopUrls::urlOpened);
+    QSignalSpy opened(&desktop, &testkit::DesktopUrls::urlOpened);
     const QString expected[] = {
         QStringLiteral("mailto:band@example.org"),
         QStringLiteral("http://%1/tour.html").arg(listener.tcpAddress()),
@@ -383,12 +394,12 @@ TEST_F(HostilePageTest, clickedLinksToOtherSchemes_openInTheDesktopsOwnPrograms)
         SCOPED_TRACE(id);
         clickInMainFrame(id);
         ++clicked;
-        ASSERT_TRUE(testing::waitUntil([&] { return opened.size() >= clicked; }, "the desktop's program"));
+        ASSERT_TRUE(testkit::waitUntil([&] { return opened.size() >= clicked; }, "the desktop's program"));
         EXPECT_EQ(desktop.opened().last().toString(), expected[clicked - 1]);
     }
     EXPECT_EQ(desktop.opened().size(), 3);
     EXPECT_EQ(page->url(), QUrl(TestCatalogue::url("morvane.html")));
-    EXPECT_EQ(testing::frameLocation(page, kMainFrame), TestCatalogue::url("welcome.html"));
+    EXPECT_EQ(testkit::frameLocation(page, kMainFrame), TestCatalogue::url("welcome.html"));
     EXPECT_TRUE(listener.nothingReached());
 }
 
@@ -500,18 +511,18 @@ protected:
 // Without it every test of names below would pass for want of a name server to hear them.
 TEST_F(HostileNetworkTest, theTestsNameServer_hearsANameLookedUpOnThisMachine)
 {
-    if (!testing::testNetworkMissing().empty()) {
-        GTEST_SKIP() << testing::testNetworkMissing();
+    if (!testkit::testNetworkMissing().empty()) {
+        GTEST_SKIP() << testkit::testNetworkMissing();
     }
     QHostInfo::lookupHost(QStringLiteral("control.x.test"), [](const QHostInfo&) {});
-    EXPECT_TRUE(testing::waitUntil([&] { return listener.namesAsked().contains(QStringLiteral("control.x.test")); },
+    EXPECT_TRUE(testkit::waitUntil([&] { return listener.namesAsked().contains(QStringLiteral("control.x.test")); },
                                    "the name looked up"));
 }
 
 TEST_F(HostileNetworkTest, featuresThatNameAHost_lookUpNoNameAndSendNothing)
 {
-    if (!testing::testNetworkMissing().empty()) {
-        GTEST_SKIP() << testing::testNetworkMissing();
+    if (!testkit::testNetworkMissing().empty()) {
+        GTEST_SKIP() << testkit::testNetworkMissing();
     }
     const QString prefetchOn = QStringLiteral("<META http-equiv=\"x-dns-prefetch-control\" content=\"on\">");
     expectNothingSent({
@@ -572,7 +583,7 @@ TEST_F(HostileNetworkTest, featuresThatNameAHost_lookUpNoNameAndSendNothing)
 TEST_F(HostileNetworkTest, featuresThatReachThisMachineByItsAddress_sendNothing)
 {
     expectNothingSent({
-        {"WebTransport to this machine", {}, {}, webTransportTo(testing::quoted(listener.udpAddress()))},
+        {"WebTransport to this machine", {}, {}, webTransportTo(testkit::quoted(listener.udpAddress()))},
         {"a connection a link element opens ahead to this machine",
          QStringLiteral("<LINK rel=\"preconnect\" href=\"http://%1/\">").arg(listener.tcpAddress()),
          {},

@@ -35,9 +35,9 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TestCatalogue;
 
 class HostileWindowTest : public BrowserWindowTest {
 protected:
@@ -49,8 +49,8 @@ protected:
 
     QVariant inMainFrame(const QString& script) const
     {
-        return testing::runJs(page(),
-                              QStringLiteral("window.frames['mainFrame'].eval(%1)").arg(testing::quoted(script)));
+        return testkit::runJs(page(),
+                              QStringLiteral("window.frames['mainFrame'].eval(%1)").arg(testkit::quoted(script)));
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(HostileWindowTest, aPageLeadingTheTopToAnEmptyPage_leavesTheAddressBoxNam
     const QUrl frameset(TestCatalogue::url("morvane.html"));
     QSignalSpy addresses(page(), &QWebEnginePage::urlChanged);
     inMainFrame(QStringLiteral("top.location.href = 'about:blank#http://bank.example/login'; true"));
-    ASSERT_TRUE(testing::waitUntil(
+    ASSERT_TRUE(testkit::waitUntil(
         [&] { return !addresses.isEmpty() && view()->url() == frameset && !page()->isBusy(); }, "the top taken back"));
     ASSERT_TRUE(busyTimerStopped());
     EXPECT_EQ(addressBox()->currentText(), frameset.toString());
@@ -100,11 +100,11 @@ TEST_F(HostileWindowTest, aPageCancellingEveryKeyPressInItsTextField_leavesTheWi
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(activateWithFocusInThePage());
-        testing::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#field"));
-        ASSERT_TRUE(testing::waitForJs(
+        testkit::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#field"));
+        ASSERT_TRUE(testkit::waitForJs(
             page(), QStringLiteral("window.frames['mainFrame'].document.activeElement.id === 'field'")));
         press(row.keys);
-        EXPECT_TRUE(testing::waitUntil(row.done, row.name));
+        EXPECT_TRUE(testkit::waitUntil(row.done, row.name));
     }
 }
 
@@ -113,14 +113,14 @@ TEST_F(HostileWindowTest, aPageCancellingEveryKeyPressInItsTextField_leavesTheWi
 QPoint middleOf(QWebEnginePage* page, const QString& selector)
 {
     const QVariantList middle =
-        testing::runJs(
+        testkit::runJs(
             page, QStringLiteral("(function (selector) {"
                                  "  var at = document.getElementsByName('mainFrame')[0].getBoundingClientRect();"
                                  "  var box = window.frames['mainFrame'].document.querySelector(selector)"
                                  "    .getBoundingClientRect();"
                                  "  return [at.left + box.left + box.width / 2, at.top + box.top + box.height / 2];"
                                  "})(%1)")
-                      .arg(testing::quoted(selector)))
+                      .arg(testkit::quoted(selector)))
             .toList();
     return middle.size() == 2 ? QPoint(static_cast<int>(middle[0].toDouble()), static_cast<int>(middle[1].toDouble()))
                               : QPoint();
@@ -141,7 +141,7 @@ QLabel* shownToolTip()
 // loaded (one named /dev/zero would be read for ever).
 TEST_F(HostileWindowTest, aTitleHoldingMarkup_showsInItsToolTipAsTheTextItIs)
 {
-    const testing::TempCatalogue outside;
+    const testkit::TempCatalogue outside;
     QImage(600, 600, QImage::Format_RGB32).save(QString::fromStdString(outside.path("large.png")));
     const QString pictureTitle =
         QStringLiteral("<img src=\"%1\">").arg(QString::fromStdString(outside.path("large.png")));
@@ -156,10 +156,10 @@ TEST_F(HostileWindowTest, aTitleHoldingMarkup_showsInItsToolTipAsTheTextItIs)
         SCOPED_TRACE(link.first);
         const QPoint at = middleOf(page(), QLatin1String(link.first));
         QTest::mouseMove(surface, at);
-        ASSERT_TRUE(testing::waitUntil([&] { return view()->toolTip() == title; }, "the link's title"));
+        ASSERT_TRUE(testkit::waitUntil([&] { return view()->toolTip() == title; }, "the link's title"));
         QHelpEvent hover(QEvent::ToolTip, at, surface->mapToGlobal(at));
         QApplication::sendEvent(surface, &hover);
-        ASSERT_TRUE(testing::waitUntil([] { return shownToolTip() != nullptr; }, "the tool tip"));
+        ASSERT_TRUE(testkit::waitUntil([] { return shownToolTip() != nullptr; }, "the tool tip"));
         QTextDocument drawn;
         drawn.setHtml(shownToolTip()->text());
         EXPECT_EQ(drawn.toPlainText(), title);
@@ -231,7 +231,7 @@ TEST_F(HostileWindowTest, aPageShowingAlertsWithoutEnd_letsTheReaderCloseTheWind
     });
     // Begun once nothing of the test waits on the page: closed, the window goes with its page.
     inMainFrame(QStringLiteral("setTimeout(function () { for (;;) { alert('Once more'); } }, 0); true"));
-    EXPECT_TRUE(testing::waitUntil([this] { return programEnds == 1; }, "the program's end"));
+    EXPECT_TRUE(testkit::waitUntil([this] { return programEnds == 1; }, "the program's end"));
     const int seen = reader.seen();
     EXPECT_EQ(seen, 2);
     EXPECT_TRUE(window.isNull() || !window->isVisible());
@@ -259,7 +259,7 @@ TEST_F(HostileWindowTest, thePagesSecondDialog_offersToPreventMore_andTheirTextI
         pressButton(dialog, QDialogButtonBox::Ok);
     });
     ASSERT_TRUE(showOnStartPage());
-    ASSERT_TRUE(testing::waitForJs(page(), QStringLiteral("window.frames['mainFrame'].done === true")));
+    ASSERT_TRUE(testkit::waitForJs(page(), QStringLiteral("window.frames['mainFrame'].done === true")));
     EXPECT_EQ(messages, QStringList({QStringLiteral("First?"), QStringLiteral("Second?"), markup}));
     EXPECT_EQ(offered, QList<bool>({false, true, true}));
     EXPECT_EQ(inMainFrame(QStringLiteral("JSON.stringify(answers)")).toString(),
@@ -279,9 +279,9 @@ TEST_F(HostileWindowTest, aPageAskingToBePrintedWithoutEnd_isAskedAboutFromItsSe
     });
     QSignalSpy requests(view(), &QWebEngineView::printRequested);
     ASSERT_TRUE(showOnStartPage());
-    ASSERT_TRUE(testing::waitUntil([&] { return shown.size() == 2; }, "two dialogs"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return shown.size() == 2; }, "two dialogs"));
     const qsizetype askedBefore = requests.size();
-    ASSERT_TRUE(testing::waitUntil([&] { return requests.size() >= askedBefore + 5; }, "more requests"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return requests.size() >= askedBefore + 5; }, "more requests"));
     EXPECT_EQ(shown, QStringList({QStringLiteral("dlgPrint"), QLatin1String(PageDialogs::kDialogName)}));
 }
 
@@ -296,39 +296,39 @@ TEST_F(HostileWindowTest, aPageWhoseScriptNeverEnds_isEnded_andHomeBackOrANewSea
     const struct {
         const char* name;
         std::function<void()> act;
-        std::function<::testing::AssertionResult()> arrived;
+        std::function<testing::AssertionResult()> arrived;
     } cases[] = {
         {"Home", [this] { clickButton("Home"); },
-         [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
+         [this] { return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
         {"Back", [this] { clickButton("Back"); },
-         [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
+         [this] { return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")); }},
         {"a new search",
          [this] {
              window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"),
                                 QStringLiteral("all-text"));
          },
-         [this] { return testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")); }},
+         [this] { return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("result.html")); }},
         {"nothing", [] {},
          [this] {
-             return testing::waitForJs(page(),
+             return testkit::waitForJs(page(),
                                        QStringLiteral("document.body.innerText.indexOf('stopped answering') >= 0"));
          }},
     };
     ASSERT_TRUE(showOnStartPage());
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page"));
-        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the start page"));
+        ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
         const qint64 drawing = page()->renderProcessPid();
         inMainFrame(QStringLiteral("location.href = 'b.html'; true"));
-        ASSERT_TRUE(testing::waitUntil([this] { return page()->title() == QStringLiteral("Without end"); },
+        ASSERT_TRUE(testkit::waitUntil([this] { return page()->title() == QStringLiteral("Without end"); },
                                        "the script without end"));
         row.act();
         // Asked before that, the page would not answer.
-        ASSERT_TRUE(testing::waitUntil([&] { return page()->renderProcessPid() != drawing; },
+        ASSERT_TRUE(testkit::waitUntil([&] { return page()->renderProcessPid() != drawing; },
                                        "the end of the process that stopped answering"));
         EXPECT_TRUE(row.arrived());
-        EXPECT_TRUE(testing::waitUntil(
+        EXPECT_TRUE(testkit::waitUntil(
             [this] { return !busyTimer()->isActive() && window->windowTitle() == QStringLiteral("Morvane"); },
             "the idle caption"));
         clickButton("Home");
@@ -371,17 +371,17 @@ TEST_F(HostileWindowTest, aPageFloodingItsConsole_fillsNoStandardError_andAskedF
                                "window.done = true;"));
     // The page is shown, then shown again, each time with standard error listened to.
     const auto flooded = [this] {
-        testing::CapturedErrors errors;
+        testkit::CapturedErrors errors;
         if (window->isVisible()) {
             QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
             clickButton("Home");
-            EXPECT_TRUE(testing::received(loaded));
+            EXPECT_TRUE(testkit::received(loaded));
         } else {
             EXPECT_TRUE(showOnStartPage());
         }
-        EXPECT_TRUE(testing::waitForJs(page(), QStringLiteral("window.frames['mainFrame'].done === true")));
+        EXPECT_TRUE(testkit::waitForJs(page(), QStringLiteral("window.frames['mainFrame'].done === true")));
         // The messages come to the program as the page writes them, before this answer.
-        testing::runJs(page(), QStringLiteral("true"));
+        testkit::runJs(page(), QStringLiteral("true"));
         return errors.text();
     };
     EXPECT_EQ(flooded(), "");

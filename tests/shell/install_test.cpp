@@ -1,4 +1,4 @@
-#include "engine/resultfolder.h"
+#include "engine/files/resultfolder.h"
 #include "engine/version.h"
 #include "tests/support/process.h"
 #include "tests/support/qtprinting.h"
@@ -24,10 +24,10 @@ namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProcessResult;
+using testkit::ProcessResult;
 
 // The build installed into a prefix of its own, as `cmake --install build --prefix DIR` does.
-class InstallTest : public ::testing::Test {
+class InstallTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
         fs::permissions(prefix(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
                                       | fs::perms::others_read | fs::perms::others_exec);
         const ProcessResult installed =
-            testing::runExecutable(MORVANE_CMAKE_COMMAND, {"--install", MORVANE_BUILD_DIR, "--prefix", prefix()});
+            testkit::runExecutable(MORVANE_CMAKE_COMMAND, {"--install", MORVANE_BUILD_DIR, "--prefix", prefix()});
         ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
     }
 
@@ -63,13 +63,13 @@ TEST_F(InstallTest, programsOnTheSearchPath_findTheCatalogueInstalledWithThem)
     EXPECT_FALSE(fs::exists(program("orlentis"))) << "the programs' folder holds programs only";
 
     // No --data: the catalogue is the one installed with the program.
-    const ProcessResult search = testing::runExecutable(program("morvane-search"), {"band-names", "the"});
+    const ProcessResult search = testkit::runExecutable(program("morvane-search"), {"band-names", "the"});
     EXPECT_EQ(search.exitCode, 0) << search.err;
     EXPECT_TRUE(search.out.ends_with(" Matches Found\n") && !search.out.starts_with("0 ")) << search.out;
-    EXPECT_NE(testing::readBytes(catalogueFolder() + "/result.html").find("Search Results for \"the\""),
+    EXPECT_NE(testkit::readBytes(catalogueFolder() + "/result.html").find("Search Results for \"the\""),
               std::string::npos);
 
-    const ProcessResult version = testing::runExecutable(program("morvane"), {"--version"}, {"DISPLAY"});
+    const ProcessResult version = testkit::runExecutable(program("morvane"), {"--version"}, {"DISPLAY"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, "morvane 1.0.0\n");
 }
@@ -82,7 +82,7 @@ TEST_F(InstallTest, installedTreeMovedAsAWhole_searchesItsOwnCatalogue)
     const std::string movedProgram = moved.path().toStdString() + "/" MORVANE_INSTALL_BIN_DIR "/morvane-search";
     const std::string movedCatalogue = moved.path().toStdString() + "/" MORVANE_INSTALL_SHARE_DIR "/orlentis";
 
-    const ProcessResult search = testing::runExecutable(movedProgram, {"band-names", "the"});
+    const ProcessResult search = testkit::runExecutable(movedProgram, {"band-names", "the"});
     EXPECT_EQ(search.exitCode, 0) << search.err;
     EXPECT_TRUE(fs::exists(movedCatalogue + "/result.html"));
     EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html")) << "the first install's catalogue is not the one";
@@ -90,7 +90,7 @@ TEST_F(InstallTest, installedTreeMovedAsAWhole_searchesItsOwnCatalogue)
 
 TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcons)
 {
-    const std::string entry = testing::readBytes(installed("share/applications/morvane.desktop"));
+    const std::string entry = testkit::readBytes(installed("share/applications/morvane.desktop"));
     for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nName=Morvane\n", "\nExec=morvane\n",
                              "\nIcon=morvane\n", "\nCategories=Education;Music;\n", "\nTerminal=false\n"}) {
         EXPECT_NE(entry.find(line), std::string::npos) << line;
@@ -100,7 +100,7 @@ TEST_F(InstallTest, desktopEntry_putsMorvaneInTheMenuWithItsIcons)
         const QImage icon(QString::fromStdString(installed("share/icons/hicolor/" + folderName + "/apps/morvane.png")));
         EXPECT_EQ(icon.size(), QSize(size, size)) << "the icon in " << folderName << " is of the size its folder names";
     }
-    const std::string scalable = testing::readBytes(installed("share/icons/hicolor/scalable/apps/morvane.svg"));
+    const std::string scalable = testkit::readBytes(installed("share/icons/hicolor/scalable/apps/morvane.svg"));
     EXPECT_NE(scalable.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
 }
 
@@ -165,7 +165,7 @@ TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebi
     for (const char* file : {"share/man/man1/morvane.1.gz", "share/man/man1/morvane-search.1.gz",
                              MORVANE_INSTALL_DOC_DIR "/copyright", MORVANE_INSTALL_DOC_DIR "/changelog.gz"}) {
         SCOPED_TRACE(file);
-        const std::string bytes = testing::readBytes(installed(file));
+        const std::string bytes = testkit::readBytes(installed(file));
         // A gzip header is ten bytes: the magic number, the method, the flags, the time, ...
         ASSERT_GT(bytes.size(), 10U);
         if (std::string_view(file).ends_with(".gz")) {
@@ -173,7 +173,7 @@ TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebi
             EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << "no time stamp, so a rebuild gives the same bytes";
         }
     }
-    EXPECT_TRUE(testing::readBytes(MORVANE_SOURCE_DIR "/packaging/changelog")
+    EXPECT_TRUE(testkit::readBytes(MORVANE_SOURCE_DIR "/packaging/changelog")
                     .starts_with(std::string("morvane (") + kVersionText + ") "))
         << "the newest changelog entry is this version's";
 }
@@ -181,12 +181,12 @@ TEST_F(InstallTest, manualPagesAndTheCopyrightNotice_areInstalledWhereManAndDebi
 TEST_F(InstallTest, installReadOnlyForTheReader_searchWritesItsPageIntoTheReadersCache_andNothingIntoTheInstall)
 {
     // A system-wide install belongs to root: a reader can read all of it but write to none of it.
-    const testing::ReaderCache cache;
-    std::optional<testing::ReadOnlyFolder> installedReadOnly(std::in_place, prefix());
+    const testkit::ReaderCache cache;
+    std::optional<testkit::ReadOnlyFolder> installedReadOnly(std::in_place, prefix());
     const ProcessResult search =
-        testing::runAsReader(program("morvane-search"), {"band-names", "the"}, {cache.setting()});
+        testkit::runAsReader(program("morvane-search"), {"band-names", "the"}, {cache.setting()});
     const ProcessResult again =
-        testing::runAsReader(program("morvane-search"), {"band-names", "arden"}, {cache.setting()});
+        testkit::runAsReader(program("morvane-search"), {"band-names", "arden"}, {cache.setting()});
     installedReadOnly.reset();
 
     const std::string page = cache.folder() + "/morvane/results/"
@@ -196,17 +196,17 @@ TEST_F(InstallTest, installReadOnlyForTheReader_searchWritesItsPageIntoTheReader
     EXPECT_EQ(search.err, "The catalogue folder cannot be written to; the result page is " + page + "\n");
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.err, search.err) << "the next search writes the same page";
-    EXPECT_NE(testing::readBytes(page).find("Search Results for \"arden\""), std::string::npos);
-    EXPECT_TRUE(testing::belongsToTheReader(page));
+    EXPECT_NE(testkit::readBytes(page).find("Search Results for \"arden\""), std::string::npos);
+    EXPECT_TRUE(testkit::belongsToTheReader(page));
     EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html"));
 }
 
 TEST_F(InstallTest, installReadOnlyAndNoCacheOfTheReaders_searchSaysSoAndNamesTheWayToACopy)
 {
-    const testing::ReaderCache closed(testing::ReaderCache::Access::Closed);
-    std::optional<testing::ReadOnlyFolder> installedReadOnly(std::in_place, prefix());
+    const testkit::ReaderCache closed(testkit::ReaderCache::Access::Closed);
+    std::optional<testkit::ReadOnlyFolder> installedReadOnly(std::in_place, prefix());
     const ProcessResult search =
-        testing::runAsReader(program("morvane-search"), {"band-names", "the"}, {closed.setting()});
+        testkit::runAsReader(program("morvane-search"), {"band-names", "the"}, {closed.setting()});
     installedReadOnly.reset();
     EXPECT_EQ(search.exitCode, 4);
     EXPECT_EQ(search.err, "Cannot write the result page \"result.html\" into the catalogue folder \""
@@ -216,10 +216,10 @@ TEST_F(InstallTest, installReadOnlyAndNoCacheOfTheReaders_searchSaysSoAndNamesTh
     EXPECT_FALSE(fs::exists(catalogueFolder() + "/result.html"));
 
     // The way the words give: a copy of the catalogue, named with --data.
-    testing::TempCatalogue copy;
+    testkit::TempCatalogue copy;
     fs::copy(catalogueFolder(), copy.folder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const ProcessResult fromCopy =
-        testing::runExecutable(program("morvane-search"), {"--data", copy.folder(), "band-names", "the"});
+        testkit::runExecutable(program("morvane-search"), {"--data", copy.folder(), "band-names", "the"});
     EXPECT_EQ(fromCopy.exitCode, 0) << fromCopy.err;
     EXPECT_TRUE(copy.exists("result.html"));
 }

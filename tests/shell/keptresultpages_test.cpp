@@ -18,9 +18,9 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TestCatalogue;
 
 TEST(KeptResultAddress, isTheResultPagesWithItsNumber_readStrictly)
 {
@@ -78,11 +78,11 @@ protected:
 
     ::testing::AssertionResult framesText(const QString& address, const char* text) const
     {
-        ::testing::AssertionResult shown = testing::waitForFrame(pageInFront(), kMainFrame, address);
+        ::testing::AssertionResult shown = testkit::waitForFrame(pageInFront(), kMainFrame, address);
         if (shown) {
-            shown = testing::waitForJs(pageInFront(), QStringLiteral("window.frames['mainFrame'].document.body"
+            shown = testkit::waitForJs(pageInFront(), QStringLiteral("window.frames['mainFrame'].document.body"
                                                                      ".innerText.trim() === %1")
-                                                          .arg(testing::quoted(QString::fromLatin1(text))));
+                                                          .arg(testkit::quoted(QString::fromLatin1(text))));
         }
         return shown;
     }
@@ -95,7 +95,7 @@ protected:
         press(keys);
     }
 
-    testing::ReaderCache cache;
+    testkit::ReaderCache cache;
 };
 
 TEST_F(KeptResultPagesTest, backThroughTwoResults_showsTheFirst_andForwardTheSecond_whileTheResultPageStaysAsWritten)
@@ -108,12 +108,12 @@ TEST_F(KeptResultPagesTest, backThroughTwoResults_showsTheFirst_andForwardTheSec
     pressAndWaitForTheFrame(Qt::ALT | Qt::Key_Left);
     EXPECT_TRUE(framesText(TestCatalogue::keptResultUrl(1), "Result one"));
     pressAndWaitForTheFrame(Qt::ALT | Qt::Key_Left);
-    EXPECT_TRUE(testing::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(testkit::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("welcome.html")));
     pressAndWaitForTheFrame(Qt::ALT | Qt::Key_Right);
     EXPECT_TRUE(framesText(TestCatalogue::keptResultUrl(1), "Result one"));
     pressAndWaitForTheFrame(Qt::ALT | Qt::Key_Right);
     EXPECT_TRUE(framesText(TestCatalogue::keptResultUrl(2), "Result two"));
-    EXPECT_EQ(testing::readBytes(systemPathOf(web.catalogue.path("result.html"))),
+    EXPECT_EQ(testkit::readBytes(systemPathOf(web.catalogue.path("result.html"))),
               "<HTML><BODY><P>Result two</P></BODY></HTML>\r\n")
         << "the result page is as the last search wrote it";
 }
@@ -124,13 +124,13 @@ TEST_F(KeptResultPagesTest, aTabKeepsItsResult_whenALaterSearchWritesOverTheResu
     ASSERT_TRUE(search("Result one", 1));
     ASSERT_TRUE(activateWithFocusInThePage());
     press(Qt::CTRL | Qt::Key_T);
-    ASSERT_TRUE(testing::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("welcome.html")));
     ASSERT_TRUE(search("Result two", 2));
 
     press(Qt::CTRL | Qt::Key_1);
     EXPECT_TRUE(framesText(TestCatalogue::keptResultUrl(1), "Result one"));
     pressAndWaitForTheFrame(Qt::Key_F5);
-    EXPECT_TRUE(testing::waitUntil([this] { return !pageInFront()->isLoading(); }, "the page loaded again"));
+    EXPECT_TRUE(testkit::waitUntil([this] { return !pageInFront()->isLoading(); }, "the page loaded again"));
     EXPECT_TRUE(framesText(TestCatalogue::keptResultUrl(1), "Result one")) << "F5 shows the older result";
 }
 
@@ -142,21 +142,21 @@ TEST_F(KeptResultPagesTest, aKeptPagesLinksStyleSheetAndPictures_resolveAsTheRes
                                                "\x44\x01\x00;",
                                                43));
     ASSERT_TRUE(shownInTheWindow());
-    web.catalogue.write("result.html", testing::TempCatalogue::crlf({
+    web.catalogue.write("result.html", testkit::TempCatalogue::crlf({
                                            "<HTML><HEAD><LINK REL=\"stylesheet\" HREF=\"standard.css\"></HEAD>",
                                            "<BODY><IMG src=\"dot.gif\"><A id=\"a\" href=\"a.html\">Page A</A>",
                                            "</BODY></HTML>",
                                        }));
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Page"), QStringLiteral("all-text"));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(1)));
-    EXPECT_TRUE(testing::waitForJs(page(), QStringLiteral("(function () {"
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(1)));
+    EXPECT_TRUE(testkit::waitForJs(page(), QStringLiteral("(function () {"
                                                           " var d = window.frames['mainFrame'].document;"
                                                           " var picture = d.images[0];"
                                                           " return getComputedStyle(d.body).color === 'rgb(1, 2, 3)'"
                                                           "  && picture.complete && picture.naturalWidth === 1;"
                                                           " })()")));
-    testing::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#a"));
-    EXPECT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html")));
+    testkit::clickInFrame(page(), view()->focusProxy(), kMainFrame, QStringLiteral("#a"));
+    EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("a.html")));
 }
 
 TEST_F(KeptResultPagesTest, aBookmarkOfAKeptResult_opensThatResult_namedAfterItsSearch)
@@ -188,8 +188,8 @@ TEST_F(KeptResultPagesTest, aResultNoLongerKept_orANumberThatIsNone_showsAPageTh
         SCOPED_TRACE(asked);
         QSignalSpy loaded(page(), &QWebEnginePage::loadFinished);
         page()->load(QUrl(TestCatalogue::url(asked)));
-        ASSERT_TRUE(testing::received(loaded));
-        EXPECT_TRUE(testing::waitForJs(
+        ASSERT_TRUE(testkit::received(loaded));
+        EXPECT_TRUE(testkit::waitForJs(
             page(), QStringLiteral(
                         "document.querySelector('h1') !== null"
                         " && document.querySelector('h1').innerText === 'These search results are no longer kept'")));
@@ -200,7 +200,7 @@ TEST_F(KeptResultPagesTest, aPageThatCannotBeKept_showsAtTheResultPagesAddressAs
 {
     // The cache is a file: no folder can be made in it.
     web.catalogue.write("not-a-folder", "x");
-    const testing::ScopedEnvironment noCache("XDG_CACHE_HOME", systemPathOf(web.catalogue.path("not-a-folder")));
+    const testkit::ScopedEnvironment noCache("XDG_CACHE_HOME", systemPathOf(web.catalogue.path("not-a-folder")));
     ASSERT_TRUE(shownInTheWindow());
     web.catalogue.write("result.html", "<HTML><BODY><P>Result one</P></BODY></HTML>\r\n");
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::Test {
 protected:
     QWidget* loadWindow(const char* name)
     {
@@ -58,7 +58,7 @@ protected:
         }
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     WindowWatch watch;
     WindowRegistry windows;
     std::unique_ptr<MainWindow> main = std::make_unique<MainWindow>(windows);

@@ -6,18 +6,18 @@ namespace morvane {
 namespace {
 
 // No display to connect to: the windowed application would end the program as it starts.
-const testing::EnvironmentChanges kNoDesktop{"QT_QPA_PLATFORM=xcb", "DISPLAY", "WAYLAND_DISPLAY"};
+const testkit::EnvironmentChanges kNoDesktop{"QT_QPA_PLATFORM=xcb", "DISPLAY", "WAYLAND_DISPLAY"};
 
 TEST(MorvaneProgram, version_namesTheProgramAndItsVersion)
 {
-    const testing::ProcessResult result = testing::runProgram("morvane", {"--version"});
+    const testkit::ProcessResult result = testkit::runProgram("morvane", {"--version"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "morvane 1.0.0\n");
 }
 
 TEST(MorvaneProgram, help_namesTheDataOption)
 {
-    const testing::ProcessResult result = testing::runProgram("morvane", {"--help"});
+    const testkit::ProcessResult result = testkit::runProgram("morvane", {"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.out.find("--data <DIR>"), std::string::npos) << result.out;
 }
@@ -35,11 +35,11 @@ TEST(MorvaneProgram, helpAndVersion_answerWithoutADesktop_inTheirShortFormsToo)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.option);
-        const testing::ProcessResult result = testing::runProgram("morvane", {row.option}, kNoDesktop);
+        const testkit::ProcessResult result = testkit::runProgram("morvane", {row.option}, kNoDesktop);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_TRUE(result.out.starts_with(row.printedStart)) << result.out;
     }
-    const testing::ProcessResult help = testing::runProgram("morvane", {"--help"}, kNoDesktop);
+    const testkit::ProcessResult help = testkit::runProgram("morvane", {"--help"}, kNoDesktop);
     for (const char* line : {"morvane [options]\n", "  -h, --help ", "  -v, --version ", "  --data <DIR> "}) {
         EXPECT_NE(help.out.find(line), std::string::npos) << line << " in " << help.out;
     }
@@ -57,7 +57,7 @@ TEST(MorvaneProgram, withoutADesktop_aWrongCommandLineIsNamed_inALineAndOneThatP
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.error);
-        const testing::ProcessResult result = testing::runProgram("morvane", row.args, kNoDesktop);
+        const testkit::ProcessResult result = testkit::runProgram("morvane", row.args, kNoDesktop);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, std::string(row.error) + "Run 'morvane --help' for the options it takes.\n");
@@ -66,12 +66,12 @@ TEST(MorvaneProgram, withoutADesktop_aWrongCommandLineIsNamed_inALineAndOneThatP
 
 TEST(MorvaneProgram, helpAll_answersWithoutADesktop_namingTheToolkitsOptionsToo)
 {
-    const testing::ProcessResult help = testing::runProgram("morvane", {"--help-all"}, kNoDesktop);
+    const testkit::ProcessResult help = testkit::runProgram("morvane", {"--help-all"}, kNoDesktop);
     EXPECT_EQ(help.exitCode, 0) << help.err;
     for (const char* line : {"  --data <DIR> ", "  --platform <name> ", "  --style <style> ", "  --reverse "}) {
         EXPECT_NE(help.out.find(line), std::string::npos) << line << " in " << help.out;
     }
-    const testing::ProcessResult shortHelp = testing::runProgram("morvane", {"--help"}, kNoDesktop);
+    const testkit::ProcessResult shortHelp = testkit::runProgram("morvane", {"--help"}, kNoDesktop);
     EXPECT_EQ(shortHelp.out.find("--platform"), std::string::npos) << "only with --help-all";
     EXPECT_NE(shortHelp.out.find("  --help-all "), std::string::npos) << shortHelp.out;
 }
@@ -89,7 +89,7 @@ TEST(MorvaneProgram, withoutADisplay_saysSoInOneLine_withTheWayToRunItInAVirtual
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.why);
-        const testing::ProcessResult result = testing::runExecutable(program, row.args, kNoDesktop);
+        const testkit::ProcessResult result = testkit::runExecutable(program, row.args, kNoDesktop);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "morvane: there is no display to show the window on (DISPLAY is not set); without a "
@@ -114,7 +114,7 @@ TEST(MorvaneProgram, unknownArguments_endAtOnceWithAnError_thatNamesWhatWasNotUn
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.why);
-        const testing::ProcessResult result = testing::runProgram("morvane", row.args);
+        const testkit::ProcessResult result = testkit::runProgram("morvane", row.args);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_NE(result.err.find(row.error), std::string::npos) << result.err;
     }

@@ -26,7 +26,7 @@
 namespace morvane {
 namespace {
 
-using testing::TempCatalogue;
+using testkit::TempCatalogue;
 
 constexpr uid_t kNobody = 65534;
 
@@ -246,7 +246,7 @@ std::map<std::string, std::string> pairsOf(const std::string& lines)
     return pairs;
 }
 
-class LeavingTheNetwork : public ::testing::Test {
+class LeavingTheNetwork : public testing::Test {
 protected:
     // Leaves the network in a child process, as `user` unless it is the present one, and answers what
     // the child saw.
@@ -257,7 +257,7 @@ protected:
         ::chown(files.folder().c_str(), user, user);
         ::chown(readOnly.c_str(), user, user);
         ::chmod(readOnly.c_str(), 0444);
-        const std::string seen = testing::runInChild([&] {
+        const std::string seen = testkit::runInChild([&] {
             if (user != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
                 return std::string("left=the test could not become the user\n");
             }

@@ -14,8 +14,8 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::TestCatalogue;
 
 // A picture of one pixel.
 const std::string kPicture("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,"
@@ -29,7 +29,7 @@ protected:
     {
         BrowserWindowTest::SetUp();
         web.catalogue.write("dot.gif", kPicture);
-        web.catalogue.write("menu.html", testing::TempCatalogue::crlf({
+        web.catalogue.write("menu.html", testkit::TempCatalogue::crlf({
                                              "<HTML><BODY style=\"margin: 0\">",
                                              "<A id=\"link\" href=\"b.html\" style=\"position: absolute; left: 20px; "
                                              "top: 20px\">Page B</A>",
@@ -39,9 +39,9 @@ protected:
                                          }));
     }
 
-    ::testing::AssertionResult showMenuPage()
+    testing::AssertionResult showMenuPage()
     {
-        ::testing::AssertionResult shown = showAt(web.catalogue.path("a.html"));
+        testing::AssertionResult shown = showAt(web.catalogue.path("a.html"));
         if (shown) {
             shown = enterAddress(web.catalogue.path("menu.html"));
         }
@@ -55,7 +55,7 @@ protected:
     QMenu* menuAt(QPoint at) const
     {
         QTest::mouseClick(view()->focusProxy(), Qt::RightButton, Qt::NoModifier, at);
-        if (!testing::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+        if (!testkit::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
                                 "the page's menu")) {
             return nullptr;
         }
@@ -113,7 +113,7 @@ TEST_F(PageMenuTest, itsWindowSteps_doWhatTheWindowsButtonsDo_andShowTheirKeys)
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     steps[0]->trigger();
     EXPECT_TRUE(busyTimer()->isActive()) << "as the Back button starts the busy timer";
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("a.html"));
 }
 
@@ -126,7 +126,7 @@ TEST_F(PageMenuTest, copyLinkAddress_putsTheLinksAddressOnTheClipboard)
     ASSERT_EQ(entriesOf(menu).last(), QStringLiteral("Copy link address"));
     menu->actions().last()->trigger();
     menu->close();
-    EXPECT_TRUE(testing::waitUntil([] { return QGuiApplication::clipboard()->text() == TestCatalogue::url("b.html"); },
+    EXPECT_TRUE(testkit::waitUntil([] { return QGuiApplication::clipboard()->text() == TestCatalogue::url("b.html"); },
                                    "the link's address"))
         << QGuiApplication::clipboard()->text().toStdString();
 }

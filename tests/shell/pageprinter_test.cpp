@@ -43,51 +43,51 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
 
 // Prints what the browser window reads on a PDF file at `path`, and answers whether it went well.
-::testing::AssertionResult printToPdf(BrowserWindow* window, const QString& path)
+testing::AssertionResult printToPdf(BrowserWindow* window, const QString& path)
 {
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     QSignalSpy printed(window, &BrowserWindow::printFinished);
     window->printPage(printer);
-    if (!testing::received(printed)) {
-        return ::testing::AssertionFailure() << "the print never finished";
+    if (!testkit::received(printed)) {
+        return testing::AssertionFailure() << "the print never finished";
     }
     if (!printed.at(0).at(0).toBool()) {
-        return ::testing::AssertionFailure() << "the print failed";
+        return testing::AssertionFailure() << "the print failed";
     }
-    return ::testing::AssertionSuccess();
+    return testing::AssertionSuccess();
 }
 
 // Presses the mouse button on the element `selector` of the frame `frameName`, as the reader
 // does, and waits until the frame has felt it.
-::testing::AssertionResult clickInFrame(QWebEngineView* view, const QString& frameName, const QString& selector)
+testing::AssertionResult clickInFrame(QWebEngineView* view, const QString& frameName, const QString& selector)
 {
-    testing::runJs(view->page(), QStringLiteral("window.pressed = false;"
+    testkit::runJs(view->page(), QStringLiteral("window.pressed = false;"
                                                 "window.frames[%1].addEventListener('mousedown',"
                                                 "  function () { window.pressed = true; }); true")
-                                     .arg(testing::quoted(frameName)));
+                                     .arg(testkit::quoted(frameName)));
     const QVariantList centre =
-        testing::runJs(view->page(), QStringLiteral("(function () { var frame = window.frames[%1];"
+        testkit::runJs(view->page(), QStringLiteral("(function () { var frame = window.frames[%1];"
                                                     "  var element = frame.document.querySelector(%2);"
                                                     "  if (!element) { return []; }"
                                                     "  var outer = frame.frameElement.getBoundingClientRect();"
                                                     "  var inner = element.getBoundingClientRect();"
                                                     "  return [outer.left + inner.left + inner.width / 2,"
                                                     "          outer.top + inner.top + inner.height / 2]; })()")
-                                         .arg(testing::quoted(frameName), testing::quoted(selector)))
+                                         .arg(testkit::quoted(frameName), testkit::quoted(selector)))
             .toList();
     if (centre.size() != 2) {
-        return ::testing::AssertionFailure() << "no " << selector.toStdString() << " in " << frameName.toStdString();
+        return testing::AssertionFailure() << "no " << selector.toStdString() << " in " << frameName.toStdString();
     }
     const QPoint at(qRound(centre[0].toDouble() * view->zoomFactor()),
                     qRound(centre[1].toDouble() * view->zoomFactor()));
     QTest::mouseClick(view->focusProxy(), Qt::LeftButton, Qt::NoModifier, at);
-    return testing::waitForJs(view->page(), QStringLiteral("window.pressed"));
+    return testkit::waitForJs(view->page(), QStringLiteral("window.pressed"));
 }
 
 // What pdfinfo and pdftotext, the readers of PDF files most systems have, make of the file.
@@ -100,13 +100,13 @@ PdfReading readPdf(const QString& path)
 {
     const std::string file = QFile::encodeName(path).toStdString();
     PdfReading reading;
-    const testing::ProcessResult info = testing::runExecutable("pdfinfo", {file});
+    const testkit::ProcessResult info = testkit::runExecutable("pdfinfo", {file});
     EXPECT_EQ(info.exitCode, 0) << info.err;
     std::smatch pages;
     if (std::regex_search(info.out, pages, std::regex("Pages: +([0-9]+)"))) {
         reading.pages = std::stoi(pages[1]);
     }
-    const testing::ProcessResult text = testing::runExecutable("pdftotext", {"-enc", "UTF-8", file, "-"});
+    const testkit::ProcessResult text = testkit::runExecutable("pdftotext", {"-enc", "UTF-8", file, "-"});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     // The style sheet writes some headings in capitals.
     reading.text = QString::fromStdString(text.out).toLower().toStdString();
@@ -117,15 +117,15 @@ PdfReading readPdf(const QString& path)
 std::string pageText(const QString& path, int page)
 {
     const std::string number = std::to_string(page);
-    const testing::ProcessResult text =
-        testing::runExecutable("pdftotext", {"-enc", "UTF-8", "-f", number, "-l", number,
+    const testkit::ProcessResult text =
+        testkit::runExecutable("pdftotext", {"-enc", "UTF-8", "-f", number, "-l", number,
                                              QFile::encodeName(path).toStdString(), "-"});
     EXPECT_EQ(text.exitCode, 0) << text.err;
     return text.out;
 }
 
 // A browser window on a copy of the bundled catalogue, whose pages are longer than the window.
-class BundledPrintTest : public ::testing::Test {
+class BundledPrintTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -136,7 +136,7 @@ protected:
                           &QWebEnginePage::loadFinished);
         window->setStartingAddress(catalogue.folder() + QStringLiteral("/morvane.html"));
         window->show();
-        ASSERT_TRUE(testing::received(loaded));
+        ASSERT_TRUE(testkit::received(loaded));
     }
 
     void TearDown() override
@@ -149,16 +149,16 @@ protected:
     QString pdfPath() const { return output.filePath(QStringLiteral("page.pdf")); }
 
     // The reader opens the index of the bands under B from the letters in the left frame.
-    ::testing::AssertionResult openBandsUnderB() const
+    testing::AssertionResult openBandsUnderB() const
     {
-        ::testing::AssertionResult shown =
-            testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/welcome.html"));
+        testing::AssertionResult shown =
+            testkit::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/welcome.html"));
         if (shown) {
             shown = clickInFrame(view(), QStringLiteral("navFrame"), QStringLiteral("a[href='index_b.html']"));
         }
         if (shown) {
             shown =
-                testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_b.html"));
+                testkit::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_b.html"));
         }
         if (shown) {
             shown = restsAfterItsLoad();
@@ -167,14 +167,14 @@ protected:
     }
 
     // The reader's documents folder, as the desktop names it, is `folder` while the answer lives.
-    std::unique_ptr<testing::ScopedEnvironment> documentsFolderAt(const QString& folder) const
+    std::unique_ptr<testkit::ScopedEnvironment> documentsFolderAt(const QString& folder) const
     {
         QFile dirs(userDirs.filePath(QStringLiteral("user-dirs.dirs")));
         EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
         dirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(folder) + "\"\n");
         dirs.close();
         auto configHome =
-            std::make_unique<testing::ScopedEnvironment>("XDG_CONFIG_HOME",
+            std::make_unique<testkit::ScopedEnvironment>("XDG_CONFIG_HOME",
                                                          QFile::encodeName(userDirs.path()).toStdString());
         EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), folder);
         return configHome;
@@ -187,21 +187,21 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus != nullptr ? focus : window.data(), Qt::Key_P, Qt::ControlModifier);
-        EXPECT_TRUE(testing::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; },
+        EXPECT_TRUE(testkit::waitUntil([this] { return window->findChild<QPrintDialog*>() != nullptr; },
                                        "the print dialog"));
         return window->findChild<QPrintDialog*>();
     }
 
     // The page has heard of every frame's load.
-    ::testing::AssertionResult restsAfterItsLoad() const
+    testing::AssertionResult restsAfterItsLoad() const
     {
-        return testing::waitUntil([this] { return !qobject_cast<CataloguePage*>(view()->page())->isBusy(); },
+        return testkit::waitUntil([this] { return !qobject_cast<CataloguePage*>(view()->page())->isBusy(); },
                                   "an idle page");
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     DarkPages darkPages{[] { return false; }};
-    testing::BundledCatalogue catalogue;
+    testkit::BundledCatalogue catalogue;
     CatalogueAddress addresses{catalogue.folder()};
     CatalogueSchemeHandler schemeHandler{addresses};
     std::unique_ptr<QWebEngineProfile> profile = std::make_unique<QWebEngineProfile>();
@@ -214,7 +214,7 @@ TEST_F(BundledPrintTest, printsThePageOfTheContentFrameWhole_overAsManySheetsAsI
 {
     ASSERT_TRUE(openBandsUnderB());
     ASSERT_GT(
-        testing::runJs(view()->page(), QStringLiteral("window.frames['mainFrame'].document.body.scrollHeight")).toInt(),
+        testkit::runJs(view()->page(), QStringLiteral("window.frames['mainFrame'].document.body.scrollHeight")).toInt(),
         3 * view()->height())
         << "a page far longer than the window";
     ASSERT_TRUE(printToPdf(window, pdfPath()));
@@ -241,7 +241,7 @@ TEST_F(BundledPrintTest, afterAClickInTheLeftFrame_printsTheLeftFrame_untilTheCo
     EXPECT_EQ(pdf.text.find("buskada combo"), std::string::npos);
 
     ASSERT_TRUE(clickInFrame(view(), QStringLiteral("navFrame"), QStringLiteral("a[href='index_c.html']")));
-    ASSERT_TRUE(testing::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_c.html")));
+    ASSERT_TRUE(testkit::waitForFrame(view()->page(), kMainFrame, QStringLiteral("morvane://catalogue/index_c.html")));
     ASSERT_TRUE(restsAfterItsLoad());
     ASSERT_TRUE(printToPdf(window, pdfPath()));
     pdf = readPdf(pdfPath());
@@ -270,8 +270,8 @@ TEST_F(BundledPrintTest, whileThePagesAreShownDark_printsThemLight_asWithoutDark
     ASSERT_TRUE(darkPages.isOn());
     ASSERT_TRUE(printToPdf(window, pdfPath()));
     const QImage printed = firstSheet(pdfPath());
-    const testing::TextColours colours = testing::textColoursIn(printed, printed.rect());
-    EXPECT_FALSE(testing::isDark(colours.ground)) << colours.ground.name().toStdString();
+    const testkit::TextColours colours = testkit::textColoursIn(printed, printed.rect());
+    EXPECT_FALSE(testkit::isDark(colours.ground)) << colours.ground.name().toStdString();
     EXPECT_GE(colours.contrast(), 4.5);
     EXPECT_EQ(printed, light);
 }
@@ -334,7 +334,7 @@ TEST_F(BundledPrintTest, pagesChosenInTheDialog_arePrintedAlone_keepingTheirNumb
     printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
     QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
     window->printPage(printer);
-    ASSERT_TRUE(testing::received(printed));
+    ASSERT_TRUE(testkit::received(printed));
     EXPECT_EQ(readPdf(pdfPath()).pages, 2);
     for (const int page : {2, 3}) {
         const std::string count = "Page " + std::to_string(page) + " of " + std::to_string(pages);
@@ -350,7 +350,7 @@ TEST_F(BundledPrintTest, drawnForAPrinterThatTakesNoPdf_theSheetsLookAsThePdfsPa
     printer.setOutputFileName(pdfPath());
     QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
     window->printPage(printer);
-    ASSERT_TRUE(testing::received(printed));
+    ASSERT_TRUE(testkit::received(printed));
     QFile printedFile(pdfPath());
     ASSERT_TRUE(printedFile.open(QIODevice::ReadOnly));
     const QByteArray pdf = printedFile.readAll();
@@ -463,12 +463,12 @@ protected:
     // The dialog opens once the page to print is copied.
     QPrintDialog* openedPrintDialog() const
     {
-        EXPECT_TRUE(testing::waitUntil([this] { return printDialog() != nullptr; }, "the print dialog"));
+        EXPECT_TRUE(testkit::waitUntil([this] { return printDialog() != nullptr; }, "the print dialog"));
         return printDialog();
     }
 
     // The start page and its two frames, with text in each: the frameset itself has none.
-    ::testing::AssertionResult showPageToPrint()
+    testing::AssertionResult showPageToPrint()
     {
         web.catalogue.write("welcome.html", "<HTML><BODY><P>Welcome to the catalogue</P>"
                                             "<P>Caf\xE9 Orchestra</P></BODY></HTML>\r\n");
@@ -486,7 +486,7 @@ TEST_F(PagePrintTest, printingToAPdfFile_writesThePageOfTheContentFrame)
     printer.setOutputFileName(pdfPath());
     QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
     window->printPage(printer);
-    ASSERT_TRUE(testing::received(printed));
+    ASSERT_TRUE(testkit::received(printed));
     EXPECT_TRUE(printed.at(0).at(0).toBool());
 
     QFile pdf(pdfPath());
@@ -526,7 +526,7 @@ TEST_F(PagePrintTest, aPdfFile_isWrittenUnderTheReadersUmask_andOneThereKeepsIts
         printer.setOutputFileName(pdfPath());
         QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
         window->printPage(printer);
-        const bool finished = testing::received(printed);
+        const bool finished = testkit::received(printed);
         ::umask(saved);
         ASSERT_TRUE(finished);
         struct stat file {};
@@ -540,7 +540,7 @@ TEST_F(PagePrintTest, aSearchsResultPage_isProposedAndPrintedUnderTheSearchsName
 {
     ASSERT_TRUE(showOnStartPage());
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("john"), QStringLiteral("personnel"));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, testing::TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, testkit::TestCatalogue::url("result.html")));
     ASSERT_TRUE(activateWithFocusInThePage());
     press(Qt::CTRL | Qt::Key_P);
     QPrintDialog* dialog = openedPrintDialog();
@@ -554,7 +554,7 @@ TEST_F(PagePrintTest, aSearchsResultPage_isProposedAndPrintedUnderTheSearchsName
     printers->setCurrentIndex(printers->findText(QStringLiteral("PDF"), Qt::MatchContains));
     QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
     dialog->accept();
-    ASSERT_TRUE(testing::received(printed));
+    ASSERT_TRUE(testkit::received(printed));
     EXPECT_NE(pageText(pdfPath(), 1).find("Search results - personnel - john"), std::string::npos)
         << pageText(pdfPath(), 1);
 }
@@ -599,7 +599,7 @@ TEST_F(PagePrintTest, acceptingTheDialogWithAPdfFileChosen_printsThePageThere)
 
     QSignalSpy printed(window.data(), &BrowserWindow::printFinished);
     dialog->accept();
-    ASSERT_TRUE(testing::received(printed));
+    ASSERT_TRUE(testkit::received(printed));
     EXPECT_TRUE(printed.at(0).at(0).toBool());
     EXPECT_TRUE(pdfText(pdfPath()).contains(QStringLiteral("Welcome to the catalogue")));
 }

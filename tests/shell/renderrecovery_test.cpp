@@ -13,34 +13,34 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::TestCatalogue;
 
 const QString kMessageHeading = QStringLiteral("The page could not be shown");
 
 class RenderRecoveryTest : public BrowserWindowTest {
 protected:
     // Ends the page's drawing process as the system would, and waits until the engine has noticed.
-    ::testing::AssertionResult killDrawingProcess() const
+    testing::AssertionResult killDrawingProcess() const
     {
         const qint64 pid = page()->renderProcessPid();
         // A pid of 0 would signal this whole process group.
         if (pid <= 0) {
-            return ::testing::AssertionFailure() << "the page has no drawing process";
+            return testing::AssertionFailure() << "the page has no drawing process";
         }
         QSignalSpy terminated(page(), &QWebEnginePage::renderProcessTerminated);
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        if (!testing::received(terminated)) {
-            return ::testing::AssertionFailure() << "the engine never noticed the end of process " << pid;
+        if (!testkit::received(terminated)) {
+            return testing::AssertionFailure() << "the engine never noticed the end of process " << pid;
         }
-        return ::testing::AssertionSuccess();
+        return testing::AssertionSuccess();
     }
 
-    QString bodyText() const { return testing::runJs(page(), QStringLiteral("document.body.innerText")).toString(); }
+    QString bodyText() const { return testkit::runJs(page(), QStringLiteral("document.body.innerText")).toString(); }
 
-    ::testing::AssertionResult restedAtMorvane() const
+    testing::AssertionResult restedAtMorvane() const
     {
-        return testing::waitUntil(
+        return testkit::waitUntil(
             [this] { return !busyTimer()->isActive() && window->windowTitle() == QStringLiteral("Morvane"); },
             "the idle caption");
     }
@@ -52,7 +52,7 @@ TEST_F(RenderRecoveryTest, drawingProcessEnded_loadsThePageAgainOnce)
     const qint64 first = page()->renderProcessPid();
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     EXPECT_TRUE(loads.at(0).at(0).toBool());
     EXPECT_GT(page()->renderProcessPid(), 0);
     EXPECT_NE(page()->renderProcessPid(), first);
@@ -72,9 +72,9 @@ TEST_F(RenderRecoveryTest, drawingProcessEndedOnTheFrameset_bringsTheContentFram
     const int steps = view()->history()->count();
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
-    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("result.html")));
-    EXPECT_EQ(testing::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
+    ASSERT_TRUE(testkit::received(loads));
+    EXPECT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("result.html")));
+    EXPECT_EQ(testkit::frameLocation(page(), QStringLiteral("navFrame")), TestCatalogue::url("nav.html"));
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
     EXPECT_EQ(view()->history()->count(), steps) << "the page comes back in its own step";
     EXPECT_TRUE(restedAtMorvane());
@@ -85,12 +85,12 @@ TEST_F(RenderRecoveryTest, endedAgainOnTheSamePage_showsThePlainMessageInItsPlac
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     ASSERT_EQ(bodyText(), QStringLiteral("Page A"));
 
     loads.clear();
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     const QString message = bodyText();
     EXPECT_TRUE(message.startsWith(kMessageHeading)) << message.toStdString();
     EXPECT_TRUE(message.contains(TestCatalogue::url("a.html"))) << message.toStdString();
@@ -108,12 +108,12 @@ TEST_F(RenderRecoveryTest, anotherPageAfterARecovery_isLoadedAgainInItsTurn)
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     ASSERT_TRUE(enterAddress(web.catalogue.path("b.html")));
 
     loads.clear();
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     EXPECT_EQ(bodyText(), QStringLiteral("Page B"));
     EXPECT_TRUE(restedAtMorvane());
 }
@@ -121,11 +121,11 @@ TEST_F(RenderRecoveryTest, anotherPageAfterARecovery_isLoadedAgainInItsTurn)
 TEST_F(RenderRecoveryTest, endedWhileAPageLoads_theCaptionStillEndsAtMorvane)
 {
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("b.html"));
     typeAddress(web.catalogue.path("b.html"));
-    ASSERT_TRUE(testing::received(held));
-    ASSERT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+    ASSERT_TRUE(testkit::received(held));
+    ASSERT_TRUE(testkit::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));
 
     ASSERT_TRUE(killDrawingProcess());
@@ -137,28 +137,28 @@ TEST_F(RenderRecoveryTest, endedWhileAPageLoads_theCaptionStillEndsAtMorvane)
 TEST_F(RenderRecoveryTest, endedWhileAResultArrives_bringsTheResultBack_andTheMessageNamesIt)
 {
     ASSERT_TRUE(showOnStartPage());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
 
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     web.replies.release();
-    ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("result.html")))
+    ASSERT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("result.html")))
         << "the result comes back, not the frameset's first page";
     ASSERT_TRUE(restedAtMorvane());
 
     loads.clear();
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     const QString message = bodyText();
     EXPECT_TRUE(message.startsWith(kMessageHeading)) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("while showing ") + TestCatalogue::url("result.html")))
         << message.toStdString();
     EXPECT_EQ(
-        testing::runJs(page(), QStringLiteral("Array.from(document.links, function (link) {"
+        testkit::runJs(page(), QStringLiteral("Array.from(document.links, function (link) {"
                                               "  return link.textContent + ' ' + link.href; }).join('|')"))
             .toString(),
         QStringLiteral("Show it again %1|show it as plain text %1?view=text").arg(TestCatalogue::url("result.html")));
@@ -170,15 +170,15 @@ TEST_F(RenderRecoveryTest, theMessagesPlainTextLink_showsThePagesMarkupAsItStand
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy loads(page(), &QWebEnginePage::loadFinished);
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
     loads.clear();
     ASSERT_TRUE(killDrawingProcess());
-    ASSERT_TRUE(testing::received(loads));
+    ASSERT_TRUE(testkit::received(loads));
 
     loads.clear();
-    testing::runJs(page(), QStringLiteral("document.querySelector(\"a[href$='?view=text']\").click()"));
-    ASSERT_TRUE(testing::received(loads));
-    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.contentType")).toString(), QStringLiteral("text/plain"));
+    testkit::runJs(page(), QStringLiteral("document.querySelector(\"a[href$='?view=text']\").click()"));
+    ASSERT_TRUE(testkit::received(loads));
+    EXPECT_EQ(testkit::runJs(page(), QStringLiteral("document.contentType")).toString(), QStringLiteral("text/plain"));
     EXPECT_TRUE(bodyText().contains(QStringLiteral("<HTML><BODY><P>Page A</P></BODY></HTML>")))
         << bodyText().toStdString();
 }

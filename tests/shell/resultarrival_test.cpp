@@ -33,7 +33,7 @@
 namespace morvane {
 namespace {
 
-using testing::TestCatalogue;
+using testkit::TestCatalogue;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
 
@@ -56,12 +56,12 @@ int occurrencesByLine(const QString& shown, const QString& text)
     return count;
 }
 
-class ResultArrivalTest : public ::testing::Test {
+class ResultArrivalTest : public testing::Test {
 protected:
     void SetUp() override
     {
         program->start();
-        ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+        ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
         auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
         QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
                           Qt::LeftButton);
@@ -88,19 +88,19 @@ protected:
     }
 
     // Searches as the reader does and waits until the find bar has counted the marks.
-    ::testing::AssertionResult search(const char* scope, const QString& text)
+    testing::AssertionResult search(const char* scope, const QString& text)
     {
         QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
         dialogControl<QComboBox>("cboSearchText")->lineEdit()->setText(text);
         QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
         ::testing::AssertionResult shown =
-            testing::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
+            testkit::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
         return shown ? counted() : shown;
     }
 
-    ::testing::AssertionResult counted() const
+    testing::AssertionResult counted() const
     {
-        return testing::waitUntil(
+        return testkit::waitUntil(
             [this] { return !findBar()->isCounting() && findBar()->matchesText().contains(QStringLiteral(" of ")); },
             "the find bar's count");
     }
@@ -111,15 +111,15 @@ protected:
         QWebEnginePage plain(page()->profile());
         QSignalSpy loaded(&plain, &QWebEnginePage::loadFinished);
         plain.load(TestCatalogue::url("result.html"));
-        EXPECT_TRUE(testing::received(loaded));
-        return testing::runJs(&plain, QStringLiteral("[document.documentElement.outerHTML, document.body.innerText]"))
+        EXPECT_TRUE(testkit::received(loaded));
+        return testkit::runJs(&plain, QStringLiteral("[document.documentElement.outerHTML, document.body.innerText]"))
             .toList();
     }
 
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
     // The searches' kept pages go into a cache of the test's own, gone with it.
-    const testing::ReaderCache cache;
-    testing::BundledCatalogue catalogue;
+    const testkit::ReaderCache cache;
+    testkit::BundledCatalogue catalogue;
     // Each search's page is kept, and shown under its number.
     int searches = 0;
     std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
@@ -144,13 +144,13 @@ TEST_F(ResultArrivalTest, everyScopesPage_holdsTheDocumentTextAndMarksTheEngineM
         ASSERT_TRUE(search(scope.option, text));
         const QVariantList plain = plainPage();
         ASSERT_EQ(plain.size(), 2);
-        const QString shownText = testing::runJs(page(), kShownText).toString();
+        const QString shownText = testkit::runJs(page(), kShownText).toString();
         EXPECT_GT(shownText.count(QLatin1Char('\n')), 100) << "a page of many screens";
-        EXPECT_TRUE(testing::runJs(page(), kShownMarkup).toString() == plain[0].toString()) << "the same document";
+        EXPECT_TRUE(testkit::runJs(page(), kShownMarkup).toString() == plain[0].toString()) << "the same document";
         EXPECT_TRUE(shownText == plain[1].toString()) << "the same text";
         const int total = occurrencesByLine(plain[1].toString(), text);
         EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
-        EXPECT_EQ(testing::runJs(page(), kMarks).toInt(), total);
+        EXPECT_EQ(testkit::runJs(page(), kMarks).toInt(), total);
     }
 }
 
@@ -163,44 +163,44 @@ TEST_F(ResultArrivalTest, sortingWithThePagesForm_marksTheSortedPage_andTheCount
         const QString text = QStringLiteral("ell");
         ASSERT_TRUE(search(scope, text));
         QSignalSpy marked(findBar(), &FindBar::matchesCounted);
-        testing::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
+        testkit::runJs(page(), QStringLiteral("var form = window.frames['mainFrame'].document.forms[0];"
                                               " form.sortby[1].checked = true; form.sortresults.click(); true"));
-        ASSERT_TRUE(testing::received(marked));
-        const QString sorted = testing::runJs(page(), kShownText).toString();
+        ASSERT_TRUE(testkit::received(marked));
+        const QString sorted = testkit::runJs(page(), kShownText).toString();
         ASSERT_TRUE(sorted.contains(QStringLiteral("Results sorted by"))) << sorted.left(400).toStdString();
         const int total = occurrencesByLine(sorted, text);
         EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
-        EXPECT_EQ(testing::runJs(page(), kMarks).toInt(), total);
+        EXPECT_EQ(testkit::runJs(page(), kMarks).toInt(), total);
 
         findBar()->findNext();
-        EXPECT_TRUE(testing::waitUntil([&] { return findBar()->matchesText() == QStringLiteral("2 of %1").arg(total); },
+        EXPECT_TRUE(testkit::waitUntil([&] { return findBar()->matchesText() == QStringLiteral("2 of %1").arg(total); },
                                        "the next mark"));
     }
 }
 
-using ResultArrivalWindowTest = testing::BrowserWindowTest;
+using ResultArrivalWindowTest = testkit::BrowserWindowTest;
 
 // The reader sees that the program works while the page comes, and leaves it at will.
 TEST_F(ResultArrivalWindowTest, aResultStillArriving_saysWorkingAndCounting_andHomeAbandonsIt)
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(busyTimerStopped());
-    QSignalSpy held(&web.replies, &testing::HeldReplyHandler::requestHeld);
+    QSignalSpy held(&web.replies, &testkit::HeldReplyHandler::requestHeld);
     web.replies.hold(QStringLiteral("result.html"));
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    ASSERT_TRUE(testing::received(held));
+    ASSERT_TRUE(testkit::received(held));
     auto* findBar = control<FindBar>("fraFind");
-    EXPECT_TRUE(testing::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
+    EXPECT_TRUE(testkit::waitUntil([this] { return window->windowTitle() == QStringLiteral("Working..."); },
                                    "the busy caption"));
     EXPECT_TRUE(findBar->isVisible());
     EXPECT_EQ(findBar->matchesText(), QStringLiteral("Counting..."));
 
     clickButton("Home");
-    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_TRUE(busyTimerStopped());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Morvane"));
     // The page answers that the result is not there once it is idle, which may come a moment later.
-    EXPECT_TRUE(testing::waitUntil([findBar] { return !findBar->isCounting(); }, "the count given up"));
+    EXPECT_TRUE(testkit::waitUntil([findBar] { return !findBar->isCounting(); }, "the count given up"));
 
     // Its bytes, should they come after all, go nowhere.
     web.replies.release();
@@ -216,16 +216,16 @@ TEST_F(ResultArrivalWindowTest, leavingAResultPage_freezesThePageForAMoment_andS
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(enterAddress(web.catalogue.path("a.html")));
     clickButton("Home");
-    ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
-    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
+    ASSERT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
     ASSERT_TRUE(showResultPage());
-    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
     ASSERT_TRUE(page()->isVisible());
 
     QSignalSpy states(page(), &QWebEnginePage::lifecycleStateChanged);
     clickButton("Home");
-    EXPECT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
-    ASSERT_TRUE(testing::waitUntil([&states] { return states.count() >= 2; }, "the page's moment of rest"));
+    EXPECT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.count() >= 2; }, "the page's moment of rest"));
     using State = QWebEnginePage::LifecycleState;
     EXPECT_EQ(states.at(0).at(0).value<State>(), State::Frozen);
     EXPECT_EQ(states.at(1).at(0).value<State>(), State::Active);
@@ -243,7 +243,7 @@ TEST_F(ResultArrivalWindowTest, aLoadDuringTheMomentOfRest_thawsThePageAtOnce_an
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
-    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
 
     using State = QWebEnginePage::LifecycleState;
     std::vector<State> states;
@@ -260,9 +260,9 @@ TEST_F(ResultArrivalWindowTest, aLoadDuringTheMomentOfRest_thawsThePageAtOnce_an
         }
     });
     clickButton("Home");
-    ASSERT_TRUE(testing::waitUntil([this] { return location() == TestCatalogue::url("a.html") && !page()->isBusy(); },
+    ASSERT_TRUE(testkit::waitUntil([this] { return location() == TestCatalogue::url("a.html") && !page()->isBusy(); },
                                    "a.html at rest"));
-    ASSERT_TRUE(testing::waitUntil([&states] { return states.size() >= 4; }, "the rest after the new page"));
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.size() >= 4; }, "the rest after the new page"));
     EXPECT_EQ(states, (std::vector<State>{State::Frozen, State::Active, State::Frozen, State::Active}));
     EXPECT_FALSE(atLoads.empty());
     EXPECT_TRUE(std::find(atLoads.begin(), atLoads.end(), State::Frozen) == atLoads.end())
@@ -276,7 +276,7 @@ TEST_F(ResultArrivalWindowTest, theViewResizedDuringTheMomentOfRest_thawsThePage
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
-    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the result page at rest"));
 
     using State = QWebEnginePage::LifecycleState;
     std::vector<State> states;
@@ -291,7 +291,7 @@ TEST_F(ResultArrivalWindowTest, theViewResizedDuringTheMomentOfRest_thawsThePage
         }
     });
     clickButton("Home");
-    ASSERT_TRUE(testing::waitUntil([&states] { return states.size() >= 4; }, "the rest once settled"));
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.size() >= 4; }, "the rest once settled"));
     EXPECT_EQ(states, (std::vector<State>{State::Frozen, State::Active, State::Frozen, State::Active}));
     EXPECT_EQ(atResize, std::vector<State>{State::Active}) << "the resized view met a frozen page";
     EXPECT_TRUE(page()->isVisible());
@@ -304,12 +304,12 @@ TEST_F(ResultArrivalWindowTest, theMarksOfAResultPageLeft_holdNoneOfItsNodes)
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(showResultPage());
     auto* findBar = control<FindBar>("fraFind");
-    ASSERT_TRUE(testing::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
+    ASSERT_TRUE(testkit::waitUntil([findBar] { return findBar->matchesText() == QStringLiteral("1 of 1"); },
                                    "the result's mark"));
     // The frameset stays, and with it what the marks keep.
     window->showResult(web.catalogue.path("welcome.html"), QString(), QString());
-    ASSERT_TRUE(testing::waitForFrame(page(), testing::kMainFrame, TestCatalogue::url("welcome.html")));
-    ASSERT_TRUE(testing::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
+    ASSERT_TRUE(testkit::waitForFrame(page(), testkit::kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !page()->isBusy(); }, "the start page at rest"));
 
     const QString heldNodes =
         QStringLiteral("(function () {"
@@ -325,7 +325,7 @@ TEST_F(ResultArrivalWindowTest, theMarksOfAResultPageLeft_holdNoneOfItsNodes)
                        "  });"
                        "  return held.join(' ');"
                        "})()");
-    EXPECT_EQ(testing::runJs(page(), heldNodes, QWebEngineScript::ApplicationWorld).toString(), QString());
+    EXPECT_EQ(testkit::runJs(page(), heldNodes, QWebEngineScript::ApplicationWorld).toString(), QString());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 // The letters' cores take at least this many pixels of a text; fewer may be a stray blend.
@@ -153,8 +153,8 @@ QRect frameArea(QWebEnginePage* page, const QString& frameName)
                                   .toList());
 }
 
-::testing::AssertionResult pictureShowing(QWebEngineView* view, const std::function<bool(const QImage&)>& shows,
-                                          const char* what, QImage& picture)
+testing::AssertionResult pictureShowing(QWebEngineView* view, const std::function<bool(const QImage&)>& shows,
+                                        const char* what, QImage& picture)
 {
     // The same for a while, longer than a few frames of the engine's, so that no picture of a change
     // half drawn, or of a transition half run, is taken.
@@ -175,4 +175,4 @@ bool isDark(const QColor& colour)
     return colour.lightness() < 128;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

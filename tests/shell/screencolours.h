@@ -12,7 +12,7 @@
 class QWebEnginePage;
 class QWebEngineView;
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // How far apart two colours read, as the web's accessibility guidelines measure it: from 1 (the
 // same) to 21 (black on white). Text reads well from 4.5 on.
@@ -45,10 +45,10 @@ QRect frameArea(QWebEnginePage* page, const QString& frameName);
 
 // A picture of what `view` shows, taken once `shows` holds of it and the view has drawn it whole:
 // the web engine draws a change some frames after it is made.
-::testing::AssertionResult pictureShowing(QWebEngineView* view, const std::function<bool(const QImage&)>& shows,
-                                          const char* what, QImage& picture);
+testing::AssertionResult pictureShowing(QWebEngineView* view, const std::function<bool(const QImage&)>& shows,
+                                        const char* what, QImage& picture);
 
 // Whether `colour` is darker than middle grey, or lighter.
 bool isDark(const QColor& colour);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

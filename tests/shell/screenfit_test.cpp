@@ -50,7 +50,7 @@ TEST(ScreenFit, aWindowTheDesktopPlaces_keepsItsSizeWithinTheScreenAndAboveTheLe
         {QSize(-333, 0), QSize(400, 300)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.wanted));
+        SCOPED_TRACE(testing::PrintToString(c.wanted));
         EXPECT_EQ(fitOnScreen(c.wanted, kScreens.front(), kLeast), c.fitted);
     }
     // A screen smaller than the least gives all it has.

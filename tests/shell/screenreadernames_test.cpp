@@ -12,8 +12,8 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::unnamedWidgets;
+using testkit::BrowserWindowTest;
+using testkit::unnamedWidgets;
 
 TEST_F(BrowserWindowTest, everyControlTheReaderCanReach_hasANameForScreenReaders_theFindBarsToo)
 {
@@ -25,7 +25,7 @@ TEST_F(BrowserWindowTest, everyControlTheReaderCanReach_hasANameForScreenReaders
     QSignalSpy counted(findBar, &FindBar::matchesCounted);
     press(Qt::CTRL | Qt::Key_F);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Welcome"));
-    ASSERT_TRUE(testing::waitUntil([&] { return !findBar->matchesText().isEmpty(); }, "the count of matches"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !findBar->matchesText().isEmpty(); }, "the count of matches"));
     EXPECT_EQ(unnamedWidgets(window), QStringList()) << "with the find bar open and counting";
 
     // Controls without a caption of their own are named by their role.

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 bool nearBlack(QRgb pixel)
@@ -202,4 +202,4 @@ QImage ScreenWatch::blackestPicture() const
     return state_->blackestPicture;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

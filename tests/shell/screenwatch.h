@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Watches a place in a native window as the X server shows it on the screen, frame after frame as
 // fast as the server answers, from the moment the window is mapped. It runs in a thread of its own
@@ -54,4 +54,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -14,10 +14,10 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TempCatalogue;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TempCatalogue;
+using testkit::TestCatalogue;
 
 // A result page of our own, a band's section page longer than the window with the text before and
 // after the section's anchor, and a plain page.
@@ -55,18 +55,18 @@ protected:
 
     FindBar* findBar() const { return control<FindBar>("fraFind"); }
 
-    std::string readFile(const char* name) const { return testing::readBytes(web.catalogue.path(name).toStdString()); }
+    std::string readFile(const char* name) const { return testkit::readBytes(web.catalogue.path(name).toStdString()); }
 
-    ::testing::AssertionResult findBarReads(const QString& text, const QString& count) const
+    testing::AssertionResult findBarReads(const QString& text, const QString& count) const
     {
-        const ::testing::AssertionResult read = testing::waitUntil(
+        const testing::AssertionResult read = testkit::waitUntil(
             [&] {
                 return findBar()->isVisible() && control<QLineEdit>("txtFind")->text() == text
                     && findBar()->matchesText() == count;
             },
             "the find bar with the search");
         if (!read) {
-            return ::testing::AssertionFailure()
+            return testing::AssertionFailure()
                 << "the find bar " << (findBar()->isVisible() ? "reads " : "is closed, reading ")
                 << control<QLineEdit>("txtFind")->text().toStdString() << " / "
                 << findBar()->matchesText().toStdString() << ", not " << text.toStdString() << " / "
@@ -76,17 +76,17 @@ protected:
     }
 
     // Shows the result of a search for `text` as the dialog does, on the catalogue's frameset.
-    ::testing::AssertionResult showResultFor(const QString& text, const char* page = "result.html")
+    testing::AssertionResult showResultFor(const QString& text, const char* page = "result.html")
     {
         window->showResult(web.catalogue.path(page), text, QStringLiteral("band-names"));
-        return testing::waitForFrame(this->page(), kMainFrame, TestCatalogue::url(page));
+        return testkit::waitForFrame(this->page(), kMainFrame, TestCatalogue::url(page));
     }
 
     // The marked text of each match on the frame's page, in order, each as the page writes it.
     std::vector<std::string> marksInFrame() const
     {
         const QVariantList marks =
-            testing::runJs(page(), QStringLiteral("(function () {"
+            testkit::runJs(page(), QStringLiteral("(function () {"
                                                   "  var texts = [];"
                                                   "  var d = window.frames['mainFrame'].document;"
                                                   "  d.querySelectorAll('morvane-mark').forEach(function (m) {"
@@ -103,16 +103,16 @@ protected:
         return texts;
     }
 
-    ::testing::AssertionResult marksCome(std::size_t count) const
+    testing::AssertionResult marksCome(std::size_t count) const
     {
-        return testing::waitUntil([&] { return marksInFrame().size() == count; }, "the marks");
+        return testkit::waitUntil([&] { return marksInFrame().size() == count; }, "the marks");
     }
 
     // The current match's first mark, as the page shows it: whether it is the only current one,
     // and where it is in the frame's view.
     QVariantMap currentMark() const
     {
-        return testing::runJs(page(), QStringLiteral("(function () {"
+        return testkit::runJs(page(), QStringLiteral("(function () {"
                                                      "  var w = window.frames['mainFrame'];"
                                                      "  var current = Array.prototype.filter.call("
                                                      "      w.document.querySelectorAll('morvane-mark'),"
@@ -132,15 +132,15 @@ protected:
     // Clicks the element with `id` in the frame named `frame` with the mouse, as the reader does.
     void clickIn(const char* frame, const char* id) const
     {
-        testing::clickInFrame(page(), view()->focusProxy(), QLatin1String(frame), QLatin1Char('#') + QLatin1String(id));
+        testkit::clickInFrame(page(), view()->focusProxy(), QLatin1String(frame), QLatin1Char('#') + QLatin1String(id));
     }
 
     // Waits until the frame shows `name` and the page is idle, when any marking would have been done.
-    ::testing::AssertionResult settledOn(const char* name) const
+    testing::AssertionResult settledOn(const char* name) const
     {
-        ::testing::AssertionResult settled = testing::waitForFrame(page(), kMainFrame, TestCatalogue::url(name));
+        testing::AssertionResult settled = testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url(name));
         if (settled) {
-            settled = testing::waitUntil([this] { return !page()->isBusy(); }, "the page at rest");
+            settled = testkit::waitUntil([this] { return !page()->isBusy(); }, "the page at rest");
         }
         return settled;
     }
@@ -305,7 +305,7 @@ TEST_F(SearchMarksTest, aPageReachedAnyOtherWay_isNotMarked)
          "result.html"},
         {"the frame sent there by a script",
          [this] {
-             testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = "
+             testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = "
                                                    "'bands.html#orchard'; true"));
          },
          "bands.html#orchard"},
@@ -338,16 +338,16 @@ TEST_F(SearchMarksTest, escOrTheCloseButton_takeTheMarksOff_andGiveThePageBackAs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
         ASSERT_TRUE(shownInTheWindow());
-        testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'bands.html'; true"));
+        testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].location.href = 'bands.html'; true"));
         ASSERT_TRUE(settledOn("bands.html"));
-        const QString unmarked = testing::runJs(page(), bodyScript).toString();
+        const QString unmarked = testkit::runJs(page(), bodyScript).toString();
 
         ASSERT_TRUE(showResultFor(QStringLiteral("apple"), "bands.html"));
         ASSERT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 6")));
-        ASSERT_NE(testing::runJs(page(), bodyScript).toString(), unmarked);
+        ASSERT_NE(testkit::runJs(page(), bodyScript).toString(), unmarked);
         c.close();
         EXPECT_FALSE(findBar()->isVisible());
-        EXPECT_TRUE(testing::waitUntil([&] { return testing::runJs(page(), bodyScript).toString() == unmarked; },
+        EXPECT_TRUE(testkit::waitUntil([&] { return testkit::runJs(page(), bodyScript).toString() == unmarked; },
                                        "the page as it was"));
         EXPECT_EQ(marksInFrame(), std::vector<std::string>());
         TearDown();
@@ -408,9 +408,9 @@ TEST_F(SearchMarksTest, aResultShownWithoutTheFrame_isMarkedInTheWholePage)
     ASSERT_TRUE(showAt(web.catalogue.path("a.html")));
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("apple"), QStringLiteral("band-names"));
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_TRUE(findBarReads(QStringLiteral("apple"), QStringLiteral("1 of 4")));
-    EXPECT_EQ(testing::runJs(page(), QStringLiteral("document.querySelectorAll('morvane-mark').length")).toInt(), 5)
+    EXPECT_EQ(testkit::runJs(page(), QStringLiteral("document.querySelectorAll('morvane-mark').length")).toInt(), 5)
         << "four matches, one of them in two pieces";
 }
 

@@ -9,9 +9,9 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TestCatalogue;
 
 class TabsTest : public BrowserWindowTest {
 protected:
@@ -48,14 +48,14 @@ protected:
     ::testing::AssertionResult openNewTab()
     {
         press(Qt::CTRL | Qt::Key_T);
-        return testing::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("welcome.html"));
+        return testkit::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("welcome.html"));
     }
 
     ::testing::AssertionResult enterAddressInFront(const char* name)
     {
         QSignalSpy finished(pageInFront(), &QWebEnginePage::loadFinished);
         typeAddress(web.catalogue.path(name));
-        return testing::received(finished);
+        return testkit::received(finished);
     }
 
     // Waits for a tab behind the one in front, the last one, to have its page there.
@@ -68,11 +68,11 @@ protected:
         if (last == nullptr) {
             return ::testing::AssertionFailure() << "no page view";
         }
-        if (!testing::waitUntil([&] { return last->url().toString() == top; }, "the new tab's page")) {
+        if (!testkit::waitUntil([&] { return last->url().toString() == top; }, "the new tab's page")) {
             return ::testing::AssertionFailure() << "the last tab shows " << last->url().toString().toStdString();
         }
         return content.isEmpty() ? ::testing::AssertionSuccess()
-                                 : testing::waitForFrame(last->page(), kMainFrame, content);
+                                 : testkit::waitForFrame(last->page(), kMainFrame, content);
     }
 };
 
@@ -142,7 +142,7 @@ TEST_F(TabsTest, switchKeys_walkThroughTheTabs_roundTheEnds)
         EXPECT_EQ(tabBar()->currentIndex(), step.inFront);
         EXPECT_TRUE(viewInFront()->isVisible());
         EXPECT_EQ(viewInFront()->window(), window.data());
-        EXPECT_TRUE(testing::waitUntil([this] { return viewInFront()->focusProxy()->hasFocus(); }, "the keyboard"))
+        EXPECT_TRUE(testkit::waitUntil([this] { return viewInFront()->focusProxy()->hasFocus(); }, "the keyboard"))
             << "the keyboard goes with the tab, so the next key works there";
     }
 }
@@ -167,7 +167,7 @@ TEST_F(TabsTest, eachTab_keepsItsOwnHistoryZoomAndFindBar)
     EXPECT_TRUE(first->history()->canGoBack());
     QSignalSpy finished(pageInFront(), &QWebEnginePage::loadFinished);
     press(Qt::ALT | Qt::Key_Left);
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_EQ(viewInFront()->url().toString(), TestCatalogue::url("morvane.html"))
         << "Back goes back in the tab in front";
 
@@ -191,10 +191,10 @@ TEST_F(TabsTest, showResult_goesIntoTheContentFrameOfTheTabInFront)
     ASSERT_TRUE(openNewTab());
     ASSERT_TRUE(enterAddressInFront("morvane.html"));
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    EXPECT_TRUE(testing::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("result.html")));
-    EXPECT_EQ(testing::frameLocation(first->page(), kMainFrame), TestCatalogue::url("welcome.html"))
+    EXPECT_TRUE(testkit::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("result.html")));
+    EXPECT_EQ(testkit::frameLocation(first->page(), kMainFrame), TestCatalogue::url("welcome.html"))
         << "the tab behind keeps its page";
-    EXPECT_TRUE(testing::waitUntil(
+    EXPECT_TRUE(testkit::waitUntil(
         [this] { return tabBar()->tabText(1) == QStringLiteral("Search results - all-text - Result"); },
         "the tab named after its search"))
         << tabBar()->tabText(1).toStdString();
@@ -215,13 +215,13 @@ TEST_F(TabsTest, middleClickAndCtrlClick_onALinkIntoTheContentFrame_openTheFrame
     int tabs = 1;
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.name);
-        testing::clickInFrame(page(), first->focusProxy(), QStringLiteral("navFrame"), QStringLiteral("#result"),
+        testkit::clickInFrame(page(), first->focusProxy(), QStringLiteral("navFrame"), QStringLiteral("#result"),
                               click.button, click.modifiers);
-        EXPECT_TRUE(testing::waitUntil([&] { return tabCount() == tabs + 1; }, "a new tab"));
+        EXPECT_TRUE(testkit::waitUntil([&] { return tabCount() == tabs + 1; }, "a new tab"));
         tabs = tabCount();
         EXPECT_TRUE(lastTabShows(TestCatalogue::url("morvane.html"), TestCatalogue::url("result.html")));
         EXPECT_EQ(viewInFront(), first) << "the new tab opens behind";
-        EXPECT_EQ(testing::frameLocation(page(), kMainFrame), TestCatalogue::url("welcome.html"))
+        EXPECT_EQ(testkit::frameLocation(page(), kMainFrame), TestCatalogue::url("welcome.html"))
             << "the link is not followed where it was clicked";
     }
 }
@@ -232,13 +232,13 @@ TEST_F(TabsTest, ctrlClick_onALinkOfAPageWithoutFrames_opensThatPageInANewTab)
     ASSERT_TRUE(showAt(web.catalogue.path("links.html")));
     ASSERT_TRUE(activateWithFocusInThePage());
     const QVariantList centre =
-        testing::runJs(page(), QStringLiteral("(function () { var box = document.getElementById('b')"
+        testkit::runJs(page(), QStringLiteral("(function () { var box = document.getElementById('b')"
                                               ".getBoundingClientRect(); return [box.left + 5, box.top + 5]; })()"))
             .toList();
     ASSERT_EQ(centre.size(), 2);
     QTest::mouseClick(view()->focusProxy(), Qt::LeftButton, Qt::ControlModifier,
                       QPoint(centre[0].toInt(), centre[1].toInt()));
-    EXPECT_TRUE(testing::waitUntil([&] { return tabCount() == 2; }, "a new tab"));
+    EXPECT_TRUE(testkit::waitUntil([&] { return tabCount() == 2; }, "a new tab"));
     EXPECT_TRUE(lastTabShows(TestCatalogue::url("b.html"), QString()));
     EXPECT_EQ(location(), TestCatalogue::url("links.html"));
 }
@@ -250,7 +250,7 @@ TEST_F(TabsTest, openTabs_comeBackAtTheNextStart_withTheOneInFront_andOneTabIsNo
     ASSERT_TRUE(enterAddressInFront("a.html"));
     ASSERT_TRUE(openNewTab());
     window->showResult(web.catalogue.path("result.html"), QStringLiteral("Result"), QStringLiteral("all-text"));
-    ASSERT_TRUE(testing::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("result.html")));
+    ASSERT_TRUE(testkit::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url("result.html")));
     press(Qt::CTRL | Qt::Key_2);
     window->close();
     EXPECT_EQ(settings.stored(QStringLiteral("Tab1")),
@@ -264,7 +264,7 @@ TEST_F(TabsTest, openTabs_comeBackAtTheNextStart_withTheOneInFront_andOneTabIsNo
     ASSERT_TRUE(showAt(web.catalogue.path("morvane.html")));
     ASSERT_EQ(tabCount(), 3);
     EXPECT_EQ(tabBar()->currentIndex(), 1);
-    EXPECT_TRUE(testing::waitUntil([this] { return viewInFront()->url() == TestCatalogue::url("a.html"); },
+    EXPECT_TRUE(testkit::waitUntil([this] { return viewInFront()->url() == TestCatalogue::url("a.html"); },
                                    "the second tab's page"));
     EXPECT_TRUE(lastTabShows(TestCatalogue::url("morvane.html"), TestCatalogue::url("result.html")));
 
@@ -288,7 +288,7 @@ TEST_F(TabsTest, savedAddressesOutsideTheCatalogue_areLeftOut)
     createWindow();
     ASSERT_TRUE(showAt(web.catalogue.path("morvane.html")));
     EXPECT_EQ(tabCount(), 3);
-    EXPECT_TRUE(testing::waitUntil([this] { return viewInFront()->url() == TestCatalogue::url("a.html"); },
+    EXPECT_TRUE(testkit::waitUntil([this] { return viewInFront()->url() == TestCatalogue::url("a.html"); },
                                    "the first tab of the catalogue"));
     EXPECT_TRUE(lastTabShows(TestCatalogue::url("b.html"), QString()));
 }

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 TestCatalogue::TestCatalogue()
 {
@@ -56,4 +56,4 @@ void TestCatalogue::write(const char* name, const std::string& bytes) const
     files_.write(name, bytes);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A small catalogue for the windows: the start page is a frameset with the frames "navFrame" and
 // "mainFrame"; beside it plain pages, a result page and a page of accented Windows-1252 text.
@@ -26,4 +26,4 @@ private:
     TempCatalogue files_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -24,10 +24,10 @@ TEST(TestFolders, homeAndEveryXdgFolderOfTheUser_lieInsideTheBuildFolder)
 // The window manager writes its log as it starts, into the cache folder of the home it was given.
 TEST(TestFolders, theDesktopsWindowManager_writesItsLogIntoTheDesktopsOwnHome)
 {
-    if (!testing::desktopMissing().empty()) {
-        GTEST_SKIP() << testing::desktopMissing();
+    if (!testkit::desktopMissing().empty()) {
+        GTEST_SKIP() << testkit::desktopMissing();
     }
-    const std::string home = testing::desktopHome();
+    const std::string home = testkit::desktopHome();
     ASSERT_FALSE(home.empty());
     EXPECT_TRUE(std::filesystem::is_regular_file(home + "/.cache/openbox/openbox.log"));
 }

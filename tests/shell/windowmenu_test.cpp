@@ -25,10 +25,10 @@
 namespace morvane {
 namespace {
 
-using testing::BrowserWindowTest;
-using testing::kMainFrame;
-using testing::TempCatalogue;
-using testing::TestCatalogue;
+using testkit::BrowserWindowTest;
+using testkit::kMainFrame;
+using testkit::TempCatalogue;
+using testkit::TestCatalogue;
 
 // Another catalogue, whose start page shows a page of its own in its content frame.
 struct OtherCatalogue {
@@ -98,7 +98,7 @@ protected:
     Dialog* shownDialog(const char* name) const
     {
         Dialog* found = nullptr;
-        testing::waitUntil(
+        testkit::waitUntil(
             [&] {
                 found = window->findChild<Dialog*>(QLatin1String(name));
                 return found != nullptr && found->isVisible();
@@ -122,7 +122,7 @@ protected:
 
     QString contentFrameText() const
     {
-        return testing::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText"))
+        return testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText"))
             .toString()
             .trimmed();
     }
@@ -280,7 +280,7 @@ TEST_F(WindowMenuTest, openCatalogueFolder_chosenInTheFolderChooser_opensItsStar
     const OtherCatalogue other;
     // The chooser is modal: it is answered once it is up.
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(testing::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
+        ASSERT_TRUE(testkit::waitUntil([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); },
                                        "the folder chooser"));
         auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         EXPECT_EQ(chooser->directory().absolutePath(), first) << "it opens on the catalogue shown";
@@ -290,12 +290,12 @@ TEST_F(WindowMenuTest, openCatalogueFolder_chosenInTheFolderChooser_opensItsStar
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     press(Qt::CTRL | Qt::Key_O);
     ASSERT_EQ(cataloguesOpened, QStringList{other.folder()});
-    ASSERT_TRUE(testing::received(finished));
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("other.html")));
+    ASSERT_TRUE(testkit::received(finished));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("other.html")));
     EXPECT_EQ(contentFrameText(), QStringLiteral("The other catalogue"));
     EXPECT_EQ(location(), TestCatalogue::url("morvane.html"));
     EXPECT_EQ(window->startingAddress(), other.folder() + QStringLiteral("/morvane.html")) << "Home leads there";
-    ASSERT_TRUE(testing::waitUntil([this] { return !view()->history()->canGoBack(); }, "no step back"));
+    ASSERT_TRUE(testkit::waitUntil([this] { return !view()->history()->canGoBack(); }, "no step back"));
     EXPECT_EQ(addressBox()->count(), 1) << "no location of the catalogue left";
     EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("dlgCatalogueProblem")), nullptr);
     EXPECT_EQ(WindowSettings().loadRecentCatalogues(), (QStringList{other.folder(), first}));
@@ -306,7 +306,7 @@ TEST_F(WindowMenuTest, openCatalogueFolder_chosenInTheFolderChooser_opensItsStar
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0]->text(), first);
     recent[0]->trigger();
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
     EXPECT_EQ(contentFrameText().left(7), QStringLiteral("Welcome"));
     EXPECT_EQ(WindowSettings().loadRecentCatalogues(), (QStringList{first, other.folder()}));
 }
@@ -326,7 +326,7 @@ TEST_F(WindowMenuTest, newTabEntry_opensATab_andAnotherCatalogueOpened_closesThe
     EXPECT_EQ(tabs->count(), 1) << "their addresses would now lead into the other catalogue";
     EXPECT_FALSE(tabs->isVisible());
     auto* inFront = qobject_cast<const QWebEngineView*>(&window->webView())->page();
-    EXPECT_TRUE(testing::waitForFrame(inFront, kMainFrame, TestCatalogue::url("other.html")));
+    EXPECT_TRUE(testkit::waitForFrame(inFront, kMainFrame, TestCatalogue::url("other.html")));
 }
 
 TEST_F(WindowMenuTest, openCatalogueFolder_withoutAStartPage_isRefusedSayingWhy_andTheCatalogueShownStays)
@@ -371,7 +371,7 @@ TEST_F(WindowMenuTest, openCatalogueFolder_withoutItsFileLists_opensIt_andSaysWh
     OtherCatalogue other;
     other.files.remove("compfilelist.txt");
     window->openCatalogue(other.folder());
-    ASSERT_TRUE(testing::waitForFrame(page(), kMainFrame, TestCatalogue::url("other.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("other.html")));
     auto* told = shownDialog<QMessageBox>("dlgCatalogueProblem");
     ASSERT_NE(told, nullptr);
     EXPECT_EQ(told->text(),
@@ -397,7 +397,7 @@ TEST_F(WindowMenuTest, openCatalogueFolder_showsItsOwnStyleSheet_notTheOneOfTheS
         catalogue.write("standard.css", std::string("body { color: ") + colour + "; }\r\n");
     };
     const auto framesColoured = [this](const char* colour) {
-        return testing::waitForJs(page(), QStringLiteral("['navFrame', 'mainFrame'].every(function (name) {"
+        return testkit::waitForJs(page(), QStringLiteral("['navFrame', 'mainFrame'].every(function (name) {"
                                                          "  var body = frames[name] && frames[name].document.body;"
                                                          "  return body && getComputedStyle(body).color === '%1';"
                                                          "})")
@@ -422,7 +422,7 @@ TEST_F(WindowMenuTest, hoveredLink_showsItsAddressAtTheFootOfThePage_asPlainText
     EXPECT_EQ(sign->textFormat(), Qt::PlainText);
 
     // The mouse over the first link of the letters' frame.
-    const QVariantList at = testing::runJs(page(), QStringLiteral("(function () {"
+    const QVariantList at = testkit::runJs(page(), QStringLiteral("(function () {"
                                                                   "  var frame = document.querySelector('frame');"
                                                                   "  var box = frame.contentDocument"
                                                                   "      .getElementById('result')"
@@ -433,12 +433,12 @@ TEST_F(WindowMenuTest, hoveredLink_showsItsAddressAtTheFootOfThePage_asPlainText
     ASSERT_EQ(at.size(), 2);
     QWidget* surface = view()->focusProxy();
     QTest::mouseMove(surface, QPoint(at[0].toInt(), at[1].toInt()));
-    ASSERT_TRUE(testing::waitUntil([&] { return sign->isVisible(); }, "the link's address shown"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return sign->isVisible(); }, "the link's address shown"));
     EXPECT_EQ(sign->text(), TestCatalogue::url("result.html"));
     EXPECT_EQ(sign->geometry().bottom(), view()->height() - 1) << "at the foot of the page";
     EXPECT_EQ(sign->x(), 0);
     QTest::mouseMove(surface, QPoint(view()->width() - 20, view()->height() - 20));
-    ASSERT_TRUE(testing::waitUntil([&] { return !sign->isVisible(); }, "the address gone with the mouse"));
+    ASSERT_TRUE(testkit::waitUntil([&] { return !sign->isVisible(); }, "the address gone with the mouse"));
 
     // One longer than the room there keeps its beginning and its end.
     const QString longAddress = TestCatalogue::url("comps/") + QString(400, QLatin1Char('x')) + QStringLiteral(".html");
@@ -505,7 +505,7 @@ TEST_F(WindowMenuTest, somethingDroppedOnTheAddressBox_putsItsAddressThere_witho
     QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
     field->setText(TestCatalogue::url("b.html"));
     QTest::keyClick(addressBox(), Qt::Key_Return);
-    ASSERT_TRUE(testing::received(finished));
+    ASSERT_TRUE(testkit::received(finished));
     EXPECT_EQ(location(), TestCatalogue::url("b.html"));
 }
 

@@ -31,9 +31,9 @@ void PrintTo(const BrowserWindowState& state, std::ostream* out)
 
 namespace {
 
-class WindowSettingsTest : public ::testing::Test {
+class WindowSettingsTest : public testing::Test {
 protected:
-    testing::TempSettings settings;
+    testkit::TempSettings settings;
 };
 
 TEST_F(WindowSettingsTest, firstRun_givesTheDefaults)
@@ -243,7 +243,7 @@ Place placeAt(const std::string& path)
     }
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored) && std::filesystem::file_size(path, ignored) < 4096) {
-        place.bytes = testing::readBytes(path);
+        place.bytes = testkit::readBytes(path);
     }
     return place;
 }
@@ -251,7 +251,7 @@ Place placeAt(const std::string& path)
 struct SettingsFileCase {
     const char* name;
     // Makes the settings file at `file`, with `elsewhere` for what a link leads to.
-    std::function<void(const std::string& file, const testing::TempCatalogue& elsewhere)> make;
+    std::function<void(const std::string& file, const testkit::TempCatalogue& elsewhere)> make;
     bool read;    // the settings come from the file, else they are the defaults
     bool written; // a save reaches the file, else it is left as it is, and what it holds stays
 };
@@ -261,12 +261,12 @@ const SettingsFileCase kSettingsFileCases[] = {
     {"a named pipe", [](const std::string& file, const auto&) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false,
      false},
     {"a symbolic link to a zero device",
-     [](const std::string& file, const testing::TempCatalogue& elsewhere) {
-         std::filesystem::create_symlink(testing::zeroDevice(elsewhere), file);
+     [](const std::string& file, const testkit::TempCatalogue& elsewhere) {
+         std::filesystem::create_symlink(testkit::zeroDevice(elsewhere), file);
      },
      false, false},
     {"a symbolic link to a settings file of the reader's own",
-     [](const std::string& file, const testing::TempCatalogue& elsewhere) {
+     [](const std::string& file, const testkit::TempCatalogue& elsewhere) {
          elsewhere.write("dotfiles/Morvane.conf", kSavedSettings);
          std::filesystem::create_symlink(elsewhere.path("dotfiles/Morvane.conf"), file);
      },
@@ -296,8 +296,8 @@ TEST_F(WindowSettingsTest, aStrangeFileInItsPlace_givesTheDefaultsWithoutWaiting
 {
     for (const SettingsFileCase& c : kSettingsFileCases) {
         SCOPED_TRACE(c.name);
-        const testing::TempSettings own;
-        const testing::TempCatalogue elsewhere;
+        const testkit::TempSettings own;
+        const testkit::TempCatalogue elsewhere;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(own.file()).absolutePath()));
         const std::string file = QFile::encodeName(own.file()).toStdString();
         c.make(file, elsewhere);

@@ -1,12 +1,12 @@
 #include "tests/stress/dialogmodel.h"
 
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 constexpr qsizetype kMinimumCharacters = 3;
@@ -218,4 +218,4 @@ void DialogModel::resetPath(DialogView& view)
     view.look.button = QStringLiteral("Start Search");
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

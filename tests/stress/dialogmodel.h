@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // What the program should show after each thing the reader does, worked out from the dialog's
 // state table and from reference runs of the same searches: the Search dialog open now (and those
@@ -76,4 +76,4 @@ private:
     bool ended_ = false;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

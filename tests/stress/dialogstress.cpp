@@ -22,7 +22,7 @@
 #include <optional>
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 // Texts the reader types: names and words of the catalogue, texts with markup and with characters
@@ -125,20 +125,20 @@ void DialogStress::run()
         if (verbose_) {
             std::fprintf(stderr, "seed %u, step %d:%s\n", seed_, step, stepNotes_.c_str());
         }
-        if (::testing::Test::HasFailure()) {
+        if (testing::Test::HasFailure()) {
             ADD_FAILURE() << "seed " << seed_ << ", step " << step << ":" << stepNotes_;
             return;
         }
     }
     stepNotes_.clear();
     searchToTheEndAndReadTheFrame();
-    if (::testing::Test::HasFailure()) {
+    if (testing::Test::HasFailure()) {
         ADD_FAILURE() << "seed " << seed_ << ", the search read in the frame:" << stepNotes_;
         return;
     }
     stepNotes_.clear();
     exitDuringASearch();
-    if (::testing::Test::HasFailure()) {
+    if (testing::Test::HasFailure()) {
         ADD_FAILURE() << "seed " << seed_ << ", Exit during a search:" << stepNotes_;
     }
 }
@@ -582,4 +582,4 @@ void DialogStress::note(const std::string& what)
     stepNotes_ += ' ' + what;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

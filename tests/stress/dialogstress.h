@@ -19,7 +19,7 @@ namespace morvane {
 class SearchDialog;
 }
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 class DuringYields;
 
@@ -105,4 +105,4 @@ private:
     std::string stepNotes_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -12,7 +12,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 constexpr int kLanes = 3;
@@ -25,7 +25,7 @@ int fromEnvironment(const char* name, int fallback)
     return valid && value > 0 ? value : fallback;
 }
 
-class ProgramStressTest : public ::testing::TestWithParam<int> {};
+class ProgramStressTest : public testing::TestWithParam<int> {};
 
 TEST_P(ProgramStressTest, readerPressingAnythingAnytime_neverCrashesHangsOrLeavesAWrongPage)
 {
@@ -38,8 +38,8 @@ TEST_P(ProgramStressTest, readerPressingAnythingAnytime_neverCrashesHangsOrLeave
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lanes, ProgramStressTest, ::testing::Range(1, kLanes + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "lane" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Lanes, ProgramStressTest, testing::Range(1, kLanes + 1),
+                         [](const testing::TestParamInfo<int>& info) { return "lane" + std::to_string(info.param); });
 
 } // namespace
-} // namespace morvane::testing
+} // namespace morvane::testkit

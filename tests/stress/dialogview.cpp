@@ -1,13 +1,14 @@
 #include "tests/stress/dialogview.h"
 
+#include "dialog/scopeoption.h"
 #include "dialog/searchdialog.h"
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 QString textOf(const SearchDialog& dialog, const char* label)
@@ -61,7 +62,8 @@ int scopeOptionCount()
 
 std::string scopeOptionName(int option)
 {
-    return std::string(kScopes[static_cast<std::size_t>(option)].optionName);
+    const QLatin1String name = scopeOption(kScopes[static_cast<std::size_t>(option)].kind).name;
+    return {name.data(), static_cast<std::size_t>(name.size())};
 }
 
 QString scopeCaptionOnThePage(int option)
@@ -70,4 +72,4 @@ QString scopeCaptionOnThePage(int option)
     return QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

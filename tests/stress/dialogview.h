@@ -12,7 +12,7 @@ namespace morvane {
 class SearchDialog;
 }
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Everything the reader can read off the Search dialog: its look, the texts beside the progress
 // bar (kept while hidden), the search box with its recent searches, and the scope chosen.
@@ -37,4 +37,4 @@ std::string scopeOptionName(int option);
 // The scope of an option as the summary of its result page names it.
 QString scopeCaptionOnThePage(int option);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -20,7 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 ProgramDriver::ProgramDriver(const QString& dataFolder)
     : program_(std::make_unique<Application>(dataFolder))
@@ -34,7 +34,7 @@ ProgramDriver::~ProgramDriver()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-::testing::AssertionResult ProgramDriver::start()
+testing::AssertionResult ProgramDriver::start()
 {
     program_->start();
     QObject::connect(page(), &QWebEnginePage::navigationRequested, page(),
@@ -151,4 +151,4 @@ void ProgramDriver::closeDialog(CloseKind kind) const
     }
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -17,7 +17,7 @@ class BrowserWindow;
 class SearchDialog;
 } // namespace morvane
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // How the reader, or the program, takes the Search dialog away.
 enum class CloseKind { Close, Reject, Hide };
@@ -38,7 +38,7 @@ public:
     ProgramDriver& operator=(const ProgramDriver&) = delete;
 
     // Starts the program and waits until the catalogue's start page shows in its frames.
-    ::testing::AssertionResult start();
+    testing::AssertionResult start();
 
     Application& program() const { return *program_; }
     BrowserWindow* browser() const;
@@ -73,4 +73,4 @@ private:
     int endings_ = 0;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -1,17 +1,17 @@
 #include "tests/stress/referencesearches.h"
 
-#include "engine/failure.h"
-#include "engine/matchtally.h"
-#include "engine/searchhost.h"
-#include "engine/searchrun.h"
-#include "engine/searchtext.h"
-#include "engine/windows1252.h"
+#include "engine/files/failure.h"
+#include "engine/run/matchtally.h"
+#include "engine/run/searchhost.h"
+#include "engine/run/searchrun.h"
+#include "engine/text/searchtext.h"
+#include "engine/text/windows1252.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <filesystem>
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 QString fromEngine(std::string_view text)
@@ -89,4 +89,4 @@ ReferenceRun ReferenceSearches::run(ScopeKind scope, const QString& typed) const
     return std::move(host.taken);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

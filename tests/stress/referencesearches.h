@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scope.h"
+#include "engine/scopes/scope.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // What the dialog shows, and the result page holds, when a search gives the window its turn.
 struct YieldMoment {
@@ -46,4 +46,4 @@ private:
     std::map<std::tuple<int, ScopeKind, QString>, ReferenceRun> runs_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

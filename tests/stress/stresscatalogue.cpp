@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 enum class Harm { None, ReplaceListLine, RemoveFile, Garble, Empty, LinesEndInCrAlone };
@@ -165,4 +165,4 @@ void StressCatalogue::write(const std::string& name, const std::string& bytes) c
     reference_.files().write(name, bytes);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

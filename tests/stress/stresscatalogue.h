@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Two copies of the bundled catalogue, one the program searches and one for reference runs, with
 // the same damage done to both: a list line that names a missing page, the result page, a folder,
@@ -40,4 +40,4 @@ private:
     int damage_ = 0;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

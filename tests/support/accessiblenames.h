@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <QWidget>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A screen reader names a control by the accessible name Qt gives it: the control's caption for
 // buttons, labels, frames with a title and windows, or else the name the program set. The parts Qt
@@ -78,4 +78,4 @@ inline QString shownToolTip(QWidget* widget, QPoint where = QPoint(-1, -1))
     return toolTipOnScreen();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 BundledCatalogue::BundledCatalogue()
 {
@@ -28,4 +28,4 @@ std::string BundledCatalogue::original()
     return std::string(MORVANE_BUILD_DIR) + "/orlentis";
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

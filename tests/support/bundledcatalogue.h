@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A copy of the catalogue the build bundles, so a search can write its result page.
 class BundledCatalogue final {
@@ -24,4 +24,4 @@ private:
     TempCatalogue copy_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

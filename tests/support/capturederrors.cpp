@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 CapturedErrors::CapturedErrors()
     : saved_(::dup(STDERR_FILENO))
@@ -37,4 +37,4 @@ void CapturedErrors::restore()
     }
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // What the program writes to its standard error while one of these lives.
 class CapturedErrors final {
@@ -25,4 +25,4 @@ private:
     int saved_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -36,7 +36,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 std::string& missingReason()
@@ -332,14 +332,14 @@ const std::string& desktopHome()
     return homeFolder();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit
 
 int main(int argc, char** argv)
 {
     // Asked before GoogleTest takes its own flags out of the arguments: listing the tests needs
     // neither a desktop nor an application.
-    const bool listing = morvane::testing::onlyListing(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
+    const bool listing = morvane::testkit::onlyListing(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
     if (listing) {
         return RUN_ALL_TESTS();
     }
@@ -350,18 +350,18 @@ int main(int argc, char** argv)
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
     }
-    morvane::testing::Desktop desktop;
-    morvane::testing::missingReason() = desktop.start();
-    if (morvane::testing::desktopMissing().empty()) {
-        morvane::testing::busMissingReason() = desktop.startBuses();
+    morvane::testkit::Desktop desktop;
+    morvane::testkit::missingReason() = desktop.start();
+    if (morvane::testkit::desktopMissing().empty()) {
+        morvane::testkit::busMissingReason() = desktop.startBuses();
     }
-    qputenv("QT_QPA_PLATFORM", morvane::testing::desktopMissing().empty() ? "xcb" : "offscreen");
+    qputenv("QT_QPA_PLATFORM", morvane::testkit::desktopMissing().empty() ? "xcb" : "offscreen");
     morvane::prepareWebEngineEnvironment();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int code = 0;
     {
         QApplication app(argc, argv);
-        morvane::testing::keepLoadedLibrariesToTheEnd();
+        morvane::testkit::keepLoadedLibrariesToTheEnd();
         code = RUN_ALL_TESTS();
     }
     return code;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Why the tests of the real desktop cannot run here ("" when they can): the X server or the window
 // manager they start is missing or did not come up.
@@ -17,4 +17,4 @@ const std::string& screenReaderBusMissing();
 // and XDG folders ("" when there is no desktop).
 const std::string& desktopHome();
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

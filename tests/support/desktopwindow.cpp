@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 // The values xprop prints for one property of a window, as "NAME(TYPE) = a, b, c"; none when the
@@ -61,4 +61,4 @@ bool DesktopWindow::waitUntilFramed() const
     });
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // What the window manager and the program have said of a window on the desktop, read from the
 // X server (through xprop): its properties, by name.
@@ -29,4 +29,4 @@ private:
     const QWidget& window_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

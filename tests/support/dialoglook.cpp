@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 template <class Control>
@@ -26,11 +26,11 @@ const Control* controlOf(const SearchDialog& dialog, const char* name)
 
 void PrintTo(const DialogLook& look, std::ostream* out)
 {
-    *out << "{button " << ::testing::PrintToString(look.button) << ", frame "
+    *out << "{button " << testing::PrintToString(look.button) << ", frame "
          << (look.frameEnabled ? "enabled" : "disabled") << ", box " << (look.boxEnabled ? "enabled" : "disabled")
          << ", status ";
     if (look.status) {
-        *out << ::testing::PrintToString(*look.status);
+        *out << testing::PrintToString(*look.status);
     } else {
         *out << "hidden";
     }
@@ -89,4 +89,4 @@ DialogLook failedReported(const QString& message, bool progressShown)
                       .searchRunning = true};
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

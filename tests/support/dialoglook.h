@@ -9,7 +9,7 @@ namespace morvane {
 class SearchDialog;
 }
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // What the reader sees of the Search dialog's state: the columns of its state table.
 struct DialogLook {
@@ -38,4 +38,4 @@ DialogLook failedReported(const QString& message, bool progressShown);
 
 inline const QString kTooShort = QStringLiteral("Search string must be greater than 2 characters.");
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 DuringYields::DuringYields(std::function<void(int yieldNumber)> step)
     : step_(std::move(step))
@@ -21,4 +21,4 @@ void DuringYields::postNext()
         Qt::QueuedConnection);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

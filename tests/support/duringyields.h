@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Runs `step` inside each yield of a search from now on, numbered from 1: the reader's clicks and
 // keys arrive there while a search gives the window its turn. A search started inside `step` runs
@@ -22,4 +22,4 @@ private:
     int count_ = 0;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -5,7 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 FileLock::FileLock(const std::string& path)
     : descriptor_(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644))
@@ -20,4 +20,4 @@ FileLock::~FileLock()
     ::close(descriptor_);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Holds the lock a search takes on the result page it writes, as a search of another program
 // would, for as long as it lives. The file is created when it is missing and is not changed.
@@ -17,4 +17,4 @@ private:
     int descriptor_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -3,7 +3,7 @@
 #include <csignal>
 #include <stdexcept>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 FileSizeLimit::FileSizeLimit(std::uint64_t bytes)
 {
@@ -25,4 +25,4 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, signalBefore_);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

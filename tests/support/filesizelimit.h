@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <sys/resource.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // While it lives, no file of this program grows past `bytes`: a write beyond fails as on a full
 // disk, with EFBIG, rather than ending the program with a signal.
@@ -19,4 +19,4 @@ private:
     void (*signalBefore_)(int) = nullptr;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <utility>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 FolderSwapper::FolderSwapper(std::string first, std::string second)
     : first_(std::move(first)),
@@ -39,4 +39,4 @@ bool FolderSwapper::exchange() const
     return ::renameat2(AT_FDCWD, first_.c_str(), AT_FDCWD, second_.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

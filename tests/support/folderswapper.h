@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Exchanges two names of one folder, a folder and a link, again and again on a thread of its own
 // until it goes, so that whoever opens a path through them meets either one at any moment.
@@ -27,4 +27,4 @@ private:
     std::thread swapper_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 std::string runInChild(const std::function<std::string()>& body)
 {
@@ -30,4 +30,4 @@ std::string runInChild(const std::function<std::string()>& body)
     return ended ? answer : std::string();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

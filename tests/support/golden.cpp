@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 std::string_view lineAt(std::string_view text, std::size_t offset)
@@ -32,18 +32,18 @@ std::string visible(std::string_view text)
 
 } // namespace
 
-::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected)
+testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected)
 {
     if (actual == expected) {
-        return ::testing::AssertionSuccess();
+        return testing::AssertionSuccess();
     }
     const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     const auto offset = static_cast<std::size_t>(mismatch.first - actual.begin());
     const auto lineNumber = std::count(actual.begin(), mismatch.first, '\n') + 1;
-    return ::testing::AssertionFailure() << "pages differ at byte " << offset << " (line " << lineNumber << ")\n"
-                                         << "  actual:   " << visible(lineAt(actual, offset)) << "\n"
-                                         << "  expected: " << visible(lineAt(expected, offset)) << "\n"
-                                         << "  sizes: actual " << actual.size() << ", expected " << expected.size();
+    return testing::AssertionFailure() << "pages differ at byte " << offset << " (line " << lineNumber << ")\n"
+                                       << "  actual:   " << visible(lineAt(actual, offset)) << "\n"
+                                       << "  expected: " << visible(lineAt(expected, offset)) << "\n"
+                                       << "  sizes: actual " << actual.size() << ", expected " << expected.size();
 }
 
 std::string golden(std::string_view name)
@@ -51,4 +51,4 @@ std::string golden(std::string_view name)
     return readBytes(sourcePath("golden/" + std::string(name)));
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

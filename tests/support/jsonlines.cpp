@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 // The length of the UTF-8 character at `at`, or 0 where the bytes there are none: overlong forms,
@@ -413,4 +413,4 @@ std::optional<std::vector<JsonValue>> readJsonLines(std::string_view text, std::
     return values;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 struct JsonMember;
 
@@ -41,4 +41,4 @@ std::optional<JsonValue> readJson(std::string_view text, std::string& why);
 // return), none empty; an empty text has no lines.
 std::optional<std::vector<JsonValue>> readJsonLines(std::string_view text, std::string& why);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

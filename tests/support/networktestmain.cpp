@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv)
 {
-    morvane::testing::enterTestNetwork();
-    return morvane::testing::runQtTests(argc, argv);
+    morvane::testkit::enterTestNetwork();
+    return morvane::testkit::runQtTests(argc, argv);
 }

@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 std::string nameOf(const std::string& variable)
@@ -187,4 +187,4 @@ ProcessResult runAsReader(const std::string& path, const std::vector<std::string
     return runExecutable("setpriv", asNobody, environment);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

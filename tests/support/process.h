@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 struct ProcessResult {
     int exitCode = -1; // -1 when the program did not exit normally
@@ -57,4 +57,4 @@ ProcessResult runReadingLines(const std::string& program, const std::vector<std:
 ProcessResult runAsReader(const std::string& path, const std::vector<std::string>& args,
                           const EnvironmentChanges& environment = {});
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

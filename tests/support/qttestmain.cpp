@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return morvane::testing::runQtTests(argc, argv);
+    return morvane::testkit::runQtTests(argc, argv);
 }

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 void prepareHeadlessEnvironment()
@@ -54,7 +54,7 @@ void quietHeadlessNotes(QtMsgType type, const QMessageLogContext& context, const
 int runQtTests(int argc, char** argv)
 {
     prepareHeadlessEnvironment();
-    ::testing::InitGoogleTest(&argc, argv);
+    testing::InitGoogleTest(&argc, argv);
     qInstallMessageHandler(quietHeadlessNotes);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     int code = 0;
@@ -65,4 +65,4 @@ int runQtTests(int argc, char** argv)
     return code;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,4 +55,4 @@ bool belongsToTheReader(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0 && info.st_uid == readerUser();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

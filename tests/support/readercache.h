@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A cache folder of the reader's own for one test, named by XDG_CACHE_HOME while it lives, and
 // removed when the test ends. Run as root, it belongs to the user "nobody", the reader that
@@ -34,4 +34,4 @@ private:
 // Whether the file at `path` belongs to the reader of ReaderCache.
 bool belongsToTheReader(const std::string& path);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -5,7 +5,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // The file system user of a thread is its own: the rest of the program keeps its rights.
 ReaderFileAccess::ReaderFileAccess()
@@ -35,4 +35,4 @@ ReaderFileAccess::~ReaderFileAccess()
     }
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // While it lives, this thread's files are opened as by a reader who owns none of them: run as
 // root, whom permissions do not stop, as the user "nobody"; otherwise as the present user.
@@ -15,4 +15,4 @@ private:
     bool changed_ = false;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,4 +49,4 @@ ReadOnlyFolder::~ReadOnlyFolder()
     });
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Makes a folder and everything in it readable by everyone and writable by no one but root, as an
 // installed catalogue is, for as long as it lives; then lets its owner write there again.
@@ -17,4 +17,4 @@ private:
     std::string folder_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -6,7 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 ReadWatch::ReadWatch(const std::string& path)
     : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
@@ -39,4 +39,4 @@ ReadWatch::Seen ReadWatch::seen()
     }
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Watches one file from the moment the watch is made: whether it was opened since, and whether any
 // of it was read, by this program or another.
@@ -26,4 +26,4 @@ private:
     Seen seen_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -1,6 +1,6 @@
 #include "tests/support/recordinghost.h"
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 const char* nameOf(Turn turn)
@@ -54,4 +54,4 @@ std::vector<std::string> RecordingHost::callsStartingWith(const std::string& pre
     return matching;
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

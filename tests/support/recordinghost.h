@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/searchhost.h"
+#include "engine/run/searchhost.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A search host that writes every call as one line of text, so a whole run can be compared as one
 // transcript. `onTurn` plays the reader's part inside each turn, numbered from 1, and gives the
@@ -28,4 +28,4 @@ private:
     int turns_ = 0;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 void setVariable(const std::string& name, const std::optional<std::string>& value)
@@ -30,4 +30,4 @@ ScopedEnvironment::~ScopedEnvironment()
     setVariable(name_, previous_);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

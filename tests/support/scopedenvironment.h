@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Sets an environment variable, or removes it when given no value, for as long as it lives; then
 // gives it back the value it had.
@@ -19,4 +19,4 @@ private:
     std::optional<std::string> previous_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -7,7 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 std::string zeroDevice(const TempCatalogue& place, const std::string& name)
 {
@@ -33,4 +33,4 @@ std::string othersFile(const TempCatalogue& place, const std::string& name, cons
     return place.path(name);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Files that may stand where a reader's file should, each made where a test may make it.
 
@@ -17,4 +17,4 @@ std::string zeroDevice(const TempCatalogue& place, const std::string& name = "ze
 // "nobody" where the test may (as root); else one of the system's, which the test cannot change.
 std::string othersFile(const TempCatalogue& place, const std::string& name, const std::string& bytes);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -13,7 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace fs = std::filesystem;
 
 TempCatalogue::TempCatalogue()
@@ -148,4 +148,4 @@ std::string sourcePath(std::string_view relative)
     return std::string(MORVANE_TEST_SOURCE_DIR) + "/" + std::string(relative);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

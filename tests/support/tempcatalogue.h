@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // A catalogue data folder of its own for one test, removed when the test ends.
 class TempCatalogue final {
@@ -58,4 +58,4 @@ std::string readBytes(const std::string& path);
 // tests/<relative>, in the source tree.
 std::string sourcePath(std::string_view relative);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 QString inSection(const QString& key)
@@ -86,4 +86,4 @@ QByteArray TempSettings::fileBytes() const
     return file.readAll();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -10,7 +10,7 @@
 
 class QSettings;
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Points the reader's settings folder ($XDG_CONFIG_HOME, where Morvane.conf is) and the reader's
 // data ($XDG_DATA_HOME, where the bookmarks are) at a folder of its own for one test, so the
@@ -41,4 +41,4 @@ private:
     ScopedEnvironment dataHome_;
 };
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -15,7 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 std::string& missingReason()
@@ -137,4 +137,4 @@ const std::string& testNetworkMissing()
     return missingReason();
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // The tests' own network: the test process moves into a network namespace and a mount namespace of
 // its own, where the loopback interface is up beside one that leads nowhere (192.0.2.1), and
@@ -17,4 +17,4 @@ void enterTestNetwork();
 // the root of a user namespace of their own, as with `unshare -rn`.
 const std::string& testNetworkMissing();
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace morvane::testing {
+namespace morvane::testkit {
 namespace {
 
 struct ScriptAnswer {
@@ -26,12 +26,12 @@ QString quoted(const QString& text)
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
 }
 
-::testing::AssertionResult received(QSignalSpy& spy)
+testing::AssertionResult received(QSignalSpy& spy)
 {
     if (!spy.isEmpty() || spy.wait(kWebWaitMs)) {
-        return ::testing::AssertionSuccess();
+        return testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "no " << spy.signal().toStdString() << " signal";
+    return testing::AssertionFailure() << "no " << spy.signal().toStdString() << " signal";
 }
 
 QVariant runJs(QWebEnginePage* page, const QString& script, quint32 worldId)
@@ -52,21 +52,21 @@ QVariant runJs(QWebEnginePage* page, const QString& script, quint32 worldId)
     return answer->value;
 }
 
-::testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what)
+testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what)
 {
     const QDeadlineTimer deadline(kWebWaitMs);
     while (!condition()) {
         if (deadline.hasExpired()) {
-            return ::testing::AssertionFailure() << "never came: " << what;
+            return testing::AssertionFailure() << "never came: " << what;
         }
         QEventLoop pause;
         QTimer::singleShot(10, &pause, &QEventLoop::quit);
         pause.exec();
     }
-    return ::testing::AssertionSuccess();
+    return testing::AssertionSuccess();
 }
 
-::testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script)
+testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script)
 {
     const std::string what = script.toStdString();
     return waitUntil([&] { return runJs(page, script).toBool(); }, what.c_str());
@@ -80,15 +80,15 @@ QString frameLocation(QWebEnginePage* page, const QString& frameName)
         .toString();
 }
 
-::testing::AssertionResult waitForFrame(QWebEnginePage* page, const QString& frameName, const QString& url)
+testing::AssertionResult waitForFrame(QWebEnginePage* page, const QString& frameName, const QString& url)
 {
-    const ::testing::AssertionResult arrived =
+    const testing::AssertionResult arrived =
         waitForJs(page, QStringLiteral("(function () { try { var f = window.frames[%1];"
                                        " return f.location.href === %2 && f.document.readyState === 'complete'; }"
                                        " catch (e) { return false; } })()")
                             .arg(quoted(frameName), quoted(url)));
     if (!arrived) {
-        return ::testing::AssertionFailure()
+        return testing::AssertionFailure()
             << "frame " << frameName.toStdString() << " shows " << frameLocation(page, frameName).toStdString()
             << ", not " << url.toStdString();
     }
@@ -113,4 +113,4 @@ void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameNa
                       QPoint(static_cast<int>(centre[0].toDouble()), static_cast<int>(centre[1].toDouble())));
 }
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

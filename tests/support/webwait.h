@@ -10,17 +10,17 @@ class QSignalSpy;
 class QWebEnginePage;
 class QWidget;
 
-namespace morvane::testing {
+namespace morvane::testkit {
 
 // Limits on waits that end as soon as their event comes; they are failure limits, not timings.
 inline constexpr int kWebWaitMs = 20000;
 
 // Waits until the spy has recorded a signal, counting one that came before the wait began (for
 // instance while a script ran).
-::testing::AssertionResult received(QSignalSpy& spy);
+testing::AssertionResult received(QSignalSpy& spy);
 
 // Waits until `condition` holds, letting events run meanwhile.
-::testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what);
+testing::AssertionResult waitUntil(const std::function<bool()>& condition, const char* what);
 
 // `text` as a script's string literal, in single quotes.
 QString quoted(const QString& text);
@@ -30,10 +30,10 @@ QString quoted(const QString& text);
 QVariant runJs(QWebEnginePage* page, const QString& script, quint32 worldId = 0);
 
 // Waits until the script's value is true.
-::testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script);
+testing::AssertionResult waitForJs(QWebEnginePage* page, const QString& script);
 
 // Waits until the frame named `frameName` of the page shown holds `url`, fully loaded.
-::testing::AssertionResult waitForFrame(QWebEnginePage* page, const QString& frameName, const QString& url);
+testing::AssertionResult waitForFrame(QWebEnginePage* page, const QString& frameName, const QString& url);
 
 // The address of the document in the frame named `frameName`, or "" when there is none.
 QString frameLocation(QWebEnginePage* page, const QString& frameName);
@@ -44,4 +44,4 @@ QString frameLocation(QWebEnginePage* page, const QString& frameName);
 void clickInFrame(QWebEnginePage* page, QWidget* surface, const QString& frameName, const QString& selector,
                   Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-} // namespace morvane::testing
+} // namespace morvane::testkit

@@ -3,7 +3,7 @@
 // view's Back link must bring the static list back. Each page is shown both from its file and as
 // the program shows it, under its catalogue address in a page kept to the catalogue.
 
-#include "engine/searchrun.h"
+#include "engine/run/searchrun.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/web/cataloguepage.h"
 #include "shell/web/catalogueschemehandler.h"
@@ -33,8 +33,8 @@
 namespace morvane {
 namespace {
 
-using testing::RecordingHost;
-using testing::TempCatalogue;
+using testkit::RecordingHost;
+using testkit::TempCatalogue;
 
 using Lines = std::vector<std::string>;
 
@@ -85,7 +85,7 @@ struct SortCase {
 
 enum class Shown { FromItsFile, AsTheProgramShowsIt };
 
-class SortedViewTest : public ::testing::TestWithParam<Shown> {
+class SortedViewTest : public testing::TestWithParam<Shown> {
 protected:
     // Searches `fixture` with one more page added, through the real scope, and returns the page's address.
     QUrl writeResultPage(ScopeKind scope, const char* fixture, const std::string& extraPage,
@@ -110,7 +110,7 @@ protected:
         return addresses_->urlFor(resultPage);
     }
 
-    QVariant runJs(const QString& script) { return testing::runJs(page(), script); }
+    QVariant runJs(const QString& script) { return testkit::runJs(page(), script); }
 
     std::string text(const QString& script) { return runJs(script).toString().toStdString(); }
 
@@ -119,7 +119,7 @@ protected:
     {
         QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
         start();
-        return testing::received(finished) && finished.takeFirst().at(0).toBool();
+        return testkit::received(finished) && finished.takeFirst().at(0).toBool();
     }
 
     bool load(const QUrl& url)
@@ -133,7 +133,7 @@ protected:
         runJs(QStringLiteral("document.forms[0].sortby[%1].checked = true; "
                              "document.forms[0].sortresults.click(); true")
                   .arg(option));
-        ASSERT_TRUE(testing::waitUntil([this] { return sortedViewShown(); }, "the sorted view"));
+        ASSERT_TRUE(testkit::waitUntil([this] { return sortedViewShown(); }, "the sorted view"));
     }
 
     bool sortedViewShown()
@@ -318,7 +318,7 @@ TEST_P(SortedViewTest, discographyPageSortsByEachOptionAndGoesBack)
     checkEverySortOrder(url, kDiscographyStaticList, kDiscographyOrders);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SortedViewTest, ::testing::Values(Shown::FromItsFile, Shown::AsTheProgramShowsIt),
+INSTANTIATE_TEST_SUITE_P(Pages, SortedViewTest, testing::Values(Shown::FromItsFile, Shown::AsTheProgramShowsIt),
                          [](const auto& info) {
                              return std::string(info.param == Shown::FromItsFile ? "FromItsFile"
                                                                                  : "AsTheProgramShowsIt");
