@@ -1,6 +1,6 @@
 #include "shell/web/catalogueschemehandler.h"
 
-#include "engine/keptresults.h"
+#include "engine/files/keptresults.h"
 #include "engine/files/resultfolder.h"
 #include "engine/run/searchrun.h"
 #include "shell/web/cataloguefolder.h"

@@ -1,6 +1,6 @@
 #include "shell/web/keptresultpages.h"
 
-#include "engine/keptresults.h"
+#include "engine/files/keptresults.h"
 #include "engine/run/searchrun.h"
 #include "shell/web/catalogueaddress.h"
 #include "ui/enginestrings.h"

@@ -1,4 +1,4 @@
-#include "engine/keptresults.h"
+#include "engine/files/keptresults.h"
 
 #include "engine/files/resultfolder.h"
 #include "tests/support/readercache.h"
