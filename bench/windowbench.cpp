@@ -12,6 +12,7 @@
 #include "bench/commandline.h"
 #include "bench/watchdog.h"
 #include "bench/windowsession.h"
+#include "dialog/scopeoption.h"
 #include "engine/scopes/scope.h"
 #include "shell/web/webenginesetup.h"
 
@@ -53,12 +54,11 @@ struct Options {
     std::string out = "bench/results.md";
 };
 
-// The dialog's option for each scope, with a text that matches often in the cells the scope reads,
+// Each scope, with a text that matches often in the cells the scope reads,
 // one that matches nothing, and for two scopes one that writes the largest result pages, with over
 // 100,000 rows at scale 10 (the search bench's common texts).
 struct WindowCase {
     ScopeKind scope;
-    const char* option;
     const char* common;
     const char* rare;
     const char* large; // none where the common text's page is the largest
@@ -66,11 +66,11 @@ struct WindowCase {
 };
 
 constexpr WindowCase kCases[] = {
-    {ScopeKind::BandNames, "optBandNames", "the", "qqxz", nullptr, false},
-    {ScopeKind::PersonnelListings, "optPersonnelListings", "ell", "qqxz", nullptr, true},
-    {ScopeKind::Discographies, "optDiscographies", "ell", "qqxz", "the", true},
-    {ScopeKind::Compilations, "optCompilations", "the", "qqxz", nullptr, false},
-    {ScopeKind::AllText, "optAllText", "blue", "qqxz", "the", false},
+    {ScopeKind::BandNames, "the", "qqxz", nullptr, false},
+    {ScopeKind::PersonnelListings, "ell", "qqxz", nullptr, true},
+    {ScopeKind::Discographies, "ell", "qqxz", "the", true},
+    {ScopeKind::Compilations, "the", "qqxz", nullptr, false},
+    {ScopeKind::AllText, "blue", "qqxz", "the", false},
 };
 
 const char* textOf(const WindowCase& windowCase, const std::string& kind)
@@ -276,7 +276,7 @@ Row measure(WindowSession& session, const Options& options, int scale, const std
     row.text = textOf(windowCase, kind);
     row.pages = listedPages(dataFolder, scope).size();
     const SearchCase search{
-        .option = QString::fromLatin1(windowCase.option),
+        .option = morvane::scopeOption(windowCase.scope).name,
         .text = QString::fromStdString(row.text),
         .command = {options.buildDir + "/morvane-search", "--data", dataFolder, row.scope, row.text},
         .output = work + "/search-output.txt",
