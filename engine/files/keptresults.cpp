@@ -17,6 +17,9 @@ constexpr std::array<std::string_view, 2> kKeptInCache{"morvane", "kept"};
 
 constexpr std::string_view kPageEnding = ".html";
 
+// How many numbers taken meanwhile a page passes over before it is given up.
+constexpr int kNumbersTried = 100;
+
 std::string pageName(unsigned number)
 {
     return std::to_string(number) + std::string(kPageEnding);
@@ -82,12 +85,20 @@ Expected<unsigned, std::error_code> KeptResults::keep(const std::string& resultP
     if (!kept) {
         return kept.failure();
     }
-    const unsigned number = kept->empty() ? 1 : kept->front() + 1;
-    if (number > kLargestNumber) {
-        return std::make_error_code(std::errc::value_too_large);
-    }
-    if (const std::error_code error = folder_.replaceOwnFile(pageName(number), bytes)) {
-        return error;
+    // Another program keeping a page of the same catalogue at the same moment may take the number
+    // first: its page stays, and this one goes under the next number free.
+    unsigned number = kept->empty() ? 1 : kept->front() + 1;
+    for (int attempt = 0;; ++attempt, ++number) {
+        if (number > kLargestNumber) {
+            return std::make_error_code(std::errc::value_too_large);
+        }
+        const std::error_code error = folder_.addNewFile(pageName(number), bytes);
+        if (!error) {
+            break;
+        }
+        if (error != std::errc::file_exists || attempt == kNumbersTried) {
+            return error;
+        }
     }
     kept->insert(kept->begin(), number);
     letEarliestGo(*kept);

@@ -450,6 +450,22 @@ std::error_code SystemFolder::replaceOwnFile(const std::string& name, std::strin
     return replaceInFolder(folder->descriptor_, target->substr(slash + 1), bytes);
 }
 
+std::error_code SystemFolder::addNewFile(const std::string& name, std::string_view bytes) const
+{
+    if (holdsNul(name)) {
+        return make_error_code(FileRefusal::NulInName);
+    }
+    const Expected<std::string, std::error_code> made = writeNewFile(descriptor_, name, bytes, std::nullopt);
+    if (!made) {
+        return made.failure();
+    }
+    // A second name for the file written, unlike a rename, is refused where the name is taken.
+    const std::error_code error =
+        ::linkat(descriptor_, made->c_str(), descriptor_, name.c_str(), 0) == 0 ? std::error_code() : lastSystemError();
+    ::unlinkat(descriptor_, made->c_str(), 0);
+    return error;
+}
+
 Expected<std::vector<std::string>, std::error_code> SystemFolder::plainFileNames() const
 {
     // The listing reads through a descriptor of its own, which closedir() closes.

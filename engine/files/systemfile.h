@@ -67,6 +67,11 @@ public:
     // reader owns.
     std::error_code replaceOwnFile(const std::string& name, std::string_view bytes) const;
 
+    // Makes a file `name` in the folder holding `bytes`, written beside it first, so that nobody
+    // ever sees it part written. Nothing that stands under the name already is touched: then
+    // file_exists, and nothing is made.
+    std::error_code addNewFile(const std::string& name, std::string_view bytes) const;
+
     // The names of the plain files in the folder, as they stand now; links and folders are left
     // out.
     Expected<std::vector<std::string>, std::error_code> plainFileNames() const;

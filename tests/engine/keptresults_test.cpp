@@ -221,6 +221,30 @@ TEST_F(KeptResultsTest, otherFilesInTheFolder_areNeitherCountedNorRemoved)
                                                      "notes.txt"}));
 }
 
+// Another program keeping a page of the same catalogue at the same moment takes a number between
+// the listing and the writing; here a link and a folder, which no listing counts, stand for it.
+TEST_F(KeptResultsTest, aNumberTakenMeanwhile_isLeftAsItStands_andThePageGoesUnderTheNextFree)
+{
+    auto kept = keptFor(catalogue, SystemFolder::Missing::Create);
+    ASSERT_TRUE(kept);
+    writePage(10, 'a');
+    ASSERT_TRUE(keepIn(*kept, catalogue));
+    const std::string mine = catalogue.path("mine.html");
+    catalogue.write("mine.html", "the reader's own");
+    fs::create_symlink(mine, keptFolder() + "/2.html");
+    fs::create_directory(keptFolder() + "/3.html");
+
+    writePage(10, 'b');
+    const auto number = keepIn(*kept, catalogue);
+    ASSERT_TRUE(number);
+    EXPECT_EQ(*number, 4U);
+    EXPECT_EQ(contentOf(*kept, 4), std::string(10, 'b'));
+    EXPECT_EQ(catalogue.read("mine.html"), "the reader's own");
+    EXPECT_TRUE(fs::is_symlink(keptFolder() + "/2.html"));
+    EXPECT_TRUE(fs::is_directory(keptFolder() + "/3.html"));
+    EXPECT_EQ(keptNames(), (std::vector<std::string>{"1.html", "2.html", "3.html", "4.html"}));
+}
+
 TEST_F(KeptResultsTest, theFolders_areTheReadersAlone_andAStrangersInTheWayIsRefused)
 {
     auto kept = keptFor(catalogue, SystemFolder::Missing::Create);
