@@ -8,10 +8,14 @@
 // this script.
 //
 // Runs in the program's own script world at the creation of every document, and acts only in the
-// result page. Called as (this function)(resultUrl).
-(function (resultUrl) {
+// result page: the search's own at `resultUrl`, or the copy kept of it, at the same address with
+// the query `keptItem`=<its number>. Called as (this function)(resultUrl, keptItem).
+(function (resultUrl, keptItem) {
     'use strict';
-    if (window.location.href !== resultUrl) {
+    var keptAddress = resultUrl + '?' + keptItem + '=';
+    var address = window.location.href;
+    var isKept = address.indexOf(keptAddress) === 0 && /^[0-9]+$/.test(address.slice(keptAddress.length));
+    if (address !== resultUrl && !isKept) {
         return;
     }
     // Drawn as they come, so that the reader reads the page's start at once.

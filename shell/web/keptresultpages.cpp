@@ -42,6 +42,11 @@ QUrl keptResultUrl(unsigned number)
     return url;
 }
 
+QString keptResultItem()
+{
+    return kSearchItem;
+}
+
 bool asksForKeptResult(const QUrl& url)
 {
     return url.hasQuery() && QUrlQuery(url).hasQueryItem(kSearchItem) && isResultPageUrl(url);

@@ -13,6 +13,9 @@ namespace morvane {
 
 QUrl keptResultUrl(unsigned number);
 
+// The name of the query item that holds a kept page's number.
+QString keptResultItem();
+
 // Whether `url` asks for a kept result page: the result page's address with a "search" item.
 bool asksForKeptResult(const QUrl& url);
 

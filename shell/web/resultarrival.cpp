@@ -3,6 +3,7 @@
 #include "engine/run/searchrun.h"
 #include "shell/web/catalogueaddress.h"
 #include "shell/web/cataloguepage.h"
+#include "shell/web/keptresultpages.h"
 
 #include <QEvent>
 #include <QFile>
@@ -59,7 +60,7 @@ void installResultArrival(QWebEngineScriptCollection& scripts)
 {
     QFile file(QStringLiteral(":/shell/resultarrival.js"));
     const QString function = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    const QJsonArray arguments{resultPageUrl().toString(QUrl::FullyEncoded)};
+    const QJsonArray arguments{resultPageUrl().toString(QUrl::FullyEncoded), keptResultItem()};
     QWebEngineScript arrival;
     arrival.setName(QStringLiteral("result-arrival"));
     arrival.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -111,7 +112,7 @@ void ResultPageRelease::handleIdle()
 {
     // A result page shown without the frameset is the page itself.
     const QUrl read = page_->contentAddress().value_or(page_->url());
-    const bool showsResult = read.adjusted(QUrl::RemoveFragment) == resultPageUrl();
+    const bool showsResult = read.adjusted(QUrl::RemoveFragment) == resultPageUrl() || asksForKeptResult(read);
     // Once a result page is shown again, the next one left gives back what the last one took.
     owed_ = !showsResult && (owed_ || showedResult_);
     showedResult_ = showsResult;

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,52 @@ TEST_F(ResultArrivalTest, everyScopesPage_holdsTheDocumentTextAndMarksTheEngineM
         EXPECT_EQ(findBar()->matchesText(), QStringLiteral("1 of %1").arg(total));
         EXPECT_EQ(testkit::runJs(page(), kMarks).toInt(), total);
     }
+}
+
+// Each search's page is shown at the address of its kept copy, and arrives there as it does at its
+// own: the element that takes its rows is taken out while the page is read, and goes back whole.
+// A script of the test's own in the content frame sees what is taken out of its document; the
+// parser takes nothing out.
+TEST_F(ResultArrivalTest, aSearchsPageAtItsKeptAddress_hasItsRowsHeldWhileItArrives)
+{
+    QWebEngineScript watcher;
+    watcher.setName(QStringLiteral("taken-out-watcher"));
+    watcher.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watcher.setWorldId(QWebEngineScript::UserWorld);
+    watcher.setRunsOnSubFrames(true);
+    watcher.setSourceCode(QStringLiteral("if (window.name === 'mainFrame') {"
+                                         "  window.takenOut = [];"
+                                         "  new MutationObserver(function (records) {"
+                                         "    records.forEach(function (record) {"
+                                         "      record.removedNodes.forEach(function (n) { window.takenOut.push(n); });"
+                                         "    });"
+                                         "  }).observe(document, {childList: true, subtree: true});"
+                                         "}"));
+    page()->scripts().insert(watcher);
+    // A frame takes the scripts there were when it was made.
+    QSignalSpy reloaded(page(), &QWebEnginePage::loadFinished);
+    page()->triggerAction(QWebEnginePage::Reload);
+    ASSERT_TRUE(testkit::received(reloaded));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(search("optAllText", QStringLiteral("the")));
+    const QString rowsBack = QStringLiteral("window.frames['mainFrame'].takenOut.filter(function (node) {"
+                                            "  return node.nodeType === Node.ELEMENT_NODE && node.isConnected"
+                                            "      && node.childNodes.length > 1000; }).length");
+    EXPECT_EQ(testkit::runJs(page(), rowsBack, QWebEngineScript::UserWorld).toInt(), 1);
+}
+
+// Leaving a search's page at its kept address gives its memory back: the page rests a moment.
+TEST_F(ResultArrivalTest, leavingASearchsPageAtItsKeptAddress_letsThePageRestAMoment)
+{
+    ASSERT_TRUE(search("optAllText", QStringLiteral("the")));
+    QSignalSpy states(page(), &QWebEnginePage::lifecycleStateChanged);
+    testkit::runJs(page(),
+                   QStringLiteral("window.open('%1', 'mainFrame'); true").arg(TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    ASSERT_TRUE(testkit::waitUntil([&states] { return states.count() >= 2; }, "the page's moment of rest"));
+    using State = QWebEnginePage::LifecycleState;
+    EXPECT_EQ(states.at(0).at(0).value<State>(), State::Frozen);
+    EXPECT_EQ(states.at(1).at(0).value<State>(), State::Active);
 }
 
 // The sort writes the page anew with the same rows in another order: the marks come back on it and
