@@ -5,6 +5,7 @@
 #include "shell/web/cataloguepage.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/findbar.h"
+#include "shell/window/pageview.h"
 #include "ui/enginestrings.h"
 
 #include <QAction>
@@ -138,9 +139,13 @@ void WindowSession::idle(std::chrono::milliseconds pause) const
     waitUntil([until] { return Clock::now() >= until; }, "a pause", pause + limit_);
 }
 
+// Not as a search's page: the window keeps a copy of each of those as a page of its own.
 void WindowSession::showWelcomePage()
 {
-    (void)showInMainFrame(kFirstPage, QString());
+    const std::size_t loadsBefore = loads_->loads().size();
+    auto* view = program_->browserWindow()->findChild<PageView*>(QStringLiteral("brwWebBrowser"));
+    view->openInContentFrame(page()->url().resolved(QUrl(kFirstPage)));
+    (void)waitForLoad(kFirstPage, loadsBefore, kFirstPage.toStdString());
 }
 
 double WindowSession::showInMainFrame(const QString& fileName, const QString& searchText)
