@@ -192,7 +192,9 @@
     };
 
 
-    var wrap = function (document, node, from, to, index) {
+    // Each mark is a copy of `model`: a copy takes the model's style as the engine has read it, where
+    // a style attribute set on each mark would be read again for each (tens of thousands of times on a long page).
+    var wrap = function (model, node, from, to, index) {
         var piece = node;
         if (to < piece.data.length) {
             piece.splitText(to);
@@ -200,9 +202,8 @@
         if (from > 0) {
             piece = piece.splitText(from);
         }
-        var mark = document.createElement(MARK);
+        var mark = model.cloneNode(false);
         mark.setAttribute(INDEX, String(index));
-        mark.setAttribute('style', STYLE);
         piece.parentNode.insertBefore(mark, piece);
         mark.appendChild(piece);
     };
@@ -210,6 +211,9 @@
     // From the last match to the first, so that a text node split for a later match still holds the
     // earlier ones where they were found.
     var markMatches = function (document, matches) {
+        var model = document.createElement(MARK);
+        model.setAttribute(INDEX, '');
+        model.setAttribute('style', STYLE);
         for (var i = matches.length - 1; i >= 0; --i) {
             var match = matches[i];
             var nodes = match.run.nodes;
@@ -217,7 +221,7 @@
                 var from = Math.max(match.start, nodes[j].start) - nodes[j].start;
                 var to = Math.min(match.end, nodes[j].start + nodes[j].length) - nodes[j].start;
                 if (from < to) {
-                    wrap(document, nodes[j].node, from, to, i);
+                    wrap(model, nodes[j].node, from, to, i);
                 }
             }
         }
