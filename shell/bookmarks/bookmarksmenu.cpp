@@ -53,6 +53,7 @@ public:
 
 BookmarksMenu::BookmarksMenu(const CatalogueAddress& addresses, const QString& file, QWidget* parent)
     : QMenu(parent),
+      addresses_(addresses),
       catalogueFiles_(addresses),
       store_(file)
 {
@@ -78,9 +79,10 @@ void BookmarksMenu::createEntryMenu()
 
 BookmarksMenu::Bookmarked BookmarksMenu::bookmark(const QUrl& page, const QString& title)
 {
-    const bool isNew = !store_.contains(page);
-    report(store_.add(Bookmark{title, page}));
-    return Bookmarked{*store_.find(page), isNew};
+    const QString catalogue = shownCatalogue();
+    const bool isNew = !store_.contains(catalogue, page);
+    report(store_.add(Bookmark{title, page, catalogue}));
+    return Bookmarked{*store_.find(catalogue, page), isNew};
 }
 
 void BookmarksMenu::tellLoadProblem()
@@ -92,20 +94,20 @@ void BookmarksMenu::fill()
 {
     clear();
     pageTurns_.clear();
-    const QList<Bookmark>& bookmarks = store_.bookmarks();
-    if (bookmarks.isEmpty()) {
+    listed_ = store_.listedIn(shownCatalogue());
+    if (listed_.isEmpty()) {
         addAction(tr("No bookmarks yet"))->setEnabled(false);
         return;
     }
     // After removals the page shown last may be past the end: the last page is shown then.
-    if (firstShown_ >= bookmarks.size()) {
-        firstShown_ = (bookmarks.size() - 1) / kEntriesPerPage * kEntriesPerPage;
+    if (firstShown_ >= listed_.size()) {
+        firstShown_ = (listed_.size() - 1) / kEntriesPerPage * kEntriesPerPage;
     }
-    const qsizetype end = std::min(firstShown_ + kEntriesPerPage, bookmarks.size());
+    const qsizetype end = std::min(firstShown_ + kEntriesPerPage, listed_.size());
     for (qsizetype i = firstShown_; i < end; ++i) {
-        addEntry(bookmarks[i]);
+        addEntry(listed_[i]);
     }
-    if (bookmarks.size() > kEntriesPerPage) {
+    if (listed_.size() > kEntriesPerPage) {
         addPageEntries(end);
     }
 }
@@ -124,12 +126,12 @@ void BookmarksMenu::addEntry(const Bookmark& bookmark)
 void BookmarksMenu::addPageEntries(qsizetype shownEnd)
 {
     addSeparator();
-    addAction(tr("Bookmarks %1\u2013%2 of %3").arg(firstShown_ + 1).arg(shownEnd).arg(store_.bookmarks().size()))
+    addAction(tr("Bookmarks %1\u2013%2 of %3").arg(firstShown_ + 1).arg(shownEnd).arg(listed_.size()))
         ->setEnabled(false);
     if (firstShown_ > 0) {
         addPageTurn(tr("Previous Bookmarks"), "actPreviousBookmarks", -kEntriesPerPage);
     }
-    if (shownEnd < store_.bookmarks().size()) {
+    if (shownEnd < listed_.size()) {
         addPageTurn(tr("Next Bookmarks"), "actNextBookmarks", kEntriesPerPage);
     }
 }
@@ -159,6 +161,11 @@ void BookmarksMenu::turnPage(qsizetype step)
     }
     QAction* same = findChild<QAction*>(turned, Qt::FindDirectChildrenOnly);
     setActiveAction(same != nullptr && pageTurns_.contains(same) ? same : pageTurns_.constFirst());
+}
+
+QString BookmarksMenu::shownCatalogue() const
+{
+    return addresses_.realDataFolder();
 }
 
 bool BookmarksMenu::pageExists(const QUrl& address) const
@@ -211,7 +218,7 @@ void BookmarksMenu::mouseReleaseEvent(QMouseEvent* event)
 
 void BookmarksMenu::handleRemove()
 {
-    report(store_.remove(entryMenuAddress_));
+    report(store_.remove(shownCatalogue(), entryMenuAddress_));
     // The menu stays open under its entry's menu, so it shows the change at once.
     if (isVisible()) {
         fill();
@@ -223,7 +230,7 @@ void BookmarksMenu::handleRemove()
 void BookmarksMenu::removeShownEntry(QAction* entry)
 {
     const qsizetype row = actions().indexOf(entry);
-    report(store_.remove(entry->data().toUrl()));
+    report(store_.remove(shownCatalogue(), entry->data().toUrl()));
     fill();
     QAction* next = nullptr;
     const QList<QAction*> entries = actions();

@@ -12,10 +12,10 @@ namespace morvane {
 
 class CatalogueAddress;
 
-// The Bookmarks button's menu: the reader's bookmarks by title, filled each time it opens, and the
-// one place that changes them. A bookmark whose page the catalogue no longer holds is shown
-// disabled, since opening it would only give an error page, yet its context menu, or Delete, still
-// removes it. Beyond kEntriesPerPage bookmarks the menu shows them a page at a time, with entries
+// The Bookmarks button's menu: the bookmarks of the catalogue shown by title, filled each time it
+// opens, and the one place that changes them. A bookmark whose page the catalogue no longer holds
+// is shown disabled, since opening it would only give an error page, yet its context menu, or
+// Delete, still removes it. Beyond kEntriesPerPage bookmarks the menu shows them a page at a time, with entries
 // that turn the page in place, so that it opens at once and fits the screen however many there are.
 // A problem with the bookmarks file is told the reader in a message box; one found on reading it
 // waits until the window is on the screen.
@@ -33,7 +33,7 @@ public:
         Bookmark bookmark;
         bool isNew = false;
     };
-    // Bookmarks the page under `title`, unless it is bookmarked already.
+    // Bookmarks the page of the catalogue shown under `title`, unless it is bookmarked there already.
     Bookmarked bookmark(const QUrl& page, const QString& title);
     // Tells the reader of an unreadable bookmarks file, once.
     void tellLoadProblem();
@@ -50,6 +50,8 @@ protected:
 
 private:
     void createEntryMenu();
+    // The real path of the catalogue folder shown, which the bookmarks made now are kept with.
+    QString shownCatalogue() const;
     void fill();
     void addEntry(const Bookmark& bookmark);
     void addPageEntries(qsizetype shownEnd);
@@ -60,9 +62,12 @@ private:
     void removeShownEntry(QAction* entry);
     void report(const std::optional<BookmarkProblem>& problem);
 
+    const CatalogueAddress& addresses_;
     // The catalogue's files as the web view is served them, to know which pages are still there.
     CatalogueSchemeHandler catalogueFiles_;
     BookmarkStore store_;
+    // The bookmarks the menu lists now, those of the catalogue shown.
+    QList<Bookmark> listed_;
     std::optional<BookmarkProblem> loadProblem_;
     QMenu* entryMenu_ = nullptr;
     QUrl entryMenuAddress_;    // the bookmark the entry menu was opened on

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace morvane {
@@ -24,6 +25,8 @@ const QString kVersionKey = QStringLiteral("version");
 const QString kBookmarksKey = QStringLiteral("bookmarks");
 const QString kTitleKey = QStringLiteral("title");
 const QString kAddressKey = QStringLiteral("address");
+// Left out for a bookmark of every catalogue, as the file had it before bookmarks kept theirs.
+const QString kCatalogueKey = QStringLiteral("catalogue");
 
 // Beyond this many names taken on one second, the file is left where it is.
 constexpr int kMostAsideNames = 100;
@@ -54,7 +57,16 @@ Expected<Bookmark, QString> bookmarkFrom(const QJsonValue& entry)
     if (!url.isValid() || !CatalogueAddress::isCatalogueUrl(url)) {
         return QStringLiteral("a bookmark whose address is not in the catalogue: %1").arg(address.toString());
     }
-    return Bookmark{keptTitle(title.toString()), url};
+    const QJsonValue catalogue = fields.value(kCatalogueKey);
+    if (!catalogue.isUndefined() && !catalogue.isString()) {
+        return QStringLiteral("a bookmark whose catalogue is not a folder: %1").arg(address.toString());
+    }
+    return Bookmark{keptTitle(title.toString()), url, catalogue.toString()};
+}
+
+bool isListedIn(const Bookmark& bookmark, const QString& catalogue)
+{
+    return bookmark.catalogue.isEmpty() || bookmark.catalogue == catalogue;
 }
 
 Expected<QList<Bookmark>, QString> bookmarksFrom(const QByteArray& bytes)
@@ -93,8 +105,11 @@ QByteArray fileBytesOf(const QList<Bookmark>& bookmarks)
 {
     QJsonArray entries;
     for (const Bookmark& bookmark : bookmarks) {
-        entries.append(QJsonObject{{kTitleKey, bookmark.title},
-                                   {kAddressKey, bookmark.address.toString(QUrl::FullyEncoded)}});
+        QJsonObject entry{{kTitleKey, bookmark.title}, {kAddressKey, bookmark.address.toString(QUrl::FullyEncoded)}};
+        if (!bookmark.catalogue.isEmpty()) {
+            entry.insert(kCatalogueKey, bookmark.catalogue);
+        }
+        entries.append(entry);
     }
     QByteArray bytes = QJsonDocument(QJsonObject{{kVersionKey, BookmarkStore::kVersion}, {kBookmarksKey, entries}})
                            .toJson(QJsonDocument::Indented);
@@ -148,15 +163,24 @@ BookmarkStore::BookmarkStore(QString file)
 {
 }
 
-bool BookmarkStore::contains(const QUrl& address) const
+QList<Bookmark> BookmarkStore::listedIn(const QString& catalogue) const
 {
-    return find(address) != nullptr;
+    QList<Bookmark> listed;
+    std::copy_if(bookmarks_.begin(), bookmarks_.end(), std::back_inserter(listed),
+                 [&catalogue](const Bookmark& bookmark) { return isListedIn(bookmark, catalogue); });
+    return listed;
 }
 
-const Bookmark* BookmarkStore::find(const QUrl& address) const
+bool BookmarkStore::contains(const QString& catalogue, const QUrl& address) const
 {
-    const auto found = std::find_if(bookmarks_.begin(), bookmarks_.end(),
-                                    [&address](const Bookmark& bookmark) { return bookmark.address == address; });
+    return find(catalogue, address) != nullptr;
+}
+
+const Bookmark* BookmarkStore::find(const QString& catalogue, const QUrl& address) const
+{
+    const auto found = std::find_if(bookmarks_.begin(), bookmarks_.end(), [&](const Bookmark& bookmark) {
+        return bookmark.address == address && isListedIn(bookmark, catalogue);
+    });
     return found == bookmarks_.end() ? nullptr : &*found;
 }
 
@@ -181,17 +205,18 @@ std::optional<BookmarkProblem> BookmarkStore::load()
 
 std::optional<BookmarkProblem> BookmarkStore::add(const Bookmark& bookmark)
 {
-    if (contains(bookmark.address)) {
+    if (contains(bookmark.catalogue, bookmark.address)) {
         return std::nullopt;
     }
-    bookmarks_.append(Bookmark{keptTitle(bookmark.title), bookmark.address});
+    bookmarks_.append(Bookmark{keptTitle(bookmark.title), bookmark.address, bookmark.catalogue});
     return save();
 }
 
-std::optional<BookmarkProblem> BookmarkStore::remove(const QUrl& address)
+std::optional<BookmarkProblem> BookmarkStore::remove(const QString& catalogue, const QUrl& address)
 {
-    const qsizetype removed =
-        bookmarks_.removeIf([&address](const Bookmark& bookmark) { return bookmark.address == address; });
+    const qsizetype removed = bookmarks_.removeIf([&](const Bookmark& bookmark) {
+        return bookmark.address == address && isListedIn(bookmark, catalogue);
+    });
     if (removed == 0) {
         return std::nullopt;
     }

@@ -9,10 +9,13 @@
 namespace morvane {
 
 // A page the reader bookmarked: its name as the menu shows it and its catalogue address, kept as an
-// address rather than a file path so that a catalogue moved elsewhere keeps its bookmarks.
+// address rather than a file path so that a catalogue moved elsewhere keeps its bookmarks; and the
+// real path of the catalogue folder it was made in, since every catalogue is shown under the same
+// addresses. One made before bookmarks kept their catalogue has none ("") and is every catalogue's.
 struct Bookmark {
     QString title;
     QUrl address;
+    QString catalogue{};
 
     friend bool operator==(const Bookmark&, const Bookmark&) = default;
 };
@@ -37,6 +40,9 @@ QString describeBookmarkProblem(const BookmarkProblem& problem);
 // The reader's bookmarks, in the order they were made, kept in a JSON file that every change
 // writes anew whole. A file that cannot be read is moved aside under a name of its own, never
 // written over, so that whatever it held can still be recovered by hand.
+//
+// A catalogue lists its own bookmarks and those of every catalogue; what is asked of the bookmarks
+// is asked within the catalogue shown, named by the real path of its folder.
 class BookmarkStore final {
 public:
     static constexpr int kVersion = 1;
@@ -50,18 +56,22 @@ public:
     explicit BookmarkStore(QString file);
 
     const QString& file() const { return file_; }
+    // Every catalogue's bookmarks.
     const QList<Bookmark>& bookmarks() const { return bookmarks_; }
-    bool contains(const QUrl& address) const;
-    // The bookmark of the page, if it has one.
-    const Bookmark* find(const QUrl& address) const;
+    // The bookmarks `catalogue` lists, in the order they were made.
+    QList<Bookmark> listedIn(const QString& catalogue) const;
+    bool contains(const QString& catalogue, const QUrl& address) const;
+    // The bookmark of the page that `catalogue` lists, if it has one.
+    const Bookmark* find(const QString& catalogue, const QUrl& address) const;
 
     // Reads the file; a missing one holds no bookmarks. An unreadable one is moved aside and the
     // list starts empty.
     std::optional<BookmarkProblem> load();
-    // A page already bookmarked is not added again. The change stays in the list even when it
-    // cannot be written.
+    // A page its catalogue lists already is not added again. The change stays in the list even
+    // when it cannot be written.
     std::optional<BookmarkProblem> add(const Bookmark& bookmark);
-    std::optional<BookmarkProblem> remove(const QUrl& address);
+    // Takes out the bookmarks of the page that `catalogue` lists.
+    std::optional<BookmarkProblem> remove(const QString& catalogue, const QUrl& address);
 
 private:
     std::optional<BookmarkProblem> save() const;

@@ -161,7 +161,7 @@ void WindowSettings::saveMainWindow(const WindowGeometry& geometry)
 
 BrowserWindowState WindowSettings::loadBrowserWindow() const
 {
-    constexpr BrowserWindowState kDefaults;
+    const BrowserWindowState kDefaults;
     BrowserWindowState state;
     state.left = numberAt(kBrowserLeftKey);
     state.top = numberAt(kBrowserTopKey);
@@ -173,6 +173,7 @@ BrowserWindowState WindowSettings::loadBrowserWindow() const
     bool isNumber = false;
     const int current = text(kCurrentTabKey).toInt(&isNumber) - 1;
     state.currentTab = isNumber && current >= 0 && current < static_cast<int>(state.tabs.size()) ? current : 0;
+    state.tabsCatalogue = state.tabs.empty() ? QString() : text(kTabsCatalogueKey);
     return state;
 }
 
@@ -189,7 +190,7 @@ void WindowSettings::saveBrowserWindow(const BrowserWindowState& state)
     setNumber(kBrowserHeightKey, state.height);
     setText(kBrowserStateKey, QLatin1String(state.maximized ? kMaximizedState : kNormalState));
     setNumber(kBrowserZoomKey, state.zoom);
-    saveTabs(state.tabs, state.currentTab);
+    saveTabs(state);
     writeFile();
 }
 
@@ -208,8 +209,9 @@ std::vector<SavedTab> WindowSettings::loadTabs() const
     return tabs;
 }
 
-void WindowSettings::saveTabs(const std::vector<SavedTab>& tabs, int current)
+void WindowSettings::saveTabs(const BrowserWindowState& state)
 {
+    const std::vector<SavedTab>& tabs = state.tabs;
     const auto kept = static_cast<int>(std::min<std::size_t>(tabs.size(), kMostTabs));
     for (int number = 1; number <= kMostTabs; ++number) {
         if (number <= kept) {
@@ -219,9 +221,14 @@ void WindowSettings::saveTabs(const std::vector<SavedTab>& tabs, int current)
         }
     }
     if (kept > 0) {
-        setText(kCurrentTabKey, QString::number(std::clamp(current, 0, kept - 1) + 1));
+        setText(kCurrentTabKey, QString::number(std::clamp(state.currentTab, 0, kept - 1) + 1));
     } else {
         remove(kCurrentTabKey);
+    }
+    if (kept > 0 && !state.tabsCatalogue.isEmpty()) {
+        setText(kTabsCatalogueKey, state.tabsCatalogue);
+    } else {
+        remove(kTabsCatalogueKey);
     }
 }
 

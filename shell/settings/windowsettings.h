@@ -34,7 +34,7 @@ struct SavedTab {
 
 // What the browser window keeps from one run to the next: its place and size in twips (the size
 // it has when it is not maximized), whether it is maximized, the zoom of its pages, and its tabs
-// where two or more were open, with the one in front.
+// where two or more were open, with the one in front and the catalogue they were open on.
 struct BrowserWindowState {
     std::optional<float> left; // without both left and top, the desktop places the window
     std::optional<float> top;
@@ -46,6 +46,9 @@ struct BrowserWindowState {
     float zoom = 1;
     std::vector<SavedTab> tabs{};
     int currentTab = 0;
+    // The real path of the catalogue folder the tabs show: every catalogue is shown under the same
+    // addresses, which say nothing of it.
+    QString tabsCatalogue{};
 
     friend bool operator==(const BrowserWindowState&, const BrowserWindowState&) = default;
 };
@@ -80,9 +83,11 @@ public:
     static constexpr const char* kNormalState = "normal";
     static constexpr const char* kMaximizedState = "maximized";
     // The tabs, "Tab1" to "Tab<kMostTabs>" with no gap: each the address of its page and, after a
-    // space, the one its content frame shows; and the number of the tab in front.
+    // space, the one its content frame shows; the number of the tab in front; and the catalogue
+    // folder they show.
     static constexpr const char* kTabKeyPrefix = "Tab";
     static constexpr const char* kCurrentTabKey = "CurrentTab";
+    static constexpr const char* kTabsCatalogueKey = "TabsCatalogue";
     static constexpr int kMostTabs = 50;
 
     // Whether the pages are shown dark, once the reader has chosen: "on" or "off".
@@ -146,7 +151,7 @@ private:
     float numberOrDefault(const char* key, float fallback) const;
     void setNumber(const char* key, float value);
     std::vector<SavedTab> loadTabs() const;
-    void saveTabs(const std::vector<SavedTab>& tabs, int current);
+    void saveTabs(const BrowserWindowState& state);
 
     QString file_;
     QTemporaryDir copyFolder_;

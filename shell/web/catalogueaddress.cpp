@@ -74,6 +74,12 @@ CatalogueAddress::CatalogueAddress(const QString& dataFolder)
 {
 }
 
+QString CatalogueAddress::realDataFolder() const
+{
+    const QString real = QFileInfo(dataFolder_).canonicalFilePath();
+    return real.isEmpty() ? dataFolder_ : real;
+}
+
 QUrl CatalogueAddress::urlFor(const QString& address) const
 {
     const QUrl relative(address.trimmed());

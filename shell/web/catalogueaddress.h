@@ -22,6 +22,10 @@ public:
 
     // The data folder as an absolute path without a trailing separator.
     const QString& dataFolder() const { return dataFolder_; }
+    // The data folder's real path, every link on the way followed: what the program tells one
+    // catalogue from another by, since every catalogue is shown under the same addresses. The data
+    // folder as it stands where it is not there.
+    QString realDataFolder() const;
 
     // The URL for an address the program builds or the reader types: a path or file URL naming
     // something inside the data folder becomes a catalogue URL, and so does the result page in the

@@ -655,8 +655,12 @@ void BrowserWindow::restoreSavedState()
     }
     restoreMaximized_ = saved.maximized;
     pageView_->setZoom(saved.zoom);
-    tabsToRestore_ = saved.tabs;
-    tabToShow_ = saved.currentTab;
+    // The tabs' addresses would lead into any catalogue alike: they come back on their own only.
+    if (!saved.tabsCatalogue.isEmpty()
+        && CatalogueAddress(saved.tabsCatalogue).realDataFolder() == addresses_.realDataFolder()) {
+        tabsToRestore_ = saved.tabs;
+        tabToShow_ = saved.currentTab;
+    }
 }
 
 void BrowserWindow::watchForExposure()
@@ -706,6 +710,7 @@ BrowserWindowState BrowserWindow::stateToSave() const
     state.zoom = pageView_->zoom();
     state.tabs = tabsToSave();
     state.currentTab = tabBar_->currentIndex();
+    state.tabsCatalogue = addresses_.realDataFolder();
     return state;
 }
 

@@ -69,7 +69,8 @@ struct BrowserActions {
 // Each tab holds a page view of its own, with its own history, find bar and zoom; the toolbar, the
 // address box and the keys work on the tab in front, and a search's result comes into it. The tab
 // bar shows above the page only while two tabs or more are open, so that the window with one tab is
-// the window as it always was; the tabs open then come back at the next start.
+// the window as it always was; the tabs open then come back at the next start on the same
+// catalogue.
 class BrowserWindow final : public QWidget, public ResultViewer {
     Q_OBJECT
     Q_PROPERTY(QString StartingAddress READ startingAddress WRITE setStartingAddress)

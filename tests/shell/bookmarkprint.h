@@ -16,7 +16,11 @@ namespace morvane {
 
 inline void PrintTo(const Bookmark& bookmark, std::ostream* out)
 {
-    *out << "{\"" << bookmark.title.toStdString() << "\", " << bookmark.address.toString().toStdString() << '}';
+    *out << "{\"" << bookmark.title.toStdString() << "\", " << bookmark.address.toString().toStdString();
+    if (!bookmark.catalogue.isEmpty()) {
+        *out << ", in " << bookmark.catalogue.toStdString();
+    }
+    *out << '}';
 }
 
 } // namespace morvane

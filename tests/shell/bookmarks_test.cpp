@@ -4,6 +4,7 @@
 
 #include "tests/shell/bookmarkprint.h"
 #include "tests/shell/browserwindowtest.h"
+#include "tests/shell/othercatalogue.h"
 #include "tests/support/accessiblenames.h"
 
 #include <QContextMenuEvent>
@@ -16,14 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace morvane {
 namespace {
 
 using testkit::BrowserWindowTest;
 using testkit::kMainFrame;
+using testkit::OtherCatalogue;
+using testkit::TempCatalogue;
 using testkit::TestCatalogue;
 
 const QString kBandsB = QStringLiteral("Bands \u2013 B");
+
+QString realPathOf(const QString& folder)
+{
+    return QString::fromStdString(std::filesystem::canonical(folder.toStdString()).string());
+}
 
 // The reader's bookmarks in the window on the test catalogue, with a band index page "Bands – B"
 // and a page without a title.
@@ -44,6 +54,12 @@ protected:
         QFile file(bookmarksFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    // A bookmark made in the test catalogue, as Ctrl+D makes one there.
+    Bookmark madeHere(const QString& title, const char* name) const
+    {
+        return Bookmark{title, QUrl(TestCatalogue::url(name)), realPathOf(web.catalogue.folder())};
     }
 
     QList<Bookmark> storedBookmarks() const
@@ -157,7 +173,7 @@ TEST_F(BookmarksTest, ctrlD_bookmarksThePageOfTheContentFrame_byItsTitle_once)
 {
     ASSERT_TRUE(showOnStartPage());
     ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
-    const Bookmark bandsB{kBandsB, QUrl(TestCatalogue::url("index_b.html"))};
+    const Bookmark bandsB = madeHere(kBandsB, "index_b.html");
     EXPECT_EQ(storedBookmarks(), QList<Bookmark>{bandsB});
     EXPECT_EQ(openedTitles(), QStringList{kBandsB});
     menu()->hide();
@@ -167,8 +183,7 @@ TEST_F(BookmarksTest, ctrlD_bookmarksThePageOfTheContentFrame_byItsTitle_once)
     EXPECT_EQ(storedBookmarks(), QList<Bookmark>{bandsB});
     // A page without a title goes by its address.
     ASSERT_TRUE(bookmarkInContentFrame("a.html"));
-    EXPECT_EQ(storedBookmarks(),
-              (QList<Bookmark>{bandsB, Bookmark{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))}}));
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{bandsB, madeHere(TestCatalogue::url("a.html"), "a.html")}));
     EXPECT_EQ(openedTitles(), (QStringList{kBandsB, TestCatalogue::url("a.html")}));
     menu()->hide();
     EXPECT_TRUE(messages().isEmpty());
@@ -208,11 +223,9 @@ TEST_F(BookmarksTest, ctrlD_onABandsSection_namesTheBookmarkAfterTheBand_alsoAft
         "the jump told"));
     press(Qt::CTRL | Qt::Key_D);
     ASSERT_TRUE(bookmarkInContentFrame("c24.html#notes"));
-    EXPECT_EQ(storedBookmarks(),
-              (QList<Bookmark>{
-                  Bookmark{QStringLiteral("Crystal Hornets"), QUrl(TestCatalogue::url("c24.html#hornets"))},
-                  Bookmark{QStringLiteral("Crystal Lighthouse"), QUrl(TestCatalogue::url("c24.html#lighthouse"))},
-                  Bookmark{QStringLiteral("Bands - Page C24"), QUrl(TestCatalogue::url("c24.html#notes"))}}));
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{madeHere(QStringLiteral("Crystal Hornets"), "c24.html#hornets"),
+                                                  madeHere(QStringLiteral("Crystal Lighthouse"), "c24.html#lighthouse"),
+                                                  madeHere(QStringLiteral("Bands - Page C24"), "c24.html#notes")}));
     QToolTip::hideText();
 }
 
@@ -287,7 +300,7 @@ TEST_F(BookmarksTest, removeBookmark_inAnEntrysContextMenu_takesItOutOfTheMenuAn
     QTest::mouseClick(entryMenu, Qt::LeftButton, Qt::NoModifier, entryMenu->actionGeometry(remove).center());
 
     EXPECT_TRUE(chosen.isEmpty());
-    const Bookmark pageA{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))};
+    const Bookmark pageA = madeHere(TestCatalogue::url("a.html"), "a.html");
     EXPECT_EQ(storedBookmarks(), QList<Bookmark>{pageA});
     QStringList shown;
     for (const QAction* entry : menu()->actions()) {
@@ -316,7 +329,7 @@ TEST_F(BookmarksTest, theContextMenuKey_opensTheMenuOfTheEntryChosenByKeys_onTha
     ASSERT_TRUE(entryMenu->isVisible());
     EXPECT_EQ(entryMenu->pos(), menu()->mapToGlobal(menu()->actionGeometry(entries[1]).center()));
     QTest::keyClick(entryMenu->windowHandle(), Qt::Key_Return);
-    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{madeHere(kBandsB, "index_b.html")}));
     menu()->hide();
 }
 
@@ -357,7 +370,7 @@ TEST_F(BookmarksTest, aBookmarkWhosePageIsGone_isShownDisabled_opensNothing_andC
     entryMenu->actions()[0]->trigger();
     entryMenu->hide();
     menu()->hide();
-    const Bookmark pageA{TestCatalogue::url("a.html"), QUrl(TestCatalogue::url("a.html"))};
+    const Bookmark pageA = madeHere(TestCatalogue::url("a.html"), "a.html");
     EXPECT_EQ(storedBookmarks(), QList<Bookmark>{pageA});
     EXPECT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
 }
@@ -426,7 +439,7 @@ TEST_F(UnreadableBookmarksTest, isMovedAside_andSaidOnceOverTheWindow_namingBoth
     ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
     QTest::qWait(50);
     EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))}}));
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{madeHere(kBandsB, "index_b.html")}));
     EXPECT_EQ(asideFiles(), aside);
 }
 
@@ -559,13 +572,138 @@ TEST_F(BookmarksTest, delete_removesTheEntryTheKeysAreOn_andTheMenuStaysOpenOnTh
     QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
     ASSERT_TRUE(menu()->isVisible());
     EXPECT_EQ(storedBookmarks(),
-              (QList<Bookmark>{Bookmark{kBandsB, QUrl(TestCatalogue::url("index_b.html"))},
-                               Bookmark{TestCatalogue::url("b.html"), QUrl(TestCatalogue::url("b.html"))}}));
+              (QList<Bookmark>{madeHere(kBandsB, "index_b.html"), madeHere(TestCatalogue::url("b.html"), "b.html")}));
     ASSERT_NE(menu()->activeAction(), nullptr);
     EXPECT_EQ(menu()->activeAction()->text(), TestCatalogue::url("b.html"));
     QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(openedTitles(), QStringList{kBandsB});
     menu()->hide();
+}
+
+// Every catalogue is shown under the same addresses: a bookmark of one, opened in another, would
+// open that one's page of the same name.
+class BookmarksOfCataloguesTest : public BookmarksTest {
+protected:
+    void SetUp() override
+    {
+        other.files.write("index_b.html",
+                          TempCatalogue::crlf({"<HTML><HEAD><TITLE>Their bands</TITLE></HEAD>",
+                                               "<BODY><P>The other catalogue's bands</P></BODY></HTML>"}));
+        BookmarksTest::SetUp();
+    }
+
+    // The window opened anew on the bookmarks file `bytes`, on the test catalogue's start page.
+    testing::AssertionResult shownOnBookmarksFile(const QByteArray& bytes)
+    {
+        delete window.data();
+        writeBookmarksFile(bytes);
+        createWindow();
+        return showOnStartPage();
+    }
+
+    testing::AssertionResult showOtherCatalogue()
+    {
+        window->openCatalogue(other.folder());
+        return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("other.html"));
+    }
+
+    QString contentFrameText() const
+    {
+        return testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText"))
+            .toString()
+            .trimmed();
+    }
+
+    OtherCatalogue other;
+};
+
+TEST_F(BookmarksOfCataloguesTest, eachCatalogue_listsItsOwnBookmarksAndThoseFromBefore_andOpensThemInItself)
+{
+    const QByteArray here = realPathOf(web.catalogue.folder()).toUtf8();
+    const QByteArray there = realPathOf(other.folder()).toUtf8();
+    ASSERT_TRUE(shownOnBookmarksFile(
+        "{\"version\": 1, \"bookmarks\": ["
+        "{\"title\": \"Our bands\", \"address\": \"morvane://catalogue/index_b.html\", \"catalogue\": \""
+        + here
+        + "\"},"
+          "{\"title\": \"Their bands\", \"address\": \"morvane://catalogue/index_b.html\", \"catalogue\": \""
+        + there
+        + "\"},"
+          "{\"title\": \"From before\", \"address\": \"morvane://catalogue/nav.html\"}]}"));
+    EXPECT_EQ(openedTitles(), (QStringList{QStringLiteral("Our bands"), QStringLiteral("From before")}));
+    menu()->hide();
+
+    ASSERT_TRUE(showOtherCatalogue());
+    const QList<QAction*> entries = openedEntries();
+    QStringList titles;
+    for (const QAction* entry : entries) {
+        titles.append(entry->text());
+    }
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Their bands"), QStringLiteral("From before")}));
+    ASSERT_EQ(entries.size(), 2);
+    entries[0]->trigger();
+    menu()->hide();
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("index_b.html")));
+    EXPECT_EQ(contentFrameText(), QStringLiteral("The other catalogue's bands"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(BookmarksOfCataloguesTest, ctrlD_andDelete_actWithinTheCatalogueShown_onAPageOfTheSameAddress)
+{
+    ASSERT_TRUE(showOnStartPage());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    QToolTip::hideText();
+    ASSERT_TRUE(showOtherCatalogue());
+    EXPECT_EQ(openedTitles(), QStringList{QStringLiteral("No bookmarks yet")});
+    menu()->hide();
+
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    EXPECT_EQ(testkit::toolTipOnScreen(), QStringLiteral("Bookmarked: Their bands"))
+        << "not the bookmark of the other catalogue's page";
+    QToolTip::hideText();
+    const Bookmark ours = madeHere(kBandsB, "index_b.html");
+    const Bookmark theirs{QStringLiteral("Their bands"), QUrl(TestCatalogue::url("index_b.html")),
+                          realPathOf(other.folder())};
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{ours, theirs}));
+    press(Qt::CTRL | Qt::Key_D);
+    EXPECT_EQ(testkit::toolTipOnScreen(), QStringLiteral("Already bookmarked: Their bands"));
+    QToolTip::hideText();
+    EXPECT_EQ(storedBookmarks(), (QList<Bookmark>{ours, theirs}));
+
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 1);
+    menu()->setActiveAction(entries[0]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
+    menu()->hide();
+    EXPECT_EQ(storedBookmarks(), QList<Bookmark>{ours}) << "the other catalogue's bookmark stays";
+
+    window->openCatalogue(web.catalogue.folder());
+    ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
+    EXPECT_EQ(openedTitles(), QStringList{kBandsB});
+    menu()->hide();
+}
+
+TEST_F(BookmarksOfCataloguesTest, aBookmarkFromBefore_isEveryCataloguesAlready_andDeleteTakesItOutOfEvery)
+{
+    ASSERT_TRUE(shownOnBookmarksFile("{\"version\": 1, \"bookmarks\": [{\"title\": \"Bands from before\", "
+                                     "\"address\": \"morvane://catalogue/index_b.html\"}]}"));
+    const QList<Bookmark> fromBefore{
+        Bookmark{QStringLiteral("Bands from before"), QUrl(TestCatalogue::url("index_b.html"))}};
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    EXPECT_EQ(testkit::toolTipOnScreen(), QStringLiteral("Already bookmarked: Bands from before"));
+    QToolTip::hideText();
+    EXPECT_EQ(storedBookmarks(), fromBefore);
+
+    ASSERT_TRUE(showOtherCatalogue());
+    ASSERT_TRUE(bookmarkInContentFrame("index_b.html"));
+    EXPECT_EQ(testkit::toolTipOnScreen(), QStringLiteral("Already bookmarked: Bands from before"));
+    QToolTip::hideText();
+    const QList<QAction*> entries = openedEntries();
+    ASSERT_EQ(entries.size(), 1);
+    menu()->setActiveAction(entries[0]);
+    QTest::keyClick(menu()->windowHandle(), Qt::Key_Delete);
+    menu()->hide();
+    EXPECT_TRUE(storedBookmarks().isEmpty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -102,6 +103,84 @@ TEST_F(BookmarkStoreTest, bookmarks_comeBackInTheirOrder_fromAVersionedJsonFileO
                                              "}\r\n");
 }
 
+const QString kHere = QStringLiteral("/srv/catalogues/here");
+const QString kThere = QStringLiteral("/srv/catalogues/caf\u00E9, there");
+
+TEST_F(BookmarkStoreTest, aBookmarksCatalogue_isKeptBesideItsAddress_andOneFromBeforeHasNone)
+{
+    const Bookmark here{QStringLiteral("Here"), catalogueUrl("index_b.html"), kHere};
+    const Bookmark there{QStringLiteral("There"), catalogueUrl("index_b.html"), kThere};
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    EXPECT_FALSE(store.add(here).has_value());
+    EXPECT_FALSE(store.add(kCafe).has_value());
+    EXPECT_FALSE(store.add(there).has_value());
+    EXPECT_EQ(loadedAgain(), (QList<Bookmark>{here, kCafe, there}));
+    // A program that knows nothing of catalogues reads the file as before, and writes it so.
+    EXPECT_EQ(folder.read("bookmarks.json"), "{\r\n"
+                                             "    \"bookmarks\": [\r\n"
+                                             "        {\r\n"
+                                             "            \"address\": \"morvane://catalogue/index_b.html\",\r\n"
+                                             "            \"catalogue\": \"/srv/catalogues/here\",\r\n"
+                                             "            \"title\": \"Here\"\r\n"
+                                             "        },\r\n"
+                                             "        {\r\n"
+                                             "            \"address\": \"morvane://catalogue/caf%E9.html#late\",\r\n"
+                                             "            \"title\": \"Caf\xC3\xA9 & Bar\"\r\n"
+                                             "        },\r\n"
+                                             "        {\r\n"
+                                             "            \"address\": \"morvane://catalogue/index_b.html\",\r\n"
+                                             "            \"catalogue\": \"/srv/catalogues/caf\xC3\xA9, there\",\r\n"
+                                             "            \"title\": \"There\"\r\n"
+                                             "        }\r\n"
+                                             "    ],\r\n"
+                                             "    \"version\": 1\r\n"
+                                             "}\r\n");
+}
+
+TEST_F(BookmarkStoreTest, aCatalogue_listsItsOwnBookmarksAndThoseFromBefore_andIsAskedWithinThem)
+{
+    const Bookmark here{QStringLiteral("Here"), catalogueUrl("index_b.html"), kHere};
+    const Bookmark there{QStringLiteral("There"), catalogueUrl("index_b.html"), kThere};
+    const Bookmark thereOnly{QStringLiteral("Only there"), catalogueUrl("a.html"), kThere};
+    BookmarkStore store(file());
+    ASSERT_FALSE(store.load().has_value());
+    for (const Bookmark& bookmark : {here, kCafe, there, thereOnly}) {
+        ASSERT_FALSE(store.add(bookmark).has_value());
+    }
+    const struct {
+        const char* name;
+        QString catalogue;
+        QList<Bookmark> listed;
+        const Bookmark* ofBandsB;
+        const Bookmark* ofA;
+    } cases[] = {
+        {"here", kHere, {here, kCafe}, &here, nullptr},
+        {"there", kThere, {kCafe, there, thereOnly}, &there, &thereOnly},
+        {"a catalogue without bookmarks of its own", QStringLiteral("/srv/catalogues/new"), {kCafe}, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.listedIn(c.catalogue), c.listed);
+        const Bookmark* bandsB = store.find(c.catalogue, catalogueUrl("index_b.html"));
+        EXPECT_EQ(bandsB == nullptr ? std::nullopt : std::optional(*bandsB),
+                  c.ofBandsB == nullptr ? std::nullopt : std::optional(*c.ofBandsB));
+        EXPECT_EQ(store.contains(c.catalogue, catalogueUrl("a.html")), c.ofA != nullptr);
+        EXPECT_TRUE(store.contains(c.catalogue, kCafe.address)) << "a bookmark from before is every catalogue's";
+    }
+
+    // The same page made again in its catalogue is there already, in another one it is new.
+    EXPECT_FALSE(store.add(Bookmark{QStringLiteral("Here again"), here.address, kHere}).has_value());
+    EXPECT_FALSE(store.add(Bookmark{QStringLiteral("Cafe here"), kCafe.address, kHere}).has_value());
+    EXPECT_EQ(store.bookmarks(), (QList<Bookmark>{here, kCafe, there, thereOnly}));
+
+    EXPECT_FALSE(store.remove(kHere, catalogueUrl("a.html")).has_value()) << "none here: nothing to take out";
+    EXPECT_FALSE(store.remove(kThere, catalogueUrl("index_b.html")).has_value());
+    EXPECT_EQ(loadedAgain(), (QList<Bookmark>{here, kCafe, thereOnly}));
+    EXPECT_FALSE(store.remove(kHere, kCafe.address).has_value());
+    EXPECT_EQ(loadedAgain(), (QList<Bookmark>{here, thereOnly})) << "from before, it was there too";
+}
+
 TEST_F(BookmarkStoreTest, aPageBookmarkedAlready_isNotAddedAgain_underAnyTitle)
 {
     BookmarkStore store(file());
@@ -124,10 +203,10 @@ TEST_F(BookmarkStoreTest, remove_takesTheBookmarkOutOfTheListAndTheFile)
     ASSERT_FALSE(store.load().has_value());
     ASSERT_FALSE(store.add(kBandsB).has_value());
     ASSERT_FALSE(store.add(kCafe).has_value());
-    EXPECT_FALSE(store.remove(kBandsB.address).has_value());
+    EXPECT_FALSE(store.remove(kBandsB.catalogue, kBandsB.address).has_value());
     EXPECT_EQ(store.bookmarks(), QList<Bookmark>{kCafe});
     EXPECT_EQ(loadedAgain(), QList<Bookmark>{kCafe});
-    EXPECT_FALSE(store.remove(kCafe.address).has_value());
+    EXPECT_FALSE(store.remove(kCafe.catalogue, kCafe.address).has_value());
     EXPECT_TRUE(loadedAgain().isEmpty());
 }
 
@@ -138,7 +217,7 @@ TEST_F(BookmarkStoreTest, everyWrite_replacesTheFileWhole_leavingNoOtherFileBesi
     ASSERT_FALSE(store.load().has_value());
     ASSERT_FALSE(store.add(kBandsB).has_value());
     ASSERT_FALSE(store.add(kCafe).has_value());
-    ASSERT_FALSE(store.remove(kBandsB.address).has_value());
+    ASSERT_FALSE(store.remove(kBandsB.catalogue, kBandsB.address).has_value());
     EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("bookmarks.json")});
     EXPECT_EQ(loadedAgain(), QList<Bookmark>{kCafe});
 }
@@ -192,6 +271,8 @@ TEST_F(BookmarkStoreTest, anUnreadableFile_isMovedAsideAsItWas_andSaidWithBothNa
          "{\"version\": 1, \"bookmarks\": [{\"title\": \"A\", \"address\": \"https://example.org/\"}]}"},
         {"not UTF-8", "{\"version\": 1, \"bookmarks\": [{\"title\": \"Caf\xE9\", \"address\": "
                       "\"morvane://catalogue/a.html\"}]}"},
+        {"a catalogue that is no folder's path", "{\"version\": 1, \"bookmarks\": [{\"title\": \"A\", \"address\": "
+                                                 "\"morvane://catalogue/a.html\", \"catalogue\": 7}]}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

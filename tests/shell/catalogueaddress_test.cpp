@@ -4,12 +4,14 @@
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/qtprinting.h"
 #include "tests/support/scopedenvironment.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QFile>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,32 @@ TEST_F(CatalogueAddressTest, emptyAddress_givesNoUrl)
 {
     EXPECT_TRUE(addresses.urlFor(QString()).isEmpty());
     EXPECT_TRUE(addresses.urlFor(QStringLiteral("   ")).isEmpty());
+}
+
+TEST_F(CatalogueAddressTest, realDataFolder_followsEveryLinkOnTheWay_andIsTheFolderAsGivenWhereItIsNotThere)
+{
+    const std::string real = std::filesystem::canonical(catalogue.folder().toStdString()).string();
+    const testkit::TempCatalogue links;
+    std::filesystem::create_directory_symlink(real, links.path("catalogue"));
+    std::filesystem::create_directory_symlink(links.path("catalogue"), links.path("link to the link"));
+    const QString gone = QString::fromStdString(links.path("gone"));
+    const struct {
+        const char* name;
+        QString folder;
+        QString realFolder;
+    } cases[] = {
+        {"the folder itself", catalogue.folder(), QString::fromStdString(real)},
+        {"a link to it", QString::fromStdString(links.path("catalogue")), QString::fromStdString(real)},
+        {"a link to the link", QString::fromStdString(links.path("link to the link")), QString::fromStdString(real)},
+        {"by a way through its subfolder", QString::fromStdString(links.path("catalogue") + "/comps/.."),
+         QString::fromStdString(real)},
+        {"a folder that is not there", gone + QStringLiteral("/"), gone},
+    };
+    catalogue.write("comps/comp001.html", "<HTML></HTML>\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CatalogueAddress(c.folder).realDataFolder(), c.realFolder);
+    }
 }
 
 TEST(CatalogueFileNames, catalogueUrl_namesItsPathBytes_thenTheirReadingInTheOtherEncoding)

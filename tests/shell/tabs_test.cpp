@@ -1,4 +1,6 @@
 #include "tests/shell/browserwindowtest.h"
+#include "tests/shell/othercatalogue.h"
+#include "tests/support/tempcatalogue.h"
 
 #include <QMenu>
 #include <QTabBar>
@@ -6,12 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace morvane {
 namespace {
 
 using testkit::BrowserWindowTest;
 using testkit::kMainFrame;
+using testkit::OtherCatalogue;
+using testkit::TempCatalogue;
 using testkit::TestCatalogue;
+
+QString realPathOf(const QString& folder)
+{
+    return QString::fromStdString(std::filesystem::canonical(folder.toStdString()).string());
+}
 
 class TabsTest : public BrowserWindowTest {
 protected:
@@ -259,6 +270,7 @@ TEST_F(TabsTest, openTabs_comeBackAtTheNextStart_withTheOneInFront_andOneTabIsNo
     EXPECT_EQ(settings.stored(QStringLiteral("Tab3")),
               TestCatalogue::url("morvane.html") + u' ' + TestCatalogue::url("result.html"));
     EXPECT_EQ(settings.stored(QStringLiteral("CurrentTab")), QStringLiteral("2"));
+    EXPECT_EQ(settings.stored(QStringLiteral("TabsCatalogue")), realPathOf(web.catalogue.folder()));
 
     createWindow();
     ASSERT_TRUE(showAt(web.catalogue.path("morvane.html")));
@@ -275,6 +287,7 @@ TEST_F(TabsTest, openTabs_comeBackAtTheNextStart_withTheOneInFront_andOneTabIsNo
     window->close();
     EXPECT_EQ(settings.stored(QStringLiteral("Tab1")), QString());
     EXPECT_EQ(settings.stored(QStringLiteral("CurrentTab")), QString());
+    EXPECT_EQ(settings.stored(QStringLiteral("TabsCatalogue")), QString());
 }
 
 TEST_F(TabsTest, savedAddressesOutsideTheCatalogue_areLeftOut)
@@ -285,12 +298,73 @@ TEST_F(TabsTest, savedAddressesOutsideTheCatalogue_areLeftOut)
     // Its content frame's address is dropped, its page kept.
     settings.store(QStringLiteral("Tab3"), TestCatalogue::url("b.html") + QStringLiteral(" file:///etc/passwd"));
     settings.store(QStringLiteral("Tab4"), TestCatalogue::url("b.html"));
+    settings.store(QStringLiteral("TabsCatalogue"), web.catalogue.folder());
     createWindow();
     ASSERT_TRUE(showAt(web.catalogue.path("morvane.html")));
     EXPECT_EQ(tabCount(), 3);
     EXPECT_TRUE(testkit::waitUntil([this] { return viewInFront()->url() == TestCatalogue::url("a.html"); },
                                    "the first tab of the catalogue"));
     EXPECT_TRUE(lastTabShows(TestCatalogue::url("b.html"), QString()));
+}
+
+// Every catalogue is shown under the same addresses: the tabs of one would open the pages of the
+// same names in another.
+TEST_F(TabsTest, savedTabs_comeBackOnlyOnTheCatalogueTheyShowed_toldByItsRealPath)
+{
+    const OtherCatalogue other;
+    const TempCatalogue links;
+    const QString link = QString::fromStdString(links.path("catalogue"));
+    std::filesystem::create_directory_symlink(realPathOf(web.catalogue.folder()).toStdString(), link.toStdString());
+    const QString catalogue = web.catalogue.folder();
+    const struct {
+        const char* name;
+        QString savedCatalogue;
+        QString startedOn;
+        int tabs;
+        const char* inFront;
+        const char* inContentFrame;
+    } cases[] = {
+        {"the same catalogue", realPathOf(catalogue), catalogue, 2, "b.html", nullptr},
+        {"the same catalogue, started through a link to it", realPathOf(catalogue), link, 2, "b.html", nullptr},
+        {"saved through a link, started at its real path", link, catalogue, 2, "b.html", nullptr},
+        {"another catalogue", realPathOf(catalogue), other.folder(), 1, "morvane.html", "other.html"},
+        {"a catalogue that is not there", catalogue + QStringLiteral("-gone"), catalogue, 1, "morvane.html",
+         "welcome.html"},
+        {"tabs saved without their catalogue", QString(), catalogue, 1, "morvane.html", "welcome.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window.data();
+        settings.store(QStringLiteral("Tab1"), TestCatalogue::url("a.html"));
+        settings.store(QStringLiteral("Tab2"), TestCatalogue::url("b.html"));
+        settings.store(QStringLiteral("CurrentTab"), QStringLiteral("2"));
+        settings.store(QStringLiteral("TabsCatalogue"), c.savedCatalogue);
+        web.addresses = CatalogueAddress(c.startedOn);
+        createWindow();
+        ASSERT_TRUE(showAt(c.startedOn + QStringLiteral("/morvane.html")));
+        EXPECT_EQ(tabCount(), c.tabs);
+        EXPECT_TRUE(testkit::waitUntil([&] { return viewInFront()->url() == TestCatalogue::url(c.inFront); },
+                                       "the page in front"))
+            << viewInFront()->url().toString().toStdString();
+        if (c.inContentFrame != nullptr) {
+            EXPECT_TRUE(testkit::waitForFrame(pageInFront(), kMainFrame, TestCatalogue::url(c.inContentFrame)));
+        }
+    }
+}
+
+TEST_F(TabsTest, tabsOpenOnACatalogueReachedThroughALink_areSavedWithItsRealPath)
+{
+    const TempCatalogue links;
+    const QString link = QString::fromStdString(links.path("catalogue"));
+    std::filesystem::create_directory_symlink(realPathOf(web.catalogue.folder()).toStdString(), link.toStdString());
+    delete window.data();
+    web.addresses = CatalogueAddress(link);
+    createWindow();
+    ASSERT_TRUE(showAt(link + QStringLiteral("/morvane.html")));
+    ASSERT_TRUE(activateWithFocusInThePage());
+    ASSERT_TRUE(openNewTab());
+    window->close();
+    EXPECT_EQ(settings.stored(QStringLiteral("TabsCatalogue")), realPathOf(web.catalogue.folder()));
 }
 
 } // namespace

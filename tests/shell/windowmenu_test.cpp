@@ -1,6 +1,7 @@
 #include "engine/version.h"
 #include "shell/settings/windowsettings.h"
 #include "tests/shell/browserwindowtest.h"
+#include "tests/shell/othercatalogue.h"
 #include "tests/support/tempcatalogue.h"
 
 #include <QAction>
@@ -27,31 +28,9 @@ namespace {
 
 using testkit::BrowserWindowTest;
 using testkit::kMainFrame;
+using testkit::OtherCatalogue;
 using testkit::TempCatalogue;
 using testkit::TestCatalogue;
-
-// Another catalogue, whose start page shows a page of its own in its content frame.
-struct OtherCatalogue {
-    OtherCatalogue()
-    {
-        files.write("morvane.html", TempCatalogue::crlf({
-                                        "<HTML><HEAD><TITLE>Other</TITLE></HEAD>",
-                                        "<FRAMESET COLS=\"184,*\">",
-                                        "<FRAME SRC=\"nav.html\" NAME=\"navFrame\">",
-                                        "<FRAME SRC=\"other.html\" NAME=\"mainFrame\">",
-                                        "</FRAMESET></HTML>",
-                                    }));
-        files.write("nav.html", TempCatalogue::crlf({"<HTML><BODY>Letters</BODY></HTML>"}));
-        files.write("other.html", TempCatalogue::crlf({"<HTML><BODY><P>The other catalogue</P></BODY></HTML>"}));
-        for (const char* list : {"bandfilelist.txt", "mainfilelist.txt", "compfilelist.txt"}) {
-            files.write(list, TempCatalogue::crlf({"other.html"}));
-        }
-    }
-
-    QString folder() const { return QString::fromStdString(files.folder()); }
-
-    TempCatalogue files;
-};
 
 class WindowMenuTest : public BrowserWindowTest {
 protected:

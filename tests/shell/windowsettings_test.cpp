@@ -184,6 +184,25 @@ TEST_F(WindowSettingsTest, browserWindow_tabsComeBack_andFewerSavedLeaveNoneOfTh
     EXPECT_EQ(WindowSettings().loadBrowserWindow(), state);
 }
 
+TEST_F(WindowSettingsTest, browserWindow_tabsAreSavedWithTheirCatalogue_whichGoesWithThem)
+{
+    const QString catalogue = QStringLiteral("/home/ann/Catalogues/Caf\u00E9 bands, 2026");
+    BrowserWindowState state{std::nullopt, std::nullopt, 12000, 9000, false, 1};
+    state.tabs = {SavedTab{QUrl(QStringLiteral("morvane://catalogue/a.html"))},
+                  SavedTab{QUrl(QStringLiteral("morvane://catalogue/b.html"))}};
+    state.tabsCatalogue = catalogue;
+    WindowSettings().saveBrowserWindow(state);
+    EXPECT_EQ(settings.stored(QStringLiteral("TabsCatalogue")), catalogue);
+    EXPECT_EQ(WindowSettings().loadBrowserWindow(), state);
+
+    // Without tabs there is no catalogue of theirs, saved or read.
+    state.tabs.clear();
+    WindowSettings().saveBrowserWindow(state);
+    EXPECT_EQ(settings.stored(QStringLiteral("TabsCatalogue")), QString());
+    settings.store(QStringLiteral("TabsCatalogue"), catalogue);
+    EXPECT_EQ(WindowSettings().loadBrowserWindow().tabsCatalogue, QString());
+}
+
 TEST_F(WindowSettingsTest, browserWindow_savedTabNotUnderstood_isLeftOut_andTheTabInFrontHeldToThoseThere)
 {
     const QUrl a(QStringLiteral("morvane://catalogue/a.html"));
@@ -218,8 +237,8 @@ TEST_F(WindowSettingsTest, browserWindow_savedTabNotUnderstood_isLeftOut_andTheT
 
 // The settings the reader's file holds in each case that reads, and those saved over them.
 const char* const kSavedSettings = "[Settings]\nBrowserHeight=4000\nBrowserWidth=7000\n";
-constexpr BrowserWindowState kSaved{std::nullopt, std::nullopt, 7000, 4000, false, 1};
-constexpr BrowserWindowState kSavedOver{300, 200, 9000, 6000, true, 1.5F};
+const BrowserWindowState kSaved{std::nullopt, std::nullopt, 7000, 4000, false, 1};
+const BrowserWindowState kSavedOver{300, 200, 9000, 6000, true, 1.5F};
 
 void writeBytes(const std::string& path, const std::string& bytes)
 {
