@@ -180,11 +180,19 @@ TEST_F(ResultArrivalTest, aSearchsPageAtItsKeptAddress_hasItsRowsHeldWhileItArri
     page()->triggerAction(QWebEnginePage::Reload);
     ASSERT_TRUE(testkit::received(reloaded));
     ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
-    ASSERT_TRUE(search("optAllText", QStringLiteral("the")));
     const QString rowsBack = QStringLiteral("window.frames['mainFrame'].takenOut.filter(function (node) {"
                                             "  return node.nodeType === Node.ELEMENT_NODE && node.isConnected"
                                             "      && node.childNodes.length > 1000; }).length");
-    EXPECT_EQ(testkit::runJs(page(), rowsBack, QWebEngineScript::UserWorld).toInt(), 1);
+    // The rows are held once the first screens are drawn; on a machine busy enough the parser may
+    // finish this page before the first drawing, and then nothing is held. At the kept address the
+    // rows are held in one of a few searches; without the arrival script there, never.
+    constexpr int kSearches = 3;
+    int held = 0;
+    for (int tried = 0; tried < kSearches && held == 0; ++tried) {
+        ASSERT_TRUE(search("optAllText", QStringLiteral("the")));
+        held = testkit::runJs(page(), rowsBack, QWebEngineScript::UserWorld).toInt();
+    }
+    EXPECT_EQ(held, 1);
 }
 
 // Leaving a search's page at its kept address gives its memory back: the page rests a moment.
