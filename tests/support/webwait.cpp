@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -40,10 +41,13 @@ QVariant runJs(QWebEnginePage* page, const QString& script, quint32 worldId)
     auto answer = std::make_shared<ScriptAnswer>();
     QEventLoop loop;
     QTimer::singleShot(kWebWaitMs, &loop, &QEventLoop::quit);
-    page->runJavaScript(script, worldId, [answer, &loop](const QVariant& value) {
+    // An answer after the limit finds the loop gone.
+    page->runJavaScript(script, worldId, [answer, waiting = QPointer<QEventLoop>(&loop)](const QVariant& value) {
         answer->arrived = true;
         answer->value = value;
-        loop.quit();
+        if (waiting) {
+            waiting->quit();
+        }
     });
     if (!answer->arrived) {
         loop.exec();
