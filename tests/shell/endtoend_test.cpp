@@ -6,6 +6,7 @@
 #include "shell/application.h"
 #include "shell/window/browserwindow.h"
 #include "shell/window/findbar.h"
+#include "tests/shell/programtest.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/bundledcatalogue.h"
 #include "tests/support/qtprinting.h"
@@ -39,57 +40,21 @@ using testkit::TestCatalogue;
 
 const QString kMainFrame = QStringLiteral("mainFrame");
 
-class EndToEndTest : public testing::Test {
+class EndToEndTest : public testkit::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        program->start();
-        ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
-        auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
-        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
-                          Qt::LeftButton);
-        ASSERT_NE(program->searchDialog(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QWebEnginePage* page() const
-    {
-        return program->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
-    }
-
-    template <typename Control>
-    Control* dialogControl(const char* name) const
-    {
-        return program->searchDialog()->findChild<Control*>(QLatin1String(name));
-    }
-
     // Types `text` in the dialog, starts the search with the option `scope`, and waits for the
     // result page in the frame.
     testing::AssertionResult search(const char* scope, const QString& text)
     {
-        QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
+        chooseScope(scope);
         QTest::keyClicks(dialogControl<QComboBox>("cboSearchText")->lineEdit(), text);
-        QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
-        return testkit::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
+        return pressStartSearch();
     }
 
     QString frameText() const
     {
         return testkit::runJs(page(), QStringLiteral("window.frames['mainFrame'].document.body.innerText")).toString();
     }
-
-    testkit::TempSettings settings;
-    // The searches' kept pages go into a cache of the test's own, gone with it.
-    const testkit::ReaderCache cache;
-    testkit::BundledCatalogue catalogue;
-    // Each search's page is kept, and shown under its number.
-    int searches = 0;
-    std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
 TEST_F(EndToEndTest, bandNameSearch_showsItsResultPageInTheCataloguesFrame)

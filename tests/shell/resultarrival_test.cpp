@@ -7,6 +7,7 @@
 #include "shell/window/browserwindow.h"
 #include "shell/window/findbar.h"
 #include "tests/shell/browserwindowtest.h"
+#include "tests/shell/programtest.h"
 #include "tests/shell/testcatalogue.h"
 #include "tests/support/readercache.h"
 #include "tests/support/bundledcatalogue.h"
@@ -57,45 +58,16 @@ int occurrencesByLine(const QString& shown, const QString& text)
     return count;
 }
 
-class ResultArrivalTest : public testing::Test {
+class ResultArrivalTest : public testkit::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        program->start();
-        ASSERT_TRUE(testkit::waitForFrame(page(), kMainFrame, TestCatalogue::url("welcome.html")));
-        auto* toolBar = program->browserWindow()->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
-        QTest::mouseClick(toolBar->widgetForAction(toolBar->findChild<QAction*>(QStringLiteral("Search"))),
-                          Qt::LeftButton);
-        ASSERT_NE(program->searchDialog(), nullptr);
-    }
-
-    void TearDown() override
-    {
-        program.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QWebEnginePage* page() const
-    {
-        return program->browserWindow()->findChild<QWebEngineView*>(QStringLiteral("brwWebBrowser"))->page();
-    }
-
     FindBar* findBar() const { return program->browserWindow()->findChild<FindBar*>(QStringLiteral("fraFind")); }
-
-    template <typename Control>
-    Control* dialogControl(const char* name) const
-    {
-        return program->searchDialog()->findChild<Control*>(QLatin1String(name));
-    }
 
     // Searches as the reader does and waits until the find bar has counted the marks.
     testing::AssertionResult search(const char* scope, const QString& text)
     {
-        QTest::mouseClick(dialogControl<QRadioButton>(scope), Qt::LeftButton);
+        chooseScope(scope);
         dialogControl<QComboBox>("cboSearchText")->lineEdit()->setText(text);
-        QTest::mouseClick(dialogControl<QPushButton>("cmdStartSearch"), Qt::LeftButton);
-        ::testing::AssertionResult shown =
-            testkit::waitForFrame(page(), kMainFrame, TestCatalogue::keptResultUrl(++searches));
+        ::testing::AssertionResult shown = pressStartSearch();
         return shown ? counted() : shown;
     }
 
@@ -116,14 +88,6 @@ protected:
         return testkit::runJs(&plain, QStringLiteral("[document.documentElement.outerHTML, document.body.innerText]"))
             .toList();
     }
-
-    testkit::TempSettings settings;
-    // The searches' kept pages go into a cache of the test's own, gone with it.
-    const testkit::ReaderCache cache;
-    testkit::BundledCatalogue catalogue;
-    // Each search's page is kept, and shown under its number.
-    int searches = 0;
-    std::unique_ptr<Application> program = std::make_unique<Application>(catalogue.folder());
 };
 
 // Each page runs to many screens, so that its rows are held back while it arrives.
