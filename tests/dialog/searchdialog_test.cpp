@@ -390,8 +390,8 @@ TEST(SearchDialogControls, altAndTheFirstLetterOfAnOptionsCaption_chooseIt_fromT
         SCOPED_TRACE(row.option);
         driver.type(QStringLiteral("ban"));
         QTest::keyClick(driver.box()->lineEdit(), row.letter, Qt::AltModifier);
-        // The option is pressed as a click would, once its press has been shown.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return driver.option(row.option)->isChecked(); }));
+        // Chosen at once: no event is let run between the keys.
+        EXPECT_TRUE(driver.option(row.option)->isChecked());
         EXPECT_EQ(driver.box()->currentText(), QStringLiteral("ban")) << "nothing typed";
     }
 }
@@ -400,20 +400,6 @@ TEST(SearchDialogControls, anOptionsMnemonic_choosesItAtOnce_soAnEnterRightAfter
 {
     TempCatalogue catalogue("band");
     DialogDriver driver(catalogue.folder());
-    const struct {
-        Qt::Key letter;
-        const char* option;
-    } cases[] = {
-        {Qt::Key_A, "optAllText"},   {Qt::Key_C, "optCompilations"},  {Qt::Key_P, "optPersonnelListings"},
-        {Qt::Key_B, "optBandNames"}, {Qt::Key_D, "optDiscographies"},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.option);
-        driver.type(QStringLiteral("ban"));
-        QTest::keyClick(driver.box()->lineEdit(), row.letter, Qt::AltModifier);
-        // No event is let run between the keys.
-        EXPECT_TRUE(driver.option(row.option)->isChecked());
-    }
     // From another option, the band names' is the one an Enter right after its mnemonic searches in.
     QTest::mouseClick(driver.option("optAllText"), Qt::LeftButton);
     ASSERT_TRUE(driver.option("optAllText")->isChecked());
