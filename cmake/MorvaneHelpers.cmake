@@ -38,12 +38,14 @@ set(MORVANE_TEST_ENVIRONMENT
 file(MAKE_DIRECTORY ${MORVANE_TEST_HOME})
 
 # morvane_add_test(NAME <name> SOURCES <files...> [LIBRARIES <libs...>] [ENVIRONMENT <VAR=value...>]
-#                  [OWN_MAIN])
+#                  [RUN_ALONE <tests...>] [OWN_MAIN])
 # Builds one GoogleTest executable and registers its tests with CTest, one CTest entry per test,
 # each run in MORVANE_TEST_ENVIRONMENT and ENVIRONMENT.
+# RUN_ALONE: tests that time the web engine's own processes against a limit, run while no other
+# test runs.
 # OWN_MAIN: the sources bring their own main() (the Qt tests do, to create the application first).
 function(morvane_add_test)
-    cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "OWN_MAIN" "NAME" "SOURCES;LIBRARIES;ENVIRONMENT;RUN_ALONE" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     morvane_set_warnings(${ARG_NAME})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -64,6 +66,12 @@ function(morvane_add_test)
     file(WRITE ${script}
         "if(${ARG_NAME}_TESTS)\n"
         "    set_tests_properties(\${${ARG_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
-        "endif()\n")
+        "endif()\n"
+        "foreach(alone ${ARG_RUN_ALONE})\n"
+        "    list(FIND ${ARG_NAME}_TESTS \${alone} listed)\n"
+        "    if(NOT listed EQUAL -1)\n"
+        "        set_tests_properties(\${alone} PROPERTIES RUN_SERIAL TRUE)\n"
+        "    endif()\n"
+        "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
